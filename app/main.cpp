@@ -1,0 +1,2 @@
+// Program entry of belmokar.
+int main() { return 0; }

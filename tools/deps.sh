@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs the few Debian packages the build needs beyond g++, cmake and
+# GoogleTest, when they are missing. Safe to run again.
+set -eu
+need=()
+[ -f /usr/include/png.h ] || need+=(libpng-dev)
+[ -f /usr/include/sqlite3.h ] || need+=(libsqlite3-dev)
+[ -d /usr/include/benchmark ] || need+=(libbenchmark-dev)
+if [ ${#need[@]} -gt 0 ]; then
+  sudo=""
+  [ "$(id -u)" -eq 0 ] || sudo="sudo"
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi

@@ -1,0 +1,161 @@
+// Command-input library: the program's command language as the user types
+// it. Handlers ask for their parameters one at a time (NXTCOM, NXTALT,
+// NXTINT, NXTREA, NXTTXT); the token reader cuts input lines into
+// parameters, the reading calls check, prompt, default, help and ask again,
+// and the accepted parameters are journalled in full form into the command
+// log so that a log replays to the same model.
+//
+// Reading protocol: every reading call is followed by TRMNAT(); a handler
+// abandons its command when TRMNAT() returns 1, calls NEWTRY(n) after
+// reporting a refused value, and CMDEND() after each complete item of an
+// item loop.
+//
+// Texts: an in-text is a std::string_view (trailing blanks do not count
+// unless said); an out-text is a std::string& filled to its current size()
+// (cut or blank-padded). Text arrays are spans of blank-padded strings.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace blm {
+
+// ---- Set-up and identification --------------------------------------------
+
+// Start state of the library: NTRY tries per read, NMAX the integer limit,
+// IUNIT the terminal input unit, OUNIT the prompt output unit. Installs the
+// Ctrl+C handler (the abort hot key) and the four HELP entries.
+void VOKINI(std::int32_t ntry, std::int32_t nmax, std::int32_t iunit, std::int32_t ounit);
+// Identification: "VOKEIN", description, version, two blanks, date.
+void VOKIDN(std::string& tag, std::string& descr, std::string& version, std::string& field4,
+            std::string& field5, std::string& date);
+
+// ---- Reading calls ----------------------------------------------------------
+
+// Next command word of WORDS(1..N): IDX its index, or -1 when input ended.
+// HELP is handled inside; an unaccepted word leaves TRMNAT() reporting 1.
+void NXTCOM(std::int32_t& idx, std::string_view prompt, std::span<const std::string> words,
+            std::int32_t n);
+// Called once before the first NXTCOM of the command loop.
+void CMDINI(std::int32_t code);
+
+// Choice among ALTS(1..NALT) with default IDEF (0 none): IALT the index, or 0
+// for an integer/real/text answer allowed by ALTINT/ALTREA/ALTTXT.
+void NXTALT(std::int32_t& ialt, std::int32_t idef, std::string_view title,
+            std::span<const std::string> alts, std::int32_t nalt);
+// Twin of NXTALT that records the alternatives one by one for the picture
+// window's menu; MODE, VALUES and FLAGS as the colour prompt uses them.
+void NXTALM(std::int32_t& ialt, std::int32_t idef, std::int32_t mode, std::string_view title,
+            std::span<const std::string> alts, std::span<const std::int32_t> values,
+            std::span<const std::int32_t> flags, std::int32_t nalt);
+
+void NXTINT(std::int32_t& ival, std::int32_t idef, std::string_view prompt);
+void NXTREA(float& rval, float rdef, std::string_view prompt);
+// TEXT filled to its size(); LEN the length of the answer.
+void NXTTXT(std::string& text, std::int32_t& len, std::string_view deflt, std::string_view prompt);
+
+// Setters for the next read only, and the answer registers.
+void ALTINT();
+void ALTREA();
+void ALTTXT();
+void INTOFF();
+void REAOFF();
+void TXTOFF();
+void PUTINT(std::int32_t ival);
+void PUTREA(float rval);
+std::int32_t GETINT();
+float GETREA();
+void GETTXT(std::string& text, std::int32_t& len);
+void DEFOFF();
+void DEFON();
+std::int32_t DEFTKN();
+
+// ---- Abort test, new try, end of item ---------------------------------------
+
+// 1 when the current command is terminated; runs the idle hook and the abort
+// hot key (Ctrl+C) check.
+std::int32_t TRMNAT();
+// Back up N (>= 1) parameters after a refused value.
+void NEWTRY(std::int32_t n);
+// End of an item: the next read skips the rest of the item up to ";".
+void CMDEND();
+// Marks the current command as terminated.
+void TRMSET();
+
+// ---- Command log --------------------------------------------------------------
+
+void WRILOG();
+// Replaces the last token of the journalled line by TEXT (full form).
+void FULLOG(std::string_view text);
+// 1 when TEXT must be quoted in the log.
+std::int32_t NEEDQT(std::string_view text);
+// Queues a message line for the log (kind 2 "%% ", kind 1 "%  ", kind 0 a
+// line of its own written at once).
+void LogMsgLine(std::int32_t kind, std::string_view text);
+void JOURON();
+void JOUROF();
+void LOGSET(std::int32_t unit);
+void LOGOFF();
+
+// ---- Command-input files and the model-file name prompt ------------------
+
+void CMDFIL(std::int32_t unit, std::string_view ext);
+std::int32_t FRCEXT(std::string_view setting);
+void DBFPRM(std::string_view label, std::string& prefix, std::string& name, std::string& status,
+            std::int32_t& given, std::int32_t& ierr);
+
+// ---- Inserted input and settings ----------------------------------------------
+
+void INSTXT(std::string_view text);
+void VOKRLG(std::string_view text, std::int32_t n);
+void PUTLIN(std::string_view line);
+void PICWIN(std::int32_t on);
+void PICSTA(std::int32_t& on);
+void NULWIN(std::int32_t flag);
+// The "#" command: resume reading the command-input file on UNIT.
+void DONEXT(std::int32_t unit);
+void SETINP(std::int32_t unit, std::int32_t count);
+void COMHOK();
+
+// ---- HELP -----------------------------------------------------------------------
+
+// A HELP menu callback gets the chosen entry name (60 characters).
+using HelpCallback = void (*)(std::string_view name);
+void HLPINS(std::string_view name, HelpCallback routine, std::int32_t& status);
+void HLPCMD();
+void HLPSUP(std::string_view name);
+void HLPSYN(std::string_view name);
+void HLPKEY(std::string_view name);
+void HLPSTA(std::string_view name);
+
+// ---- Token reader and shared services ------------------------------------------
+
+void GETPAR(std::string_view prompt, std::int32_t& help);
+// One input line into LINE (filled to its size(), 512 in use).
+void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_t& status);
+void GETCAI(char& c, std::int32_t& q, std::int32_t& iq);
+void PUTCAR(char c, std::int32_t& q);
+void GETCAO(char& c, std::int32_t& iq);
+// One line to the message window and message log, never to the command log.
+void SHWLIN(std::string_view text);
+// A blank and PROMPT to UNIT without ending the line (while prompts echo).
+void PRMOUT(std::int32_t unit, std::string_view prompt);
+std::int32_t INTACT();
+void INPTRM();
+void TXTCAS(std::string_view option);
+
+// ---- Word matching, number conversion, prompt lines ------------------------------
+
+std::int32_t ABBMAT(std::string_view word, std::string_view key);
+std::int32_t ABBLST(std::string_view word, std::span<const std::string> keys, std::int32_t n);
+double CNVDBL(std::string_view text, std::int32_t& status);
+std::int32_t CNVINT(std::string_view text, std::int32_t& status);
+float CNVREA(std::string_view text, std::int32_t& status);
+// Compact text form of VALUE, 24 characters, left-adjusted.
+std::string REAFMT(float value);
+void PRMBLD(std::string& line, std::int32_t& used, std::string_view prompt, std::string_view deflt,
+            std::int32_t hasdef);
+
+}  // namespace blm

@@ -1,0 +1,59 @@
+// Hooks of the command-input library into the picture module and the screen
+// driver, which live in higher layers and fill this table at start-up with
+// install_input_seam(). Until then the defaults apply: picture-window
+// interaction is off (PICLOP answers mode 0, so lines come from the current
+// input unit), the menu recording calls do nothing, and the abort hot key is
+// Ctrl+C at the terminal.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace blm {
+
+struct InputSeam {
+  // Interaction loop: MODE 0 no interactive input for UNIT (read it
+  // yourself), 1 a line was placed into LINE (LENGTH characters), -1 input ended.
+  void (*PICLOP)(std::int32_t unit, std::string& line, std::int32_t length,
+                 std::int32_t& mode) = nullptr;
+  // The terminal input unit for which requests are recorded.
+  void (*PMNUNI)(std::int32_t unit) = nullptr;
+  // Request recording for the picture window's prompt field and menus.
+  void (*PMNPRM)(std::string_view prompt, std::string_view suffix,
+                 std::string_view deflt) = nullptr;
+  void (*PMNLST)(std::int32_t unit, std::span<const std::string> alts, std::int32_t nalt,
+                 std::string_view display, std::int32_t defindex, std::int32_t defflag,
+                 std::int32_t kind) = nullptr;
+  void (*PMNVAL)(std::int32_t unit, std::string_view deflt, std::int32_t defflag,
+                 std::string_view kindword) = nullptr;
+  void (*PMNALB)(std::int32_t unit, std::string_view display, std::int32_t defindex,
+                 std::int32_t defflag, std::int32_t kind) = nullptr;
+  void (*PMNALD)(std::int32_t position) = nullptr;
+  void (*PMNALT)(std::string_view text, std::int32_t kind) = nullptr;
+  void (*PMNXAD)(std::string_view text) = nullptr;
+  void (*PMNXCL)() = nullptr;
+  void (*PMNRST)() = nullptr;
+  // Picture-window interaction on (1) or off (other values).
+  void (*WINSIZ)(std::int32_t mode) = nullptr;
+  // The picture window's interaction-on flag.
+  void (*IPCKON)(std::int32_t& on) = nullptr;
+  // Abort hot key: CODE positive when the user asked to abort and confirmed.
+  void (*CheckAbortCommand)(std::int32_t& code) = nullptr;
+};
+
+// The hooks in force; every member is always callable.
+const InputSeam& input_seam();
+// Replaces the non-null members of HOOKS; the others keep what they had.
+void install_input_seam(const InputSeam& hooks);
+// Back to the defaults (for tests).
+void reset_input_seam();
+
+// The default abort hot key: Ctrl+C (SIGINT) only marks an abort pending;
+// the check takes it and, when standard input is a terminal, confirms it
+// with "Enter YES to abort command, NO to continue".
+void install_abort_key_handler();
+void ctrl_c_abort_check(std::int32_t& code);
+
+}  // namespace blm

@@ -1,0 +1,20 @@
+// The program's message log (on the standard output unit) and input file
+// (on the standard input unit), named by the named values "OUTNAME" and
+// "INPNAME". A file that cannot be opened ends the run with code 1.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace blm {
+
+// "OUTNAME" blank: opens PROGRAM.MLG as a new print file (an older one is
+// kept as .bak); "NOOPEN": opens nothing; any other value: opens that file
+// unless it is already open. On failure: error box "Error opening <name>",
+// the status text in a second box (printed instead in a batch run), exit 1.
+void OPNMLG(std::string_view program, std::int32_t unit);
+
+// "INPNAME" not blank: opens that file for reading on UNIT; failure as above.
+void OPNINP(std::string_view text, std::int32_t unit);
+
+}  // namespace blm

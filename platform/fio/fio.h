@@ -1,0 +1,288 @@
+// Record-oriented input/output run time: the unit table through which every
+// file of the system is read and written.
+//
+// Units 1..99 exist. Units 5 and 6 start connected to standard input and
+// standard output; opening them with a file name replaces that connection,
+// and closing them restores it. Every other unit is connected by open() and
+// disconnected by close() (or by exit_all()).
+//
+// Kinds of connection:
+//  - sequential formatted: a record is a line of text ended by a newline
+//    (a carriage return before the newline is dropped on reading). Carriage
+//    control is not interpreted: a leading blank is just a blank.
+//  - sequential unformatted: each record is framed by its byte length as a
+//    4-byte little-endian integer before and after the data.
+//  - direct access: fixed-length records of `recl` bytes numbered from 1,
+//    read and written with pread/pwrite and no allocation per call.
+//
+// Every operation returns a status: 0 success, -1 end of file, or one of the
+// positive codes below, whose texts the utility library's IOSTXT gives.
+//
+// Format texts are the standard edit descriptors, given at run time:
+//   Iw Iw.m Fw.d Ew.d Ew.dEe Dw.d Gw.d Aw A nX 'text' "text" / : kP BN BZ
+//   SP SS S, with repeat counts and nested groups, e.g. "(1X,4E16.8)".
+// Blanks in a format text are ignored ("(I 5)" is "(I5)"). When items remain
+// after the last descriptor, the record ends and the format starts again at
+// its last top-level group (or at its beginning). A number that does not fit
+// its width is written as asterisks. Reals are formatted from their exact
+// binary value, rounded to nearest (halfway cases away from zero).
+// Numeric input ignores blanks (BN) unless BZ is given; a field without a
+// decimal point read with Fw.d, Ew.d, Dw.d or Gw.d gets d implied decimals;
+// an all-blank field reads as 0; an exponent may be written with E, D or a
+// bare sign ("1.5-3").
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace blm::fio {
+
+// ---------------------------------------------------------------------------
+// Status codes
+// ---------------------------------------------------------------------------
+inline constexpr std::int32_t kOk = 0;
+inline constexpr std::int32_t kEndOfFile = -1;
+inline constexpr std::int32_t kBackspaceError = 23;          // BACKSPACE ERROR
+inline constexpr std::int32_t kRecordOutsideRange = 25;      // RECORD NUMBER OUTSIDE RANGE
+inline constexpr std::int32_t kNotOpen = 26;                 // OPEN OR DEFINE FILE REQUIRED
+inline constexpr std::int32_t kCloseError = 28;              // CLOSE ERROR
+inline constexpr std::int32_t kFileNotFound = 29;            // FILE NOT FOUND
+inline constexpr std::int32_t kOpenFailure = 30;             // OPEN FAILURE
+inline constexpr std::int32_t kMixedAccess = 31;             // MIXED FILE ACCESS MODE
+inline constexpr std::int32_t kInvalidUnit = 32;             // INVALID LOGICAL UNIT NUMBER
+inline constexpr std::int32_t kEndfileError = 33;            // ENDFILE ERROR
+inline constexpr std::int32_t kUnitAlreadyOpen = 34;         // UNIT ALREADY OPEN
+inline constexpr std::int32_t kNonExistentRecord = 36;       // ATTEMPT TO ACCESS NON-EXISTENT RECORD
+inline constexpr std::int32_t kInconsistentRecordLength = 37;// INCONSISTENT RECORD LENGTH
+inline constexpr std::int32_t kWriteError = 38;              // ERROR DURING WRITE
+inline constexpr std::int32_t kReadError = 39;               // ERROR DURING READ
+inline constexpr std::int32_t kFileNameError = 43;           // FILE NAME SPECIFICATION ERROR
+inline constexpr std::int32_t kInconsistentRecordType = 44;  // INCONSISTENT RECORD TYPE
+inline constexpr std::int32_t kKeywordValueError = 45;       // KEYWORD VALUE ERROR IN OPEN STATEMENT
+inline constexpr std::int32_t kInconsistentOpenClose = 46;   // INCONSISTENT OPEN/CLOSE PARAMETERS
+inline constexpr std::int32_t kWriteToReadonly = 47;         // WRITE TO READONLY FILE
+inline constexpr std::int32_t kFormatTypeMismatch = 61;      // FORMAT/VARIABLE-TYPE MISMATCH
+inline constexpr std::int32_t kFormatSyntax = 62;            // SYNTAX ERROR IN FORMAT
+inline constexpr std::int32_t kOutputConversion = 63;        // OUTPUT CONVERSION ERROR
+inline constexpr std::int32_t kInputConversion = 64;         // INPUT CONVERSION ERROR
+inline constexpr std::int32_t kRecordOverflow = 66;          // OUTPUT STATEMENT OVERFLOWS RECORD
+inline constexpr std::int32_t kTooMuchData = 67;             // INPUT STATEMENT REQUIRES TOO MUCH DATA
+inline constexpr std::int32_t kAccessNotAllowed = 600;       // ACCESS NOT ALLOWED
+inline constexpr std::int32_t kFileAlreadyExists = 601;      // FILE ALREADY EXISTS
+inline constexpr std::int32_t kTooManyOpenFiles = 603;       // TOO MANY OPEN FILES
+inline constexpr std::int32_t kBadUnformattedFile = 605;     // ILLEGAL STRUCTURE FOR UNFORMATTED FILE
+inline constexpr std::int32_t kNoSpace = 608;                // NO SPACE LEFT ON DEVICE
+
+inline constexpr std::int32_t kFirstUnit = 1;
+inline constexpr std::int32_t kLastUnit = 99;
+inline constexpr std::int32_t kStdIn = 5;
+inline constexpr std::int32_t kStdOut = 6;
+
+// ---------------------------------------------------------------------------
+// Items of formatted transfers
+// ---------------------------------------------------------------------------
+
+// A value written through a format: a 32-bit integer, a 32-bit real, a
+// double or a text. Texts are viewed, not copied: keep them alive for the
+// call.
+struct Item {
+  enum class Kind : std::uint8_t { Int, Real, Double, Text };
+  Kind kind;
+  std::int32_t i = 0;
+  float r = 0.0f;
+  double d = 0.0;
+  std::string_view t;
+
+  Item(std::int32_t v) : kind(Kind::Int), i(v) {}
+  Item(float v) : kind(Kind::Real), r(v) {}
+  Item(double v) : kind(Kind::Double), d(v) {}
+  Item(std::string_view v) : kind(Kind::Text), t(v) {}
+  Item(const std::string& v) : kind(Kind::Text), t(v) {}
+  Item(const char* v) : kind(Kind::Text), t(v) {}
+};
+
+// A variable read through a format. A text receives a field of its current
+// size (like a fixed-length character variable).
+struct OutItem {
+  enum class Kind : std::uint8_t { Int, Real, Double, Text };
+  Kind kind;
+  void* p;
+
+  OutItem(std::int32_t& v) : kind(Kind::Int), p(&v) {}
+  OutItem(float& v) : kind(Kind::Real), p(&v) {}
+  OutItem(double& v) : kind(Kind::Double), p(&v) {}
+  OutItem(std::string& v) : kind(Kind::Text), p(&v) {}
+};
+
+// ---------------------------------------------------------------------------
+// Connecting units
+// ---------------------------------------------------------------------------
+
+// What open() is asked. Words are compared case-blind, trailing blanks
+// ignored; an unknown word gives kKeywordValueError.
+struct OpenSpec {
+  // File name (trailing blanks ignored). Must be empty for SCRATCH and
+  // non-empty otherwise.
+  std::string_view file;
+  // OLD (must exist: else kFileNotFound), NEW (must not exist: else
+  // kFileAlreadyExists), UNKNOWN (open or create), REPLACE (create or
+  // truncate), SCRATCH (unnamed file, deleted when closed).
+  std::string_view status = "UNKNOWN";
+  // SEQUENTIAL or DIRECT.
+  std::string_view access = "SEQUENTIAL";
+  // FORMATTED or UNFORMATTED; empty: FORMATTED for sequential access,
+  // UNFORMATTED for direct access.
+  std::string_view form = "";
+  // Record length in bytes: required (> 0) for DIRECT; for sequential files
+  // it is accepted and not used.
+  std::int32_t recl = 0;
+  // ASIS or REWIND (at the start) or APPEND (at the end).
+  std::string_view position = "ASIS";
+  // READ, WRITE or READWRITE; empty: READWRITE when the file permits it,
+  // else READ.
+  std::string_view action = "";
+};
+
+// Connects UNIT to a file. A unit already connected to a file by open()
+// gives kUnitAlreadyOpen (units 5 and 6 in their standard connection may be
+// opened). Returns the status.
+std::int32_t open(std::int32_t unit, const OpenSpec& spec);
+
+enum class Disposition : std::uint8_t { Default, Keep, Delete };
+
+// Flushes and disconnects UNIT. Default keeps a named file and deletes a
+// scratch file; Keep on a scratch file gives kInconsistentOpenClose. Closing
+// a unit that is not connected is not an error. Units 5 and 6 go back to
+// standard input and output.
+std::int32_t close(std::int32_t unit, Disposition disposition = Disposition::Default);
+
+// True when UNIT is connected (units 5 and 6 always are).
+bool is_open(std::int32_t unit);
+
+// OPENED: whether UNIT is connected; NAME: its file name (empty for a
+// scratch file or a standard connection). Returns kInvalidUnit for a unit
+// outside 1..99, else 0.
+std::int32_t inquire_unit(std::int32_t unit, bool& opened, std::string& name);
+
+// EXISTS: whether the file exists; OPENED and UNIT: whether, and on which
+// unit, it is connected (UNIT -1 when not). Trailing blanks of NAME ignored.
+std::int32_t inquire_file(std::string_view name, bool& exists, bool& opened, std::int32_t& unit);
+
+// Sequential files: back to the start; one record back; end the file at the
+// current position (what follows is removed).
+std::int32_t rewind(std::int32_t unit);
+std::int32_t backspace(std::int32_t unit);
+std::int32_t endfile(std::int32_t unit);
+
+// Writes out every unit's buffered output.
+void flush_all();
+
+// Flushes and closes every unit (scratch files are deleted), then ends the
+// process through the process-exit function with CODE. Returns only when
+// that function was replaced by one that returns.
+void exit_all(std::int32_t code);
+
+// The process-exit function called last by exit_all (std::exit by default).
+// nullptr restores the default. For tests.
+using ProcessExit = void (*)(int code);
+void set_process_exit(ProcessExit fn);
+
+// ---------------------------------------------------------------------------
+// Formatted sequential records
+// ---------------------------------------------------------------------------
+
+// Writes one record holding TEXT.
+std::int32_t write_record(std::int32_t unit, std::string_view text);
+
+// Reads the next record into LINE (whole, without its newline). -1 at the
+// end of the file.
+std::int32_t read_record(std::int32_t unit, std::string& line);
+
+// Writes ITEMS through FORMAT: one or more records.
+std::int32_t write(std::int32_t unit, std::string_view format, std::span<const Item> items);
+std::int32_t write(std::int32_t unit, std::string_view format, std::initializer_list<Item> items = {});
+
+// Reads ITEMS through FORMAT from one or more records. A record shorter than
+// the format needs reads as if padded with blanks.
+std::int32_t read(std::int32_t unit, std::string_view format, std::span<const OutItem> items);
+std::int32_t read(std::int32_t unit, std::string_view format, std::initializer_list<OutItem> items);
+
+// ---------------------------------------------------------------------------
+// Internal (in-memory) formatted transfers
+// ---------------------------------------------------------------------------
+
+// Writes ITEMS through FORMAT into TEXT, a record of TEXT.size() characters:
+// the result is blank-padded to that size; output beyond it, or a second
+// record ("/"), gives kRecordOverflow. On failure TEXT keeps what was written
+// so far.
+std::int32_t write_internal(std::string& text, std::string_view format, std::span<const Item> items);
+std::int32_t write_internal(std::string& text, std::string_view format, std::initializer_list<Item> items);
+
+// Formats ITEMS through FORMAT and returns the text, records separated by
+// '\n', without padding. STATUS (if given) receives the status; on failure
+// the text so far is returned.
+std::string format(std::string_view format, std::span<const Item> items, std::int32_t* status = nullptr);
+std::string format(std::string_view format, std::initializer_list<Item> items, std::int32_t* status = nullptr);
+
+// Reads ITEMS through FORMAT from TEXT (one record).
+std::int32_t read_internal(std::string_view text, std::string_view format, std::span<const OutItem> items);
+std::int32_t read_internal(std::string_view text, std::string_view format, std::initializer_list<OutItem> items);
+
+// ---------------------------------------------------------------------------
+// Unformatted sequential records
+// ---------------------------------------------------------------------------
+
+// Writes DATA as one record.
+std::int32_t write_unformatted(std::int32_t unit, std::span<const std::byte> data);
+
+// Reads the next record into OUT from its start. A longer record has its
+// rest skipped; a shorter one gives kTooMuchData (OUT keeps the bytes read).
+// RECORD_LENGTH (if given) receives the record's length. -1 at the end.
+std::int32_t read_unformatted(std::int32_t unit, std::span<std::byte> out,
+                              std::size_t* record_length = nullptr);
+
+// ---------------------------------------------------------------------------
+// Direct-access records
+// ---------------------------------------------------------------------------
+
+// Writes record RECORD (from 1) from DATA; a shorter DATA is padded with
+// zero bytes, a longer one gives kRecordOverflow.
+std::int32_t write_direct(std::int32_t unit, std::int32_t record, std::span<const std::byte> data);
+
+// Reads record RECORD into OUT (at most recl bytes: a longer OUT gives
+// kTooMuchData). A record beyond the end of the file gives
+// kNonExistentRecord.
+std::int32_t read_direct(std::int32_t unit, std::int32_t record, std::span<std::byte> out);
+
+// ---------------------------------------------------------------------------
+// Date, time and processor time
+// ---------------------------------------------------------------------------
+
+struct DateTime {
+  std::int32_t year = 0, month = 0, day = 0;  // month 1..12, day 1..31
+  std::int32_t hour = 0, minute = 0, second = 0, millisecond = 0;
+};
+
+// The local date and time (or what the clock set by set_clock gives).
+DateTime now();
+
+// The clock behind now(); nullptr restores the system clock. For tests.
+using Clock = DateTime (*)();
+void set_clock(Clock clock);
+
+// DATE becomes "CCYYMMDD" and TIME "hhmmss.sss" from now().
+void date_and_time(std::string& date, std::string& time);
+
+// Processor time used by the process, in seconds.
+double cpu_time();
+
+// Back to the state at program start: every unit closed (files flushed,
+// scratch files deleted), standard connections, default clock and exit.
+// For tests.
+void reset();
+
+}  // namespace blm::fio

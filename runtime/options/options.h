@@ -1,0 +1,112 @@
+// Command-line argument store: the options of one run.
+//
+// Filled once at start-up (InitArgs) from the program's name, the option
+// string and the argument file; read by name afterwards. Up to 100 entries,
+// each with a text, an integer and a real value, kept in the order in which
+// their names were first stored. Known options (the 34-entry table) are
+// stored under their full names and typed by the table; any other name is a
+// text option stored as typed.
+//
+// Which value wins: on the command line a later value replaces an earlier
+// one; while the argument file is read nothing already stored is replaced,
+// so the command line wins over the file and the first line of the file wins
+// over later ones.
+//
+// NUL-terminated side: a null `const char*` is an absent string and legal
+// everywhere. Results that are strings come back as a value or none.
+// Messages go to the standard output, prefixed "Cmd.Line: ", as the
+// reporting level (option ARGINFO) allows.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace blm {
+
+// Option types.
+enum ArgType : std::int32_t {
+  ARG_SWITCH = 1,
+  ARG_KEYWORD = 2,
+  ARG_FILE = 3,
+  ARG_TEXT = 4,
+  ARG_INTEGER = 5,
+  ARG_REAL = 6,
+};
+
+inline constexpr std::int32_t MAX_ARGS = 100;
+
+// Set-up: clears the store (reporting level ERROR, replace on, no positional
+// words), stores ARGV[0] as EXECUTABLE, parses ARGV[1..ARGC-1] and, when
+// SECTION is given, reads the argument file's sections SECTION and KUVRA.
+// Returns the number of errors, or -99 when memory runs out.
+std::int32_t InitArgs(const char* section, std::int32_t argc, const char* const argv[]);
+
+// Parses the elements joined with blanks; writes the error-count line.
+// Returns the number of errors; -99 when memory runs out.
+std::int32_t ParseArgv(std::int32_t argc, const char* const argv[]);
+
+// Parses one option string. Returns the number of errors, -1 when the
+// string is absent or holds only white space.
+std::int32_t ParseArgString(const char* s);
+
+// Reads the argument file named by ARGFILE. Number of errors; -1 when no
+// file is named or it cannot be opened; -99 when memory runs out.
+std::int32_t ReadArgFile(const char* section);
+
+// Stores NAME (matched against the known options by abbreviation) with
+// VALUE (may be absent). 0 or a slot number on success; -1 on an error
+// (message pending); -2 when the store is full; -99 out of memory.
+std::int32_t StoreArg(const char* name, const char* value);
+
+// Stores known option INDEX (negated only for a negatable option).
+// 0 on success; -1 on an error; -2 store full; -99 out of memory.
+std::int32_t SetKnownArg(std::int32_t negated, std::int32_t index, const char* value);
+
+// Stores the values under NAME (whole names compared without regard to
+// case). Slot number 0..99, or -2 when the store is full.
+std::int32_t StoreArgValue(const char* name, const char* text, std::int32_t type,
+                           std::int32_t ival, double rval);
+
+// Index in the option table of NAME (typed, abbreviated, or NO + a negatable
+// option, which sets NEGATED to 1); -1 ambiguous; -2 unknown or no name.
+std::int32_t LookupKnownArg(const char* name, std::int32_t& negated);
+
+// Stores an integer option (type 5, no text, real 0.0). Slot number.
+std::int32_t SetArgInt(const char* name, std::int32_t value);
+
+// 1 when a stored name matches NAME, else 0.
+std::int32_t IsArgGiven(const char* name);
+
+// Slot of the stored name that NAME matches (exact, or a unique
+// abbreviation); -1 ambiguous; -2 none.
+std::int32_t FindArg(const char* name);
+
+// Getters. STATUS: 0 found and converted; 1 not stored or no usable value;
+// 2 ambiguous; -1 not convertible; -99 out of memory.
+std::optional<std::string> GetArgText(const char* name, std::int32_t& status);
+std::int32_t GetArgInt(const char* name, std::int32_t& status);
+double GetArgReal(const char* name, std::int32_t& status);
+float GetArgFloat(const char* name, std::int32_t& status);
+
+// Writes every stored argument; returns their number.
+std::int32_t PrintArgs();
+
+// A blank, then a blank and each element given to InitArgs.
+std::optional<std::string> GetCmdLine();
+
+// Blank-padded getters (NAME's trailing blanks do not count).
+// GETARC fills VALUE to its current size(): blanks when there is no text,
+// the first characters and status -4 when the text does not fit.
+void GETARC(std::string_view name, std::string& value, std::int32_t& status);
+void GETARI(std::string_view name, std::int32_t& value, std::int32_t& status);
+void GETARR(std::string_view name, float& value, std::int32_t& status);
+void GETARD(std::string_view name, double& value, std::int32_t& status);
+std::int32_t PRTARG();
+
+// Empties the store and sets the module state to its start values
+// (InitArgs does this first; tests use it directly).
+void ResetArgStore();
+
+}  // namespace blm

@@ -1,0 +1,111 @@
+// Walkback, exit, standard units, windup flag, named values, trimmed length.
+#include "runtime/util/util.h"
+
+#include <cstdlib>
+
+#include "platform/fio/fio.h"
+
+namespace blm {
+
+namespace {
+
+UtilState g_util;
+
+// Equality of two blank-padded texts: the shorter reads as padded with blanks.
+bool blank_padded_equal(std::string_view a, std::string_view b) {
+  if (a.size() < b.size()) std::swap(a, b);
+  if (a.substr(0, b.size()) != b) return false;
+  return a.find_first_not_of(' ', b.size()) == std::string_view::npos;
+}
+
+// TEXT cut or blank-padded to LENGTH.
+std::string fitted(std::string_view text, std::size_t length) {
+  std::string out(text.substr(0, length));
+  out.resize(length, ' ');
+  return out;
+}
+
+}  // namespace
+
+UtilState& util_state() { return g_util; }
+
+void reset_util_state() { g_util = UtilState{}; }
+
+void WALK() {
+  std::int32_t in = 0, out = 0;
+  STDUNT(2, in, out);
+  static constexpr std::string_view kRecords[] = {
+      "        ",
+      "        ",
+      " %PROGRAM WALKBACK BY UTILON:WALK:",
+      " _________________________________",
+      "        ",
+      " %NOT IMPLEMENTED",
+  };
+  for (std::string_view r : kRecords) fio::write_record(out, r);
+}
+
+void ENDRUN(std::int32_t code) {
+  fio::exit_all(code);
+  CEXIT(code);
+}
+
+void CEXIT(std::int32_t code) { std::exit(code); }
+
+void STDUNT(std::int32_t option, std::int32_t& input, std::int32_t& output) {
+  if (option == 1) {
+    g_util.stdin_unit = input;
+    g_util.stdout_unit = output;
+  } else if (option == 2) {
+    input = g_util.stdin_unit;
+    output = g_util.stdout_unit;
+  }
+}
+
+void GETWIP(std::int32_t& flag) { flag = g_util.windup_in_progress; }
+void SETWIP() { g_util.windup_in_progress = 1; }
+void CLRWIP() { g_util.windup_in_progress = 0; }
+
+void NAMVAL(std::string_view operation, std::string_view name, std::string& value) {
+  const bool put = blank_padded_equal(operation, "PUT");
+  const bool get = blank_padded_equal(operation, "GET");
+  if (!put && !get) return;
+  // Stored names are 90 characters; a longer name is compared as stored, so
+  // that it is found again.
+  const std::string key = fitted(name, UtilState::kNameLength);
+  std::int32_t found = -1;
+  for (std::int32_t i = 0; i < g_util.name_count; ++i) {
+    if (g_util.names[i] == key) {
+      found = i;
+      break;
+    }
+  }
+  if (put) {
+    if (found < 0) {
+      if (g_util.name_count >= UtilState::kMaxNames) return;
+      found = g_util.name_count++;
+    }
+    g_util.names[found] = key;
+    g_util.values[found] = fitted(value, UtilState::kNameLength);
+  } else {
+    const std::size_t length = value.size();
+    value.assign(length, ' ');
+    if (found >= 0) value = fitted(g_util.values[found], length);
+  }
+}
+
+std::int32_t LENTRM(std::string_view text) {
+  const std::size_t last = text.find_last_not_of(std::string_view(" \0", 2));
+  return last == std::string_view::npos ? 0 : static_cast<std::int32_t>(last + 1);
+}
+
+std::int32_t FNBLNK(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(std::string_view(" \0", 2));
+  return first == std::string_view::npos ? -1 : static_cast<std::int32_t>(first + 1);
+}
+
+void TIMBGN(std::int32_t, std::string_view) {}
+void TIMEND(std::int32_t, std::string_view) {}
+void IDLHOK() {}
+
+}  // namespace blm

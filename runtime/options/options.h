@@ -12,16 +12,17 @@
 // so the command line wins over the file and the first line of the file wins
 // over later ones.
 //
-// NUL-terminated side: a null `const char*` is an absent string and legal
-// everywhere. Results that are strings come back as a value or none.
+// NUL-terminated side: strings in are StrArg (absent is legal everywhere),
+// strings out are NulStr (a value or none), as in the text library.
 // Messages go to the standard output, prefixed "Cmd.Line: ", as the
 // reporting level (option ARGINFO) allows.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "runtime/text/text.h"
 
 namespace blm {
 
@@ -41,60 +42,60 @@ inline constexpr std::int32_t MAX_ARGS = 100;
 // words), stores ARGV[0] as EXECUTABLE, parses ARGV[1..ARGC-1] and, when
 // SECTION is given, reads the argument file's sections SECTION and KUVRA.
 // Returns the number of errors, or -99 when memory runs out.
-std::int32_t InitArgs(const char* section, std::int32_t argc, const char* const argv[]);
+std::int32_t InitArgs(StrArg section, std::int32_t argc, const StrArg argv[]);
 
 // Parses the elements joined with blanks; writes the error-count line.
 // Returns the number of errors; -99 when memory runs out.
-std::int32_t ParseArgv(std::int32_t argc, const char* const argv[]);
+std::int32_t ParseArgv(std::int32_t argc, const StrArg argv[]);
 
 // Parses one option string. Returns the number of errors, -1 when the
 // string is absent or holds only white space.
-std::int32_t ParseArgString(const char* s);
+std::int32_t ParseArgString(StrArg s);
 
 // Reads the argument file named by ARGFILE. Number of errors; -1 when no
 // file is named or it cannot be opened; -99 when memory runs out.
-std::int32_t ReadArgFile(const char* section);
+std::int32_t ReadArgFile(StrArg section);
 
 // Stores NAME (matched against the known options by abbreviation) with
 // VALUE (may be absent). 0 or a slot number on success; -1 on an error
 // (message pending); -2 when the store is full; -99 out of memory.
-std::int32_t StoreArg(const char* name, const char* value);
+std::int32_t StoreArg(StrArg name, StrArg value);
 
 // Stores known option INDEX (negated only for a negatable option).
 // 0 on success; -1 on an error; -2 store full; -99 out of memory.
-std::int32_t SetKnownArg(std::int32_t negated, std::int32_t index, const char* value);
+std::int32_t SetKnownArg(std::int32_t negated, std::int32_t index, StrArg value);
 
 // Stores the values under NAME (whole names compared without regard to
 // case). Slot number 0..99, or -2 when the store is full.
-std::int32_t StoreArgValue(const char* name, const char* text, std::int32_t type,
+std::int32_t StoreArgValue(StrArg name, StrArg text, std::int32_t type,
                            std::int32_t ival, double rval);
 
 // Index in the option table of NAME (typed, abbreviated, or NO + a negatable
 // option, which sets NEGATED to 1); -1 ambiguous; -2 unknown or no name.
-std::int32_t LookupKnownArg(const char* name, std::int32_t& negated);
+std::int32_t LookupKnownArg(StrArg name, std::int32_t& negated);
 
 // Stores an integer option (type 5, no text, real 0.0). Slot number.
-std::int32_t SetArgInt(const char* name, std::int32_t value);
+std::int32_t SetArgInt(StrArg name, std::int32_t value);
 
 // 1 when a stored name matches NAME, else 0.
-std::int32_t IsArgGiven(const char* name);
+std::int32_t IsArgGiven(StrArg name);
 
 // Slot of the stored name that NAME matches (exact, or a unique
 // abbreviation); -1 ambiguous; -2 none.
-std::int32_t FindArg(const char* name);
+std::int32_t FindArg(StrArg name);
 
 // Getters. STATUS: 0 found and converted; 1 not stored or no usable value;
 // 2 ambiguous; -1 not convertible; -99 out of memory.
-std::optional<std::string> GetArgText(const char* name, std::int32_t& status);
-std::int32_t GetArgInt(const char* name, std::int32_t& status);
-double GetArgReal(const char* name, std::int32_t& status);
-float GetArgFloat(const char* name, std::int32_t& status);
+NulStr GetArgText(StrArg name, std::int32_t& status);
+std::int32_t GetArgInt(StrArg name, std::int32_t& status);
+double GetArgReal(StrArg name, std::int32_t& status);
+float GetArgFloat(StrArg name, std::int32_t& status);
 
 // Writes every stored argument; returns their number.
 std::int32_t PrintArgs();
 
 // A blank, then a blank and each element given to InitArgs.
-std::optional<std::string> GetCmdLine();
+NulStr GetCmdLine();
 
 // Blank-padded getters (NAME's trailing blanks do not count).
 // GETARC fills VALUE to its current size(): blanks when there is no text,

@@ -126,7 +126,7 @@ struct MessageState {
   std::string buffer = std::string(kLines * kLineLength, ' ');
   bool initialised = false;  // MSGICK
   bool abort_on_report = true;  // MSGILL: false after "NO ABORT"
-  bool stop_in_progress = false;  // a stopping MSGILL is ending the run
+  std::int32_t fatal_depth = 0;  // MSGSYS / stopping MSGILL reports in progress
   // Copies of the lines written to the message window since the last end
   // of message (MSGOUT).
   std::int32_t window_count = 0;

@@ -18,14 +18,17 @@ bool blank_padded_equal(std::string_view a, std::string_view b) {
   return a.find_first_not_of(' ', b.size()) == std::string_view::npos;
 }
 
-// TEXT cut or blank-padded to LENGTH.
-std::string fitted(std::string_view text, std::size_t length) {
-  std::string out(text.substr(0, length));
+}  // namespace
+
+std::string fitted_text(std::string_view value, std::size_t length) {
+  std::string out(value.substr(0, length));
   out.resize(length, ' ');
   return out;
 }
 
-}  // namespace
+void fill_text(std::string& text, std::string_view value) {
+  text = fitted_text(value, text.size());
+}
 
 UtilState& util_state() { return g_util; }
 
@@ -72,7 +75,7 @@ void NAMVAL(std::string_view operation, std::string_view name, std::string& valu
   if (!put && !get) return;
   // Stored names are 90 characters; a longer name is compared as stored, so
   // that it is found again.
-  const std::string key = fitted(name, UtilState::kNameLength);
+  const std::string key = fitted_text(name, UtilState::kNameLength);
   std::int32_t found = -1;
   for (std::int32_t i = 0; i < g_util.name_count; ++i) {
     if (g_util.names[i] == key) {
@@ -86,11 +89,11 @@ void NAMVAL(std::string_view operation, std::string_view name, std::string& valu
       found = g_util.name_count++;
     }
     g_util.names[found] = key;
-    g_util.values[found] = fitted(value, UtilState::kNameLength);
+    g_util.values[found] = fitted_text(value, UtilState::kNameLength);
   } else {
     const std::size_t length = value.size();
     value.assign(length, ' ');
-    if (found >= 0) value = fitted(g_util.values[found], length);
+    if (found >= 0) value = fitted_text(g_util.values[found], length);
   }
 }
 

@@ -80,6 +80,11 @@ void CPYWRD(const S& source, T& target) {
   std::memcpy(&target, &source, 4);
 }
 
+// TEXT := VALUE cut or blank-padded to TEXT's current size.
+void fill_text(std::string& text, std::string_view value);
+// VALUE cut or blank-padded to LENGTH characters.
+std::string fitted_text(std::string_view value, std::size_t length);
+
 // Utility state, one block; reset_util_state() gives the load-time values
 // (for tests).
 struct UtilState {

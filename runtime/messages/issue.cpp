@@ -1,0 +1,229 @@
+// Issuing a message: severity to level, star prefix, level switches, and the
+// router that sends every line to the command log, the message window and
+// the message log, and ends a message (with the error box when asked).
+#include <algorithm>
+
+#include "platform/fio/fio.h"
+#include "runtime/messages/messages.h"
+#include "runtime/messages/state.h"
+#include "runtime/util/seam.h"
+#include "runtime/util/util.h"
+
+namespace blm {
+
+namespace {
+
+MessageState g_messages;
+
+constexpr std::int32_t kMaxLevel = 10;
+constexpr std::size_t kOutputLine = 100;
+
+bool blank_padded_is(std::string_view text, std::string_view word) {
+  return fitted_text(text, std::max(text.size(), word.size())) ==
+         fitted_text(word, std::max(text.size(), word.size()));
+}
+
+void soft_report(std::string_view routine, std::string_view text, std::int32_t value) {
+  MSGILL("NO ABORT", " ", 0);
+  MSGILL(routine, text, value);
+}
+
+// Buffer line LINE up to its trimmed length, at least one character.
+std::string_view trimmed_line(std::int32_t line) {
+  const std::string_view l = buffer_line(line);
+  return l.substr(0, static_cast<std::size_t>(std::max(LENTRM(l), 1)));
+}
+
+}  // namespace
+
+MessageState& message_state() { return g_messages; }
+
+std::string output_line(std::string_view prefix, std::string_view text) {
+  std::string line(prefix);
+  line += text;
+  return fitted_text(line, kOutputLine);
+}
+
+void NOTIKA(std::int32_t iunit, std::int32_t& nstars, std::int32_t& mstaru) {
+  g_messages = MessageState{};
+  if (mstaru > kMaxLevel) {
+    soft_report("NOTIKA", "MSTARU TOO LARGE. MAX VALUE USED:", kMaxLevel);
+    mstaru = kMaxLevel;
+  }
+  if (mstaru < 0) {  // levels start at 0
+    soft_report("NOTIKA", "MSTARU TOO SMALL. MIN VALUE USED:", 0);
+    mstaru = 0;
+  }
+  if (nstars < mstaru) {
+    soft_report("NOTIKA", "NSTARS AND MSTARU INCOMPATIBLE. USING NSTARS:", mstaru);
+    nstars = mstaru;
+  }
+  MessageState& st = g_messages;
+  st.line_limit = MessageState::kLines;
+  st.line_length = MessageState::kLineLength;
+  st.buffer_size = MessageState::kLines * MessageState::kLineLength;
+  empty_buffer();
+  st.log_unit = iunit;
+  st.nstars = nstars;
+  st.mstaru = mstaru;
+  st.default_level = 0;
+  st.command_log_switch = 0;
+  st.lowest_logged_level = 0;
+  MSGLVL("RESET", 0);
+  MSGSEV(4, 2);
+  MSGICK(0);
+}
+
+void MSGDSU(std::int32_t lstaru) {
+  MessageState& st = g_messages;
+  if (lstaru >= 0 && lstaru <= st.mstaru) {
+    st.default_level = lstaru;
+    return;
+  }
+  st.default_level = std::clamp(lstaru, 0, st.mstaru);
+  soft_report("MSGDSU", "ILLEGAL VALUE OF LSTARU. USING:", st.default_level);
+}
+
+void MSGPOP(std::int32_t isw, std::int32_t ilev) {
+  g_messages.command_log_switch = isw;
+  g_messages.lowest_logged_level = ilev;
+}
+
+void MSGSEV(std::int32_t ierr, std::int32_t iwar) {
+  if (iwar < ierr) {
+    g_messages.ierr = ierr;
+    g_messages.iwar = iwar;
+    return;
+  }
+  soft_report("MSGSEV", "CALL IGNORED: IWAR MUST BE < IERR. IERR:", ierr);
+}
+
+void MSGLVL(std::string_view option, std::int32_t level) {
+  MessageState& st = g_messages;
+  const std::int32_t top = std::min(level, kMaxLevel);
+  if (blank_padded_is(option, "OFF")) {
+    for (std::int32_t l = 0; l <= top; ++l) ++st.level_off[l];
+  } else if (blank_padded_is(option, "ON")) {
+    for (std::int32_t l = 0; l <= top; ++l) {
+      if (st.level_off[l] == 0) {
+        soft_report("MSGLVL", "ILLEGAL \"ON: CALL. LEVEL=", level);
+        return;
+      }
+      --st.level_off[l];
+    }
+  } else if (blank_padded_is(option, "RESET")) {
+    // Every level, MSTARU's included, is switched on again.
+    st.level_off.fill(0);
+  } else {
+    MSGILL("MSGLVL", fitted_text("ILLEGAL VALUE OF OPTION = " + std::string(option), 79), 0);
+  }
+}
+
+void MSGICK(std::int32_t iflag) {
+  if (iflag == 0) {
+    g_messages.initialised = true;
+  } else if (!g_messages.initialised) {
+    MSGILL("MSGICK", "NOTIKA HAS NOT BEEN INITIALISED", 0);
+  }
+}
+
+void MSGUSE(std::int32_t isev) {
+  MessageState& st = g_messages;
+  std::int32_t level = st.default_level;
+  const bool special = isev == -100;
+  if (special) {
+    level = 0;
+  } else if (isev <= -2) {
+    soft_report("MSGUSE", "ILLEGAL VALUE OF ISEV=", isev);
+  } else if (isev >= 0 && isev <= 98) {
+    level = std::min(isev, st.mstaru);
+  } else if (isev >= 100) {
+    level = std::min(isev - 100, st.mstaru);
+  }
+  level = std::clamp(level, 0, kMaxLevel);
+  if (st.level_off[level] > 0 || st.line_count == 0) {
+    empty_buffer();
+    return;
+  }
+  std::int32_t log_kind = -1;
+  if (st.command_log_switch != 0 && !special &&
+      (st.lowest_logged_level == -1 || level >= st.lowest_logged_level)) {
+    log_kind = 2;
+  }
+  const std::string prefix = std::string(static_cast<std::size_t>(std::max(st.nstars - level, 0)), ' ') +
+                             std::string(static_cast<std::size_t>(level), '*') + " ";
+  const std::string indent(static_cast<std::size_t>(st.nstars + 1), ' ');
+  MSGOUT(-1, log_kind, output_line(prefix, trimmed_line(1)));
+  for (std::int32_t i = 2; i <= st.line_count; ++i) {
+    MSGOUT(-1, log_kind, output_line(indent, trimmed_line(i)));
+  }
+  std::int32_t code = 0;
+  if (special) {
+    code = 110;
+  } else {
+    code = level >= st.ierr ? 2 : (level >= st.iwar ? 1 : 0);
+    if (isev >= 99) code += 100;
+  }
+  MSGOUT(code, log_kind, " ");
+  empty_buffer();
+}
+
+void MSGOUT(std::int32_t icode, std::int32_t ikind, std::string_view text) {
+  MessageState& st = g_messages;
+  const ControlSeam& seam = control_seam();
+  if (icode < -1) return;
+  if (icode == -1) {
+    const auto l = static_cast<std::size_t>(std::clamp(LENTRM(text), 1, 127));
+    const std::string shown = fitted_text(text, l);
+    if (ikind >= 0) seam.LogMsgLine(ikind, text);
+    std::int32_t flag = 0;
+    if (seam.HaveMsgWin(flag) != 0) {
+      seam.WriteMsgWin(shown);
+      if (st.window_count < MessageState::kLines) {
+        st.window_lines[static_cast<std::size_t>(st.window_count++)] =
+            fitted_text(shown, MessageState::kLineLength);
+      }
+    }
+    MSGWLG(text);
+    return;
+  }
+  const std::int32_t end_class = icode % 100;
+  if (end_class > 2) return;
+  if (icode >= 102) {
+    const std::string& first = st.window_lines[0];
+    seam.ShowMsgBox(102, fitted_text(first, static_cast<std::size_t>(std::max(LENTRM(first), 1))));
+  }
+  st.window_count = 0;
+}
+
+void MSGWLG(std::string_view text) {
+  const std::int32_t unit = g_messages.log_unit;
+  // The unit is asked on every call, so that the log also receives the
+  // messages issued after it was opened late in the start-up.
+  if (unit <= 0 || !fio::is_open(unit)) return;
+  const std::string_view used = text.substr(0, static_cast<std::size_t>(LENTRM(text)));
+  if (used.empty()) {
+    fio::write_record(unit, "  ");
+    return;
+  }
+  std::size_t from = 0;
+  while (from < used.size()) {
+    const std::size_t lf = used.find('\n', from);
+    const std::string_view piece = used.substr(from, lf == std::string_view::npos ? std::string_view::npos : lf - from);
+    fio::write_record(unit, piece.empty() ? std::string("  ") : " " + std::string(piece));
+    if (lf == std::string_view::npos) break;
+    from = lf + 1;
+  }
+}
+
+void MSGIDN(std::string& tag, std::string& description, std::string& version,
+            std::string& field4, std::string& field5, std::string& date) {
+  fill_text(tag, "NOTIKA");
+  fill_text(description, "Message and simple error handling");
+  fill_text(version, "6.1-06");
+  fill_text(field4, " ");
+  fill_text(field5, " ");
+  fill_text(date, "18-MAR-2005");
+}
+
+}  // namespace blm

@@ -247,6 +247,23 @@ std::vector<std::optional<MacAddress>> adapter_addresses() {
   return out;
 }
 
+std::int32_t adapter_number(const std::vector<std::optional<MacAddress>>& adapters) {
+  std::int32_t number = 0;
+  std::optional<std::int32_t> first;
+  for (const auto& a : adapters) {
+    if (!a) {
+      number = 0;
+      continue;
+    }
+    const auto& m = *a;
+    std::uint32_t v = ((static_cast<std::uint32_t>(m[3]) * 256u + m[2]) * 256u + m[5]) * 256u + m[4];
+    number = static_cast<std::int32_t>(v & 0x7FFFFFFFu);
+    if (!first) first = number;
+  }
+  if (number <= 0 && first) number = -*first;
+  return number;
+}
+
 // ---- Processes ---------------------------------------------------------------
 
 std::vector<std::string> split_words(std::string_view text) {

@@ -59,6 +59,12 @@ using MacAddress = std::array<std::uint8_t, 6>;
 // none for an adapter without a six-byte hardware address.
 std::vector<std::optional<MacAddress>> adapter_addresses();
 
+// The adapter number of ADAPTERS: for each adapter in turn, one that has an
+// address a0..a5 gives ((a3*256 + a2)*256 + a5)*256 + a4 masked to 31 bits,
+// one without gives 0; the last adapter decides. When that is 0 and some
+// adapter had an address, the result is minus the first adapter's number.
+std::int32_t adapter_number(const std::vector<std::optional<MacAddress>>& adapters);
+
 // ---- Processes ---------------------------------------------------------------
 
 // Splits a command-line text into words at white space; double quotes group

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -105,6 +106,17 @@ void GETARI(std::string_view name, std::int32_t& value, std::int32_t& status);
 void GETARR(std::string_view name, float& value, std::int32_t& status);
 void GETARD(std::string_view name, double& value, std::int32_t& status);
 std::int32_t PRTARG();
+
+// What slot SLOT holds (name as stored, type, text, integer, real); none
+// past the last one. For diagnostics and tests.
+struct StoredArg {
+  std::string name;
+  std::int32_t type = ARG_TEXT;
+  NulStr text;
+  std::int32_t ival = 0;
+  double rval = 0.0;
+};
+std::optional<StoredArg> ArgSlot(std::int32_t slot);
 
 // Empties the store and sets the module state to its start values
 // (InitArgs does this first; tests use it directly).

@@ -1,0 +1,708 @@
+// Command-line argument store.
+//
+// Invariants:
+//   - A known option is stored under its full table name with the type of
+//     the table; its text, integer and real follow the table of what each
+//     type stores, so a reader can trust the type it finds.
+//   - While the argument file is read (replace flag off) an entry once stored
+//     is never changed: the command line wins over the file, and the first
+//     line of the file over later ones.
+//   - At most one message is pending at a time; it is written (or, at level
+//     NONE, dropped) and cleared before the next one is built.
+//
+// Memory exhaustion shows up as std::bad_alloc inside; every public routine
+// turns it into -99 (or status -99) at its edge.
+#include "runtime/options/options.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "runtime/callif/callif.h"
+
+namespace blm {
+namespace {
+
+// ---- Option table --------------------------------------------------------
+
+constexpr std::string_view kHeaderValues[] = {"NONE", "SHORT"};
+constexpr std::string_view kStatusValues[] = {"OLD", "NEW", "UNKNOWN"};
+constexpr std::string_view kInterfaceValues[] = {"LINE", "WINDOWS", "PICK", "COMMAND"};
+constexpr std::string_view kDisplayDevices[] = {
+    "3279",         "APOLLO",         "CDC-721",         "DUMMY",          "EGA",
+    "SVGA-600x800", "SVGA-1024x768",  "TDV-2200",        "TPAZ-MONO",      "TPAZ-COLOUR",
+    "TX4014-15-16-54", "TX4105",      "TX4107-09-13-15", "VT125",          "VT240",
+    "VT340",        "VGA",            "WESTWARD-3219",   "WESTWARD-3220",  "X-WINDOW"};
+constexpr std::string_view kOnOff[] = {"ON", "OFF"};
+constexpr std::string_view kPlotColours[] = {"ON", "OFF", "GREYSCALE"};
+constexpr std::string_view kPlotFormats[] = {"CGM-BINARY", "HPGL-2",     "HPGL-7470",
+                                             "HPGL-7550",  "LN03-PLUS",  "POSTSCRIPT",
+                                             "KUVRA-NEUTRAL", "WINDOWS-PRINTER"};
+constexpr std::string_view kPageSizes[] = {"A0", "A1", "A2", "A3", "A4", "A5"};
+constexpr std::string_view kOrientations[] = {"PORTRAIT", "LANDSCAPE"};
+constexpr std::string_view kArgInfo[] = {"NONE", "ERROR", "ALL"};
+constexpr std::string_view kFormFeeds[] = {"ASCII", "FORTRAN"};
+
+struct KnownOption {
+  std::string_view name;
+  std::int32_t type;
+  bool negatable;
+  std::span<const std::string_view> values;  // keyword options only
+};
+
+constexpr KnownOption kOptions[] = {
+    {"EXECUTABLE", ARG_FILE, false, {}},
+    {"HEADER", ARG_KEYWORD, true, kHeaderValues},
+    {"PREFIX", ARG_FILE, false, {}},
+    {"NAME", ARG_FILE, false, {}},
+    {"STATUS", ARG_KEYWORD, false, kStatusValues},
+    {"ARGFILE", ARG_FILE, true, {}},
+    {"INTERFACE", ARG_KEYWORD, false, kInterfaceValues},
+    {"COMPANY-NAME", ARG_TEXT, true, {}},
+    {"DISPLAY-DEVICE", ARG_KEYWORD, false, kDisplayDevices},
+    {"DISPLAY-COLOUR", ARG_KEYWORD, false, kOnOff},
+    {"PLOT-COLOUR", ARG_KEYWORD, false, kPlotColours},
+    {"PLOT-FORMAT", ARG_KEYWORD, false, kPlotFormats},
+    {"PLOT-PAGE-SIZE", ARG_KEYWORD, false, kPageSizes},
+    {"PLOT-ORIENTATION", ARG_KEYWORD, false, kOrientations},
+    {"READ-SUPERELEMENT", ARG_INTEGER, true, {}},
+    {"WRITE-SUPERELEMENT", ARG_INTEGER, true, {}},
+    {"COMMAND-FILE", ARG_FILE, true, {}},
+    {"FORCED-EXIT", ARG_SWITCH, true, {}},
+    {"MENUFILE", ARG_FILE, true, {}},
+    {"HELPFILE", ARG_FILE, true, {}},
+    {"ARGINFO", ARG_KEYWORD, true, kArgInfo},
+    {"STRUCTURE-TYPE", ARG_TEXT, false, {}},
+    {"EYEDIR-X", ARG_REAL, false, {}},
+    {"EYEDIR-Y", ARG_REAL, false, {}},
+    {"EYEDIR-Z", ARG_REAL, false, {}},
+    {"PROGRAM", ARG_TEXT, true, {}},
+    {"VERSION", ARG_TEXT, true, {}},
+    {"MODE", ARG_TEXT, true, {}},
+    {"PARENT-NETADDR", ARG_INTEGER, false, {}},
+    {"PARENT-NODE", ARG_TEXT, false, {}},
+    {"NETDEBUG", ARG_SWITCH, true, {}},
+    {"WINDOW-SIZE", ARG_INTEGER, false, {}},
+    {"PRINT-FORMFEED", ARG_KEYWORD, false, kFormFeeds},
+    {"INPUT-FILE", ARG_FILE, true, {}},
+};
+constexpr std::int32_t kOptionCount = std::size(kOptions);
+constexpr std::int32_t kArgInfoIndex = 20;
+static_assert(kOptions[kArgInfoIndex].name == "ARGINFO");
+
+// The names an option may be typed as: the table names in table order, then
+// "NO" + each negatable name; each remembers its table index.
+struct ArgNames {
+  std::vector<std::string> text;
+  std::vector<std::string_view> views;
+  std::vector<std::int32_t> index;
+  std::vector<bool> negated;
+};
+
+const ArgNames& BuildArgNames() {
+  static const ArgNames names = [] {
+    ArgNames n;
+    for (std::int32_t i = 0; i < kOptionCount; ++i) {
+      n.text.emplace_back(kOptions[i].name);
+      n.index.push_back(i);
+      n.negated.push_back(false);
+    }
+    for (std::int32_t i = 0; i < kOptionCount; ++i) {
+      if (!kOptions[i].negatable) continue;
+      n.text.push_back("NO" + std::string(kOptions[i].name));
+      n.index.push_back(i);
+      n.negated.push_back(true);
+    }
+    for (const auto& t : n.text) n.views.emplace_back(t);
+    return n;
+  }();
+  return names;
+}
+
+// ---- Module state ----------------------------------------------------------
+
+using ArgEntry = StoredArg;
+
+struct ArgStore {
+  std::vector<ArgEntry> entries;
+  std::int32_t level = 1;  // 0 NONE, 1 ERROR, 2 ALL, -1 nothing
+  bool replace = true;
+  std::int32_t positional = 0;
+  std::string pending;  // with its line end
+  NulStr cmdline;
+};
+
+ArgStore& state() {
+  static ArgStore s;
+  return s;
+}
+
+bool is_white(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+void write_out(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
+
+void set_message(std::string text) {
+  text += '\n';
+  state().pending = std::move(text);
+}
+
+// Writes the pending message as the level allows, then forgets it.
+void FlushArgMessage() {
+  ArgStore& st = state();
+  if (st.pending.empty()) return;
+  if (st.level == 1 || st.level == 2) write_out("Cmd.Line: " + st.pending);
+  st.pending.clear();
+}
+
+std::string str(StrArg s) { return std::string(s.view()); }
+
+// ---- Storing ---------------------------------------------------------------
+
+std::int32_t store_value(StrArg name, StrArg text, std::int32_t type, std::int32_t ival,
+                         double rval) {
+  ArgStore& st = state();
+  if (!name) return -1;
+  auto it = std::find_if(st.entries.begin(), st.entries.end(), [&](const ArgEntry& e) {
+    return StrEqualNoCase(e.name, name) == 1;
+  });
+  std::int32_t slot;
+  if (it == st.entries.end()) {
+    if (static_cast<std::int32_t>(st.entries.size()) >= MAX_ARGS) {
+      set_message("Too many command line arguments. Max " + std::to_string(MAX_ARGS) +
+                  " allowed.");
+      return -2;
+    }
+    ArgEntry e;
+    e.name = str(name);
+    e.type = type;
+    if (text) e.text = str(text);
+    e.ival = ival;
+    e.rval = rval;
+    st.entries.push_back(std::move(e));
+    slot = static_cast<std::int32_t>(st.entries.size()) - 1;
+  } else {
+    slot = static_cast<std::int32_t>(it - st.entries.begin());
+    if (st.replace) {
+      it->type = type;
+      it->text = text ? NulStr(str(text)) : std::nullopt;
+      it->ival = ival;
+      it->rval = rval;
+    }
+  }
+  if (st.level == 2) {
+    write_out("     /" + str(name) + " = " + (text ? str(text) : "(Not specified)") + "\n");
+  }
+  return slot;
+}
+
+std::int32_t lookup_known(StrArg name, std::int32_t& negated) {
+  negated = 0;
+  if (!name || name.view().empty()) return -2;
+  const ArgNames& names = BuildArgNames();
+  std::int32_t k = AbbrevFind(std::span<const std::string_view>(names.views), name);
+  if (k < 0) return k;
+  negated = names.negated[k] ? 1 : 0;
+  return names.index[k];
+}
+
+std::int32_t set_known(std::int32_t negated, std::int32_t index, StrArg value) {
+  if (index < 0 || index >= kOptionCount) return -1;
+  const KnownOption& opt = kOptions[index];
+  const bool neg = negated != 0 && opt.negatable;
+  const std::string name(opt.name);
+  NulStr text;
+  std::int32_t ival = 0;
+  double rval = 0.0;
+  switch (opt.type) {
+    case ARG_SWITCH:
+      text = neg ? "OFF" : "ON";
+      ival = neg ? 0 : 1;
+      break;
+    case ARG_KEYWORD:
+      if (neg) {
+        text = std::string(opt.values[0]);
+      } else if (!value) {
+        set_message("/" + name + " must have a value.");
+        return -1;
+      } else {
+        std::int32_t k = AbbrevFind(opt.values, value);
+        if (k >= 0) {
+          text = std::string(opt.values[k]);
+          ival = k;
+        } else if (k == -1) {
+          // Several allowed values begin so: nothing is stored, and the
+          // user is told rather than left with a silently missing option.
+          set_message("Ambiguous value: /" + name + "=" + str(value) + " has been ignored.");
+          return -1;
+        } else {
+          text = str(value);
+          ival = -1;
+        }
+      }
+      break;
+    case ARG_FILE:
+    case ARG_TEXT:
+      if (!neg && value) text = str(value);
+      break;
+    case ARG_INTEGER:
+      if (neg) break;
+      if (!value) {
+        set_message("/" + name + " must have an integer value.");
+        return -1;
+      }
+      if (StrToInt(value, ival) != 1) {
+        set_message("/" + name + "(=" + str(value) + ") must have an integer value.");
+        return -1;
+      }
+      text = str(value);
+      break;
+    case ARG_REAL:
+      if (neg) break;
+      if (!value) {
+        set_message("/" + name + " must have a numerical value.");
+        return -1;
+      }
+      if (StrToDouble(value, rval) != 1) {
+        set_message("/" + name + "(=" + str(value) + ") must have a numerical value.");
+        return -1;
+      }
+      text = str(value);
+      break;
+  }
+  if (store_value(opt.name, text, opt.type, ival, rval) == -2) return -2;
+  // The level follows every ARGINFO read, also one the store kept out.
+  if (index == kArgInfoIndex) state().level = ival;
+  return 0;
+}
+
+std::int32_t store_arg(StrArg name, StrArg value) {
+  if (!name || name.view().empty()) return 0;
+  std::int32_t negated = 0;
+  std::int32_t index = lookup_known(name, negated);
+  if (index == -1) {
+    set_message("Ambiguous match: /" + str(name) + " has been ignored.");
+    return -1;
+  }
+  if (index >= 0) return set_known(negated, index, value);
+  return store_value(name, value, ARG_TEXT, 0, 0.0);
+}
+
+// ---- Finding ---------------------------------------------------------------
+
+std::int32_t find_arg(StrArg name) {
+  const ArgStore& st = state();
+  if (!name || st.entries.empty()) return -2;
+  std::vector<std::string_view> names;
+  names.reserve(st.entries.size());
+  for (const auto& e : st.entries) names.emplace_back(e.name);
+  return AbbrevFind(std::span<const std::string_view>(names), name);
+}
+
+// The entry NAME finds, with the getters' status for a miss.
+const ArgEntry* find_entry(StrArg name, std::int32_t& status) {
+  const std::int32_t i = find_arg(name);
+  if (i == -1) {
+    status = 2;
+    return nullptr;
+  }
+  if (i < 0) {
+    status = 1;
+    return nullptr;
+  }
+  status = 0;
+  return &state().entries[i];
+}
+
+// ---- Parsing -----------------------------------------------------------------
+
+bool starts_no_case(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (std::toupper(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
+  }
+  return true;
+}
+
+std::int32_t parse_string(StrArg s) {
+  ArgStore& st = state();
+  st.pending.clear();
+  if (!s || StrIsBlank(s) == 1) return -1;
+  const std::string_view t = s.view();
+  const std::size_t n = t.size();
+  std::int32_t errors = 0;
+  // A message left by the step just done is one error.
+  auto settle = [&] {
+    if (!st.pending.empty()) {
+      ++errors;
+      FlushArgMessage();
+    }
+  };
+  std::size_t p = 0;
+  for (;;) {
+    while (p < n && is_white(t[p])) ++p;
+    if (p >= n) break;
+
+    if (t[p] == '-' && p + 1 < n && std::toupper(static_cast<unsigned char>(t[p + 1])) == 'L') {
+      // Short form of /INTERFACE=LINE.
+      const std::size_t len = starts_no_case(t.substr(p), "-LINE") ? 5 : 2;
+      const std::size_t after = p + len;
+      if (after < n && !is_white(t[after])) {
+        set_message(std::string(t.substr(p, len)) + " must stand by itself.");
+      } else {
+        store_arg("INTERFACE", "LINE");
+      }
+      settle();
+      while (p < n && !is_white(t[p])) ++p;
+      continue;
+    }
+
+    if (t[p] != '/') {
+      const std::size_t b = p;
+      while (p < n && !is_white(t[p]) && t[p] != '/') ++p;
+      if (++st.positional <= 3) {
+        store_value("ARG" + std::to_string(st.positional), t.substr(b, p - b), ARG_TEXT, 0, 0.0);
+        settle();
+      }
+      continue;
+    }
+
+    ++p;
+    const std::size_t b = p;
+    while (p < n && !is_white(t[p]) && t[p] != '=' && t[p] != '/') ++p;
+    const std::string_view name = t.substr(b, p - b);
+    if (name.empty()) {
+      set_message("Missing command line argument after / ");
+      settle();
+      continue;
+    }
+    std::size_t q = p;
+    while (q < n && is_white(t[q])) ++q;
+    StrArg value;
+    if (q < n && t[q] == '=') {
+      p = q + 1;
+      while (p < n && is_white(t[p])) ++p;
+      if (p < n && (t[p] == '\'' || t[p] == '"')) {
+        const char quote = t[p++];
+        const std::size_t close = t.find(quote, p);
+        const std::size_t end = close == std::string_view::npos ? n : close;
+        value = t.substr(p, end - p);
+        p = close == std::string_view::npos ? n : close + 1;
+      } else {
+        const std::size_t vb = p;
+        while (p < n && !is_white(t[p]) && t[p] != '/') ++p;
+        if (p == vb) {
+          set_message("Missing value after /" + std::string(name) + "= ");
+          settle();
+          return errors;
+        }
+        value = t.substr(vb, p - vb);
+      }
+    } else {
+      p = q;
+    }
+    store_arg(name, value);
+    settle();
+  }
+  return errors;
+}
+
+std::int32_t parse_argv(std::int32_t argc, const StrArg argv[]) {
+  std::string joined = " ";
+  for (std::int32_t i = 0; i < argc; ++i) {
+    joined += argv[i].view();
+    joined += ' ';
+  }
+  std::int32_t n = std::max(parse_string(joined), 0);
+  if (n >= 2) {
+    set_message(std::to_string(n) + " errors in parsing of command line arguments.");
+  } else if (n == 1) {
+    set_message("1 error in parsing of command line arguments.");
+  }
+  FlushArgMessage();
+  return n;
+}
+
+// Closes a C stream when it goes out of scope.
+struct File {
+  std::FILE* f;
+  ~File() {
+    if (f) std::fclose(f);
+  }
+};
+
+std::int32_t read_arg_file(StrArg section) {
+  ArgStore& st = state();
+  const std::int32_t i = find_arg("ARGFILE");
+  if (i < 0 || !st.entries[i].text) return -1;
+  const std::string file = *st.entries[i].text;
+  File in{std::fopen(file.c_str(), "r")};
+  if (!in.f) {
+    if (st.level == 2) write_out("Arg. file :  " + file + " not found\n");
+    return -1;
+  }
+  if (st.level == 2) write_out("Reading arg. file:  " + file + " \n");
+
+  // Nothing already stored is replaced until the file is done.
+  struct KeepStored {
+    ArgStore& st;
+    explicit KeepStored(ArgStore& s) : st(s) { st.replace = false; }
+    ~KeepStored() { st.replace = true; }
+  } keep(st);
+  std::int32_t errors = 0;
+  bool reading = false;
+  char buf[256];  // a longer line comes in pieces of 255
+  while (std::fgets(buf, sizeof buf, in.f)) {
+    std::string piece(buf);
+    // Text mode: a CR LF line end reads as LF.
+    if (piece.size() >= 2 && piece.compare(piece.size() - 2, 2, "\r\n") == 0) {
+      piece.erase(piece.size() - 2, 1);
+    }
+    std::size_t b = 0;
+    while (b < piece.size() && is_white(piece[b])) ++b;
+    if (b == piece.size()) continue;
+    std::string line = piece.substr(b);
+    if (line.front() == '[') {
+      std::string name = line.substr(1);
+      if (std::size_t close = name.find(']'); close != std::string::npos) {
+        name.resize(close);
+      } else if (!name.empty() && name.back() == '\n') {
+        name.pop_back();
+      }
+      reading = StrEqualNoCase(name, section) == 1 || StrEqualNoCase(name, "KUVRA") == 1;
+      continue;
+    }
+    if (!reading) continue;
+    const std::int32_t e = parse_string(line.front() == '/' ? line : "/" + line);
+    if (e > 0) {
+      errors += e;
+      if (st.level >= 1) {
+        if (line.back() != '\n') line += '\n';
+        write_out("Cannot interpret: " + line);
+      }
+    }
+  }
+  return errors;
+}
+
+// Runs BODY, turning memory exhaustion into FAILED.
+template <typename T, typename F>
+T guarded(T failed, F body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    return failed;
+  }
+}
+
+}  // namespace
+
+void ResetArgStore() {
+  ArgStore& st = state();
+  st.entries.clear();
+  st.level = 1;
+  st.replace = true;
+  st.positional = 0;
+  st.pending.clear();
+  st.cmdline.reset();
+}
+
+std::int32_t InitArgs(StrArg section, std::int32_t argc, const StrArg argv[]) {
+  return guarded<std::int32_t>(-99, [&]() -> std::int32_t {
+    ResetArgStore();
+    std::string cmd = " ";
+    for (std::int32_t i = 0; i < argc; ++i) {
+      cmd += ' ';
+      cmd += argv[i].view();
+    }
+    state().cmdline = std::move(cmd);
+    std::int32_t errors = 0;
+    if (argc >= 1) {
+      store_arg("EXECUTABLE", argv[0]);
+      FlushArgMessage();
+      errors += parse_argv(argc - 1, argv + 1);
+    }
+    if (section) {
+      const std::int32_t e = read_arg_file(section);
+      if (e > 0) errors += e;
+    }
+    return errors;
+  });
+}
+
+std::int32_t ParseArgv(std::int32_t argc, const StrArg argv[]) {
+  try {
+    return parse_argv(argc, argv);
+  } catch (const std::bad_alloc&) {
+    write_out("OUT OF MEMORY\n");
+    return -99;
+  }
+}
+
+std::int32_t ParseArgString(StrArg s) {
+  return guarded<std::int32_t>(-99, [&] { return parse_string(s); });
+}
+
+std::int32_t ReadArgFile(StrArg section) {
+  return guarded<std::int32_t>(-99, [&] { return read_arg_file(section); });
+}
+
+std::int32_t StoreArg(StrArg name, StrArg value) {
+  return guarded<std::int32_t>(-99, [&] { return store_arg(name, value); });
+}
+
+std::int32_t SetKnownArg(std::int32_t negated, std::int32_t index, StrArg value) {
+  return guarded<std::int32_t>(-99, [&] { return set_known(negated, index, value); });
+}
+
+std::int32_t StoreArgValue(StrArg name, StrArg text, std::int32_t type, std::int32_t ival,
+                           double rval) {
+  return guarded<std::int32_t>(-99, [&] { return store_value(name, text, type, ival, rval); });
+}
+
+std::int32_t LookupKnownArg(StrArg name, std::int32_t& negated) {
+  return guarded<std::int32_t>(-99, [&] { return lookup_known(name, negated); });
+}
+
+std::int32_t SetArgInt(StrArg name, std::int32_t value) {
+  return StoreArgValue(name, std::nullopt, ARG_INTEGER, value, 0.0);
+}
+
+std::int32_t IsArgGiven(StrArg name) {
+  return guarded<std::int32_t>(-99, [&] { return find_arg(name) >= 0 ? 1 : 0; });
+}
+
+std::int32_t FindArg(StrArg name) {
+  return guarded<std::int32_t>(-99, [&] { return find_arg(name); });
+}
+
+NulStr GetArgText(StrArg name, std::int32_t& status) {
+  try {
+    const ArgEntry* e = find_entry(name, status);
+    if (!e) return std::nullopt;
+    if (!e->text) status = 1;
+    return e->text;
+  } catch (const std::bad_alloc&) {
+    status = -99;
+    return std::nullopt;
+  }
+}
+
+std::int32_t GetArgInt(StrArg name, std::int32_t& status) {
+  try {
+    const ArgEntry* e = find_entry(name, status);
+    if (!e) return 0;
+    if (e->type == ARG_INTEGER) return e->ival;
+    if (!e->text) {
+      status = 1;
+      return 0;
+    }
+    std::int32_t v = 0;
+    if (StrToInt(*e->text, v) == 1) return v;
+    status = -1;
+    return 0;
+  } catch (const std::bad_alloc&) {
+    status = -99;
+    return 0;
+  }
+}
+
+double GetArgReal(StrArg name, std::int32_t& status) {
+  try {
+    const ArgEntry* e = find_entry(name, status);
+    if (!e) return 0.0;
+    if (e->type == ARG_INTEGER) return e->ival;
+    if (e->type == ARG_REAL) return e->rval;
+    if (!e->text) {
+      status = 1;
+      return 0.0;
+    }
+    double v = 0.0;
+    if (StrToDouble(*e->text, v) != 1) status = -1;
+    return v;
+  } catch (const std::bad_alloc&) {
+    status = -99;
+    return 0.0;
+  }
+}
+
+float GetArgFloat(StrArg name, std::int32_t& status) {
+  return static_cast<float>(GetArgReal(name, status));
+}
+
+std::int32_t PrintArgs() {
+  const ArgStore& st = state();
+  for (const auto& e : st.entries) {
+    write_out("     /" + e.name + " = " + (e.text ? *e.text : "(no value specified)") + "\n");
+  }
+  return static_cast<std::int32_t>(st.entries.size());
+}
+
+NulStr GetCmdLine() { return state().cmdline; }
+
+std::optional<StoredArg> ArgSlot(std::int32_t slot) {
+  const auto& entries = state().entries;
+  if (slot < 0 || slot >= static_cast<std::int32_t>(entries.size())) return std::nullopt;
+  return entries[slot];
+}
+
+// ---- Blank-padded getters ------------------------------------------------
+
+void GETARC(std::string_view name, std::string& value, std::int32_t& status) {
+  try {
+    NulStr key = BlankToNulStr(name);
+    if (!key) {
+      status = -99;
+      return;
+    }
+    NulStr text = GetArgText(*key, status);
+    if (NulStrToBlank(text, static_cast<std::int32_t>(value.size()), value) == 1) status = -4;
+  } catch (const std::bad_alloc&) {
+    status = -99;
+  }
+}
+
+void GETARI(std::string_view name, std::int32_t& value, std::int32_t& status) {
+  try {
+    NulStr key = BlankToNulStr(name);
+    if (!key) {
+      status = -99;
+      return;
+    }
+    value = GetArgInt(*key, status);
+  } catch (const std::bad_alloc&) {
+    status = -99;
+  }
+}
+
+void GETARR(std::string_view name, float& value, std::int32_t& status) {
+  double v = 0.0;
+  GETARD(name, v, status);
+  value = static_cast<float>(v);
+}
+
+void GETARD(std::string_view name, double& value, std::int32_t& status) {
+  try {
+    NulStr key = BlankToNulStr(name);
+    if (!key) {
+      status = -99;
+      value = 0.0;
+      return;
+    }
+    value = GetArgReal(*key, status);
+  } catch (const std::bad_alloc&) {
+    status = -99;
+    value = 0.0;
+  }
+}
+
+std::int32_t PRTARG() { return PrintArgs(); }
+
+}  // namespace blm

@@ -1,0 +1,468 @@
+#include "runtime/options/options.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace blm {
+namespace {
+
+namespace fs = std::filesystem;
+
+// What one stored entry must hold.
+struct Want {
+  const char* name;
+  std::int32_t type;
+  NulStr text;
+  std::int32_t ival = 0;
+  double rval = 0.0;
+};
+
+const StoredArg* stored(const std::vector<StoredArg>& all, std::string_view name) {
+  for (const auto& e : all) {
+    if (e.name == name) return &e;
+  }
+  return nullptr;
+}
+
+std::vector<StoredArg> all_stored() {
+  std::vector<StoredArg> all;
+  for (std::int32_t i = 0; auto e = ArgSlot(i); ++i) all.push_back(*e);
+  return all;
+}
+
+void expect_stored(const std::vector<StoredArg>& all, const Want& w) {
+  const StoredArg* e = stored(all, w.name);
+  ASSERT_NE(e, nullptr) << w.name << " not stored";
+  EXPECT_EQ(e->type, w.type) << w.name;
+  EXPECT_EQ(e->text, w.text) << w.name;
+  EXPECT_EQ(e->ival, w.ival) << w.name;
+  EXPECT_DOUBLE_EQ(e->rval, w.rval) << w.name;
+}
+
+class ArgStoreTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetArgStore(); }
+  void TearDown() override { ResetArgStore(); }
+};
+
+// One option string parsed into an empty store: the errors it counts, the
+// exact output, what it stores and nothing else.
+struct ParseCase {
+  const char* label;
+  const char* input;
+  std::int32_t errors;
+  std::string output;
+  std::vector<Want> want;
+};
+
+class ParseTable : public ArgStoreTest, public ::testing::WithParamInterface<ParseCase> {};
+
+TEST_P(ParseTable, StoresWhatTheStringSays) {
+  const ParseCase& c = GetParam();
+  ::testing::internal::CaptureStdout();
+  const std::int32_t errors = ParseArgString(c.input);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.output);
+  EXPECT_EQ(errors, c.errors);
+  const auto all = all_stored();
+  EXPECT_EQ(all.size(), c.want.size());
+  for (const auto& w : c.want) expect_stored(all, w);
+}
+
+const std::string kNone;
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, ParseTable,
+    ::testing::Values(
+        ParseCase{"unquoted_value_ends_at_slash", "/NAME=BELMOKAR/STATUS=NEW", 0, kNone,
+                  {{"NAME", ARG_FILE, "BELMOKAR"}, {"STATUS", ARG_KEYWORD, "NEW", 1}}},
+        ParseCase{"quoted_value_keeps_blanks_and_backslashes", "/NAME='C:\\My Models\\' ", 0,
+                  kNone, {{"NAME", ARG_FILE, "C:\\My Models\\"}}},
+        ParseCase{"double_quotes", "/COMPANY-NAME=\"Kuvra A/S\"", 0, kNone,
+                  {{"COMPANY-NAME", ARG_TEXT, "Kuvra A/S"}}},
+        ParseCase{"empty_quotes_store_empty_text", "/NAME='' /PREFIX=p", 0, kNone,
+                  {{"NAME", ARG_FILE, ""}, {"PREFIX", ARG_FILE, "p"}}},
+        ParseCase{"unterminated_quote_takes_the_rest", "/NAME='abc /STATUS=NEW ", 0, kNone,
+                  {{"NAME", ARG_FILE, "abc /STATUS=NEW "}}},
+        ParseCase{"blanks_around_equals", "/NAME = X", 0, kNone, {{"NAME", ARG_FILE, "X"}}},
+        ParseCase{"no_equals_means_no_value", "/NAME X", 0, kNone,
+                  {{"NAME", ARG_FILE, std::nullopt}, {"ARG1", ARG_TEXT, "X"}}},
+        ParseCase{"equals_at_end_ends_the_parse", "/PREFIX=a /NAME= ", 1,
+                  "Cmd.Line: Missing value after /NAME= \n", {{"PREFIX", ARG_FILE, "a"}}},
+        ParseCase{"equals_before_slash_ends_the_parse", "/NAME=/STATUS=NEW /PREFIX=a", 1,
+                  "Cmd.Line: Missing value after /NAME= \n", {}},
+        ParseCase{"missing_name_after_slash", "/ /PREFIX=a", 1,
+                  "Cmd.Line: Missing command line argument after / \n",
+                  {{"PREFIX", ARG_FILE, "a"}}},
+        ParseCase{"ambiguous_option_name", "/P-F=X", 1,
+                  "Cmd.Line: Ambiguous match: /P-F has been ignored.\n", {}},
+        ParseCase{"hyphen_abbreviation", "/PL-F=POST", 0, kNone,
+                  {{"PLOT-FORMAT", ARG_KEYWORD, "POSTSCRIPT", 5}}},
+        ParseCase{"H_is_ambiguous", "/H", 1, "Cmd.Line: Ambiguous match: /H has been ignored.\n",
+                  {}},
+        ParseCase{"NOH_is_ambiguous", "/NOH", 1,
+                  "Cmd.Line: Ambiguous match: /NOH has been ignored.\n", {}},
+        ParseCase{"negated_keyword_takes_first_value", "/nohea", 0, kNone,
+                  {{"HEADER", ARG_KEYWORD, "NONE", 0}}},
+        ParseCase{"ambiguous_keyword_value_is_reported", "/PLOT-COLOUR=O /PREFIX=a", 1,
+                  "Cmd.Line: Ambiguous value: /PLOT-COLOUR=O has been ignored.\n",
+                  {{"PREFIX", ARG_FILE, "a"}}},
+        ParseCase{"exact_keyword_value_wins", "/PLOT-COLOUR=on", 0, kNone,
+                  {{"PLOT-COLOUR", ARG_KEYWORD, "ON", 0}}},
+        ParseCase{"unlisted_keyword_value_kept_as_typed", "/DISPLAY-DEVICE=WINDOWS", 0, kNone,
+                  {{"DISPLAY-DEVICE", ARG_KEYWORD, "WINDOWS", -1}}},
+        ParseCase{"keyword_without_value", "/STATUS", 1, "Cmd.Line: /STATUS must have a value.\n",
+                  {}},
+        ParseCase{"switch_ignores_its_value", "/FORCED-EXIT=NO", 0, kNone,
+                  {{"FORCED-EXIT", ARG_SWITCH, "ON", 1}}},
+        ParseCase{"negated_switch", "/NOFORCED-EXIT", 0, kNone,
+                  {{"FORCED-EXIT", ARG_SWITCH, "OFF", 0}}},
+        ParseCase{"not_negatable_is_a_plain_name", "/NOSTATUS", 0, kNone,
+                  {{"NOSTATUS", ARG_TEXT, std::nullopt}}},
+        ParseCase{"unknown_name_kept_as_typed", "/myOpt=v1", 0, kNone,
+                  {{"myOpt", ARG_TEXT, "v1"}}},
+        ParseCase{"whole_real_is_an_integer", "/WRITE-SUPERELEMENT=1.0", 0, kNone,
+                  {{"WRITE-SUPERELEMENT", ARG_INTEGER, "1.0", 1}}},
+        ParseCase{"fraction_is_no_integer", "/WRITE-SUPERELEMENT=1.5", 1,
+                  "Cmd.Line: /WRITE-SUPERELEMENT(=1.5) must have an integer value.\n", {}},
+        ParseCase{"largest_int_out_of_range", "/READ-SUPERELEMENT=2147483647", 1,
+                  "Cmd.Line: /READ-SUPERELEMENT(=2147483647) must have an integer value.\n", {}},
+        ParseCase{"lowest_accepted_int", "/READ-SUPERELEMENT=-2147483646", 0, kNone,
+                  {{"READ-SUPERELEMENT", ARG_INTEGER, "-2147483646", -2147483646}}},
+        ParseCase{"below_lowest_int", "/READ-SUPERELEMENT=-2147483647", 1,
+                  "Cmd.Line: /READ-SUPERELEMENT(=-2147483647) must have an integer value.\n",
+                  {}},
+        ParseCase{"integer_without_value", "/WINDOW-SIZE", 1,
+                  "Cmd.Line: /WINDOW-SIZE must have an integer value.\n", {}},
+        ParseCase{"negated_integer", "/NOWRITE-SUPERELEMENT=5", 0, kNone,
+                  {{"WRITE-SUPERELEMENT", ARG_INTEGER, std::nullopt, 0}}},
+        ParseCase{"real_value", "/EYEDIR-Z=-2.5E1", 0, kNone,
+                  {{"EYEDIR-Z", ARG_REAL, "-2.5E1", 0, -25.0}}},
+        ParseCase{"bad_real", "/EYEDIR-X=abc", 1,
+                  "Cmd.Line: /EYEDIR-X(=abc) must have a numerical value.\n", {}},
+        ParseCase{"real_without_value", "/EYEDIR-Y", 1,
+                  "Cmd.Line: /EYEDIR-Y must have a numerical value.\n", {}},
+        ParseCase{"short_line_form", "-L", 0, kNone, {{"INTERFACE", ARG_KEYWORD, "LINE", 0}}},
+        ParseCase{"short_line_form_lower", "-l", 0, kNone,
+                  {{"INTERFACE", ARG_KEYWORD, "LINE", 0}}},
+        ParseCase{"long_line_form", "-LINE", 0, kNone, {{"INTERFACE", ARG_KEYWORD, "LINE", 0}}},
+        ParseCase{"long_line_form_lower", "-line /PREFIX=a", 0, kNone,
+                  {{"INTERFACE", ARG_KEYWORD, "LINE", 0}, {"PREFIX", ARG_FILE, "a"}}},
+        ParseCase{"short_form_must_stand_alone", "-LX/NAME=A", 1,
+                  "Cmd.Line: -L must stand by itself.\n", {}},
+        ParseCase{"long_form_must_stand_alone", "-lineX", 1,
+                  "Cmd.Line: -line must stand by itself.\n", {}},
+        ParseCase{"fourth_positional_word_dropped", "a b/PREFIX=p c d", 0, kNone,
+                  {{"ARG1", ARG_TEXT, "a"},
+                   {"ARG2", ARG_TEXT, "b"},
+                   {"ARG3", ARG_TEXT, "c"},
+                   {"PREFIX", ARG_FILE, "p"}}},
+        ParseCase{"later_value_wins", "/INTERFACE=PICK /INTERFACE=LINE /name=a /NAME=b", 0,
+                  kNone, {{"INTERFACE", ARG_KEYWORD, "LINE", 0}, {"NAME", ARG_FILE, "b"}}},
+        ParseCase{"errors_before_arginfo_none_are_written", "/STATUS /ARGINFO=NONE /H", 2,
+                  "Cmd.Line: /STATUS must have a value.\n",
+                  {{"ARGINFO", ARG_KEYWORD, "NONE", 0}}},
+        ParseCase{"arginfo_all_echoes_what_follows", "/ARGINFO=ALL /NAME=x /NOARGFILE", 0,
+                  "     /NAME = x\n     /ARGFILE = (Not specified)\n",
+                  {{"ARGINFO", ARG_KEYWORD, "ALL", 2},
+                   {"NAME", ARG_FILE, "x"},
+                   {"ARGFILE", ARG_FILE, std::nullopt}}},
+        ParseCase{"unlisted_arginfo_reports_nothing", "/ARGINFO=LOUD /STATUS", 1, kNone,
+                  {{"ARGINFO", ARG_KEYWORD, "LOUD", -1}}}),
+    [](const ::testing::TestParamInfo<ParseCase>& info) { return info.param.label; });
+
+TEST_F(ArgStoreTest, BlankOrAbsentStringIsNotParsed) {
+  EXPECT_EQ(ParseArgString(" \t\r\n"), -1);
+  EXPECT_EQ(ParseArgString(std::nullopt), -1);
+  EXPECT_FALSE(ArgSlot(0));
+}
+
+TEST_F(ArgStoreTest, NegatedSwitchStillCountsAsGiven) {
+  ParseArgString("/NOFORCED-EXIT");
+  EXPECT_EQ(IsArgGiven("FORCED-EXIT"), 1);
+  EXPECT_EQ(IsArgGiven("FORCED"), 1);
+  EXPECT_EQ(IsArgGiven("NAME"), 0);
+  EXPECT_EQ(IsArgGiven(std::nullopt), 0);
+}
+
+TEST_F(ArgStoreTest, FullStoreRefusesNewNamesButReplacesOld) {
+  for (int i = 1; i <= MAX_ARGS; ++i) {
+    ASSERT_EQ(StoreArgValue("X" + std::to_string(i), "old", ARG_TEXT, 0, 0.0), i - 1);
+  }
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(ParseArgString("/EXTRA=1 /X5=new"), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "Cmd.Line: Too many command line arguments. Max 100 allowed.\n");
+  EXPECT_EQ(SetArgInt("HWND", 7), -2);
+  std::int32_t status = 0;
+  EXPECT_EQ(GetArgText("X5", status), "new");
+  EXPECT_EQ(IsArgGiven("EXTRA"), 0);
+}
+
+TEST_F(ArgStoreTest, LookupKnownArgGivesIndexAndNegation) {
+  struct Row {
+    const char* name;
+    std::int32_t index;
+    std::int32_t negated;
+  };
+  const Row rows[] = {
+      {"EXECUTABLE", 0, 0}, {"INPUT-FILE", 33, 0}, {"pl-o", 13, 0},  {"NOINPUT", 33, 1},
+      {"NOARGI", 20, 1},    {"P-F", -1, 0},        {"NO", -1, 0},    {"HWND", -2, 0},
+      {"", -2, 0},          {"-LINE", -2, 0},      {"EYEDIR", -1, 0}, {"EYEDIR-X", 22, 0},
+  };
+  for (const auto& r : rows) {
+    std::int32_t negated = 9;
+    EXPECT_EQ(LookupKnownArg(r.name, negated), r.index) << r.name;
+    EXPECT_EQ(negated, r.negated) << r.name;
+  }
+  std::int32_t negated = 9;
+  EXPECT_EQ(LookupKnownArg(std::nullopt, negated), -2);
+}
+
+TEST_F(ArgStoreTest, GettersReportByStatus) {
+  ParseArgString(
+      "/FORCED-EXIT /WRITE-SUPERELEMENT=12 /EYEDIR-X=0.25 /COUNT=42 /RATIO=1.5x "
+      "/NAME=ABCDEFGHIJKLMNOPQRST /ARG-A=1 /ARG-B=2 /NOCOMMAND-FILE");
+  SetArgInt("HWND", 4711);
+
+  struct Row {
+    const char* name;
+    std::int32_t int_status;
+    std::int32_t ival;
+    std::int32_t real_status;
+    double rval;
+  };
+  const Row rows[] = {
+      {"WRITE-SUPERELEMENT", 0, 12, 0, 12.0},  // integer type
+      {"HWND", 0, 4711, 0, 4711.0},            // integer without text
+      {"EYEDIR-X", -1, 0, 0, 0.25},            // real type, text not whole
+      {"COUNT", 0, 42, 0, 42.0},               // text option converted
+      {"RATIO", -1, 0, -1, 1.5},               // what was read before the x
+      {"FORCED-EXIT", -1, 0, -1, 0.0},         // "ON" is no number
+      {"COMMAND-FILE", 1, 0, 1, 0.0},          // negated: no text
+      {"ARG-", 2, 0, 2, 0.0},                  // ambiguous
+      {"MISSING", 1, 0, 1, 0.0},               // not stored
+  };
+  for (const auto& r : rows) {
+    std::int32_t status = 99;
+    EXPECT_EQ(GetArgInt(r.name, status), r.ival) << r.name;
+    EXPECT_EQ(status, r.int_status) << r.name;
+    status = 99;
+    EXPECT_DOUBLE_EQ(GetArgReal(r.name, status), r.rval) << r.name;
+    EXPECT_EQ(status, r.real_status) << r.name;
+    status = 99;
+    float f = GetArgFloat(r.name, status);
+    EXPECT_EQ(f, static_cast<float>(r.rval)) << r.name;
+  }
+
+  // Blank-padded side: trailing blanks of the name do not count, a unique
+  // abbreviation finds the option, a long value is cut with status -4.
+  std::string field(12, '*');
+  std::int32_t status = 99;
+  GETARC("NAME    ", field, status);
+  EXPECT_EQ(field, "ABCDEFGHIJKL");
+  EXPECT_EQ(status, -4);
+  std::string wide(24, '*');
+  GETARC("NAM", wide, status);
+  EXPECT_EQ(wide, "ABCDEFGHIJKLMNOPQRST    ");
+  EXPECT_EQ(status, 0);
+  GETARC("COMMAND-FILE", wide, status);
+  EXPECT_EQ(wide, std::string(24, ' '));
+  EXPECT_EQ(status, 1);
+  std::int32_t i = -5;
+  GETARI("HWND  ", i, status);
+  EXPECT_EQ(i, 4711);
+  EXPECT_EQ(status, 0);
+  float r = 0.0f;
+  GETARR("EYEDIR-X", r, status);
+  EXPECT_EQ(r, 0.25f);
+  EXPECT_EQ(status, 0);
+  double d = 0.0;
+  GETARD("COUNT", d, status);
+  EXPECT_EQ(d, 42.0);
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(ArgStoreTest, EmptyStoreGivesStatusOneEverywhere) {
+  std::int32_t status = 99;
+  EXPECT_FALSE(GetArgText("NAME", status));
+  EXPECT_EQ(status, 1);
+  std::string field(4, 'x');
+  GETARC("NAME", field, status);
+  EXPECT_EQ(field, "    ");
+  EXPECT_EQ(status, 1);
+  std::int32_t i = 3;
+  GETARI("NAME", i, status);
+  EXPECT_EQ(status, 1);
+  float r = 1.0f;
+  GETARR("NAME", r, status);
+  EXPECT_EQ(status, 1);
+  double d = 1.0;
+  GETARD("NAME", d, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(FindArg("NAME"), -2);
+}
+
+TEST_F(ArgStoreTest, PrintArgsWritesEveryEntry) {
+  ParseArgString("/NAME=M1 /NOARGFILE");
+  SetArgInt("HWND", 1);
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(PRTARG(), 3);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "     /NAME = M1\n"
+            "     /ARGFILE = (no value specified)\n"
+            "     /HWND = (no value specified)\n");
+}
+
+TEST_F(ArgStoreTest, ParseArgvJoinsElementsAndCountsErrors) {
+  const StrArg one_error[] = {"/STATUS=OLD", "/NAME=My Model"};
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(ParseArgv(2, one_error), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  std::int32_t status = 0;
+  // An element holding a blank falls apart.
+  EXPECT_EQ(GetArgText("NAME", status), "My");
+  EXPECT_EQ(GetArgText("ARG1", status), "Model");
+
+  const StrArg errors[] = {"/STATUS", "/H", "-LX"};
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(ParseArgv(3, errors), 3);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "Cmd.Line: /STATUS must have a value.\n"
+            "Cmd.Line: Ambiguous match: /H has been ignored.\n"
+            "Cmd.Line: -L must stand by itself.\n"
+            "Cmd.Line: 3 errors in parsing of command line arguments.\n");
+
+  const StrArg single[] = {"/H"};
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(ParseArgv(1, single), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "Cmd.Line: Ambiguous match: /H has been ignored.\n"
+            "Cmd.Line: 1 error in parsing of command line arguments.\n");
+}
+
+// ---- Argument file ---------------------------------------------------------
+
+class ArgFileTest : public ArgStoreTest {
+ protected:
+  void SetUp() override {
+    ArgStoreTest::SetUp();
+    dir_ = fs::temp_directory_path() /
+           ("blm_args_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    fs::remove_all(dir_);
+    ArgStoreTest::TearDown();
+  }
+  std::string write(const std::string& name, const std::string& text) {
+    const fs::path p = dir_ / name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p.string();
+  }
+  // Start-up as the shell does it: the program's name and one option string.
+  std::int32_t start(const std::string& options) {
+    const StrArg argv[] = {"BELMOKAR", options};
+    return InitArgs("BELMOKAR", 2, argv);
+  }
+  fs::path dir_;
+};
+
+TEST_F(ArgFileTest, SectionsAndPrecedence) {
+  const std::string file = write("args.txt",
+                                 "/NAME=BEFORE-ANY-SECTION\n"
+                                 "[OTHER]\n"
+                                 "/COMPANY-NAME=other\n"
+                                 "  [belmokar]\n"
+                                 "FORCED-EXIT\n"
+                                 "/NAME=FROM-FILE\n"
+                                 "/PREFIX=first\r\n"
+                                 "\t/PREFIX=second\n"
+                                 "-LINE\n"
+                                 "# two words\n"
+                                 "[KUVRA\n"
+                                 "/COMMAND-FILE=cmds.txt\n"
+                                 "[BELMOKAR ]\n"
+                                 "/MENUFILE=menu\n");
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(start("/INTERFACE=PICK /STATUS=OLD /NAME=BELMOKAR /ARGFILE='" + file + "' pos1"), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+
+  const auto all = all_stored();
+  expect_stored(all, {"EXECUTABLE", ARG_FILE, "BELMOKAR"});
+  expect_stored(all, {"INTERFACE", ARG_KEYWORD, "PICK", 2});  // -LINE in a file is no short form
+  expect_stored(all, {"NAME", ARG_FILE, "BELMOKAR"});         // the command line wins
+  expect_stored(all, {"FORCED-EXIT", ARG_SWITCH, "ON", 1});
+  expect_stored(all, {"PREFIX", ARG_FILE, "first"});  // the first line of the file wins
+  expect_stored(all, {"-LINE", ARG_TEXT, std::nullopt});
+  expect_stored(all, {"#", ARG_TEXT, std::nullopt});
+  expect_stored(all, {"ARG1", ARG_TEXT, "pos1"});
+  expect_stored(all, {"ARG2", ARG_TEXT, "two"});
+  expect_stored(all, {"ARG3", ARG_TEXT, "words"});
+  expect_stored(all, {"COMMAND-FILE", ARG_FILE, "cmds.txt"});
+  EXPECT_EQ(stored(all, "COMPANY-NAME"), nullptr);
+  EXPECT_EQ(stored(all, "MENUFILE"), nullptr);
+  EXPECT_EQ(GetCmdLine(), "  BELMOKAR /INTERFACE=PICK /STATUS=OLD /NAME=BELMOKAR /ARGFILE='" +
+                              file + "' pos1");
+}
+
+TEST_F(ArgFileTest, FileErrorsAreCountedAndShown) {
+  const std::string file = write("args.txt",
+                                 "[KUVRA]\n"
+                                 "  STATUS\n"
+                                 "/ARGINFO=ALL\n"
+                                 "/PREFIX=p\n");
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(start("/ARGINFO=ERROR /ARGFILE='" + file + "'"), 1);
+  // ARGINFO=ALL in the file raises the level although the store keeps the
+  // command line's ERROR.
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "Cmd.Line: /STATUS must have a value.\n"
+            "Cannot interpret: STATUS\n"
+            "     /PREFIX = p\n");
+  std::int32_t status = 0;
+  EXPECT_EQ(GetArgText("ARGINFO", status), "ERROR");
+}
+
+TEST_F(ArgFileTest, MissingFileIsReportedOnlyAtLevelAll) {
+  const std::string missing = (dir_ / "none.txt").string();
+  ::testing::internal::CaptureStdout();
+  start("/ARGFILE='" + missing + "'");
+  EXPECT_EQ(ReadArgFile("BELMOKAR"), -1);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+
+  ::testing::internal::CaptureStdout();
+  start("/ARGINFO=ALL /ARGFILE='" + missing + "'");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "     /ARGFILE = " + missing + "\nArg. file :  " + missing + " not found\n");
+
+  const std::string present = write("a.txt", "[KUVRA]\n");
+  ::testing::internal::CaptureStdout();
+  start("/ARGINFO=ALL /ARGFILE='" + present + "'");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "     /ARGFILE = " + present + "\nReading arg. file:  " + present + " \n");
+
+  ResetArgStore();
+  EXPECT_EQ(ReadArgFile("BELMOKAR"), -1);  // no ARGFILE stored
+}
+
+TEST_F(ArgFileTest, ReplacingResumesAfterTheFile) {
+  const std::string file = write("args.txt", "[KUVRA]\n/NAME=file\n");
+  start("/NAME=cmd /ARGFILE='" + file + "'");
+  // The shell's later stores replace again.
+  SetArgInt("HWND", 1);
+  SetArgInt("HWND", 2);
+  EXPECT_EQ(ParseArgString("/NAME=later"), 0);
+  std::int32_t status = 0;
+  EXPECT_EQ(GetArgInt("HWND", status), 2);
+  EXPECT_EQ(GetArgText("NAME", status), "later");
+}
+
+}  // namespace
+}  // namespace blm

@@ -1,80 +1,858 @@
-// Placeholder bodies; the run time is being filled in.
+// The unit table and the transfers on it.
+//
+// A sequential unit keeps one logical position `pos` (the offset of the next
+// byte to read or write) and works through explicit offsets (pread/pwrite),
+// so the kernel's file offset never matters. Invariants:
+//  1. While `writing`, the bytes of `wbuf` belong at [wstart, pos) and
+//     nothing in the file lies beyond wstart (the first write after any
+//     positioning cut the file there: a sequential write makes its record
+//     the last one).
+//  2. `rbuf[0, rlen)` mirrors the file at [rstart, rstart + rlen) and is
+//     only used while not writing (a write drops it).
+// Units 5 and 6 in their standard connection are streams: no positioning,
+// and each output record goes to the descriptor at once so that prompts and
+// reports appear in order with other output.
 #include "platform/fio/fio.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <array>
+#include <cassert>
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
+#include <vector>
+
+#include "platform/fio/format.h"
 
 namespace blm::fio {
+namespace {
 
-std::int32_t open(std::int32_t, const OpenSpec&) { return kOpenFailure; }
-std::int32_t close(std::int32_t, Disposition) { return kOk; }
-bool is_open(std::int32_t unit) { return unit == kStdIn || unit == kStdOut; }
-std::int32_t inquire_unit(std::int32_t unit, bool& opened, std::string& name) {
-  opened = is_open(unit);
-  name.clear();
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+struct Unit {
+  bool connected = false;  // connected to a file by open()
+  bool stream = false;     // standard input or output connection
+  int fd = -1;
+  std::string name;
+  bool scratch = false;
+  bool direct = false;
+  bool formatted = true;
+  std::int32_t recl = 0;
+  bool readable = false;
+  bool writable = false;
+  dev_t dev = 0;
+  ino_t ino = 0;
+
+  off_t pos = 0;
+  bool at_eof = false;
+  bool writing = false;
+  off_t wstart = 0;
+  std::string wbuf;
+  std::vector<char> rbuf;
+  off_t rstart = 0;
+  std::size_t rlen = 0;
+};
+
+struct State {
+  std::array<Unit, kLastUnit + 1> units;
+  ProcessExit exit_fn = nullptr;
+  Clock clock = nullptr;
+  State() {
+    standard(units[kStdIn], kStdIn);
+    standard(units[kStdOut], kStdOut);
+  }
+  static void standard(Unit& u, std::int32_t unit) {
+    u = Unit{};
+    u.stream = true;
+    u.fd = unit == kStdIn ? 0 : 1;
+    u.readable = unit == kStdIn;
+    u.writable = unit == kStdOut;
+  }
+};
+
+State& state() {
+  static State s;
+  return s;
+}
+
+Unit* lookup(std::int32_t unit) {
+  if (unit < kFirstUnit || unit > kLastUnit) return nullptr;
+  return &state().units[static_cast<std::size_t>(unit)];
+}
+
+// The unit for a transfer: kInvalidUnit or kNotOpen when there is none.
+std::int32_t active(std::int32_t unit, Unit*& u) {
+  u = lookup(unit);
+  if (!u) return kInvalidUnit;
+  if (!u->connected && !u->stream) return kNotOpen;
   return kOk;
 }
-std::int32_t inquire_file(std::string_view, bool& exists, bool& opened, std::int32_t& unit) {
+
+std::int32_t open_errno(int e) {
+  switch (e) {
+    case ENOENT: return kFileNotFound;
+    case EEXIST: return kFileAlreadyExists;
+    case EACCES: case EPERM: return kAccessNotAllowed;
+    case EROFS: return kWriteToReadonly;
+    case EMFILE: case ENFILE: return kTooManyOpenFiles;
+    case ENAMETOOLONG: case ENOTDIR: case EINVAL: return kFileNameError;
+    case ENOSPC: return kNoSpace;
+    default: return kOpenFailure;
+  }
+}
+
+std::int32_t write_errno(int e) {
+  switch (e) {
+    case ENOSPC: case EDQUOT: return kNoSpace;
+    case EBADF: return kWriteToReadonly;
+    default: return kWriteError;
+  }
+}
+
+std::int32_t write_at(int fd, const char* p, std::size_t n, off_t off) {
+  while (n > 0) {
+    const ssize_t w = ::pwrite(fd, p, n, off);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return write_errno(errno);
+    }
+    p += w;
+    n -= static_cast<std::size_t>(w);
+    off += w;
+  }
+  return kOk;
+}
+
+std::int32_t write_stream(int fd, std::string_view a, std::string_view b) {
+  iovec iov[2] = {{const_cast<char*>(a.data()), a.size()}, {const_cast<char*>(b.data()), b.size()}};
+  int n = 2;
+  iovec* v = iov;
+  while (n > 0) {
+    const ssize_t w = ::writev(fd, v, n);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return write_errno(errno);
+    }
+    auto left = static_cast<std::size_t>(w);
+    while (n > 0 && left >= v->iov_len) {
+      left -= v->iov_len;
+      ++v;
+      --n;
+    }
+    if (n > 0) {
+      v->iov_base = static_cast<char*>(v->iov_base) + left;
+      v->iov_len -= left;
+    }
+  }
+  return kOk;
+}
+
+// Reads up to N bytes at OFF (or from the stream); returns the count or -1.
+ssize_t read_at(Unit& u, char* p, std::size_t n, off_t off) {
+  std::size_t got = 0;
+  while (got < n) {
+    const ssize_t r = u.stream ? ::read(u.fd, p + got, n - got)
+                               : ::pread(u.fd, p + got, n - got, off + static_cast<off_t>(got));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return -1;
+    }
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+    if (u.stream) break;
+  }
+  return static_cast<ssize_t>(got);
+}
+
+std::int32_t flush_write(Unit& u) {
+  if (u.wbuf.empty()) return kOk;
+  const std::int32_t st = write_at(u.fd, u.wbuf.data(), u.wbuf.size(), u.wstart);
+  u.wstart += static_cast<off_t>(u.wbuf.size());
+  u.wbuf.clear();
+  return st;
+}
+
+// Leaves writing mode before a read or a positioning.
+std::int32_t end_write(Unit& u) {
+  if (!u.writing) return kOk;
+  u.writing = false;
+  return flush_write(u);
+}
+
+std::int32_t begin_write(Unit& u) {
+  if (!u.writable) return kWriteToReadonly;
+  if (u.stream || u.writing) return kOk;
+  u.rlen = 0;
+  if (::ftruncate(u.fd, u.pos) != 0) return write_errno(errno);
+  u.writing = true;
+  u.wstart = u.pos;
+  u.at_eof = false;
+  return kOk;
+}
+
+std::int32_t put_bytes(Unit& u, std::string_view a, std::string_view b) {
+  u.wbuf.append(a);
+  u.wbuf.append(b);
+  u.pos += static_cast<off_t>(a.size() + b.size());
+  if (u.wbuf.size() >= kBufferSize) return flush_write(u);
+  return kOk;
+}
+
+// Makes the read buffer hold the byte at u.pos if the file has one; returns
+// the number of bytes available from u.pos (0 at the end) or -1.
+ssize_t fill(Unit& u) {
+  if (u.pos >= u.rstart && u.pos < u.rstart + static_cast<off_t>(u.rlen))
+    return static_cast<ssize_t>(u.rstart + static_cast<off_t>(u.rlen) - u.pos);
+  if (u.rbuf.size() < kBufferSize) u.rbuf.resize(kBufferSize);
+  u.rstart = u.pos;
+  u.rlen = 0;
+  const ssize_t r = read_at(u, u.rbuf.data(), u.rbuf.size(), u.pos);
+  if (r < 0) return -1;
+  u.rlen = static_cast<std::size_t>(r);
+  return r;
+}
+
+// Copies N bytes from u.pos through the read buffer; returns the count.
+ssize_t take(Unit& u, char* p, std::size_t n) {
+  std::size_t got = 0;
+  while (got < n) {
+    if (!u.stream && n - got >= kBufferSize && !(u.pos >= u.rstart && u.pos < u.rstart + static_cast<off_t>(u.rlen))) {
+      const ssize_t r = read_at(u, p + got, n - got, u.pos);
+      if (r < 0) return -1;
+      got += static_cast<std::size_t>(r);
+      u.pos += r;
+      break;
+    }
+    const ssize_t avail = fill(u);
+    if (avail < 0) return -1;
+    if (avail == 0) break;
+    const std::size_t k = std::min(n - got, static_cast<std::size_t>(avail));
+    std::memcpy(p + got, u.rbuf.data() + (u.pos - u.rstart), k);
+    got += k;
+    u.pos += static_cast<off_t>(k);
+  }
+  return static_cast<ssize_t>(got);
+}
+
+// Skips N bytes (an unformatted record's rest).
+void skip_bytes(Unit& u, std::size_t n) {
+  if (u.stream) {
+    char tmp[4096];
+    while (n > 0) {
+      const ssize_t r = take(u, tmp, std::min(n, sizeof tmp));
+      if (r <= 0) return;
+      n -= static_cast<std::size_t>(r);
+    }
+  } else {
+    u.pos += static_cast<off_t>(n);
+  }
+}
+
+std::int32_t check_sequential(const Unit& u, bool formatted) {
+  if (u.direct) return kMixedAccess;
+  if (!u.stream && u.formatted != formatted) return kInconsistentRecordType;
+  return kOk;
+}
+
+std::int32_t read_line(Unit& u, std::string& line) {
+  if (!u.readable) return kNotOpenForReading;
+  if (const std::int32_t st = end_write(u)) return st;
+  line.clear();
+  bool any = false;
+  for (;;) {
+    const ssize_t avail = fill(u);
+    if (avail < 0) return kReadError;
+    if (avail == 0) {
+      if (!any) {
+        u.at_eof = true;
+        return kEndOfFile;
+      }
+      break;
+    }
+    any = true;
+    const char* start = u.rbuf.data() + (u.pos - u.rstart);
+    const auto* nl = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(avail)));
+    if (nl) {
+      line.append(start, static_cast<std::size_t>(nl - start));
+      u.pos += (nl - start) + 1;
+      break;
+    }
+    line.append(start, static_cast<std::size_t>(avail));
+    u.pos += avail;
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return kOk;
+}
+
+std::int32_t write_line(Unit& u, std::string_view text) {
+  if (const std::int32_t st = begin_write(u)) return st;
+  if (u.stream) return write_stream(u.fd, text, "\n");
+  return put_bytes(u, text, "\n");
+}
+
+class UnitSink final : public detail::RecordSink {
+ public:
+  explicit UnitSink(Unit& u) : u_(u) {}
+  std::int32_t put(std::string_view record) override { return write_line(u_, record); }
+
+ private:
+  Unit& u_;
+};
+
+class UnitSource final : public detail::RecordSource {
+ public:
+  explicit UnitSource(Unit& u) : u_(u) {}
+  std::int32_t get(std::string& record) override { return read_line(u_, record); }
+
+ private:
+  Unit& u_;
+};
+
+// Words of the open specifiers: case-blind, trailing blanks ignored.
+bool word_is(std::string_view w, std::string_view key) {
+  while (!w.empty() && w.back() == ' ') w.remove_suffix(1);
+  if (w.size() != key.size()) return false;
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    char c = w[i];
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    if (c != key[i]) return false;
+  }
+  return true;
+}
+
+// Index of W in KEYS, or -1.
+int pick(std::string_view w, std::initializer_list<std::string_view> keys) {
+  int i = 0;
+  for (std::string_view k : keys) {
+    if (word_is(w, k)) return i;
+    ++i;
+  }
+  return -1;
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.remove_suffix(1);
+  return s;
+}
+
+// The unit other than SELF connected to the file DEV/INO, or -1.
+std::int32_t unit_of_file(dev_t dev, ino_t ino, const Unit* self) {
+  auto& units = state().units;
+  for (std::size_t k = kFirstUnit; k < units.size(); ++k) {
+    const Unit& u = units[k];
+    if (&u != self && u.connected && u.dev == dev && u.ino == ino) return static_cast<std::int32_t>(k);
+  }
+  return -1;
+}
+
+int make_scratch() {
+  const char* dir = std::getenv("TMPDIR");
+  std::string path = (dir && *dir) ? dir : "/tmp";
+  path += "/blmscratchXXXXXX";
+  const int fd = ::mkostemp(path.data(), O_CLOEXEC);
+  if (fd >= 0) ::unlink(path.c_str());
+  return fd;
+}
+
+void disconnect(std::int32_t unit, Unit& u) {
+  if (unit == kStdIn || unit == kStdOut) {
+    State::standard(u, unit);
+  } else {
+    u = Unit{};
+  }
+}
+
+DateTime system_now() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_REALTIME, &ts);
+  std::tm tm{};
+  ::localtime_r(&ts.tv_sec, &tm);
+  DateTime t;
+  t.year = tm.tm_year + 1900;
+  t.month = tm.tm_mon + 1;
+  t.day = tm.tm_mday;
+  t.hour = tm.tm_hour;
+  t.minute = tm.tm_min;
+  t.second = tm.tm_sec;
+  t.millisecond = static_cast<std::int32_t>(ts.tv_nsec / 1000000);
+  return t;
+}
+
+}  // namespace
+
+std::int32_t open(std::int32_t unit, const OpenSpec& spec) {
+  Unit* u = lookup(unit);
+  if (!u) return kInvalidUnit;
+  if (u->connected) return kUnitAlreadyOpen;
+  const int status = pick(spec.status, {"OLD", "NEW", "UNKNOWN", "SCRATCH", "REPLACE"});
+  const int access = pick(spec.access, {"SEQUENTIAL", "DIRECT"});
+  const int form = trim(spec.form).empty() ? -1 : pick(spec.form, {"FORMATTED", "UNFORMATTED"});
+  const int position = pick(spec.position, {"ASIS", "REWIND", "APPEND"});
+  const int action = trim(spec.action).empty() ? -1 : pick(spec.action, {"READ", "WRITE", "READWRITE"});
+  if (status < 0 || access < 0 || position < 0 || (form < 0 && !trim(spec.form).empty()) ||
+      (action < 0 && !trim(spec.action).empty()))
+    return kKeywordValueError;
+  const bool direct = access == 1;
+  if (direct && spec.recl <= 0) return kKeywordValueError;
+  if (direct && position == 2) return kInconsistentOpenClose;
+  const bool scratch = status == 3;
+  const std::string_view file = trim(spec.file);
+  if (scratch != file.empty()) return scratch ? kInconsistentOpenClose : kFileNameError;
+  if (file.find('\0') != std::string_view::npos) return kFileNameError;
+  const std::string path(file);
+
+  if (!scratch) {
+    struct stat sb {};
+    if (::stat(path.c_str(), &sb) == 0 && unit_of_file(sb.st_dev, sb.st_ino, u) >= 0) return kDuplicateFile;
+  }
+
+  int flags = O_CLOEXEC;
+  switch (action) {
+    case 0: flags |= O_RDONLY; break;
+    case 1: flags |= O_WRONLY; break;
+    default: flags |= O_RDWR; break;
+  }
+  if (status == 1) flags |= O_CREAT | O_EXCL;
+  if (status == 2) flags |= O_CREAT;
+  if (status == 4) flags |= O_CREAT | O_TRUNC;
+
+  int fd = -1;
+  if (scratch) {
+    fd = make_scratch();
+  } else {
+    fd = ::open(path.c_str(), flags, 0666);
+    // Without an action asked for, a file we may only read is opened for
+    // reading, so that read-only input files can be used.
+    if (fd < 0 && action < 0 && (status == 0 || status == 2) &&
+        (errno == EACCES || errno == EROFS || errno == EPERM))
+      fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  }
+  if (fd < 0) return open_errno(errno);
+  struct stat sb {};
+  if (::fstat(fd, &sb) != 0 || S_ISDIR(sb.st_mode)) {
+    ::close(fd);
+    return kOpenFailure;
+  }
+  const int mode = ::fcntl(fd, F_GETFL) & O_ACCMODE;
+
+  *u = Unit{};
+  u->connected = true;
+  u->fd = fd;
+  u->name = scratch ? std::string() : path;
+  u->scratch = scratch;
+  u->direct = direct;
+  u->formatted = form < 0 ? !direct : form == 0;
+  u->recl = spec.recl;
+  u->readable = mode != O_WRONLY;
+  u->writable = mode != O_RDONLY;
+  u->dev = sb.st_dev;
+  u->ino = sb.st_ino;
+  u->pos = position == 2 ? sb.st_size : 0;
+  return kOk;
+}
+
+std::int32_t close(std::int32_t unit, Disposition disposition) {
+  Unit* u = lookup(unit);
+  if (!u) return kInvalidUnit;
+  if (!u->connected) return kOk;
+  if (u->scratch && disposition == Disposition::Keep) return kInconsistentOpenClose;
+  std::int32_t st = end_write(*u);
+  if (::close(u->fd) != 0 && st == kOk) st = kCloseError;
+  if (disposition == Disposition::Delete && !u->scratch && ::unlink(u->name.c_str()) != 0 && st == kOk)
+    st = kCloseError;
+  disconnect(unit, *u);
+  return st;
+}
+
+bool is_open(std::int32_t unit) {
+  const Unit* u = lookup(unit);
+  return u && (u->connected || u->stream);
+}
+
+std::int32_t inquire_unit(std::int32_t unit, bool& opened, std::string& name) {
+  const Unit* u = lookup(unit);
+  if (!u) return kInvalidUnit;
+  opened = u->connected || u->stream;
+  name = u->connected ? u->name : std::string();
+  return kOk;
+}
+
+std::int32_t inquire_file(std::string_view name, bool& exists, bool& opened, std::int32_t& unit) {
   exists = false;
   opened = false;
   unit = -1;
+  const std::string_view file = trim(name);
+  if (file.empty() || file.find('\0') != std::string_view::npos) return kOk;
+  struct stat sb {};
+  if (::stat(std::string(file).c_str(), &sb) != 0) return kOk;
+  exists = true;
+  unit = unit_of_file(sb.st_dev, sb.st_ino, nullptr);
+  opened = unit >= 0;
   return kOk;
 }
-std::int32_t rewind(std::int32_t) { return kOk; }
-std::int32_t backspace(std::int32_t) { return kOk; }
-std::int32_t endfile(std::int32_t) { return kOk; }
-void flush_all() {}
-namespace {
-ProcessExit g_exit = nullptr;
-Clock g_clock = nullptr;
-}  // namespace
+
+std::int32_t rewind(std::int32_t unit) {
+  Unit* u = nullptr;
+  if (const std::int32_t st = active(unit, u)) return st;
+  if (u->direct) return kMixedAccess;
+  if (u->stream) return kOk;
+  const std::int32_t st = end_write(*u);
+  u->pos = 0;
+  u->at_eof = false;
+  return st;
+}
+
+std::int32_t backspace(std::int32_t unit) {
+  Unit* u = nullptr;
+  if (const std::int32_t st = active(unit, u)) return st;
+  if (u->direct) return kMixedAccess;
+  if (u->stream) return kBackspaceError;
+  if (const std::int32_t st = end_write(*u)) return st;
+  if (u->at_eof) {
+    // After the end was met the unit stands behind the last record.
+    u->at_eof = false;
+    return kOk;
+  }
+  if (u->pos == 0) return kOk;
+  if (!u->formatted) {
+    unsigned char m[4];
+    if (::pread(u->fd, m, 4, u->pos - 4) != 4) return kBadUnformattedFile;
+    const std::uint32_t len = m[0] | (m[1] << 8) | (m[2] << 16) | (static_cast<std::uint32_t>(m[3]) << 24);
+    const off_t start = u->pos - 8 - static_cast<off_t>(len);
+    if (len > 0x7fffffffU || start < 0) return kBadUnformattedFile;
+    u->pos = start;
+    return kOk;
+  }
+  // The record before ends with the newline at pos - 1 (or, for a last
+  // record without one, at pos); its start follows the newline before it.
+  char last = 0;
+  if (::pread(u->fd, &last, 1, u->pos - 1) != 1) return kBackspaceError;
+  off_t end = last == '\n' ? u->pos - 1 : u->pos;
+  char buf[4096];
+  while (end > 0) {
+    const off_t from = end > static_cast<off_t>(sizeof buf) ? end - static_cast<off_t>(sizeof buf) : 0;
+    const auto n = static_cast<std::size_t>(end - from);
+    if (read_at(*u, buf, n, from) != static_cast<ssize_t>(n)) return kBackspaceError;
+    for (std::size_t k = n; k > 0; --k) {
+      if (buf[k - 1] == '\n') {
+        u->pos = from + static_cast<off_t>(k);
+        return kOk;
+      }
+    }
+    end = from;
+  }
+  u->pos = 0;
+  return kOk;
+}
+
+std::int32_t endfile(std::int32_t unit) {
+  Unit* u = nullptr;
+  if (const std::int32_t st = active(unit, u)) return st;
+  if (u->direct) return kMixedAccess;
+  if (u->stream) return kOk;
+  if (!u->writable) return kWriteToReadonly;
+  if (const std::int32_t st = end_write(*u)) return st;
+  if (::ftruncate(u->fd, u->pos) != 0) return kEndfileError;
+  u->rlen = 0;
+  u->at_eof = true;
+  return kOk;
+}
+
+void flush_all() {
+  for (Unit& u : state().units) {
+    if (u.writing) flush_write(u);
+  }
+}
+
 void exit_all(std::int32_t code) {
-  if (g_exit) {
-    g_exit(code);
+  auto& units = state().units;
+  for (std::size_t k = kFirstUnit; k < units.size(); ++k) close(static_cast<std::int32_t>(k));
+  const ProcessExit fn = state().exit_fn;
+  if (fn) {
+    fn(code);
     return;
   }
   std::exit(code);
 }
-void set_process_exit(ProcessExit fn) { g_exit = fn; }
-std::int32_t write_record(std::int32_t, std::string_view) { return kOk; }
-std::int32_t read_record(std::int32_t, std::string&) { return kEndOfFile; }
-std::int32_t write(std::int32_t, std::string_view, std::span<const Item>) { return kOk; }
-std::int32_t write(std::int32_t u, std::string_view f, std::initializer_list<Item> i) {
-  return write(u, f, std::span<const Item>(i.begin(), i.size()));
+
+void set_process_exit(ProcessExit fn) { state().exit_fn = fn; }
+
+std::int32_t write_record(std::int32_t unit, std::string_view text) {
+  Unit* u = nullptr;
+  if (const std::int32_t st = active(unit, u)) return st;
+  if (const std::int32_t st = check_sequential(*u, true)) return st;
+  return write_line(*u, text);
 }
-std::int32_t read(std::int32_t, std::string_view, std::span<const OutItem>) { return kEndOfFile; }
-std::int32_t read(std::int32_t u, std::string_view f, std::initializer_list<OutItem> i) {
-  return read(u, f, std::span<const OutItem>(i.begin(), i.size()));
+
+std::int32_t read_record(std::int32_t unit, std::string& line) {
+  Unit* u = nullptr;
+  if (const std::int32_t st = active(unit, u)) return st;
+  if (const std::int32_t st = check_sequential(*u, true)) return st;
+  return read_line(*u, line);
 }
-std::int32_t write_internal(std::string&, std::string_view, std::span<const Item>) { return kOk; }
-std::int32_t write_internal(std::string& t, std::string_view f, std::initializer_list<Item> i) {
-  return write_internal(t, f, std::span<const Item>(i.begin(), i.size()));
+
+std::int32_t write(std::int32_t unit, std::string_view format, std::span<const Item> items) {
+  Unit* u = nullptr;
+  if (const std::int32_t st = active(unit, u)) return st;
+  if (const std::int32_t st = check_sequential(*u, true)) return st;
+  detail::Format f;
+  if (const std::int32_t st = detail::parse_format(format, f)) return st;
+  UnitSink sink(*u);
+  return detail::write_items(f, items, sink);
 }
-std::string format(std::string_view, std::span<const Item>, std::int32_t* status) {
-  if (status) *status = kOk;
-  return {};
+
+std::int32_t write(std::int32_t unit, std::string_view format, std::initializer_list<Item> items) {
+  return write(unit, format, std::span<const Item>(items.begin(), items.size()));
 }
-std::string format(std::string_view f, std::initializer_list<Item> i, std::int32_t* status) {
-  return format(f, std::span<const Item>(i.begin(), i.size()), status);
+
+std::int32_t read(std::int32_t unit, std::string_view format, std::span<const OutItem> items) {
+  Unit* u = nullptr;
+  if (const std::int32_t st = active(unit, u)) return st;
+  if (const std::int32_t st = check_sequential(*u, true)) return st;
+  detail::Format f;
+  if (const std::int32_t st = detail::parse_format(format, f)) return st;
+  UnitSource source(*u);
+  return detail::read_items(f, items, source);
 }
-std::int32_t read_internal(std::string_view, std::string_view, std::span<const OutItem>) { return kOk; }
-std::int32_t read_internal(std::string_view t, std::string_view f, std::initializer_list<OutItem> i) {
-  return read_internal(t, f, std::span<const OutItem>(i.begin(), i.size()));
+
+std::int32_t read(std::int32_t unit, std::string_view format, std::initializer_list<OutItem> items) {
+  return read(unit, format, std::span<const OutItem>(items.begin(), items.size()));
 }
-std::int32_t write_unformatted(std::int32_t, std::span<const std::byte>) { return kOk; }
-std::int32_t read_unformatted(std::int32_t, std::span<std::byte>, std::size_t*) { return kEndOfFile; }
-std::int32_t write_direct(std::int32_t, std::int32_t, std::span<const std::byte>) { return kOk; }
-std::int32_t read_direct(std::int32_t, std::int32_t, std::span<std::byte>) { return kNonExistentRecord; }
-DateTime now() { return g_clock ? g_clock() : DateTime{}; }
-void set_clock(Clock clock) { g_clock = clock; }
+
+namespace {
+
+class InternalSink final : public detail::RecordSink {
+ public:
+  explicit InternalSink(std::size_t length) : length_(length) {}
+  std::int32_t put(std::string_view record) override {
+    if (done_ || record.size() > length_) return kRecordOverflow;
+    text_.assign(record);
+    done_ = true;
+    return kOk;
+  }
+  std::string text_;
+
+ private:
+  std::size_t length_;
+  bool done_ = false;
+};
+
+class JoiningSink final : public detail::RecordSink {
+ public:
+  std::int32_t put(std::string_view record) override {
+    if (records_++ > 0) text_.push_back('\n');
+    text_.append(record);
+    return kOk;
+  }
+  std::string text_;
+
+ private:
+  int records_ = 0;
+};
+
+class InternalSource final : public detail::RecordSource {
+ public:
+  explicit InternalSource(std::string_view text) : text_(text) {}
+  std::int32_t get(std::string& record) override {
+    if (used_) return kEndOfFile;
+    used_ = true;
+    record.assign(text_);
+    return kOk;
+  }
+
+ private:
+  std::string_view text_;
+  bool used_ = false;
+};
+
+}  // namespace
+
+std::int32_t write_internal(std::string& text, std::string_view format, std::span<const Item> items) {
+  detail::Format f;
+  if (const std::int32_t st = detail::parse_format(format, f)) return st;
+  InternalSink sink(text.size());
+  if (const std::int32_t st = detail::write_items(f, items, sink)) return st;
+  const std::size_t len = text.size();
+  text.assign(sink.text_);
+  text.resize(len, ' ');
+  return kOk;
+}
+
+std::int32_t write_internal(std::string& text, std::string_view format, std::initializer_list<Item> items) {
+  return write_internal(text, format, std::span<const Item>(items.begin(), items.size()));
+}
+
+std::string format(std::string_view format, std::span<const Item> items, std::int32_t* status) {
+  detail::Format f;
+  std::int32_t st = detail::parse_format(format, f);
+  JoiningSink sink;
+  if (st == kOk) st = detail::write_items(f, items, sink);
+  if (status) *status = st;
+  return sink.text_;
+}
+
+std::string format(std::string_view format, std::initializer_list<Item> items, std::int32_t* status) {
+  return fio::format(format, std::span<const Item>(items.begin(), items.size()), status);
+}
+
+std::int32_t read_internal(std::string_view text, std::string_view format, std::span<const OutItem> items) {
+  detail::Format f;
+  if (const std::int32_t st = detail::parse_format(format, f)) return st;
+  InternalSource source(text);
+  return detail::read_items(f, items, source);
+}
+
+std::int32_t read_internal(std::string_view text, std::string_view format, std::initializer_list<OutItem> items) {
+  return read_internal(text, format, std::span<const OutItem>(items.begin(), items.size()));
+}
+
+std::int32_t write_unformatted(std::int32_t unit, std::span<const std::byte> data) {
+  Unit* u = nullptr;
+  if (const std::int32_t st = active(unit, u)) return st;
+  if (const std::int32_t st = check_sequential(*u, false)) return st;
+  if (u->stream) return kInconsistentRecordType;
+  if (data.size() > 0x7fffffffU) return kWriteError;
+  if (const std::int32_t st = begin_write(*u)) return st;
+  const auto n = static_cast<std::uint32_t>(data.size());
+  const char m[4] = {static_cast<char>(n & 0xff), static_cast<char>((n >> 8) & 0xff),
+                     static_cast<char>((n >> 16) & 0xff), static_cast<char>((n >> 24) & 0xff)};
+  const std::string_view marker(m, 4);
+  if (const std::int32_t st = put_bytes(*u, marker, {reinterpret_cast<const char*>(data.data()), data.size()}))
+    return st;
+  return put_bytes(*u, marker, {});
+}
+
+std::int32_t read_unformatted(std::int32_t unit, std::span<std::byte> out, std::size_t* record_length) {
+  Unit* u = nullptr;
+  if (const std::int32_t st = active(unit, u)) return st;
+  if (const std::int32_t st = check_sequential(*u, false)) return st;
+  if (u->stream) return kInconsistentRecordType;
+  if (!u->readable) return kNotOpenForReading;
+  if (const std::int32_t st = end_write(*u)) return st;
+  unsigned char m[4];
+  const off_t start = u->pos;
+  ssize_t got = take(*u, reinterpret_cast<char*>(m), 4);
+  if (got < 0) return kReadError;
+  if (got == 0) {
+    u->at_eof = true;
+    return kEndOfFile;
+  }
+  const auto len_of = [](const unsigned char* b) {
+    return b[0] | (b[1] << 8) | (b[2] << 16) | (static_cast<std::uint32_t>(b[3]) << 24);
+  };
+  const std::uint32_t len = len_of(m);
+  if (got != 4 || len > 0x7fffffffU) {
+    u->pos = start;
+    return kBadUnformattedFile;
+  }
+  const std::size_t n = std::min<std::size_t>(len, out.size());
+  got = take(*u, reinterpret_cast<char*>(out.data()), n);
+  if (got < 0) return kReadError;
+  if (static_cast<std::size_t>(got) != n) {
+    u->pos = start;
+    return kBadUnformattedFile;
+  }
+  skip_bytes(*u, len - n);
+  unsigned char t[4];
+  if (take(*u, reinterpret_cast<char*>(t), 4) != 4 || len_of(t) != len) {
+    u->pos = start;
+    return kBadUnformattedFile;
+  }
+  if (record_length) *record_length = len;
+  return len < out.size() ? kTooMuchData : kOk;
+}
+
+namespace {
+
+std::int32_t direct_unit(std::int32_t unit, std::int32_t record, Unit*& u, off_t& offset) {
+  if (const std::int32_t st = active(unit, u)) return st;
+  if (!u->direct) return kMixedAccess;
+  if (record < 1) return kRecordOutsideRange;
+  offset = static_cast<off_t>(record - 1) * u->recl;
+  return kOk;
+}
+
+const std::array<char, kBufferSize> kZeros{};
+
+}  // namespace
+
+std::int32_t write_direct(std::int32_t unit, std::int32_t record, std::span<const std::byte> data) {
+  Unit* u = nullptr;
+  off_t off = 0;
+  if (const std::int32_t st = direct_unit(unit, record, u, off)) return st;
+  if (!u->writable) return kWriteToReadonly;
+  const auto recl = static_cast<std::size_t>(u->recl);
+  if (data.size() > recl) return kRecordOverflow;
+  if (data.size() == recl) return write_at(u->fd, reinterpret_cast<const char*>(data.data()), recl, off);
+  if (const std::int32_t st = write_at(u->fd, reinterpret_cast<const char*>(data.data()), data.size(), off))
+    return st;
+  // The rest of the record is zeros, so that a later read finds it whole.
+  off += static_cast<off_t>(data.size());
+  for (std::size_t left = recl - data.size(); left > 0;) {
+    const std::size_t k = std::min(left, kZeros.size());
+    if (const std::int32_t st = write_at(u->fd, kZeros.data(), k, off)) return st;
+    off += static_cast<off_t>(k);
+    left -= k;
+  }
+  return kOk;
+}
+
+std::int32_t read_direct(std::int32_t unit, std::int32_t record, std::span<std::byte> out) {
+  Unit* u = nullptr;
+  off_t off = 0;
+  if (const std::int32_t st = direct_unit(unit, record, u, off)) return st;
+  if (!u->readable) return kNotOpenForReading;
+  if (out.size() > static_cast<std::size_t>(u->recl)) return kTooMuchData;
+  auto* p = reinterpret_cast<char*>(out.data());
+  std::size_t got = 0;
+  while (got < out.size()) {
+    const ssize_t r = ::pread(u->fd, p + got, out.size() - got, off + static_cast<off_t>(got));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return kReadError;
+    }
+    if (r == 0) return kNonExistentRecord;
+    got += static_cast<std::size_t>(r);
+  }
+  return kOk;
+}
+
+DateTime now() {
+  const Clock c = state().clock;
+  return c ? c() : system_now();
+}
+
+void set_clock(Clock clock) { state().clock = clock; }
+
 void date_and_time(std::string& date, std::string& time) {
-  date = "00000000";
-  time = "000000.000";
+  const DateTime t = now();
+  char d[32];
+  char h[32];
+  std::snprintf(d, sizeof d, "%04d%02d%02d", static_cast<int>(t.year), static_cast<int>(t.month),
+                static_cast<int>(t.day));
+  std::snprintf(h, sizeof h, "%02d%02d%02d.%03d", static_cast<int>(t.hour), static_cast<int>(t.minute),
+                static_cast<int>(t.second), static_cast<int>(t.millisecond));
+  date = d;
+  time = h;
 }
-double cpu_time() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+double cpu_time() {
+  timespec ts{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 void reset() {
-  g_exit = nullptr;
-  g_clock = nullptr;
+  auto& units = state().units;
+  for (std::size_t k = kFirstUnit; k < units.size(); ++k) close(static_cast<std::int32_t>(k));
+  state().exit_fn = nullptr;
+  state().clock = nullptr;
 }
 
 }  // namespace blm::fio

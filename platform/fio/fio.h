@@ -25,7 +25,8 @@
 // after the last descriptor, the record ends and the format starts again at
 // its last top-level group (or at its beginning). A number that does not fit
 // its width is written as asterisks. Reals are formatted from their exact
-// binary value, rounded to nearest (halfway cases away from zero).
+// binary value, rounded to nearest with halfway cases to even (0.125 in
+// F5.2 is 0.12, 0.375 is 0.38).
 // Numeric input ignores blanks (BN) unless BZ is given; a field without a
 // decimal point read with Fw.d, Ew.d, Dw.d or Gw.d gets d implied decimals;
 // an all-blank field reads as 0; an exponent may be written with E, D or a
@@ -46,6 +47,7 @@ namespace blm::fio {
 // ---------------------------------------------------------------------------
 inline constexpr std::int32_t kOk = 0;
 inline constexpr std::int32_t kEndOfFile = -1;
+inline constexpr std::int32_t kDuplicateFile = 21;           // DUPLICATE FILE SPECIFICATIONS
 inline constexpr std::int32_t kBackspaceError = 23;          // BACKSPACE ERROR
 inline constexpr std::int32_t kRecordOutsideRange = 25;      // RECORD NUMBER OUTSIDE RANGE
 inline constexpr std::int32_t kNotOpen = 26;                 // OPEN OR DEFINE FILE REQUIRED
@@ -65,6 +67,7 @@ inline constexpr std::int32_t kInconsistentRecordType = 44;  // INCONSISTENT REC
 inline constexpr std::int32_t kKeywordValueError = 45;       // KEYWORD VALUE ERROR IN OPEN STATEMENT
 inline constexpr std::int32_t kInconsistentOpenClose = 46;   // INCONSISTENT OPEN/CLOSE PARAMETERS
 inline constexpr std::int32_t kWriteToReadonly = 47;         // WRITE TO READONLY FILE
+inline constexpr std::int32_t kInfiniteFormatLoop = 60;      // INFINITE FORMAT LOOP
 inline constexpr std::int32_t kFormatTypeMismatch = 61;      // FORMAT/VARIABLE-TYPE MISMATCH
 inline constexpr std::int32_t kFormatSyntax = 62;            // SYNTAX ERROR IN FORMAT
 inline constexpr std::int32_t kOutputConversion = 63;        // OUTPUT CONVERSION ERROR
@@ -76,6 +79,7 @@ inline constexpr std::int32_t kFileAlreadyExists = 601;      // FILE ALREADY EXI
 inline constexpr std::int32_t kTooManyOpenFiles = 603;       // TOO MANY OPEN FILES
 inline constexpr std::int32_t kBadUnformattedFile = 605;     // ILLEGAL STRUCTURE FOR UNFORMATTED FILE
 inline constexpr std::int32_t kNoSpace = 608;                // NO SPACE LEFT ON DEVICE
+inline constexpr std::int32_t kNotOpenForReading = 612;      // FILE NOT OPEN FOR READING OR FILE LOCKED
 
 inline constexpr std::int32_t kFirstUnit = 1;
 inline constexpr std::int32_t kLastUnit = 99;
@@ -149,7 +153,9 @@ struct OpenSpec {
 
 // Connects UNIT to a file. A unit already connected to a file by open()
 // gives kUnitAlreadyOpen (units 5 and 6 in their standard connection may be
-// opened). Returns the status.
+// opened); a file already connected to another unit gives kDuplicateFile,
+// since two buffers on one file would overwrite each other. A directory
+// gives kOpenFailure. Returns the status.
 std::int32_t open(std::int32_t unit, const OpenSpec& spec);
 
 enum class Disposition : std::uint8_t { Default, Keep, Delete };
@@ -217,8 +223,7 @@ std::int32_t read(std::int32_t unit, std::string_view format, std::initializer_l
 
 // Writes ITEMS through FORMAT into TEXT, a record of TEXT.size() characters:
 // the result is blank-padded to that size; output beyond it, or a second
-// record ("/"), gives kRecordOverflow. On failure TEXT keeps what was written
-// so far.
+// record ("/"), gives kRecordOverflow. On failure TEXT is unchanged.
 std::int32_t write_internal(std::string& text, std::string_view format, std::span<const Item> items);
 std::int32_t write_internal(std::string& text, std::string_view format, std::initializer_list<Item> items);
 

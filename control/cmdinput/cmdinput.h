@@ -121,14 +121,16 @@ void COMHOK();
 
 // ---- HELP -----------------------------------------------------------------------
 
-// A HELP menu callback gets the chosen entry name (60 characters).
-using HelpCallback = void (*)(std::string_view name);
+// A HELP menu callback is registered in the call interface and called by
+// name with the chosen entry name (60 characters).
+using HelpCallback = void (*)(std::string& name);
 void HLPINS(std::string_view name, HelpCallback routine, std::int32_t& status);
 void HLPCMD();
-void HLPSUP(std::string_view name);
-void HLPSYN(std::string_view name);
-void HLPKEY(std::string_view name);
-void HLPSTA(std::string_view name);
+// The four callbacks installed by VOKINI.
+void HLPSUP(std::string& name);
+void HLPSYN(std::string& name);
+void HLPKEY(std::string& name);
+void HLPSTA(std::string& name);
 
 // ---- Token reader and shared services ------------------------------------------
 

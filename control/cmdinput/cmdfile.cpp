@@ -1,0 +1,153 @@
+// Command-input files and the model-file name prompt: where commands come
+// from at start-up (INPUT-FILE replaces the terminal, COMMAND-FILE is read
+// first), the forced exit of unattended runs, and the prefix, name and
+// status of the model file from options or answers.
+#include <vector>
+
+#include "control/cmdinput/cmdinput.h"
+#include "control/cmdinput/state.h"
+#include "runtime/messages/messages.h"
+#include "runtime/options/options.h"
+#include "runtime/text/text.h"
+#include "runtime/util/units.h"
+
+namespace blm {
+
+namespace {
+
+std::string trimmed(std::string_view text) {
+  return std::string(text.substr(0, static_cast<std::size_t>(trimmed_len(text))));
+}
+
+// The option's value in a field of LENGTH characters; true when it is given
+// with a value that fits.
+bool option_value(std::string_view name, std::size_t length, std::string& value) {
+  value.assign(length, ' ');
+  std::int32_t status = 0;
+  GETARC(name, value, status);
+  return status == 0;
+}
+
+// The prompt of one DBFPRM question: the fixed text, or LABEL and a word.
+std::string label_prompt(std::string_view label, std::string_view fixed, std::string_view word) {
+  if (trimmed_len(label) == 0) return std::string(fixed);
+  return trimmed(label) + " " + std::string(word);
+}
+
+// Asks one text of DBFPRM with its current value as default; false when the
+// command was terminated.
+bool ask_text(std::string& value, std::string_view prompt) {
+  const std::string deflt = value;
+  std::string answer(value.size(), ' ');
+  std::int32_t len = 0;
+  NXTTXT(answer, len, deflt, prompt);
+  if (TRMNAT() == 1) return false;
+  value = answer;
+  return true;
+}
+
+}  // namespace
+
+void CMDFIL(std::int32_t unit, std::string_view ext) {
+  CmdInputState& s = cmdin_state();
+  std::string input;
+  option_value("INPUT", 255, input);
+  if (trimmed_len(input) > 0) {
+    std::int32_t status = 0;
+    OPNFIL(s.TRMUNI, "", input, "", "READ", "FORMATTED", status);
+    MSGPUT(status == 0 ? "INPUT FILE FOUND:" : "INPUT FILE NOT FOUND:");
+    MSGAPT(1, input);
+    if (status == 0) {
+      MSGUSE(0);
+      FRCEXT("OFF");
+      PICWIN(0);
+    } else {
+      MSGUSE(2);
+    }
+    return;
+  }
+  std::string file;
+  if (!option_value("COMMAND-FILE", 255, file) || trimmed_len(file) == 0) return;
+  // The default extension is dropped when the name already ends in it.
+  std::string extension = trimmed(ext);
+  const std::string name = trimmed(file);
+  if (!extension.empty() && name.size() >= extension.size() &&
+      upper(name.substr(name.size() - extension.size())) == upper(extension))
+    extension.clear();
+  std::int32_t status = 0;
+  OPNJNL(unit, "", name, extension, "OLD", status);
+  if (status == 0) {
+    SETINP(unit, 100000000);
+    MSGPUT("READING COMMAND INPUT FILE:");
+  } else {
+    MSGPUT("COMMAND INPUT FILE NOT FOUND:");
+  }
+  MSGAPT(1, name);
+  MSGAPT(0, extension);
+  MSGUSE(status == 0 ? 0 : 2);
+}
+
+std::int32_t FRCEXT(std::string_view setting) {
+  CmdInputState& s = cmdin_state();
+  if (s.FRCFST == 1) {
+    s.FRCFST = 0;
+    std::string value;
+    const bool given = option_value("FORCED-EXIT", 3, value);
+    s.FRCSET = given && upper(value) == "ON " ? 1 : 0;
+  }
+  const std::string word = upper(trimmed(setting));
+  if (word == "ON") s.FRCSET = 1;
+  if (word == "OFF") s.FRCSET = 0;
+  return s.FRCSET;
+}
+
+void DBFPRM(std::string_view label, std::string& prefix, std::string& name, std::string& status,
+            std::int32_t& given, std::int32_t& ierr) {
+  given = 0;
+  ierr = 0;
+  std::string prefix_option;
+  std::string name_option;
+  std::string status_option;
+  const bool prefix_given = option_value("PREFIX", prefix.size(), prefix_option);
+  const bool name_given = option_value("NAME", name.size(), name_option);
+  const bool status_given = option_value("STATUS", status.size(), status_option);
+  if (prefix_given || name_given || status_given) given = 1;
+  const bool no_status = upper(trimmed(status)) == "NO-PROMPT";
+  if (no_status) given = 0;
+
+  if (trimmed(prefix) != "_NOT_ASK_") {
+    if (given == 1) {
+      if (prefix_given) prefix = prefix_option;
+    } else {
+      if (no_status && prefix_given) prefix = prefix_option;
+      if (!ask_text(prefix, label_prompt(label, "Database File Prefix", "Prefix"))) return;
+    }
+  }
+  if (trimmed(name) != "_NOT_ASK_") {
+    if (given == 1) {
+      if (name_given) name = name_option;
+    } else {
+      if (no_status && name_given) name = name_option;
+      if (!ask_text(name, label_prompt(label, "Database File Name", "Name"))) return;
+    }
+  }
+  if (no_status) return;
+  if (trimmed(status) == "_NOT_ASK_") return;
+
+  const std::vector<std::string> choices = {"OLD", "NEW"};
+  std::int32_t index = upper(trimmed(status)) == "NEW" ? 2 : 1;
+  if (given == 1) {
+    if (status_given) {
+      const std::int32_t r = ABBLOK(trimmed(status_option), choices);
+      if (r > 0) index = r;
+    }
+  } else {
+    std::int32_t answer = 0;
+    NXTALT(answer, index, label_prompt(label, "Database File Status", "Status"), choices, 2);
+    if (TRMNAT() == 1) return;
+    index = answer;
+  }
+  status = fit(index == 2 ? "NEW" : "OLD", status.size());
+}
+
+}  // namespace blm

@@ -1,0 +1,197 @@
+// Command log: every accepted command is written as one line that reads
+// back as a command-input file and replays to the same model.
+//
+// The journalled line LOGBUF is assembled by the token reader; the reading
+// calls put the full form of what they accepted in place of what was typed
+// (the full alternative, the default actually taken, the compact form of a
+// real), so abbreviations and omitted parameters replay exactly. Messages
+// issued during a command are queued and follow the part of the command
+// read before them as "%% " comment lines, which a replay skips.
+//
+// A text is journalled so that it reads back unchanged: quoted when it
+// holds a separator, a special key or a quote, inner quotes doubled, and a
+// blank text as a quoted blank.
+#include <algorithm>
+
+#include "control/cmdinput/cmdinput.h"
+#include "control/cmdinput/state.h"
+#include "platform/fio/fio.h"
+#include "runtime/util/util.h"
+
+namespace blm {
+
+namespace {
+
+bool begins_and_ends_quoted(std::string_view r) {
+  return r.size() >= 2 && r.front() == kQuote && r.back() == kQuote;
+}
+
+}  // namespace
+
+bool write_log_record(std::string_view record) {
+  CmdInputState& s = cmdin_state();
+  const std::int32_t status = fio::write_record(s.LOGUNI, record);
+  if (status == fio::kOk) return true;
+  SHWLIN("     FAILED TO WRITE ON LOG FILE");
+  std::string text(72, ' ');
+  IOSTXT(status, text);
+  SHWLIN("     " + text);
+  LOGOFF();
+  return false;
+}
+
+void WRILOG() {
+  CmdInputState& s = cmdin_state();
+  bool ok = true;
+  if (s.TOKEND > 0) {
+    const std::int32_t n = std::min(s.TOKEND, kLineLen);
+    const std::string line = s.LOGBUF.substr(0, static_cast<std::size_t>(n));
+    if (INTACT() == 1) SHWLIN(line);
+    if (s.JOUFLG == 1 && s.LOGOPN == 1) ok = write_log_record(" " + line);
+    const std::int32_t end = std::min(s.LOGLEN, kLineLen);
+    const std::string rest =
+        end > n ? s.LOGBUF.substr(static_cast<std::size_t>(n), static_cast<std::size_t>(end - n)) : "";
+    s.LOGBUF = fit(rest, kLineLen);
+    s.LOGLEN = static_cast<std::int32_t>(rest.size());
+    s.TOKEND = -1;
+    s.TOKBEG = 0;
+  }
+  if (ok && s.JOUFLG == 1 && s.LOGOPN == 1) {
+    for (std::int32_t i = 0; i < s.NQUEUE && i < kQueueLen; ++i) {
+      const std::string& line = s.MSGQUE[static_cast<std::size_t>(i)];
+      const std::int32_t len = std::max(trimmed_len(line), 1);
+      if (!write_log_record(std::string_view(line).substr(0, static_cast<std::size_t>(len)))) break;
+    }
+  }
+  s.NQUEUE = 0;
+}
+
+std::int32_t NEEDQT(std::string_view text) {
+  const CmdInputState& s = cmdin_state();
+  const std::int32_t last = trimmed_len(text);
+  if (last == 0) return 1;
+  const std::int32_t first = first_nonblank(text);
+  const std::string_view body = text.substr(static_cast<std::size_t>(first - 1),
+                                            static_cast<std::size_t>(last - first + 1));
+  if (body.find(s.ABTLIN) != std::string_view::npos) return 1;
+  if (body.find(s.ABTCMD) != std::string_view::npos) return 1;
+  if (body.find(s.ENDCHR) != std::string_view::npos) return 1;
+  // Characters the token reader would also cut at or interpret: a blank or
+  // a comma between the words, a help mark, a quote.
+  if (body.find_first_of(" ,?'\t") != std::string_view::npos) return 1;
+  return 0;
+}
+
+std::string log_form(std::string_view text) {
+  const std::int32_t last = trimmed_len(text);
+  if (last == 0) return "' '";
+  const std::int32_t first = first_nonblank(text);
+  const std::string_view body = text.substr(static_cast<std::size_t>(first - 1),
+                                            static_cast<std::size_t>(last - first + 1));
+  if (NEEDQT(body) == 0) return std::string(body);
+  std::string quoted(1, kQuote);
+  for (char c : body) {
+    quoted += c;
+    if (c == kQuote) quoted += kQuote;
+  }
+  quoted += kQuote;
+  return quoted;
+}
+
+void replace_token(std::string_view text) {
+  CmdInputState& s = cmdin_state();
+  if (s.LOGLEN < 0) internal_fault("FULLOG", "");
+  s.TOKEND = std::clamp(s.TOKEND, s.TOKBEG, std::min(s.LOGLEN, kLineLen));
+  while (s.TOKBEG < s.TOKEND && at1(s.LOGBUF, s.TOKBEG + 1) == ' ') ++s.TOKBEG;
+
+  const auto head_of = [&s]() {
+    std::string head = s.LOGBUF.substr(0, static_cast<std::size_t>(s.TOKBEG));
+    if (!head.empty() && head.back() == ',') {
+      // The parameter now carries a value: the comma that stood for an
+      // omitted one becomes a blank, and a leading one goes.
+      head.back() = ' ';
+      if (head.size() == 1) head.clear();
+    } else if (!head.empty() && head.back() != ' ') {
+      head += ' ';
+    }
+    return head;
+  };
+  const auto tail_of = [&s]() {
+    const std::int32_t end = std::min(s.LOGLEN, kLineLen);
+    return end > s.TOKEND ? s.LOGBUF.substr(static_cast<std::size_t>(s.TOKEND),
+                                            static_cast<std::size_t>(end - s.TOKEND))
+                          : std::string();
+  };
+
+  std::string head = head_of();
+  std::string tail = tail_of();
+  if (head.size() + text.size() + tail.size() > static_cast<std::size_t>(kLineLen)) {
+    // Too long for one line: what stands before the token is written, and
+    // the token with what follows it starts the next journalled line.
+    const std::int32_t length = s.TOKEND - s.TOKBEG;
+    s.TOKEND = s.TOKBEG;
+    WRILOG();
+    s.TOKBEG = 0;
+    s.TOKEND = std::min(length, s.LOGLEN);
+    head.clear();
+    tail = tail_of();
+  }
+  const std::string line = head + std::string(text) + tail;
+  s.LOGBUF = fit(line, kLineLen);
+  s.TOKBEG = static_cast<std::int32_t>(head.size());
+  s.TOKEND = std::min(s.TOKBEG + static_cast<std::int32_t>(text.size()), kLineLen);
+  s.LOGLEN = std::min(static_cast<std::int32_t>(line.size()), kLineLen);
+}
+
+void FULLOG(std::string_view text) {
+  if (cmdin_state().LOGLEN < 0) internal_fault("FULLOG", "");
+  const std::int32_t first = std::max(first_nonblank(text), 1);
+  std::string_view r = text.substr(std::min(text.size(), static_cast<std::size_t>(first - 1)));
+  r = r.substr(0, std::min<std::size_t>(r.size(), 160));
+  r = r.substr(0, static_cast<std::size_t>(trimmed_len(r)));
+  // A text already in its quoted form stands as it is.
+  replace_token(begins_and_ends_quoted(r) ? std::string(r) : log_form(r));
+}
+
+void journal_abort_mark() {
+  CmdInputState& s = cmdin_state();
+  if (s.LOGLEN < 0) return;
+  INSTXT(s.ABTCMD);
+}
+
+void LogMsgLine(std::int32_t kind, std::string_view text) {
+  CmdInputState& s = cmdin_state();
+  if (s.JOUFLG != 1 || s.LOGOPN != 1) return;
+  if (kind == 0) {
+    // A line of its own: written at once, after what was queued before it.
+    WRILOG();
+    s.MSGQUE[0] = fit(text, 80);
+    s.NQUEUE = 1;
+    WRILOG();
+    return;
+  }
+  if (s.NQUEUE >= std::min(s.MQUEUE, kQueueLen)) WRILOG();
+  std::string line = kind == 1 ? "%  " : "%% ";
+  line += text.substr(0, std::min<std::size_t>(text.size(), 77));
+  s.MSGQUE[static_cast<std::size_t>(s.NQUEUE)] = fit(line, 80);
+  ++s.NQUEUE;
+}
+
+void JOURON() { cmdin_state().JOUFLG = 1; }
+void JOUROF() { cmdin_state().JOUFLG = 0; }
+
+void LOGSET(std::int32_t unit) {
+  CmdInputState& s = cmdin_state();
+  s.LOGUNI = unit;
+  s.LOGOPN = 1;
+  s.JOUFLG = 0;
+}
+
+void LOGOFF() {
+  CmdInputState& s = cmdin_state();
+  s.LOGUNI = -1;
+  s.JOUFLG = 0;
+  s.LOGOPN = 0;
+}
+
+}  // namespace blm

@@ -1,0 +1,431 @@
+// Line reader and token reader of the command-input library.
+//
+// GETPAR cuts input lines into parameters. Blanks and commas separate
+// parameters (a run of blanks is one separator, blanks around a comma belong
+// to the comma, two commas give an empty parameter); ";" ends the parameter
+// before it and is pushed back, so every further parameter of the item is
+// empty until CMDEND or NXTCOM moves past it; quoted texts may hold any of
+// these, a doubled quote stands for one. A token beginning with ".." or a
+// line holding "$" before any quote aborts the command.
+//
+// While it cuts, GETPAR copies every token with the separator before it and
+// the quotes that were typed into LOGBUF, the command line that the journal
+// writes (WRILOG) once the command or item is complete.
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "control/cmdinput/cmdinput.h"
+#include "control/cmdinput/input_seam.h"
+#include "control/cmdinput/state.h"
+#include "platform/fio/fio.h"
+#include "runtime/callif/callif.h"
+#include "runtime/messages/messages.h"
+#include "runtime/text/text.h"
+#include "runtime/util/util.h"
+
+namespace blm {
+
+namespace {
+
+// True when LINBUF holds only blanks from column P to its end.
+bool rest_blank(const std::string& line, std::int32_t p) {
+  for (std::int32_t i = p; i <= kLineLen; ++i)
+    if (line[static_cast<std::size_t>(i - 1)] != ' ') return false;
+  return true;
+}
+
+void write_all(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+// Obtains the next input line into LINBUF (steps of a new line): comment
+// lines and operating-system lines are handled here and skipped. Returns
+// false when no line could be had (end of input, too many read errors).
+bool next_input_line(std::string_view prompt) {
+  CmdInputState& s = cmdin_state();
+  s.INPEND = 0;
+  std::int32_t failures = 0;
+  if (s.MAXTRY <= 0) return false;
+  for (;;) {
+    if (s.PUTFLG == 1) SHWLIN(s.PUTBUF);
+    PRMOUT(s.OUTUNI, prompt);
+    std::int32_t eof = 0;
+    std::int32_t status = 0;
+    GETLIN(s.CURUNI, s.LINBUF, eof, status);
+    if (eof == 1) {
+      if (s.CMDLFT < 0) {
+        SHWLIN("* TERMINATED BY END-OF-FILE OR CONTROL-Z");
+        return false;
+      }
+      SHWLIN("END OF COMMAND INPUT FILE");
+      INPTRM();
+      if (FRCEXT(" ") == 1) {
+        SHWLIN("PROGRAM EXIT REQUESTED FROM COMMAND LINE");
+        s.LINBUF = fit("EXIT", kLineLen);
+        return true;
+      }
+      if (failures < s.MAXTRY) continue;
+      return false;
+    }
+    if (status != 0) {
+      std::string text(72, ' ');
+      IOSTXT(status, text);
+      SHWLIN(text);
+      ++failures;
+      INPTRM();
+      if (failures < s.MAXTRY) continue;
+      return false;
+    }
+    const std::int32_t last = std::max(trimmed_len(s.LINBUF), 1);
+    const std::int32_t first = std::min(std::max(first_nonblank(s.LINBUF), 1), last);
+    const char lead = at1(s.LINBUF, first);
+    const std::string_view line = std::string_view(s.LINBUF).substr(0, static_cast<std::size_t>(last));
+    if (lead == '%') {
+      WRILOG();
+      if (first < kLineLen && at1(s.LINBUF, first + 1) == '%') continue;  // a message of an old log
+      if (s.LOGOPN == 1) {
+        std::string record = line.front() == ' ' ? std::string(line) : " " + std::string(line);
+        write_log_record(record);
+      }
+      if (s.CMDLFT >= 0) SHWLIN(line);
+      continue;
+    }
+    if (lead == '!') {
+      const std::string_view command = std::string_view(s.LINBUF).substr(static_cast<std::size_t>(first));
+      if (trimmed_len(command) > 0) SYSCMD(command);
+      continue;
+    }
+    if (s.CMDLFT >= 0) SHWLIN(line);
+    return true;
+  }
+}
+
+}  // namespace
+
+void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_t& status) {
+  std::int32_t mode = 0;
+  input_seam().PICLOP(unit, line, static_cast<std::int32_t>(line.size()), mode);
+  eof = 0;
+  status = 0;
+  if (mode == -1) {
+    eof = 1;
+    return;
+  }
+  if (mode == 0) {
+    std::string record;
+    const std::int32_t st = fio::read_record(unit, record);
+    if (st == fio::kEndOfFile) {
+      eof = 1;
+      return;
+    }
+    if (st != fio::kOk) {
+      status = st;
+      return;
+    }
+    line = fit(record, line.size());
+  }
+  // Operating-system lines keep their letters as typed.
+  for (char c : line) {
+    if (c == ' ' || c == '\t') continue;
+    if (c == '!') return;
+    break;
+  }
+  if (cmdin_state().CASMOD == 1) CASCNV(line, "Upper");
+  CASCNV(line, "-Tab");
+}
+
+void GETCAI(char& c, std::int32_t& q, std::int32_t& iq) {
+  CmdInputState& s = cmdin_state();
+  q = 0;
+  std::int32_t p = s.LINPOS + 1;
+  if (p < 1) internal_fault("GETCAI", "");
+  // The end of the line: beyond column 512, or, inside quotes, the blanks
+  // that pad the line (a quote left open closes at the last typed column,
+  // so an unclosed text does not take the padding with it).
+  const auto at_end = [&](std::int32_t pos) {
+    return pos > kLineLen || (iq == 1 && rest_blank(s.LINBUF, pos));
+  };
+  const auto end_of_line = [&]() {
+    if (iq == 1) {
+      ++q;
+      iq = 0;
+    }
+    c = ',';
+    p = kLineLen + 1;
+  };
+  for (;;) {
+    if (at_end(p)) {
+      end_of_line();
+    } else {
+      c = at1(s.LINBUF, p);
+      if (c == kQuote) {
+        if (iq == 0) {
+          iq = 1;
+          ++q;
+          ++p;
+          continue;
+        }
+        ++p;
+        ++q;
+        c = p > kLineLen ? ',' : at1(s.LINBUF, p);
+        iq = c == kQuote ? 1 : 0;
+        if (p > kLineLen) p = kLineLen + 1;
+      }
+    }
+    break;
+  }
+  if (iq == 1) {
+    s.LINPOS = p;
+    return;
+  }
+  bool after_blanks = false;
+  if (c == ' ') {
+    std::int32_t next = p + 1;
+    while (next <= kLineLen && at1(s.LINBUF, next) == ' ') ++next;
+    if (next > kLineLen) {
+      c = ',';
+      p = kLineLen + 1;
+    } else {
+      c = at1(s.LINBUF, next);
+      p = next;
+      after_blanks = true;
+    }
+  }
+  if (c == ',') {
+    if (p > kLineLen) {
+      s.LINPOS = kLineLen + 1;
+    } else {
+      std::int32_t next = p + 1;
+      while (next <= kLineLen && at1(s.LINBUF, next) == ' ') ++next;
+      s.LINPOS = next - 1;
+    }
+    return;
+  }
+  if (after_blanks) {
+    if (c == ';') {
+      s.LINPOS = p;
+      return;
+    }
+    s.LINPOS = p - 1;
+    c = ' ';
+    return;
+  }
+  s.LINPOS = p;
+}
+
+namespace {
+
+struct Stored {
+  bool log = false;
+  bool tok = false;
+};
+
+// PUTCAR, telling whether C found room in LOGBUF and in TOKBUF.
+Stored put_char(char c, std::int32_t& q) {
+  CmdInputState& s = cmdin_state();
+  Stored stored;
+  if (s.LOGLEN < 0) internal_fault("PUTCAR", "");
+  if (s.LOGLEN >= kLineLen - std::max(q, 0)) {
+    WRILOG();
+    if (s.LOGLEN < 0) internal_fault("PUTCAR", "");
+  }
+  for (; q > 0; --q) {
+    if (s.LOGLEN < kLineLen) at1(s.LOGBUF, ++s.LOGLEN) = kQuote;
+  }
+  if (s.LOGLEN < kLineLen) {
+    at1(s.LOGBUF, ++s.LOGLEN) = c;
+    stored.log = true;
+  }
+  if (s.TOKLEN < 0) internal_fault("PUTCAR", "");
+  if (s.TOKLEN < kLineLen) {
+    at1(s.TOKBUF, ++s.TOKLEN) = c;
+    stored.tok = true;
+  }
+  return stored;
+}
+
+}  // namespace
+
+void PUTCAR(char c, std::int32_t& q) { put_char(c, q); }
+
+void GETCAO(char& c, std::int32_t& iq) {
+  CmdInputState& s = cmdin_state();
+  std::int32_t p = s.LOGLEN - 1;
+  if (p > kLineLen) internal_fault("GETCAO", "");
+  for (;;) {
+    if (p < 1) {
+      iq = 0;
+      c = ',';
+      break;
+    }
+    c = at1(s.LOGBUF, p);
+    if (c != kQuote) break;
+    if (iq == 0) {
+      iq = 1;
+      --p;
+      continue;
+    }
+    // Inside quotes: a doubled quote stays inside, a single one opened the
+    // text and the character before it is outside.
+    --p;
+    c = p >= 1 ? at1(s.LOGBUF, p) : ',';
+    iq = c == kQuote ? 1 : 0;
+    break;
+  }
+  s.LOGLEN = std::max(p, 0);
+}
+
+void GETPAR(std::string_view prompt, std::int32_t& help) {
+  CmdInputState& s = cmdin_state();
+  if (s.CMDOK == 0 || s.TRMCAL == 0) {
+    MSGPUT(prompt);
+    internal_fault("GETPAR", "NOT CALLED TRMNAT OR NXTCOM.");
+  }
+  if (s.NQUEUE > 0) WRILOG();
+  s.TRYOK = 1;
+  char c = s.SEPCHR;
+  s.TRMCAL = 0;
+  std::int32_t q = 0;
+  std::int32_t iq = 0;
+  if (s.CMDSTA == 2) {
+    s.LINPOS = kLineLen + 1;
+  } else if (s.CMDSTA == 1) {
+    // Skip the rest of the item up to and past the ";" that ended it.
+    WRILOG();
+    while (s.LINPOS <= kLineLen) {
+      GETCAI(c, q, iq);
+      if (c == s.ENDCHR && iq == 0) break;
+    }
+    GETCAI(c, q, iq);
+  }
+  if (s.LINPOS > kLineLen) {
+    if (!next_input_line(prompt)) {
+      s.LINBUF = fit(s.ABTCMD, kLineLen);
+      s.INPEND = 1;
+    }
+    // A "$" before any quote aborts the whole line.
+    for (std::int32_t p = 1; p <= kLineLen; ++p) {
+      const char ch = at1(s.LINBUF, p);
+      if (ch == kQuote) break;
+      if (ch == s.ABTLIN) {
+        s.LINBUF = fit(s.ABTCMD, kLineLen);
+        break;
+      }
+    }
+    s.LINPOS = 0;
+    q = 0;
+    iq = 0;
+    GETCAI(c, q, iq);
+    // The separator that joins this line to the journalled command line.
+    if ((c == ',' || c == s.ENDCHR) && iq == 0) {
+      s.SEPCHR = ',';
+    } else if (s.LOGLEN <= 0) {
+      s.LOGLEN = -1;
+    } else {
+      s.SEPCHR = at1(s.LOGBUF, std::min(s.LOGLEN, kLineLen)) == ',' ? ',' : ' ';
+    }
+  }
+  if (iq == 0 && (c == ' ' || c == ',')) {
+    s.SEPCHR = c;
+    GETCAI(c, q, iq);
+  }
+  if (s.LOGLEN >= 0) {
+    std::int32_t none = 0;
+    PUTCAR(s.SEPCHR, none);
+  } else {
+    s.LOGLEN = 0;
+  }
+
+  s.TOKLEN = 0;
+  s.TOKBEG = s.LOGLEN;
+  help = 0;
+  s.CMDOK = 1;
+  const char dot = s.ABTCMD.front();
+  std::int32_t dots = (c == dot && iq == 0) ? 1 : -1;
+  bool at_question = c == '?' && iq == 0;
+  while (!at_question) {
+    if (iq == 0 && (c == ' ' || c == ',' || c == s.ENDCHR)) {
+      // The token ends at a separator; quotes consumed with the separator
+      // still belong to the journalled token.
+      const Stored stored = put_char(' ', q);
+      if (stored.log) s.LOGLEN -= 1;
+      if (stored.tok) s.TOKLEN -= 1;
+      s.TOKLEN = std::max(s.TOKLEN, 1);
+      if (c == s.ENDCHR) {
+        s.LINPOS -= 1;
+        c = ',';
+      }
+      s.SEPCHR = c;
+      s.TOKEND = s.LOGLEN;
+      s.PUTFLG = 0;
+      return;
+    }
+    PUTCAR(c, q);
+    GETCAI(c, q, iq);
+    dots = (dots >= 0 && iq == 0 && c == dot) ? dots + 1 : -1;
+    if (dots == 2) {
+      s.CMDOK = 0;
+      break;
+    }
+    at_question = c == '?' && iq == 0;
+  }
+  // The "?" (or the second dot) is the token's last character.
+  PUTCAR(c, q);
+  help = s.CMDOK;
+  s.TOKEND = s.LOGLEN;
+  s.PUTFLG = 0;
+}
+
+void SHWLIN(std::string_view text) {
+  MSGOUT(-1, -1, text);
+  MSGOUT(0, -1, "");
+}
+
+void PRMOUT(std::int32_t unit, std::string_view prompt) {
+  if (cmdin_state().PRMECH != 1) return;
+  const std::string text = " " + std::string(prompt);
+  bool opened = false;
+  std::string name;
+  if (unit == fio::kStdOut && fio::inquire_unit(unit, opened, name) == fio::kOk && name.empty()) {
+    // The standard output in its own connection: the prompt stays on the
+    // line the user types on.
+    fio::flush_all();
+    std::fflush(stdout);
+    write_all(STDOUT_FILENO, text);
+    return;
+  }
+  fio::write_record(unit, text);
+}
+
+std::int32_t INTACT() { return cmdin_state().CMDLFT < 0 ? 1 : 0; }
+
+void INPTRM() {
+  CmdInputState& s = cmdin_state();
+  s.CURUNI = s.TRMUNI;
+  s.CMDLFT = -1;
+}
+
+void TXTCAS(std::string_view option) {
+  const std::string word = upper(fit(option, 8));
+  if (word == "UPPER   ") {
+    cmdin_state().CASMOD = 1;
+  } else if (word == "INPUT   ") {
+    cmdin_state().CASMOD = 2;
+  } else {
+    MSGPUT("Illegal case option: $$$$$");
+    MSGTXT(option);
+    MSGSYS("TXTCAS");
+  }
+}
+
+void DEFON() { cmdin_state().DEFALW = 1; }
+void INTOFF() { cmdin_state().ACCINT = 0; }
+void REAOFF() { cmdin_state().ACCREA = 0; }
+void TXTOFF() { cmdin_state().ACCTXT = 0; }
+
+}  // namespace blm

@@ -1,0 +1,52 @@
+// The command-input state block and the small text helpers its routines
+// share.
+#include "control/cmdinput/state.h"
+
+#include <cctype>
+
+#include "runtime/messages/messages.h"
+
+namespace blm {
+
+CmdInputState& cmdin_state() {
+  static CmdInputState state;
+  return state;
+}
+
+std::string fit(std::string_view text, std::size_t n) {
+  std::string out(text.substr(0, std::min(text.size(), n)));
+  out.resize(n, ' ');
+  return out;
+}
+
+std::int32_t trimmed_len(std::string_view text) {
+  auto n = static_cast<std::int32_t>(text.size());
+  while (n > 0 && (text[static_cast<std::size_t>(n - 1)] == ' ' ||
+                   text[static_cast<std::size_t>(n - 1)] == '\0'))
+    --n;
+  return n;
+}
+
+std::int32_t first_nonblank(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] != ' ' && text[i] != '\0') return static_cast<std::int32_t>(i + 1);
+  return 0;
+}
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+void issue_line(std::string_view text, std::int32_t severity) {
+  MSGPUT(text);
+  MSGUSE(severity);
+}
+
+void internal_fault(std::string_view name, std::string_view line) {
+  if (!line.empty()) MSGPUT(line);
+  MSGSYS(name);
+}
+
+}  // namespace blm

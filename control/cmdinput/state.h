@@ -1,0 +1,121 @@
+// The command-input state: one block shared by the routines of the
+// command-input library and by nobody else (tests look at it to check what
+// the token reader and the journal did). VOKINI resets it.
+//
+// Positions are 1-based as the algorithms count them: LINPOS is the last
+// column taken from LINBUF (above 512 the line is used up); LOGBUF(1..LOGLEN)
+// is the command line being journalled, TOKBEG the length before the current
+// token and TOKEND the length up to the end of the last complete token (-1:
+// nothing ready). After every GETPAR: TOKBEG <= TOKEND = LOGLEN and
+// TOKBUF(1..TOKLEN) is the token, TOKLEN >= 1 (an empty token is one blank).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "control/cmdinput/cmdinput.h"
+
+namespace blm {
+
+inline constexpr std::int32_t kLineLen = 512;
+inline constexpr std::int32_t kQueueLen = 5;
+inline constexpr std::int32_t kHelpMax = 20;
+inline constexpr char kQuote = '\'';
+
+struct CmdInputState {
+  // Flags and counters.
+  std::int32_t JOUFLG = 0;
+  std::int32_t LOGOPN = 0;
+  std::int32_t PUTFLG = 0;
+  std::int32_t ACCINT = 0, ACCREA = 0, ACCTXT = 0;
+  std::int32_t DEFALW = 1;
+  std::int32_t DEFUSD = 0;
+  std::int32_t TRMCAL = 1;
+  std::int32_t CMDOK = 1;
+  std::int32_t TRYOK = 0;
+  std::int32_t INPEND = 0;
+  std::int32_t OUTUNI = 6;
+  std::int32_t TRMUNI = 5;
+  std::int32_t LOGUNI = -1;
+  std::int32_t CURUNI = 5;
+  std::int32_t MAXTRY = 10;
+  float MAXINT = 1.0e7f;
+  std::int32_t CMDLFT = -1;
+  std::int32_t CMDSTA = 2;
+  std::int32_t ANSINT = 0;
+  float ANSREA = 0.0f;
+  std::int32_t ANSLEN = 0;
+  std::int32_t LINPOS = 0;
+  std::int32_t TOKBEG = 0;
+  std::int32_t TOKEND = -1;
+  std::int32_t LOGLEN = 0;
+  std::int32_t TOKLEN = 0;
+  std::int32_t NQUEUE = 0;
+  std::int32_t MQUEUE = kQueueLen;
+  std::int32_t CASMOD = 1;
+  std::int32_t HLPCNT = 0;
+  std::int32_t PRMECH = 1;
+
+  // Characters and texts.
+  char ABTLIN = '$';
+  std::string ABTCMD = "..";
+  char ENDCHR = ';';
+  char SEPCHR = ' ';
+  std::string LINBUF = std::string(kLineLen, ' ');
+  std::string LOGBUF = std::string(kLineLen, ' ');
+  std::string TOKBUF = std::string(kLineLen, ' ');
+  std::array<std::string, kQueueLen> MSGQUE{};
+  std::string MSGLIN = std::string(72, ' ');
+  std::string PUTBUF = std::string(80, ' ');
+  std::string DEFTXT = std::string(256, ' ');
+  // Zero-filled until the first text answer.
+  std::string ANSTXT = std::string(80, '\0');
+
+  // HELP menu: entry names (60 characters, upper case) and the last choice.
+  std::array<std::string, kHelpMax> HLPNAM{};
+  std::int32_t HLPLST = 1;
+
+  // Idle hook of the abort test: interval and call count.
+  std::int32_t IDLINT = 50;
+  std::int32_t IDLCNT = 50;
+
+  // Forced exit: the setting and whether the option has been read.
+  std::int32_t FRCSET = 0;
+  std::int32_t FRCFST = 1;
+};
+
+CmdInputState& cmdin_state();
+
+// Character of a blank-padded buffer at 1-based position P.
+inline char& at1(std::string& s, std::int32_t p) { return s[static_cast<std::size_t>(p - 1)]; }
+
+// Text cut or blank-padded to N characters.
+std::string fit(std::string_view text, std::size_t n);
+// Position of the last character that is neither blank nor NUL (0 if none).
+std::int32_t trimmed_len(std::string_view text);
+// Position of the first non-blank character (0 if none).
+std::int32_t first_nonblank(std::string_view text);
+// Upper-case copy.
+std::string upper(std::string_view text);
+
+// Writes one record to the command log unit; on a failure reports it, ends
+// journalling for the run (LOGOFF) and returns false.
+bool write_log_record(std::string_view record);
+// Puts TEXT, as it stands, in place of the current token of the journalled
+// command line (FULLOG without its quoting).
+void replace_token(std::string_view text);
+// TEXT as the journal must hold it to read back unchanged: quoted, with
+// inner quotes doubled, when the token reader would otherwise cut or
+// interpret it; a blank text as a quoted blank.
+std::string log_form(std::string_view text);
+// Marks the journalled command as aborted by appending the abort
+// characters, so that a replay aborts it at the same point.
+void journal_abort_mark();
+
+// Message text put into the message buffer and issued with SEVERITY.
+void issue_line(std::string_view text, std::int32_t severity);
+// Internal fault: LINE (if any) into the message buffer, system error NAME.
+[[noreturn]] void internal_fault(std::string_view name, std::string_view line);
+
+}  // namespace blm

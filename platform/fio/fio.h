@@ -131,7 +131,7 @@ struct OutItem {
 struct OpenSpec {
   // File name (trailing blanks ignored). Must be empty for SCRATCH and
   // non-empty otherwise.
-  std::string_view file;
+  std::string_view file = {};
   // OLD (must exist: else kFileNotFound), NEW (must not exist: else
   // kFileAlreadyExists), UNKNOWN (open or create), REPLACE (create or
   // truncate), SCRATCH (unnamed file, deleted when closed).

@@ -1,0 +1,560 @@
+// The unit table on real files in a fresh temporary folder per test.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/fio/fio.h"
+
+namespace blm::fio {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void spit(const fs::path& p, std::string_view text) {
+  std::ofstream out(p, std::ios::binary);
+  out << text;
+}
+
+std::span<const std::byte> bytes(std::string_view s) { return std::as_bytes(std::span(s.data(), s.size())); }
+
+class FioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    reset();
+    static std::atomic<int> serial{0};
+    dir_ = fs::temp_directory_path() /
+           ("fio_test_" + std::to_string(::getpid()) + "_" + std::to_string(serial++) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    reset();
+    fs::remove_all(dir_);
+  }
+  std::string path(const char* name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+};
+
+// ---------------------------------------------------------------------------
+// Opening and closing
+
+TEST_F(FioTest, OpenStatusWordsAndTheirFailures) {
+  spit(dir_ / "old.txt", "A\n");
+  const std::string old_file = path("old.txt");
+  const std::string missing = path("missing.txt");
+  const std::string folder = dir_.string();
+  const std::string nested = path("no/such/file");
+  struct Case {
+    const char* what;
+    OpenSpec spec;
+    std::int32_t status;
+  };
+  const Case cases[] = {
+      {"old exists", {.file = old_file, .status = "OLD"}, kOk},
+      {"old missing", {.file = missing, .status = "OLD"}, kFileNotFound},
+      {"new exists", {.file = old_file, .status = "NEW"}, kFileAlreadyExists},
+      {"words case-blind, blank-padded", {.file = old_file, .status = "old   ", .form = "formatted "}, kOk},
+      {"unknown word", {.file = old_file, .status = "ANCIENT"}, kKeywordValueError},
+      {"bad access", {.file = old_file, .access = "KEYED"}, kKeywordValueError},
+      {"bad form", {.file = old_file, .form = "BINARY"}, kKeywordValueError},
+      {"scratch with a name", {.file = old_file, .status = "SCRATCH"}, kInconsistentOpenClose},
+      {"no name", {.file = "   ", .status = "UNKNOWN"}, kFileNameError},
+      {"direct without record length", {.file = old_file, .access = "DIRECT"}, kKeywordValueError},
+      {"direct appended", {.file = old_file, .access = "DIRECT", .recl = 4, .position = "APPEND"},
+       kInconsistentOpenClose},
+      {"a directory", {.file = folder, .status = "OLD"}, kOpenFailure},
+      {"missing folder", {.file = nested, .status = "NEW"}, kFileNotFound},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(open(9, c.spec), c.status) << c.what;
+    close(9);
+  }
+  EXPECT_FALSE(fs::exists(missing));
+  EXPECT_EQ(slurp(old_file), "A\n") << "failed opens leave the file alone";
+}
+
+TEST_F(FioTest, UnitNumbersAndDoubleConnections) {
+  const std::string a = path("a.txt");
+  EXPECT_EQ(open(0, {.file = a}), kInvalidUnit);
+  EXPECT_EQ(open(100, {.file = a}), kInvalidUnit);
+  EXPECT_EQ(write_record(-3, "X"), kInvalidUnit);
+  EXPECT_EQ(write_record(12, "X"), kNotOpen);
+  ASSERT_EQ(open(12, {.file = a}), kOk);
+  EXPECT_EQ(open(12, {.file = path("b.txt")}), kUnitAlreadyOpen);
+  // The same file on a second unit would have two buffers overwriting each
+  // other, also through another spelling of its name.
+  const std::string other_spelling = (dir_ / "." / "a.txt").string();
+  EXPECT_EQ(open(13, {.file = other_spelling, .status = "REPLACE"}), kDuplicateFile);
+  ASSERT_EQ(write_record(12, "KEPT"), kOk);
+  ASSERT_EQ(close(12), kOk);
+  EXPECT_EQ(slurp(a), "KEPT\n");
+  EXPECT_EQ(close(12), kOk) << "closing a closed unit is no error";
+}
+
+TEST_F(FioTest, NewUnknownReplaceAndAppend) {
+  const std::string f = path("f.txt");
+  ASSERT_EQ(open(8, {.file = f, .status = "NEW"}), kOk);
+  ASSERT_EQ(write_record(8, "ONE"), kOk);
+  ASSERT_EQ(write_record(8, "TWO"), kOk);
+  ASSERT_EQ(close(8), kOk);
+  EXPECT_EQ(slurp(f), "ONE\nTWO\n");
+
+  // A sequential write makes its record the last one: an existing file
+  // opened UNKNOWN and written is overwritten from its start.
+  ASSERT_EQ(open(8, {.file = f, .status = "UNKNOWN"}), kOk);
+  ASSERT_EQ(write_record(8, "3"), kOk);
+  ASSERT_EQ(close(8), kOk);
+  EXPECT_EQ(slurp(f), "3\n");
+
+  ASSERT_EQ(open(8, {.file = f, .status = "OLD", .position = "APPEND"}), kOk);
+  ASSERT_EQ(write(8, "(A,I3)", {"N=", 4}), kOk);
+  ASSERT_EQ(close(8), kOk);
+  EXPECT_EQ(slurp(f), "3\nN=  4\n");
+
+  ASSERT_EQ(open(8, {.file = f, .status = "REPLACE"}), kOk);
+  ASSERT_EQ(close(8), kOk);
+  EXPECT_EQ(slurp(f), "");
+}
+
+TEST_F(FioTest, CloseDispositionsAndScratchFiles) {
+  const std::string f = path("gone.txt");
+  ASSERT_EQ(open(10, {.file = f}), kOk);
+  ASSERT_EQ(write_record(10, "X"), kOk);
+  ASSERT_EQ(close(10, Disposition::Delete), kOk);
+  EXPECT_FALSE(fs::exists(f));
+
+  ASSERT_EQ(open(11, {.status = "SCRATCH"}), kOk);
+  bool opened = false;
+  std::string name = "?";
+  ASSERT_EQ(inquire_unit(11, opened, name), kOk);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(name, "");
+  ASSERT_EQ(write(11, "(I4)", {7}), kOk);
+  ASSERT_EQ(rewind(11), kOk);
+  std::int32_t v = 0;
+  ASSERT_EQ(read(11, "(I4)", {v}), kOk);
+  EXPECT_EQ(v, 7);
+  EXPECT_EQ(close(11, Disposition::Keep), kInconsistentOpenClose);
+  EXPECT_TRUE(is_open(11));
+  EXPECT_EQ(close(11), kOk);
+  EXPECT_FALSE(is_open(11));
+}
+
+TEST_F(FioTest, ReadOnlyFiles) {
+  const std::string f = path("ro.txt");
+  spit(f, "LINE\n");
+  fs::permissions(f, fs::perms::owner_read);
+  if (::access(f.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore file modes";
+  // Without an action asked for, a file we may only read opens for reading.
+  ASSERT_EQ(open(4, {.file = f, .status = "OLD"}), kOk);
+  std::string line;
+  EXPECT_EQ(read_record(4, line), kOk);
+  EXPECT_EQ(line, "LINE");
+  EXPECT_EQ(write_record(4, "NO"), kWriteToReadonly);
+  close(4);
+  EXPECT_EQ(open(4, {.file = f, .status = "OLD", .action = "READWRITE"}), kAccessNotAllowed);
+  EXPECT_EQ(slurp(f), "LINE\n");
+}
+
+TEST_F(FioTest, InquireByUnitAndByFile) {
+  const std::string f = path("q.txt");
+  bool exists = true, opened = true;
+  std::int32_t unit = 0;
+  ASSERT_EQ(inquire_file(f, exists, opened, unit), kOk);
+  EXPECT_FALSE(exists);
+  EXPECT_EQ(unit, -1);
+  ASSERT_EQ(open(15, {.file = f}), kOk);
+  ASSERT_EQ(inquire_file(f + "   ", exists, opened, unit), kOk);
+  EXPECT_TRUE(exists);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(unit, 15);
+  std::string name;
+  ASSERT_EQ(inquire_unit(15, opened, name), kOk);
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(name, f);
+  ASSERT_EQ(inquire_unit(14, opened, name), kOk);
+  EXPECT_FALSE(opened);
+  EXPECT_EQ(inquire_unit(101, opened, name), kInvalidUnit);
+  close(15);
+  ASSERT_EQ(inquire_file(f, exists, opened, unit), kOk);
+  EXPECT_TRUE(exists);
+  EXPECT_FALSE(opened);
+}
+
+// ---------------------------------------------------------------------------
+// Formatted sequential records
+
+TEST_F(FioTest, FormattedRecordsRoundTrip) {
+  const std::string f = path("cards.txt");
+  ASSERT_EQ(open(10, {.file = f, .status = "NEW"}), kOk);
+  ASSERT_EQ(write(10, "(A8,1P,4E16.8)", {"IDENT   ", 1.0f, 1.0f, 3.0f, 0.0f}), kOk);
+  ASSERT_EQ(write(10, "(1X,A)", {"HELLO"}), kOk);
+  ASSERT_EQ(write(10, "(I3,/,I3)", {1, 2}), kOk);
+  ASSERT_EQ(write_record(10, ""), kOk);
+  ASSERT_EQ(close(10), kOk);
+  EXPECT_EQ(slurp(f),
+            "IDENT     1.00000000E+00  1.00000000E+00  3.00000000E+00  0.00000000E+00\n"
+            " HELLO\n"
+            "  1\n"
+            "  2\n"
+            "\n");
+
+  ASSERT_EQ(open(10, {.file = f, .status = "OLD"}), kOk);
+  std::string name(8, ' ');
+  float v[4] = {};
+  ASSERT_EQ(read(10, "(A8,4E16.8)", {name, v[0], v[1], v[2], v[3]}), kOk);
+  EXPECT_EQ(v[0], 1.0f);
+  EXPECT_EQ(name, "IDENT   ");
+  EXPECT_EQ(v[2], 3.0f);
+  std::string line;
+  ASSERT_EQ(read_record(10, line), kOk);
+  EXPECT_EQ(line, " HELLO");
+  std::int32_t a = 0, b = 0;
+  ASSERT_EQ(read(10, "(I3/I3)", {a, b}), kOk) << "a read through a format may span records";
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 2);
+  ASSERT_EQ(read_record(10, line), kOk);
+  EXPECT_EQ(line, "");
+  EXPECT_EQ(read_record(10, line), kEndOfFile);
+  EXPECT_EQ(read_record(10, line), kEndOfFile);
+  EXPECT_EQ(read(10, "(I3)", {a}), kEndOfFile);
+}
+
+TEST_F(FioTest, CarriageReturnsAndAnUnterminatedLastRecord) {
+  const std::string f = path("dos.txt");
+  spit(f, "ONE\r\nTWO\r\nLAST");
+  ASSERT_EQ(open(9, {.file = f, .status = "OLD"}), kOk);
+  std::string line;
+  std::vector<std::string> got;
+  while (read_record(9, line) == kOk) got.push_back(line);
+  EXPECT_EQ(got, (std::vector<std::string>{"ONE", "TWO", "LAST"}));
+}
+
+TEST_F(FioTest, LongRecordsCrossTheBuffers) {
+  const std::string f = path("long.txt");
+  const std::string big(200000, 'x');
+  ASSERT_EQ(open(9, {.file = f}), kOk);
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(write_record(9, big + std::to_string(i)), kOk);
+  ASSERT_EQ(rewind(9), kOk);
+  std::string line;
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(read_record(9, line), kOk);
+    EXPECT_EQ(line, big + std::to_string(i));
+  }
+  EXPECT_EQ(read_record(9, line), kEndOfFile);
+}
+
+TEST_F(FioTest, RewindBackspaceAndEndfile) {
+  const std::string f = path("pos.txt");
+  ASSERT_EQ(open(9, {.file = f}), kOk);
+  for (const char* r : {"R1", "R2", "R3"}) ASSERT_EQ(write_record(9, r), kOk);
+  ASSERT_EQ(rewind(9), kOk);
+  std::string line;
+  ASSERT_EQ(read_record(9, line), kOk);
+  ASSERT_EQ(read_record(9, line), kOk);
+  EXPECT_EQ(line, "R2");
+  ASSERT_EQ(backspace(9), kOk);
+  ASSERT_EQ(read_record(9, line), kOk);
+  EXPECT_EQ(line, "R2") << "backspace goes back one record";
+
+  // Reading to the end, then backspace, stands behind the last record, so
+  // that what is written next is appended.
+  ASSERT_EQ(read_record(9, line), kOk);
+  ASSERT_EQ(read_record(9, line), kEndOfFile);
+  ASSERT_EQ(backspace(9), kOk);
+  ASSERT_EQ(write_record(9, "R4"), kOk);
+  ASSERT_EQ(rewind(9), kOk);
+  ASSERT_EQ(backspace(9), kOk) << "backspace at the start does nothing";
+  ASSERT_EQ(read_record(9, line), kOk);
+  EXPECT_EQ(line, "R1");
+
+  // A journal is ended where it stands: what follows is removed.
+  ASSERT_EQ(endfile(9), kOk);
+  EXPECT_EQ(read_record(9, line), kEndOfFile);
+  ASSERT_EQ(close(9), kOk);
+  EXPECT_EQ(slurp(f), "R1\n");
+}
+
+TEST_F(FioTest, BackspaceOverAnUnterminatedLastRecord) {
+  const std::string f = path("tail.txt");
+  spit(f, "A\nB");
+  ASSERT_EQ(open(9, {.file = f, .status = "OLD", .position = "APPEND"}), kOk);
+  ASSERT_EQ(backspace(9), kOk);
+  std::string line;
+  ASSERT_EQ(read_record(9, line), kOk);
+  EXPECT_EQ(line, "B");
+}
+
+TEST_F(FioTest, FormatFailuresOnAUnitWriteNothing) {
+  const std::string f = path("bad.txt");
+  ASSERT_EQ(open(9, {.file = f}), kOk);
+  EXPECT_EQ(write(9, "(I5", {1}), kFormatSyntax);
+  EXPECT_EQ(write(9, "(I5)", {1.5f}), kFormatTypeMismatch);
+  ASSERT_EQ(close(9), kOk);
+  EXPECT_EQ(slurp(f), "");
+}
+
+// ---------------------------------------------------------------------------
+// Unformatted sequential records
+
+TEST_F(FioTest, UnformattedRecordsAreFramedByLittleEndianLengths) {
+  const std::string f = path("u.bin");
+  ASSERT_EQ(open(8, {.file = f, .form = "UNFORMATTED"}), kOk);
+  ASSERT_EQ(write_unformatted(8, bytes("ABCDE")), kOk);
+  ASSERT_EQ(write_unformatted(8, {}), kOk);
+  const std::string big(300, 'z');
+  ASSERT_EQ(write_unformatted(8, bytes(big)), kOk);
+  ASSERT_EQ(close(8), kOk);
+  const std::string want = std::string("\x05\0\0\0ABCDE\x05\0\0\0", 13) + std::string(8, '\0') +
+                           std::string("\x2c\x01\0\0", 4) + big + std::string("\x2c\x01\0\0", 4);
+  EXPECT_EQ(slurp(f), want);
+
+  ASSERT_EQ(open(8, {.file = f, .status = "OLD", .form = "UNFORMATTED"}), kOk);
+  char buf[3];
+  std::size_t len = 0;
+  ASSERT_EQ(read_unformatted(8, std::as_writable_bytes(std::span(buf)), &len), kOk)
+      << "a longer record has its rest skipped";
+  EXPECT_EQ(std::string(buf, 3), "ABC");
+  EXPECT_EQ(len, 5u);
+  EXPECT_EQ(read_unformatted(8, std::as_writable_bytes(std::span(buf)), &len), kTooMuchData);
+  EXPECT_EQ(len, 0u);
+  std::vector<std::byte> all(300);
+  ASSERT_EQ(read_unformatted(8, all), kOk);
+  EXPECT_EQ(std::memcmp(all.data(), big.data(), 300), 0);
+  EXPECT_EQ(read_unformatted(8, all), kEndOfFile);
+  ASSERT_EQ(backspace(8), kOk);
+  ASSERT_EQ(backspace(8), kOk);
+  ASSERT_EQ(read_unformatted(8, all, &len), kOk);
+  EXPECT_EQ(len, 300u);
+}
+
+TEST_F(FioTest, DamagedUnformattedFilesAreReported) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"trailer differs", std::string("\x02\0\0\0AB\x03\0\0\0", 10)},
+      {"cut in the data", std::string("\x08\0\0\0AB", 6)},
+      {"cut in the header", std::string("\x08\0", 2)},
+  };
+  for (const Case& c : cases) {
+    const std::string f = path("damaged.bin");
+    spit(f, c.bytes);
+    ASSERT_EQ(open(8, {.file = f, .status = "OLD", .form = "UNFORMATTED"}), kOk);
+    char buf[8];
+    EXPECT_EQ(read_unformatted(8, std::as_writable_bytes(std::span(buf))), kBadUnformattedFile) << c.what;
+    close(8);
+  }
+}
+
+TEST_F(FioTest, RecordKindsMustMatchTheConnection) {
+  ASSERT_EQ(open(8, {.file = path("u.bin"), .form = "UNFORMATTED"}), kOk);
+  ASSERT_EQ(open(9, {.file = path("f.txt")}), kOk);
+  ASSERT_EQ(open(10, {.file = path("d.bin"), .access = "DIRECT", .recl = 8}), kOk);
+  std::string line;
+  char buf[8] = {};
+  EXPECT_EQ(write_record(8, "X"), kInconsistentRecordType);
+  EXPECT_EQ(write_unformatted(9, bytes("X")), kInconsistentRecordType);
+  EXPECT_EQ(write_record(10, "X"), kMixedAccess);
+  EXPECT_EQ(read_unformatted(10, std::as_writable_bytes(std::span(buf))), kMixedAccess);
+  EXPECT_EQ(write_direct(9, 1, bytes("X")), kMixedAccess);
+  EXPECT_EQ(rewind(10), kMixedAccess);
+}
+
+// ---------------------------------------------------------------------------
+// Direct-access records
+
+TEST_F(FioTest, DirectRecordsByNumber) {
+  const std::string f = path("model.dat");
+  constexpr std::int32_t kRecl = 16;
+  ASSERT_EQ(open(12, {.file = f, .status = "NEW", .access = "DIRECT", .form = "UNFORMATTED", .recl = kRecl}), kOk);
+  ASSERT_EQ(write_direct(12, 3, bytes("THIRD-RECORD-16B")), kOk);
+  ASSERT_EQ(write_direct(12, 1, bytes("FIRST")), kOk) << "short data is padded with zeros";
+  EXPECT_EQ(write_direct(12, 2, bytes("SEVENTEEN-BYTES!!")), kRecordOverflow);
+  EXPECT_EQ(write_direct(12, 0, bytes("X")), kRecordOutsideRange);
+  std::array<char, kRecl> rec{};
+  auto out = std::as_writable_bytes(std::span(rec));
+  EXPECT_EQ(read_direct(12, 4, out), kNonExistentRecord);
+  EXPECT_EQ(read_direct(12, -1, out), kRecordOutsideRange);
+  std::array<char, kRecl + 1> longer{};
+  EXPECT_EQ(read_direct(12, 1, std::as_writable_bytes(std::span(longer))), kTooMuchData);
+  ASSERT_EQ(read_direct(12, 3, out), kOk);
+  EXPECT_EQ(std::string(rec.data(), kRecl), "THIRD-RECORD-16B");
+  ASSERT_EQ(read_direct(12, 2, out), kOk) << "a record never written inside the file reads as zeros";
+  EXPECT_EQ(std::string(rec.data(), kRecl), std::string(kRecl, '\0'));
+  ASSERT_EQ(close(12), kOk);
+  EXPECT_EQ(slurp(f), std::string("FIRST") + std::string(11, '\0') + std::string(kRecl, '\0') + "THIRD-RECORD-16B");
+
+  ASSERT_EQ(open(12, {.file = f, .status = "OLD", .access = "DIRECT", .recl = kRecl, .action = "READ"}), kOk);
+  ASSERT_EQ(read_direct(12, 1, out), kOk);
+  EXPECT_EQ(std::string(rec.data(), 5), "FIRST");
+  EXPECT_EQ(write_direct(12, 1, bytes("X")), kWriteToReadonly);
+}
+
+TEST_F(FioTest, DirectPagesOfTheModelFileSize) {
+  constexpr std::size_t kPage = 65536;
+  ASSERT_EQ(open(12, {.status = "SCRATCH", .access = "DIRECT", .recl = kPage}), kOk);
+  std::vector<std::int32_t> page(kPage / 4), back(kPage / 4);
+  for (std::int32_t r = 1; r <= 4; ++r) {
+    for (std::size_t w = 0; w < page.size(); ++w) page[w] = r * 100000 + static_cast<std::int32_t>(w);
+    ASSERT_EQ(write_direct(12, r, std::as_bytes(std::span(page))), kOk);
+  }
+  for (std::int32_t r = 4; r >= 1; --r) {
+    ASSERT_EQ(read_direct(12, r, std::as_writable_bytes(std::span(back))), kOk);
+    EXPECT_EQ(back[0], r * 100000);
+    EXPECT_EQ(back[16383], r * 100000 + 16383);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Standard units
+
+TEST_F(FioTest, StandardOutputGetsTheRecordAndANewline) {
+  EXPECT_TRUE(is_open(kStdIn));
+  EXPECT_TRUE(is_open(kStdOut));
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(write(kStdOut, "(1X,A)", {"LINE"}), kOk);
+  EXPECT_EQ(write_record(kStdOut, "        "), kOk);
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, " LINE\n        \n") << "no carriage control: the blank stays";
+  std::string line;
+  EXPECT_EQ(read_record(kStdOut, line), kNotOpenForReading);
+}
+
+TEST_F(FioTest, StandardOutputRedirectedToAFileAndBack) {
+  const std::string log = path("BELMOKAR.MLG");
+  ASSERT_EQ(open(kStdOut, {.file = log, .status = "NEW"}), kOk);
+  ASSERT_EQ(write_record(kStdOut, " MESSAGE"), kOk);
+  ASSERT_EQ(close(kStdOut), kOk);
+  EXPECT_EQ(slurp(log), " MESSAGE\n");
+  EXPECT_TRUE(is_open(kStdOut));
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(write_record(kStdOut, "AFTER"), kOk);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "AFTER\n");
+  EXPECT_EQ(slurp(log), " MESSAGE\n");
+}
+
+// ---------------------------------------------------------------------------
+// Internal transfers
+
+TEST_F(FioTest, InternalWriteKeepsTheTextLength) {
+  std::string field(5, '#');
+  ASSERT_EQ(write_internal(field, "(I 5)", {42}), kOk) << "blanks in a format are ignored";
+  EXPECT_EQ(field, "   42");
+  std::string wide(12, '#');
+  ASSERT_EQ(write_internal(wide, "(I3)", {7}), kOk);
+  EXPECT_EQ(wide, "  7         ");
+  std::string narrow(4, '#');
+  EXPECT_EQ(write_internal(narrow, "(I5)", {1}), kRecordOverflow);
+  EXPECT_EQ(narrow, "####") << "a failed write leaves the text alone";
+  EXPECT_EQ(write_internal(narrow, "(I1/I1)", {1, 2}), kRecordOverflow);
+  std::string empty;
+  EXPECT_EQ(write_internal(empty, "(A)", {""}), kOk);
+}
+
+TEST_F(FioTest, FormatErrors) {
+  struct Case {
+    const char* format;
+    std::int32_t status;
+  };
+  const Case cases[] = {
+      {"I5", kFormatSyntax},        {"(I5", kFormatSyntax},        {"(Q5)", kFormatSyntax},
+      {"(F5)", kFormatSyntax},      {"(0I5)", kFormatSyntax},      {"(E10)", kFormatSyntax},
+      {"(I5)X", kFormatSyntax},     {"('OPEN)", kFormatSyntax},    {"(I999999)", kFormatSyntax},
+      {"(+X)", kFormatSyntax},      {"(A0)", kFormatSyntax},       {"('X')", kInfiniteFormatLoop},
+      {"(F8.2)", kFormatTypeMismatch}, {"(1P)", kInfiniteFormatLoop},
+  };
+  for (const Case& c : cases) {
+    std::int32_t st = 0;
+    format(c.format, {1}, &st);
+    EXPECT_EQ(st, c.status) << c.format;
+  }
+  std::int32_t st = -5;
+  EXPECT_EQ(format("(1PE12.4)", {1.0}, &st), "  1.0000E+00");
+  EXPECT_EQ(st, kOk);
+  // Scale factors outside -d < k < d + 2 cannot edit.
+  format("(5PE10.3)", {1.0}, &st);
+  EXPECT_EQ(st, kOutputConversion);
+  format("(-3PE10.3)", {1.0}, &st);
+  EXPECT_EQ(st, kOutputConversion);
+}
+
+TEST_F(FioTest, InternalReadOfSeveralItems) {
+  float a = 0, b = 0, c = 0;
+  ASSERT_EQ(read_internal("  1.5-2.25    3", "(3F5.1)", {a, b, c}), kOk);
+  EXPECT_EQ(a, 1.5f);
+  EXPECT_EQ(b, -2.25f);
+  EXPECT_EQ(c, 0.3f) << "3 read with one implied decimal";
+  std::int32_t i = 5;
+  double d = 1.0;
+  ASSERT_EQ(read_internal("7", "(I2,F10.2)", {i, d}), kOk) << "a short record reads as padded";
+  EXPECT_EQ(i, 7);
+  EXPECT_EQ(d, 0.0);
+  EXPECT_EQ(read_internal("1\n2", "(I1/I1)", {i, i}), kEndOfFile) << "an internal text is one record";
+  EXPECT_EQ(read_internal("12", "(A,I2)", {i, i}), kFormatTypeMismatch);
+  EXPECT_EQ(read_internal("12", "('X',I2)", {i}), kFormatSyntax);
+}
+
+// ---------------------------------------------------------------------------
+// End of the run, date and time
+
+TEST_F(FioTest, ExitFlushesClosesAndCallsTheExitFunction) {
+  static std::int32_t seen = -1;
+  seen = -1;
+  set_process_exit([](int code) { seen = code; });
+  const std::string f = path("left.txt");
+  ASSERT_EQ(open(9, {.file = f}), kOk);
+  ASSERT_EQ(write_record(9, "BUFFERED"), kOk);
+  ASSERT_EQ(open(10, {.status = "SCRATCH"}), kOk);
+  exit_all(3);
+  EXPECT_EQ(seen, 3);
+  EXPECT_FALSE(is_open(9));
+  EXPECT_FALSE(is_open(10));
+  EXPECT_EQ(slurp(f), "BUFFERED\n");
+}
+
+TEST_F(FioTest, ExitEndsTheProcessWithTheCodeAfterFlushing) {
+  const std::string f = path("exit.txt");
+  EXPECT_EXIT(
+      {
+        open(9, {.file = f});
+        write(9, "(A,I2)", {"CODE", 7});
+        exit_all(7);
+      },
+      ::testing::ExitedWithCode(7), "");
+  EXPECT_EQ(slurp(f), "CODE 7\n");
+}
+
+TEST_F(FioTest, DateAndTimeFromTheClock) {
+  set_clock([] { return DateTime{2011, 2, 1, 9, 5, 7, 999}; });
+  std::string date, time;
+  date_and_time(date, time);
+  EXPECT_EQ(date, "20110201");
+  EXPECT_EQ(time, "090507.999");
+  set_clock(nullptr);
+  const DateTime t = now();
+  EXPECT_GE(t.year, 2020);
+  EXPECT_GE(t.month, 1);
+  EXPECT_LE(t.month, 12);
+  EXPECT_GE(cpu_time(), 0.0);
+}
+
+}  // namespace
+}  // namespace blm::fio

@@ -55,4 +55,7 @@ void LSTIDN(std::string& tag, std::string& description, std::string& version,
 // exit code 1. Never returns.
 [[noreturn]] void PRTILL(std::string_view name, std::string_view text, std::int32_t ival);
 
+// Back to the load-time state, before INIPRM: no print unit (for tests).
+void reset_print_state();
+
 }  // namespace blm

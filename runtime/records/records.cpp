@@ -1,0 +1,317 @@
+// Interface-file record input and output.
+//
+// Values are written as the shortest decimal that reads back to the same
+// 32-bit real, edited as E16.8: -0.0025f expanded in full would show as
+// -2.49999994E-03, but its shortest decimal -0.0025 shows as -2.50000000E-03
+// and still reads back to the identical float.
+//
+// Reader invariants: nothing is stored beyond min(CAPACITY, VALUES.size())
+// values or min(TEXT_CAPACITY, TEXTS.size()) text lines, whatever the
+// counts in the file say; counts read from the file are clamped before use.
+#include "runtime/records/records.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "platform/fio/fio.h"
+#include "runtime/util/batch.h"
+#include "runtime/util/padtext.h"
+
+namespace blm {
+
+namespace {
+
+// Status of a record that holds more values than the caller has room for.
+constexpr std::int32_t kRecordTooLong = 22;
+constexpr std::size_t kLine = 72;
+constexpr std::size_t kTdText = 64;
+const std::string kBlankName(8, ' ');
+
+struct ReadAhead {
+  std::string name = kBlankName;
+  std::array<float, 4> values{1.0f, 1.0f, 1.0f, 1.0f};
+};
+
+ReadAhead g_ahead;
+
+// Nearest integer, halves away from zero, clamped to the 32-bit range.
+std::int64_t nint(float v) {
+  if (std::isnan(v)) return 0;
+  if (v >= 2147483648.0f) return std::numeric_limits<std::int32_t>::max();
+  if (v <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
+  return std::lround(v);
+}
+
+enum class Kind { Plain, Text, Td, Bewalo1, Bnwalo };
+
+Kind kind_of(std::string_view name) {
+  const std::string_view n = pad::trimmed(name);
+  if (n == "TEXT" || n == "DATE") return Kind::Text;
+  if (n == "BEWALO1") return Kind::Bewalo1;
+  if (n == "BNWALO") return Kind::Bnwalo;
+  if (n.substr(0, 2) == "TD") return Kind::Td;
+  return Kind::Plain;
+}
+
+// Lines and characters of a "TD" line-group code 100 * lines + characters.
+struct Group {
+  std::int64_t lines = 0;
+  std::int64_t chars = 0;
+};
+Group group_of(float code) {
+  const std::int64_t c = nint(code);
+  return {c / 100, c - 100 * (c / 100)};
+}
+
+double shortest(float v) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  double d = v;
+  std::from_chars(buf, r.ptr, d);
+  return d;
+}
+
+std::int32_t write_card(std::int32_t unit, std::int32_t form, std::string_view name,
+                        const float* v) {
+  const std::string name8 = pad::fitted(name, 8);
+  if (form != 0) {
+    if (std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && std::isfinite(v[3]))
+      return fio::write(unit, "(A8,1P,4E16.8)",
+                        {name8, shortest(v[0]), shortest(v[1]), shortest(v[2]), shortest(v[3])});
+    return fio::write(unit, "(A8,1P,4E16.8)", {name8, v[0], v[1], v[2], v[3]});
+  }
+  std::array<std::byte, 24> buf;
+  std::memcpy(buf.data(), name8.data(), 8);
+  std::memcpy(buf.data() + 8, v, 16);
+  return fio::write_unformatted(unit, buf);
+}
+
+std::int32_t write_bytes(std::int32_t unit, std::string_view text) {
+  return fio::write_unformatted(unit, std::as_bytes(std::span<const char>(text.data(), text.size())));
+}
+
+std::int32_t read_card(std::int32_t unit, std::int32_t form, std::string& name,
+                       std::array<float, 4>& v) {
+  name = kBlankName;
+  if (form != 0) {
+    std::string line;
+    const std::int32_t st = fio::read_record(unit, line);
+    if (st != fio::kOk) return st;
+    return fio::read_internal(pad::fitted(line, kLine), "(A8,4E16.8)", {name, v[0], v[1], v[2], v[3]});
+  }
+  std::array<std::byte, 24> buf{};
+  const std::int32_t st = fio::read_unformatted(unit, buf);
+  if (st != fio::kOk) return st;
+  std::memcpy(name.data(), buf.data(), 8);
+  std::memcpy(v.data(), buf.data() + 8, 16);
+  return fio::kOk;
+}
+
+// One text line: card images give columns FROM+1..FROM+WIDTH of the line,
+// the unformatted form a record of BYTES characters.
+std::int32_t read_line(std::int32_t unit, std::int32_t form, std::size_t from, std::size_t width,
+                       std::int64_t bytes, std::string& out) {
+  if (form != 0) {
+    std::string line;
+    const std::int32_t st = fio::read_record(unit, line);
+    if (st == fio::kOk) out = pad::fitted(line, kLine).substr(from, width);
+    return st;
+  }
+  std::string buf(static_cast<std::size_t>(std::clamp<std::int64_t>(bytes, 0, kLine)), ' ');
+  const std::int32_t st =
+      fio::read_unformatted(unit, std::as_writable_bytes(std::span<char>(buf.data(), buf.size())));
+  if (st == fio::kOk) out = buf;
+  return st;
+}
+
+}  // namespace
+
+void WRICRD(std::int32_t unit, std::int32_t form, std::string_view name,
+            std::span<float> values, std::int32_t count, std::span<const std::string> texts,
+            std::int32_t& lines, std::int32_t& status) {
+  status = fio::kOk;
+  const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
+  const std::size_t padded = (n + 3) / 4 * 4;
+  std::vector<float> v(std::max<std::size_t>(padded, 4), 0.0f);
+  for (std::size_t i = 0; i < std::min(v.size(), values.size()); ++i) v[i] = values[i];
+  for (std::size_t i = n; i < padded; ++i) {
+    v[i] = 0.0f;
+    if (i < values.size()) values[i] = 0.0f;
+  }
+  auto text = [&](std::int64_t k) {  // line K (from 1), blank when missing
+    return k >= 1 && static_cast<std::size_t>(k) <= texts.size() ? pad::fitted(texts[static_cast<std::size_t>(k - 1)], kLine)
+                                                                 : std::string(kLine, ' ');
+  };
+
+  status = write_card(unit, form, name, v.data());
+  ++lines;
+  if (status != fio::kOk) return;
+
+  const Kind kind = kind_of(name);
+  if (form == 0 && (kind == Kind::Bewalo1 || kind == Kind::Bnwalo)) {
+    if (n > 4)
+      status = fio::write_unformatted(unit, std::as_bytes(std::span<const float>(v.data() + 4, n - 4)));
+    return;
+  }
+  for (std::size_t k = 4; k < padded; k += 4) {
+    status = write_card(unit, form, kBlankName, v.data() + k);
+    ++lines;
+    if (status != fio::kOk) return;
+  }
+
+  if (kind == Kind::Text) {
+    const std::int64_t m = nint(v[2]);
+    const auto last_chars = static_cast<std::size_t>(std::clamp<std::int64_t>(nint(v[3]), 0, kLine));
+    for (std::int64_t k = 1; k <= m; ++k) {
+      std::string line = text(k);
+      if (k == m) line = pad::fitted(std::string_view(line).substr(0, last_chars), kLine);
+      status = form != 0 ? fio::write_record(unit, line) : write_bytes(unit, line);
+      ++lines;
+      if (status != fio::kOk) return;
+    }
+  } else if (kind == Kind::Td) {
+    const Group g1 = group_of(v[2]), g2 = group_of(v[3]);
+    auto put = [&](std::int64_t k, std::int64_t chars) {
+      const std::string line = text(k);
+      status = form != 0 ? fio::write_record(unit, kBlankName + line.substr(0, kTdText))
+                         : write_bytes(unit, std::string_view(line).substr(
+                                                 0, static_cast<std::size_t>(std::clamp<std::int64_t>(chars, 0, kTdText))));
+      ++lines;
+      return status == fio::kOk;
+    };
+    if (g1.lines > 0 && !put(1, g1.chars)) return;
+    for (std::int64_t k = g1.lines + 1; k <= g1.lines + g2.lines; ++k)
+      if (!put(k, g2.chars)) return;
+  }
+}
+
+void REACRD(std::int32_t unit, std::int32_t form, std::string& name, std::span<float> values,
+            std::int32_t capacity, std::int32_t& count, std::span<std::string> texts,
+            std::int32_t text_capacity, std::int32_t& end, std::int32_t& complete,
+            std::int32_t& lines, std::int32_t& status) {
+  end = 0;
+  complete = 1;
+  status = fio::kOk;
+  const std::size_t room = std::min(static_cast<std::size_t>(std::max(capacity, 0)), values.size());
+  const std::size_t cap = room / 4 * 4;
+  const std::size_t text_room = std::min(static_cast<std::size_t>(std::max(text_capacity, 0)), texts.size());
+
+  const ReadAhead first = g_ahead;
+  pad::fill(name, first.name);
+  std::size_t k = std::min<std::size_t>(4, room);
+  for (std::size_t i = 0; i < k; ++i) values[i] = first.values[i];
+
+  auto finish = [&] { count = static_cast<std::int32_t>(k); };
+  auto at_end = [&] {
+    end = 1;
+    status = fio::kOk;
+    complete = 1;
+    g_ahead.name = kBlankName;
+    finish();
+  };
+  auto fail = [&](std::int32_t code) {
+    status = code;
+    complete = 1;
+    name.assign(name.size(), ' ');
+    g_ahead.name = kBlankName;
+    finish();
+  };
+  // A read that met the end of the file is not counted; a failed one is.
+  auto outcome = [&](std::int32_t st) {
+    if (st == fio::kEndOfFile) {
+      at_end();
+      return false;
+    }
+    ++lines;
+    if (st != fio::kOk) {
+      fail(st);
+      return false;
+    }
+    return true;
+  };
+
+  const Kind kind = kind_of(first.name);
+  if (kind == Kind::Text) {
+    const std::int64_t m = nint(first.values[2]);
+    const auto last_chars = static_cast<std::size_t>(std::clamp<std::int64_t>(nint(first.values[3]), 0, kLine));
+    for (std::int64_t i = 1; i <= m; ++i) {
+      std::string line;
+      if (!outcome(read_line(unit, form, 0, kLine, kLine, line))) return;
+      if (static_cast<std::size_t>(i) < text_room)
+        pad::fill(texts[static_cast<std::size_t>(i - 1)], line);
+      else if (static_cast<std::size_t>(i) == text_room)
+        pad::fill(texts[static_cast<std::size_t>(i - 1)], std::string_view(line).substr(0, last_chars));
+    }
+  } else if (kind == Kind::Td) {
+    const Group g1 = group_of(first.values[2]), g2 = group_of(first.values[3]);
+    const std::int64_t m1 = std::max<std::int64_t>(g1.lines, 0), m2 = std::max<std::int64_t>(g2.lines, 0);
+    for (std::int64_t i = 1; i <= m1 + m2; ++i) {
+      std::string line;
+      if (!outcome(read_line(unit, form, 8, kTdText, i <= m1 ? g1.chars : g2.chars, line))) return;
+      if (static_cast<std::size_t>(i) <= text_room) pad::fill(texts[static_cast<std::size_t>(i - 1)], line);
+    }
+  } else if (form == 0 && (kind == Kind::Bewalo1 || kind == Kind::Bnwalo)) {
+    const std::int64_t a = nint(first.values[2]), b = nint(first.values[3]);
+    const std::int64_t n = kind == Kind::Bewalo1 ? (3 * a + 4) * b + 5 : (a + 1) * b + 4;
+    if (n > 4) {
+      // The count comes from the file: a record larger than the caller's
+      // room is refused, never stored past it.
+      if (n > static_cast<std::int64_t>(cap)) {
+        fail(kRecordTooLong);
+        return;
+      }
+      const auto extra = static_cast<std::size_t>(n - 4);
+      const std::int32_t st =
+          fio::read_unformatted(unit, std::as_writable_bytes(values.subspan(4, extra)));
+      if (st == fio::kEndOfFile) {
+        at_end();
+        return;
+      }
+      if (st != fio::kOk) {
+        fail(st);
+        return;
+      }
+      k = static_cast<std::size_t>(n);
+    }
+  }
+
+  const std::int64_t cards = std::max<std::int64_t>((static_cast<std::int64_t>(cap) - static_cast<std::int64_t>(k) + 3) / 4, 0);
+  std::array<float, 4> v{};
+  for (std::int64_t c = 0; c < cards; ++c) {
+    if (!outcome(read_card(unit, form, g_ahead.name, v))) return;
+    if (!pad::is_blank(g_ahead.name)) {
+      g_ahead.values = v;
+      finish();
+      return;
+    }
+    if (k + 4 > cap) {
+      fail(kRecordTooLong);
+      return;
+    }
+    std::copy(v.begin(), v.end(), values.begin() + static_cast<std::ptrdiff_t>(k));
+    k += 4;
+  }
+  // Capacity reached: one more card tells whether the record goes on.
+  if (!outcome(read_card(unit, form, g_ahead.name, v))) return;
+  g_ahead.values = v;
+  complete = pad::is_blank(g_ahead.name) ? 0 : 1;
+  finish();
+}
+
+void WRIDAT(std::int32_t unit, std::int32_t form, std::string_view name,
+            std::string_view version, std::string_view date, std::int32_t& lines,
+            std::int32_t& status) {
+  std::array<std::string, 4> block;
+  block.fill(std::string(kLine, ' '));
+  BLDIDB(name, version, date, 4, block);
+  std::array<float, 4> values{1.0f, 0.0f, 4.0f, 72.0f};
+  WRICRD(unit, form, "DATE", values, 4, block, lines, status);
+}
+
+void reset_record_reader() { g_ahead = ReadAhead{}; }
+
+}  // namespace blm

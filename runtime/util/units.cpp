@@ -1,0 +1,221 @@
+// Files by unit: the general open with its status words, backup of a file
+// that a new one replaces, journal header and trailer, direct access,
+// closes and the rename with backup.
+//
+// Backup invariant: before a "NEW" or "PRINT" open (and a direct-access
+// "NEW" open) an existing NAME becomes NAME.bak, replacing an older backup,
+// so at most one backup generation exists and the open that follows never
+// meets the old file.
+#include "runtime/util/units.h"
+
+#include <array>
+#include <charconv>
+#include <vector>
+
+#include "platform/fio/fio.h"
+#include "runtime/host/host.h"
+#include "runtime/util/batch.h"
+#include "runtime/util/fields.h"
+#include "runtime/util/padtext.h"
+#include "runtime/util/util.h"
+
+namespace blm {
+
+namespace {
+
+constexpr std::size_t kFullNameLength = 255;
+
+std::string full_name(std::string_view prefix, std::string_view name, std::string_view extension) {
+  std::string full(kFullNameLength, ' ');
+  BLDFNM(prefix, name, extension, full);
+  return std::string(pad::trimmed(full));
+}
+
+// FULL -> FULL.bak, an older backup removed first; a missing FULL is left
+// alone. The outcome is not reported: the open that follows tells.
+void back_up(const std::string& full) {
+  if (full.empty()) return;
+  std::int32_t status = 0;
+  RENBAK(full, full + ".bak", status);
+}
+
+// Form text -> form word and record length ("FORMATTED=132" style).
+void split_form(std::string_view form_text, std::string& form, std::int32_t& recl) {
+  form = pad::fitted(form_text, 20);
+  recl = 0;
+  const auto k = form_text.find('=');
+  if (k == std::string_view::npos) return;
+  if (k < form.size()) {
+    const std::string digits(pad::trimmed(std::string_view(form).substr(k + 1, 4)));
+    const auto first = digits.find_first_not_of(' ');
+    std::int32_t v = 0;
+    if (first != std::string::npos) {
+      const auto r = std::from_chars(digits.data() + first, digits.data() + digits.size(), v);
+      if (r.ec == std::errc() && r.ptr == digits.data() + digits.size()) recl = v;
+    }
+    form.replace(k, form.size() - k, form.size() - k, ' ');
+  }
+}
+
+void journal_lines(std::int32_t unit, std::string_view label) {
+  std::string date(11, ' '), time(8, ' ');
+  DATTXT(date);
+  TIMTXT(time);
+  fio::write(unit, "(A,A,2X,A)", {"%%"});
+  fio::write(unit, "(A,A,2X,A)", {label, date, time});
+  fio::write(unit, "(A,A,2X,A)", {"%%"});
+}
+
+std::vector<std::int32_t> as_words(std::string_view s) {
+  return std::vector<std::int32_t>(s.begin(), s.end());
+}
+
+}  // namespace
+
+void BLDFNM(std::string_view prefix, std::string_view name, std::string_view extension,
+            std::string& full) {
+  const std::size_t n = full.size();
+  full.assign(n, ' ');
+  const auto p = pad::trimmed(prefix), nm = pad::trimmed(name), ext = pad::trimmed(extension);
+  pad::put_at(full, 1, p);
+  if (p.size() < n && !nm.empty()) pad::put_at(full, static_cast<std::int64_t>(p.size()) + 1, nm);
+  if (p.size() + nm.size() < n && !ext.empty())
+    pad::put_at(full, static_cast<std::int64_t>(p.size() + nm.size()) + 1, ext);
+}
+
+void OPNFIL(std::int32_t unit, std::string_view prefix, std::string_view name,
+            std::string_view extension, std::string_view status_word, std::string_view form,
+            std::int32_t& status) {
+  const std::string full = full_name(prefix, name, extension);
+  std::string form_word;
+  std::int32_t recl = 0;
+  split_form(form, form_word, recl);
+  if (pad::same(form_word, "IEEE-UNFORMATTED")) form_word = "UNFORMATTED";
+  const std::string form_trim(pad::trimmed(form_word));
+
+  fio::OpenSpec spec;
+  spec.file = full;
+  spec.form = form_trim;
+  spec.recl = recl > 0 ? recl : 0;
+  const std::string word(pad::trimmed(status_word.substr(0, 10)));
+  bool append = false;
+  if (pad::same(status_word, "OLD")) {
+    spec.status = "OLD";
+  } else if (pad::same(status_word, "READ")) {
+    spec.status = "OLD";
+    spec.action = "READ";
+  } else if (pad::same(status_word, "APPEND")) {
+    spec.status = "OLD";
+    spec.position = "APPEND";
+    append = true;
+  } else if (pad::same(status_word, "NEW") || pad::same(status_word, "PRINT")) {
+    back_up(full);
+    spec.status = "NEW";
+  } else if (pad::same(status_word, "SCRATCH")) {
+    spec.status = "SCRATCH";
+    spec.file = "";
+  } else if (pad::same(status_word, "UNKNOWN")) {
+    spec.status = "UNKNOWN";
+  } else {
+    // No file is opened for a word outside the table; say so.
+    status = fio::kKeywordValueError;
+    return;
+  }
+  status = fio::open(unit, spec);
+  if (status == fio::kOk && !append) fio::rewind(unit);
+}
+
+void OPNOLD(std::int32_t unit, std::string_view prefix, std::string_view name,
+            std::string_view extension, std::string_view status_word, std::string_view form,
+            std::int32_t& status) {
+  OPNFIL(unit, prefix, name, extension, status_word.substr(0, 10), form, status);
+}
+
+void OPNPRT(std::int32_t unit, std::string_view prefix, std::string_view name,
+            std::string_view extension, std::string_view status_word, std::int32_t& status) {
+  const std::string_view word = pad::same(status_word, "NEW") ? "PRINT" : status_word.substr(0, 10);
+  OPNFIL(unit, prefix, name, extension, word, "FORMATTED", status);
+}
+
+void OPNJNL(std::int32_t unit, std::string_view prefix, std::string_view name,
+            std::string_view extension, std::string_view status_word, std::int32_t& status) {
+  OPNFIL(unit, prefix, name, extension, status_word, "FORMATTED", status);
+  if (status == fio::kOk && (pad::same(status_word, "APPEND") || pad::same(status_word, "NEW")))
+    journal_lines(unit, "%% OPENED DATE: ");
+}
+
+void OPNDIR(std::int32_t unit, std::string_view prefix, std::string_view name,
+            std::string_view extension, std::string_view status_word, std::int32_t recl,
+            std::int32_t& status) {
+  status = 0;
+  OPNDAF(unit, prefix, name, extension, status_word, recl, "UNFORMATTED", status);
+}
+
+void OPNRD(std::int32_t unit, std::string_view prefix, std::string_view name,
+           std::string_view extension, std::string_view form, std::int32_t& status) {
+  OPNFIL(unit, prefix, name, extension, "READ", form, status);
+}
+
+void OPNDAF(std::int32_t unit, std::string_view prefix, std::string_view name,
+            std::string_view extension, std::string_view status_word, std::int32_t recl,
+            std::string_view form, std::int32_t& status) {
+  const std::string full = full_name(prefix, name, extension);
+  const std::string form_word(pad::trimmed(form));
+  const std::string word(pad::trimmed(status_word));
+  fio::OpenSpec spec;
+  spec.access = "DIRECT";
+  spec.form = form_word;
+  spec.status = word;
+  const std::int64_t bytes = form_word == "UNFORMATTED" ? std::int64_t{4} * recl : recl;
+  spec.recl = bytes > 0 && bytes <= INT32_MAX ? static_cast<std::int32_t>(bytes) : 0;
+  if (word != "SCRATCH") {
+    if (word == "NEW") back_up(full);
+    spec.file = full;
+  }
+  status = fio::open(unit, spec);
+}
+
+void CLSUNT(std::int32_t unit, std::int32_t& status) { status = fio::close(unit); }
+void CLSIFL(std::int32_t unit, std::int32_t& status) { CLSUNT(unit, status); }
+void CLSPRT(std::int32_t unit, std::int32_t& status) { CLSUNT(unit, status); }
+void CLSUNA(std::int32_t unit, std::int32_t& status) { CLSUNT(unit, status); }
+void CLSUNB(std::int32_t unit, std::int32_t& status) { status = fio::close(unit); }
+
+void CLSIFV(std::int32_t unit, std::int32_t& status) {
+  if (unit >= 0) CLSUNB(unit, status);
+}
+
+void CLSJNL(std::int32_t unit, std::int32_t& status) {
+  if (status == -1) {
+    journal_lines(unit, "%% CLOSED DATE: ");
+    fio::endfile(unit);
+  }
+  status = fio::close(unit);
+}
+
+void WRIIDH(std::int32_t unit, std::string_view name, std::string_view version,
+            std::string_view date, std::int32_t& status) {
+  std::array<std::string, 4> lines;
+  lines.fill(std::string(72, ' '));
+  BLDIDB(name, version, date, 4, lines);
+  for (std::size_t i = 1; i < 4; ++i) {
+    const auto len = std::max<std::size_t>(static_cast<std::size_t>(LENTRM(lines[i])), 9);
+    status = fio::write_record(unit, "%% " + lines[i].substr(8, len - 8));
+    if (status != fio::kOk) return;
+  }
+  status = fio::write_record(unit, "%%");
+}
+
+void RENBAK(std::string_view old_name, std::string_view new_name, std::int32_t& status) {
+  const auto old_trim = pad::trimmed(old_name), new_trim = pad::trimmed(new_name);
+  if (old_trim.size() > kFullNameLength || new_trim.size() > kFullNameLength) {
+    status = -2;
+    return;
+  }
+  const auto o = as_words(old_trim), n = as_words(new_trim);
+  RenameReplace(o, static_cast<std::int32_t>(o.size()), n, static_cast<std::int32_t>(n.size()), status);
+}
+
+void FILHOK(std::string_view, std::string_view, std::string_view, std::string_view) {}
+
+}  // namespace blm

@@ -256,7 +256,8 @@ std::int32_t adapter_number(const std::vector<std::optional<MacAddress>>& adapte
       continue;
     }
     const auto& m = *a;
-    std::uint32_t v = ((static_cast<std::uint32_t>(m[3]) * 256u + m[2]) * 256u + m[5]) * 256u + m[4];
+    std::uint32_t v =
+        ((static_cast<std::uint32_t>(m[3]) * 256u + m[2]) * 256u + m[5]) * 256u + m[4];
     number = static_cast<std::int32_t>(v & 0x7FFFFFFFu);
     if (!first) first = number;
   }
@@ -324,17 +325,17 @@ bool can_access(const std::string& path, bool read, bool write) {
 }
 
 bool is_regular_file(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool is_directory(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool exists(const std::string& path) {
-  struct stat st{};
+  struct stat st {};
   return ::lstat(path.c_str(), &st) == 0;
 }
 
@@ -376,9 +377,7 @@ std::vector<DirEntry> search(const std::string& dir, std::string_view pattern) {
   return out;
 }
 
-bool copy_file(const std::string& from, const std::string& to) {
-  return join_files({from}, to);
-}
+bool copy_file(const std::string& from, const std::string& to) { return join_files({from}, to); }
 
 bool join_files(const std::vector<std::string>& from, const std::string& to) {
   if (to.empty()) return false;
@@ -411,9 +410,9 @@ bool join_files(const std::vector<std::string>& from, const std::string& to) {
     }
   }
   if (ok) {
-    struct stat st{};
-    mode_t mode = had_target && ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777)
-                                                                 : default_file_mode();
+    struct stat st {};
+    mode_t mode =
+        had_target && ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : default_file_mode();
     ok = ::fchmod(out.fd, mode) == 0;
   }
   ok = out.close() && ok;

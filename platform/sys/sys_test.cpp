@@ -18,11 +18,11 @@ TEST(PatternMatch, DirectorySearchWildcards) {
     bool match;
   };
   const Row rows[] = {
-      {"*.*", "noext", true},      {"*.txt", "a.txt", true},   {"*.txt", "a.txt.bak", false},
-      {"a?c", "abc", true},        {"a?c", "ac", false},       {"*", "", true},
-      {"", "", true},              {"", "a", false},           {"*b*", "abc", true},
-      {"a*b*c", "aXbYc", true},    {"a*b*c", "aXbY", false},   {"A.TXT", "a.txt", false},
-      {"*a", "banana", true},      {"a&c", "abc", false},      {"a&c", "a&c", true},
+      {"*.*", "noext", true},   {"*.txt", "a.txt", true}, {"*.txt", "a.txt.bak", false},
+      {"a?c", "abc", true},     {"a?c", "ac", false},     {"*", "", true},
+      {"", "", true},           {"", "a", false},         {"*b*", "abc", true},
+      {"a*b*c", "aXbYc", true}, {"a*b*c", "aXbY", false}, {"A.TXT", "a.txt", false},
+      {"*a", "banana", true},   {"a&c", "abc", false},    {"a&c", "a&c", true},
   };
   for (const auto& r : rows) {
     EXPECT_EQ(pattern_match(r.pattern, r.name), r.match) << r.pattern << " / " << r.name;

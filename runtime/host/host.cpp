@@ -40,9 +40,8 @@ bool is_sep(char c) { return c == '/' || c == '\\'; }
 // The separator to add behind DIR: a backslash only for a path written
 // with backslashes alone.
 char sep_for(std::string_view dir) {
-  return dir.find('\\') != std::string_view::npos && dir.find('/') == std::string_view::npos
-             ? '\\'
-             : '/';
+  return dir.find('\\') != std::string_view::npos && dir.find('/') == std::string_view::npos ? '\\'
+                                                                                             : '/';
 }
 
 std::size_t last_sep(std::string_view p) { return p.find_last_of("/\\"); }
@@ -456,10 +455,10 @@ void GetProcessorText(std::span<std::int32_t> text, std::int32_t& length) {
 
 void GetWindowsText(std::span<std::int32_t> text, std::int32_t& length) {
   const sys::OsRelease r = sys::os_release();
-  const std::string s = r.system.empty() ? std::string(" ")
-                                         : r.system + " " + std::to_string(r.major) + "." +
-                                               std::to_string(r.minor) + " [" +
-                                               std::to_string(r.patch) + "]";
+  const std::string s = r.system.empty()
+                            ? std::string(" ")
+                            : r.system + " " + std::to_string(r.major) + "." +
+                                  std::to_string(r.minor) + " [" + std::to_string(r.patch) + "]";
   fill_words(s, text, length);
 }
 

@@ -52,21 +52,19 @@ NulStr SuiteProgramPath(std::int32_t use_env, StrArg program);
 std::int32_t SpawnProgram(StrArg path, StrArg args, std::int32_t nowait);
 
 // SpawnProgram(path, args, nowait); title and flags are not used.
-void RunProgram(StrArg title, StrArg path, StrArg args, std::int32_t flags,
-                std::int32_t nowait);
+void RunProgram(StrArg title, StrArg path, StrArg args, std::int32_t flags, std::int32_t nowait);
 
 // Writes the batch script FILE (into the batch folder when one is set) and
 // returns the command that runs it, with a trailing blank; none when FILE is
 // absent or cannot be written.
-NulStr WriteRunBatch(StrArg file, StrArg dir, StrArg program,
-                                         StrArg args, StrArg input, StrArg output,
-                                         StrArg pre, StrArg post);
+NulStr WriteRunBatch(StrArg file, StrArg dir, StrArg program, StrArg args, StrArg input,
+                     StrArg output, StrArg pre, StrArg post);
 
 // MODE F: run pre-command, program, post-command in turn, each only after
 // the one before returned 0. MODE B: write the batch script and start it
 // without waiting. Other modes: nothing.
-void RunInMode(StrArg program, StrArg args, StrArg input, StrArg output,
-               StrArg dir, StrArg pre, StrArg post, char mode);
+void RunInMode(StrArg program, StrArg args, StrArg input, StrArg output, StrArg dir, StrArg pre,
+               StrArg post, char mode);
 
 void SetBatchDir(NulStr dir);
 // Absent, empty or blank clears the name; it is used by one batch run only.

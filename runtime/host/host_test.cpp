@@ -33,8 +33,8 @@ class HostTest : public ::testing::Test {
     fs::create_directories(dir_);
     dir_ = fs::canonical(dir_);
     fs::current_path(dir_);
-    for (const char* var : {"KUVRA_INI_DIR", "XDG_CONFIG_HOME", "HOME", "KUVRA_STATUS_MOTIF",
-                            "KUVRA_status"}) {
+    for (const char* var :
+         {"KUVRA_INI_DIR", "XDG_CONFIG_HOME", "HOME", "KUVRA_STATUS_MOTIF", "KUVRA_status"}) {
       const char* v = std::getenv(var);
       saved_env_[var] = v ? std::optional<std::string>(v) : std::nullopt;
       ::unsetenv(var);
@@ -70,9 +70,7 @@ class HostTest : public ::testing::Test {
     s << in.rdbuf();
     return s.str();
   }
-  bool exists(const fs::path& rel) const {
-    return fs::exists(fs::symlink_status(dir_ / rel));
-  }
+  bool exists(const fs::path& rel) const { return fs::exists(fs::symlink_status(dir_ / rel)); }
   std::string abs(const fs::path& rel) const { return (dir_ / rel).string(); }
   // The names in folder REL, sorted.
   std::vector<std::string> names(const fs::path& rel = ".") const {
@@ -242,8 +240,7 @@ TEST_F(HostTest, RunNowStopsAtTheFirstFailure) {
   };
   for (const auto& r : rows) {
     fs::remove(dir_ / "log.txt");
-    RunInMode(r.program, "main", std::nullopt, std::nullopt, std::nullopt, r.pre, "post.sh",
-              'F');
+    RunInMode(r.program, "main", std::nullopt, std::nullopt, std::nullopt, r.pre, "post.sh", 'F');
     EXPECT_EQ(read("log.txt"), r.log) << r.pre.value_or("(no pre-command)") << " " << r.program;
   }
   RunInMode("log.sh", "main", std::nullopt, std::nullopt, std::nullopt, std::nullopt, "post.sh",
@@ -254,8 +251,8 @@ TEST_F(HostTest, RunNowStopsAtTheFirstFailure) {
 TEST_F(HostTest, BatchScriptQuotesItsFileNames) {
   script("show.sh", "printf '%s\\n' \"$@\"\ncat\n");
   write("run dir/in put;1.txt", "input line\n");
-  const NulStr cmd = WriteRunBatch("job.sh", "run dir", abs("show.sh"), "x \"y z\"",
-                                   "in put;1.txt", "o'ut $HOME.txt", "true", "echo done > post.txt");
+  const NulStr cmd = WriteRunBatch("job.sh", "run dir", abs("show.sh"), "x \"y z\"", "in put;1.txt",
+                                   "o'ut $HOME.txt", "true", "echo done > post.txt");
   EXPECT_EQ(cmd, "job.sh ");
   EXPECT_EQ(read("job.sh"),
             "#!/bin/sh\n"
@@ -263,8 +260,10 @@ TEST_F(HostTest, BatchScriptQuotesItsFileNames) {
             "#\n"
             "cd 'run dir' || exit 1\n"
             "true\n"
-            "'" + abs("show.sh") + "' x \"y z\" < 'in put;1.txt' > 'o'\\''ut $HOME.txt' \n"
-            "echo done > post.txt\n");
+            "'" +
+                abs("show.sh") +
+                "' x \"y z\" < 'in put;1.txt' > 'o'\\''ut $HOME.txt' \n"
+                "echo done > post.txt\n");
   ASSERT_EQ(SpawnProgram("job.sh", std::nullopt, 0), 0);
   EXPECT_EQ(read("run dir/o'ut $HOME.txt"), "x\ny z\ninput line\n");
   EXPECT_TRUE(exists("run dir/post.txt"));
@@ -346,9 +345,9 @@ TEST_F(HostTest, FileAccessByMode) {
   };
   const NulStr none;
   const Row rows[] = {
-      {"f.txt", none, 1},    {"f.txt", "", 1},     {"f.txt", "R", 1},   {"f.txt", "rwx", 1},
-      {"f.txt", "Q?", 1},    {"d", none, 1},       {"missing", none, 0}, {"missing", "R", 0},
-      {none, "R", 0},        {"", none, 0},
+      {"f.txt", none, 1}, {"f.txt", "", 1}, {"f.txt", "R", 1},    {"f.txt", "rwx", 1},
+      {"f.txt", "Q?", 1}, {"d", none, 1},   {"missing", none, 0}, {"missing", "R", 0},
+      {none, "R", 0},     {"", none, 0},
   };
   for (const auto& r : rows) {
     EXPECT_EQ(FileAccess(r.path, r.mode), r.result)

@@ -28,6 +28,7 @@ namespace {
 
 // ---- Option table --------------------------------------------------------
 
+// clang-format off
 constexpr std::string_view kHeaderValues[] = {"NONE", "SHORT"};
 constexpr std::string_view kStatusValues[] = {"OLD", "NEW", "UNKNOWN"};
 constexpr std::string_view kInterfaceValues[] = {"LINE", "WINDOWS", "PICK", "COMMAND"};
@@ -45,6 +46,7 @@ constexpr std::string_view kPageSizes[] = {"A0", "A1", "A2", "A3", "A4", "A5"};
 constexpr std::string_view kOrientations[] = {"PORTRAIT", "LANDSCAPE"};
 constexpr std::string_view kArgInfo[] = {"NONE", "ERROR", "ALL"};
 constexpr std::string_view kFormFeeds[] = {"ASCII", "FORTRAN"};
+// clang-format on
 
 struct KnownOption {
   std::string_view name;
@@ -170,14 +172,12 @@ std::int32_t store_value(StrArg name, StrArg text, std::int32_t type, std::int32
                          double rval) {
   ArgStore& st = state();
   if (!name) return -1;
-  auto it = std::find_if(st.entries.begin(), st.entries.end(), [&](const ArgEntry& e) {
-    return StrEqualNoCase(e.name, name) == 1;
-  });
+  auto it = std::find_if(st.entries.begin(), st.entries.end(),
+                         [&](const ArgEntry& e) { return StrEqualNoCase(e.name, name) == 1; });
   std::int32_t slot;
   if (it == st.entries.end()) {
     if (static_cast<std::int32_t>(st.entries.size()) >= MAX_ARGS) {
-      set_message("Too many command line arguments. Max " + std::to_string(MAX_ARGS) +
-                  " allowed.");
+      set_message("Too many command line arguments. Max " + std::to_string(MAX_ARGS) + " allowed.");
       return -2;
     }
     ArgEntry e;
@@ -253,29 +253,22 @@ std::int32_t set_known(std::int32_t negated, std::int32_t index, StrArg value) {
       if (!neg && value) text = str(value);
       break;
     case ARG_INTEGER:
+    case ARG_REAL: {
       if (neg) break;
+      const bool integer = opt.type == ARG_INTEGER;
+      const std::string must =
+          integer ? " must have an integer value." : " must have a numerical value.";
       if (!value) {
-        set_message("/" + name + " must have an integer value.");
+        set_message("/" + name + must);
         return -1;
       }
-      if (StrToInt(value, ival) != 1) {
-        set_message("/" + name + "(=" + str(value) + ") must have an integer value.");
+      if ((integer ? StrToInt(value, ival) : StrToDouble(value, rval)) != 1) {
+        set_message("/" + name + "(=" + str(value) + ")" + must);
         return -1;
       }
       text = str(value);
       break;
-    case ARG_REAL:
-      if (neg) break;
-      if (!value) {
-        set_message("/" + name + " must have a numerical value.");
-        return -1;
-      }
-      if (StrToDouble(value, rval) != 1) {
-        set_message("/" + name + "(=" + str(value) + ") must have a numerical value.");
-        return -1;
-      }
-      text = str(value);
-      break;
+    }
   }
   if (store_value(opt.name, text, opt.type, ival, rval) == -2) return -2;
   // The level follows every ARGINFO read, also one the store kept out.

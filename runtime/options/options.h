@@ -68,8 +68,8 @@ std::int32_t SetKnownArg(std::int32_t negated, std::int32_t index, StrArg value)
 
 // Stores the values under NAME (whole names compared without regard to
 // case). Slot number 0..99, or -2 when the store is full.
-std::int32_t StoreArgValue(StrArg name, StrArg text, std::int32_t type,
-                           std::int32_t ival, double rval);
+std::int32_t StoreArgValue(StrArg name, StrArg text, std::int32_t type, std::int32_t ival,
+                           double rval);
 
 // Index in the option table of NAME (typed, abbreviated, or NO + a negatable
 // option, which sets NEGATED to 1); -1 ambiguous; -2 unknown or no name.

@@ -316,14 +316,6 @@ const ArgEntry* find_entry(StrArg name, std::int32_t& status) {
 
 // ---- Parsing -----------------------------------------------------------------
 
-bool starts_no_case(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (std::toupper(static_cast<unsigned char>(s[i])) != prefix[i]) return false;
-  }
-  return true;
-}
-
 std::int32_t parse_string(StrArg s) {
   ArgStore& st = state();
   st.pending.clear();
@@ -345,7 +337,7 @@ std::int32_t parse_string(StrArg s) {
 
     if (t[p] == '-' && p + 1 < n && std::toupper(static_cast<unsigned char>(t[p + 1])) == 'L') {
       // Short form of /INTERFACE=LINE.
-      const std::size_t len = starts_no_case(t.substr(p), "-LINE") ? 5 : 2;
+      const std::size_t len = StrNEqualNoCase(t.substr(p), "-LINE", 5) == 1 ? 5 : 2;
       const std::size_t after = p + len;
       if (after < n && !is_white(t[after])) {
         set_message(std::string(t.substr(p, len)) + " must stand by itself.");

@@ -114,7 +114,14 @@ std::int32_t CNVINT(std::string_view text, std::int32_t& status) {
 }
 
 float CNVREA(std::string_view text, std::int32_t& status) {
-  return static_cast<float>(CNVDBL(text, status));
+  const double value = CNVDBL(text, status);
+  const auto single = static_cast<float>(value);
+  // A magnitude beyond the 32-bit range is no real of the model.
+  if (status == 0 && std::isinf(single)) {
+    status = fio::kInputConversion;
+    return 0.0f;
+  }
+  return single;
 }
 
 // The general form with seven significant digits, then cut down: integer

@@ -1,0 +1,210 @@
+// The token reader: separators, quotes, help and abort marks, comment and
+// operating-system lines, end of input, and the line it journals.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "control/cmdinput/cmdinput.h"
+#include "control/cmdinput/state.h"
+#include "control/cmdinput/test_support.h"
+
+namespace blm {
+namespace {
+
+using cmdin_test::CmdInputTest;
+
+struct Token {
+  std::string text;
+  std::int32_t help = 0;
+  std::int32_t ok = 1;
+  bool operator==(const Token&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Token& t) {
+  return os << "{'" << t.text << "' help=" << t.help << " ok=" << t.ok << "}";
+}
+
+class TokenReaderTest : public CmdInputTest {
+ protected:
+  // Reads N parameters as a reading call does: GETPAR, then within the
+  // command (CMDSTA 0) and the abort test. Stops after an abort.
+  std::vector<Token> read(int n) {
+    std::vector<Token> tokens;
+    for (int i = 0; i < n; ++i) {
+      std::int32_t help = 0;
+      GETPAR("PROMPT", help);
+      CmdInputState& s = cmdin_state();
+      tokens.push_back({token(), help, s.CMDOK});
+      s.CMDSTA = 0;
+      TRMNAT();
+      if (s.CMDOK == 0) break;
+    }
+    return tokens;
+  }
+};
+
+struct ReaderCase {
+  std::vector<std::string> lines;
+  int reads;
+  std::vector<Token> tokens;
+  std::string journal;
+};
+
+TEST_F(TokenReaderTest, SeparatorsQuotesHelpAndAbort) {
+  const ReaderCase cases[] = {
+      {{"1,,3"}, 3, {{"1"}, {" "}, {"3"}}, "1,,3"},
+      {{"1,3"}, 2, {{"1"}, {"3"}}, "1,3"},
+      {{"1 , 3"}, 2, {{"1"}, {"3"}}, "1,3"},
+      {{"1   3"}, 2, {{"1"}, {"3"}}, "1 3"},
+      {{"1\t2"}, 2, {{"1"}, {"2"}}, "1 2"},
+      // A blank line answers one parameter with an empty token.
+      {{"", "X"}, 2, {{" "}, {"X"}}, ",,X"},
+      // A line ending in a comma gives one more empty parameter.
+      {{"1,", "2"}, 3, {{"1"}, {" "}, {"2"}}, "1,,2"},
+      {{"'A B' C"}, 2, {{"A B"}, {"C"}}, "'A B' C"},
+      {{"'IT''S'"}, 1, {{"IT'S"}}, "'IT''S'"},
+      // A quote left open closes at the end of what was typed.
+      {{"'A B"}, 1, {{"A B"}}, "'A B'"},
+      {{"?"}, 1, {{"?", 1}}, "?"},
+      {{"NO?"}, 1, {{"NO?", 1}}, "NO?"},
+      {{"'?'"}, 1, {{"?", 0}}, "'?'"},
+      {{"1 .."}, 2, {{"1"}, {"..", 0, 0}}, "1 .."},
+      {{"1..5 ."}, 2, {{"1..5"}, {"."}}, "1..5 ."},
+      // "$" before any quote aborts the whole line; inside or after a quoted
+      // text it is a character.
+      {{"A $ B"}, 1, {{"..", 0, 0}}, ".."},
+      {{"'$' X $"}, 3, {{"$"}, {"X"}, {"$"}}, "'$' X $"},
+      // ";" gives empty parameters until the item ends.
+      {{"1;"}, 4, {{"1"}, {" "}, {" "}, {" "}}, "1,,,"},
+      {{"node"}, 1, {{"NODE"}}, "NODE"},
+  };
+  for (const ReaderCase& c : cases) {
+    SCOPED_TRACE(c.lines.front());
+    SetUp();
+    type(c.lines);
+    EXPECT_EQ(read(c.reads), c.tokens);
+    EXPECT_EQ(journal(), c.journal);
+    TearDown();
+  }
+}
+
+TEST_F(TokenReaderTest, LongLineIsCutAt512) {
+  type({std::string(600, 'A')});
+  EXPECT_EQ(read(1), (std::vector<Token>{{std::string(512, 'A')}}));
+}
+
+TEST_F(TokenReaderTest, TypedLettersKeepTheirCaseWithInputOption) {
+  TXTCAS("INPUT");
+  type({"Node 'My Set'"});
+  EXPECT_EQ(read(2), (std::vector<Token>{{"Node"}, {"My Set"}}));
+}
+
+TEST_F(TokenReaderTest, EndOfItemSkipsToTheNextSemicolon) {
+  type({"NODE 1 0 0 0; 2 1 0 0"});
+  EXPECT_EQ(read(5).back().text, "0");
+  CMDEND();
+  EXPECT_EQ(read(1), (std::vector<Token>{{"2"}}));
+}
+
+TEST_F(TokenReaderTest, PromptIsWrittenOnlyWhenANewLineIsRead) {
+  type({"1 2", "3"});
+  read(3);
+  EXPECT_EQ(prompts(), (std::vector<std::string>{" PROMPT", " PROMPT"}));
+}
+
+TEST_F(TokenReaderTest, CommentLinesAreJournalledAndMessagesOfOldLogsSkipped) {
+  open_log();
+  type({"%% AN OLD MESSAGE", "% note", "NODE"});
+  EXPECT_EQ(read(1), (std::vector<Token>{{"NODE"}}));
+  EXPECT_EQ(log_lines(), (std::vector<std::string>{" % NOTE"}));
+  EXPECT_TRUE(shown().empty());  // typed comments are not shown again
+}
+
+TEST_F(TokenReaderTest, LinesOfACommandFileAreShownWhenRead) {
+  open_log();
+  open_script(kFile, "commands.jnl", {"  % from file", "NODE 1"});
+  SETINP(kFile, 5);
+  EXPECT_EQ(read(2), (std::vector<Token>{{"NODE"}, {"1"}}));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"  % FROM FILE", "NODE 1"}));
+  EXPECT_EQ(log_lines(), (std::vector<std::string>{"  % FROM FILE"}));
+}
+
+TEST_F(TokenReaderTest, OperatingSystemLinesRunAndLeaveNoTrace) {
+  open_log();
+  const std::filesystem::path made = path("MadeByShell");
+  type({"!", "  !touch " + made.string(), "X"});
+  EXPECT_EQ(read(1), (std::vector<Token>{{"X"}}));
+  // The line kept its letters (the folder name is in lower case).
+  EXPECT_TRUE(std::filesystem::exists(made));
+  EXPECT_TRUE(log_lines().empty());
+  EXPECT_TRUE(shown().empty());
+  EXPECT_EQ(journal(), "X");
+}
+
+TEST_F(TokenReaderTest, EndOfTerminalInputAbortsAtOnce) {
+  type({});
+  EXPECT_EQ(read(1), (std::vector<Token>{{"..", 0, 0}}));
+  EXPECT_EQ(cmdin_state().INPEND, 1);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"* TERMINATED BY END-OF-FILE OR CONTROL-Z"}));
+}
+
+TEST_F(TokenReaderTest, TenReadErrorsEndTheInput) {
+  // The terminal unit is not connected: every read fails.
+  EXPECT_EQ(read(1), (std::vector<Token>{{"..", 0, 0}}));
+  EXPECT_EQ(cmdin_state().INPEND, 1);
+  std::string text(72, ' ');
+  IOSTXT(fio::kNotOpen, text);
+  text.resize(static_cast<std::size_t>(LENTRM(text)));
+  EXPECT_EQ(shown(), std::vector<std::string>(10, text));
+}
+
+TEST_F(TokenReaderTest, EndOfCommandFileGoesBackToTheTerminal) {
+  type({"B"});
+  open_script(kFile, "commands.jnl", {"A"});
+  SETINP(kFile, 5);
+  EXPECT_EQ(read(2), (std::vector<Token>{{"A"}, {"B"}}));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"A", "END OF COMMAND INPUT FILE"}));
+  EXPECT_EQ(INTACT(), 1);
+}
+
+TEST_F(TokenReaderTest, EndOfCommandFileWithForcedExitGivesExit) {
+  type({"B"});
+  open_script(kFile, "commands.jnl", {});
+  SETINP(kFile, 5);
+  FRCEXT("ON");
+  EXPECT_EQ(read(1), (std::vector<Token>{{"EXIT"}}));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"END OF COMMAND INPUT FILE",
+                                               "PROGRAM EXIT REQUESTED FROM COMMAND LINE"}));
+}
+
+TEST_F(TokenReaderTest, InformationLineStandsAboveEveryPromptUntilAnAnswer) {
+  type({"", "1"});
+  PUTLIN("NEXT FREE NODE 7");
+  read(1);
+  EXPECT_EQ(shown(), (std::vector<std::string>{"NEXT FREE NODE 7"}));
+  read(1);
+  EXPECT_TRUE(shown().empty());
+}
+
+using TokenReaderDeathTest = TokenReaderTest;
+
+TEST_F(TokenReaderDeathTest, ReadingWithoutAbortTestIsAnInternalFault) {
+  type({"1 2"});
+  read(1);
+  std::int32_t help = 0;
+  GETPAR("PROMPT", help);  // the abort test was run by read()
+  EXPECT_EXIT(
+      {
+        ::dup2(2, 1);
+        cmdin_test::window().to_stdout = true;
+        GETPAR("NEXT PROMPT", help);
+      },
+      ::testing::ExitedWithCode(1), "NOT CALLED TRMNAT OR NXTCOM");
+  CmdInputState& s = cmdin_state();
+  s.TRMCAL = 1;
+}
+
+}  // namespace
+}  // namespace blm

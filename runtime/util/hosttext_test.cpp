@@ -1,0 +1,157 @@
+// Host texts, letter case, installation texts, memory size and the status
+// list.
+#include "runtime/util/hosttext.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "runtime/callif/callif.h"
+#include "runtime/util/filetest.h"
+#include "runtime/util/idlist.h"
+#include "runtime/util/padtext.h"
+
+namespace blm {
+namespace {
+
+namespace fs = std::filesystem;
+
+class HostText : public testing::FileTest {
+ protected:
+  void SetUp() override {
+    FileTest::SetUp();
+    std::string name = "BELMOKAR";
+    PRGNAM("PUT", name);
+  }
+  std::int32_t size_for(std::string_view key) {
+    std::int32_t result = -1;
+    GETMSZ(key, result);
+    return result;
+  }
+};
+
+TEST_F(HostText, KeptTextsAreCutOrPaddedToTheCallersLength) {
+  std::string computer(8, '#'), user(3, '#'), account(4, '#');
+  CMPTXT(computer);
+  USRNAM(user);
+  ACCNAM(account);
+  EXPECT_EQ(computer, "PCNAME  ");
+  EXPECT_EQ(user, "eng");
+  EXPECT_EQ(account, "    ");
+  std::int32_t machine = 0;
+  MACNUM(machine);
+  EXPECT_EQ(machine, 12345);
+}
+
+TEST_F(HostText, MemorySizeTakesTheFirstNonZeroLevel) {
+  set_identification_list({"MSIZE-BELMOKAR-BUFFER 20000 PCNAME=40000"});
+  EXPECT_EQ(size_for("BUFFER"), 40000);
+  util_file_state().computer = "OTHER";
+  EXPECT_EQ(size_for("BUFFER"), 20000);
+  EXPECT_EQ(size_for(""), 0);  // blank key: level 1 skipped
+
+  util_file_state().computer = "PCNAME";
+  set_identification_list({"MSIZE-BELMOKAR 100 PCNAME=200", "MSIZE-BELMOKAR-BUFFER 300", "MSIZE 7"});
+  EXPECT_EQ(size_for("BUFFER"), 300);  // any level-1 value beats level 2
+  EXPECT_EQ(size_for("POOL"), 200);    // level-2 computer value beats its general value
+  EXPECT_EQ(size_for(" "), 200);
+
+  set_identification_list({"MSIZE PCNAME=1 PCNAME=2"});
+  EXPECT_EQ(size_for("BUFFER"), 2);  // the last computer value counts
+  set_identification_list({"MSIZE abc"});
+  EXPECT_EQ(size_for("BUFFER"), 0);
+  set_identification_list({});
+  EXPECT_EQ(size_for("BUFFER"), 0);
+}
+
+TEST_F(HostText, InstallationTextIsComputedOnceWithTheComputerName) {
+  std::string inst(50, '#'), proc(10, '#'), win(20, '#');
+  std::int32_t machine = 0;
+  bool upper = true;
+  INSINF(inst, proc, win, machine, upper);
+  EXPECT_EQ(std::string(pad::trimmed(inst)), ", PCNAME");
+  EXPECT_EQ(proc, "8664      ");
+  EXPECT_EQ(win, "Linux 6.1 [0]       ");
+  EXPECT_EQ(machine, 12345);
+  EXPECT_FALSE(upper);
+
+  set_identification_list({"INSTALLATION Oslo", "LETTER-CASE UPPER"});
+  INSINF(inst, proc, win, machine, upper);
+  EXPECT_EQ(std::string(pad::trimmed(inst)), ", PCNAME");  // cached
+  EXPECT_FALSE(upper);
+}
+
+TEST_F(HostText, InstallationTextAppendsTheComputerOnlyWhenThereIsRoom) {
+  struct Case {
+    std::string value, expected;
+  };
+  const std::vector<Case> cases = {
+      {"Oslo", "Oslo PCNAME"},
+      {std::string(48, 'i'), std::string(48, 'i') + " P"},
+      {std::string(49, 'i'), std::string(49, 'i')},
+  };
+  for (const auto& c : cases) {
+    reset_util_file_state();
+    util_file_state().computer = "PCNAME";
+    set_identification_list({"INSTALLATION " + c.value});
+    std::string inst(60, '#'), proc(1, ' '), win(1, ' ');
+    std::int32_t machine = 0;
+    bool upper = false;
+    INSINF(inst, proc, win, machine, upper);
+    EXPECT_EQ(std::string(pad::trimmed(inst)), c.expected) << c.value;
+    EXPECT_EQ(inst.substr(50), std::string(10, ' '));
+  }
+}
+
+TEST_F(HostText, LetterCaseIsUpperOnlyForTheWordUpper) {
+  EXPECT_FALSE(ISUPPR());
+  set_identification_list({"LETTER-CASE UPPER"});
+  EXPECT_TRUE(ISUPPR());
+  set_identification_list({"LETTER-CASE LOWER"});
+  EXPECT_FALSE(ISUPPR());
+}
+
+// Environment pointing the profile lookup at the test's own folder.
+class StatusList : public HostText {
+ protected:
+  void SetUp() override {
+    HostText::SetUp();
+    for (const char* v : {"KUVRA_INI_DIR", "XDG_CONFIG_HOME", "HOME"}) {
+      const char* old = std::getenv(v);
+      saved_.emplace_back(v, old ? std::optional<std::string>(old) : std::nullopt);
+      setenv(v, dir_.c_str(), 1);
+    }
+    cwd_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(cwd_);
+    for (const auto& [name, value] : saved_) {
+      if (value) setenv(name.c_str(), value->c_str(), 1);
+      else unsetenv(name.c_str());
+    }
+    HostText::TearDown();
+  }
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+  fs::path cwd_;
+};
+
+TEST_F(StatusList, NoProgramFoundGivesStatusOne) {
+  std::int32_t status = -5;
+  STSLST(status);
+  EXPECT_EQ(status, 1);
+}
+
+TEST_F(StatusList, FoundProgramIsStartedWithStatusZero) {
+  fs::create_directories(dir_ / "suite" / "bin");
+  testing::write_text(dir_ / "kuvra.ini", "[Kuvra]\nKUVRA_HOME=" + (dir_ / "suite").string() + "\n");
+  const fs::path program = dir_ / "suite" / "bin" / "status";
+  testing::write_text(program, "#!/bin/sh\nexit 0\n");
+  fs::permissions(program, fs::perms::owner_all);
+  std::int32_t status = -5;
+  STSLST(status);
+  EXPECT_EQ(status, 0);
+}
+
+}  // namespace
+}  // namespace blm

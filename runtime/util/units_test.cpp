@@ -1,0 +1,243 @@
+// File units: names, the general open with its status words and backups,
+// journals, direct access, closes and the rename with backup.
+#include "runtime/util/units.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "runtime/util/filetest.h"
+
+namespace blm {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::read_bytes;
+using testing::write_text;
+
+constexpr std::int32_t kUnit = 11;
+
+TEST(FileName, JoinsTrimmedPartsCutToTheOutput) {
+  struct Case {
+    std::string prefix, name, ext;
+    std::size_t size;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"C:\\DATA\\", "JOB", ".FEM", 18, "C:\\DATA\\JOB.FEM   "},
+      {"C:\\DATA\\", "JOB", ".FEM", 10, "C:\\DATA\\JO"},
+      {"A  ", "B ", ".X  ", 6, "AB.X  "},
+      {"", "BELMOKAR", ".MLG", 12, "BELMOKAR.MLG"},
+      {"DIR/", "", ".EXT", 8, "DIR/.EXT"},
+      {"LONGPREFIX", "N", ".E", 10, "LONGPREFIX"},
+  };
+  for (const auto& c : cases) {
+    std::string full(c.size, '#');
+    BLDFNM(c.prefix, c.name, c.ext, full);
+    EXPECT_EQ(full, c.expected) << c.prefix << c.name << c.ext;
+  }
+}
+
+class Units : public testing::FileTest {
+ protected:
+  std::int32_t open(std::string_view name, std::string_view word, std::string_view form = "FORMATTED") {
+    std::int32_t status = -7;
+    OPNFIL(kUnit, prefix_, name, "", word, form, status);
+    return status;
+  }
+  std::int32_t close() {
+    std::int32_t status = -7;
+    CLSUNT(kUnit, status);
+    return status;
+  }
+};
+
+TEST_F(Units, NewReplacesTheOlderBackupAndKeepsTheOldFileAsBackup) {
+  write_text(path("MODEL.LIS"), "old\n");
+  write_text(path("MODEL.LIS.bak"), "older\n");
+  std::int32_t status = -7;
+  OPNFIL(kUnit, prefix_, "MODEL", ".LIS", "NEW", "FORMATTED", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(read_bytes(path("MODEL.LIS.bak")), "old\n");
+  EXPECT_EQ(fs::file_size(path("MODEL.LIS")), 0u);
+  EXPECT_TRUE(fio::is_open(kUnit));
+  fio::write_record(kUnit, "new");
+  EXPECT_EQ(close(), 0);
+  EXPECT_EQ(read_bytes(path("MODEL.LIS")), "new\n");
+}
+
+TEST_F(Units, NewWithoutAnOldFileMakesNoBackup) {
+  EXPECT_EQ(open("FRESH.LIS", "NEW"), 0);
+  EXPECT_TRUE(fs::exists(path("FRESH.LIS")));
+  EXPECT_FALSE(fs::exists(path("FRESH.LIS.bak")));
+}
+
+TEST_F(Units, PrintFileOpenAlwaysBacksUp) {
+  write_text(path("P.LIS"), "page\n");
+  std::int32_t status = -7;
+  OPNPRT(kUnit, prefix_, "P", ".LIS", "NEW", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(read_bytes(path("P.LIS.bak")), "page\n");
+}
+
+TEST_F(Units, StatusWordsOutsideTheTableOpenNothingAndSaySo) {
+  for (std::string_view word : {"new", "BOGUS", "", "REPLACE"}) {
+    EXPECT_EQ(open("X.DAT", word), fio::kKeywordValueError) << "'" << word << "'";
+    EXPECT_FALSE(fio::is_open(kUnit));
+    EXPECT_FALSE(fs::exists(path("X.DAT")));
+  }
+}
+
+TEST_F(Units, OldAndReadNeedAnExistingFileAndStartAtItsBeginning) {
+  EXPECT_NE(open("MISSING", "OLD"), 0);
+  EXPECT_NE(open("MISSING", "READ"), 0);
+  EXPECT_NE(open("MISSING", "APPEND"), 0);
+  EXPECT_FALSE(fs::exists(path("MISSING")));
+
+  write_text(path("IN.TXT"), "first\nsecond\n");
+  ASSERT_EQ(open("IN.TXT", "READ"), 0);
+  std::string line;
+  EXPECT_EQ(fio::read_record(kUnit, line), 0);
+  EXPECT_EQ(line, "first");
+  EXPECT_NE(fio::write_record(kUnit, "x"), 0);  // read only
+  close();
+
+  ASSERT_EQ(open("IN.TXT", "OLD "), 0);  // trailing blanks do not count
+  EXPECT_EQ(fio::read_record(kUnit, line), 0);
+  EXPECT_EQ(line, "first");
+}
+
+TEST_F(Units, UnknownAndScratch) {
+  EXPECT_EQ(open("U.TXT", "UNKNOWN"), 0);
+  EXPECT_TRUE(fs::exists(path("U.TXT")));
+  close();
+  EXPECT_EQ(open("IGNORED", "SCRATCH"), 0);
+  EXPECT_FALSE(fs::exists(path("IGNORED")));
+  EXPECT_EQ(fio::write_record(kUnit, "tmp"), 0);
+  EXPECT_EQ(close(), 0);
+}
+
+TEST_F(Units, IeeeUnformattedOpensUnformatted) {
+  ASSERT_EQ(open("B.DAT", "NEW", "IEEE-UNFORMATTED"), 0);
+  const std::byte data[3] = {std::byte{1}, std::byte{2}, std::byte{3}};
+  EXPECT_EQ(fio::write_unformatted(kUnit, data), 0);
+  close();
+  EXPECT_EQ(read_bytes(path("B.DAT")), std::string("\3\0\0\0\1\2\3\3\0\0\0", 11));
+}
+
+TEST_F(Units, JournalHeaderOnlyForAppendAndNew) {
+  write_text(path("RUN.JNL"), "old line\n");
+  std::int32_t status = -7;
+  OPNJNL(kUnit, prefix_, "RUN", ".JNL", "APPEND", status);
+  ASSERT_EQ(status, 0);
+  fio::write_record(kUnit, "NODE 1");
+  close();
+  EXPECT_EQ(lines_of("RUN.JNL"), (std::vector<std::string>{"old line", "%%",
+                                                           "%% OPENED DATE: 13-DEC-2026  18:30:05", "%%",
+                                                           "NODE 1"}));
+
+  OPNJNL(kUnit, prefix_, "RUN", ".JNL", "OLD", status);
+  ASSERT_EQ(status, 0);
+  close();
+  EXPECT_EQ(lines_of("RUN.JNL").size(), 5u);
+
+  OPNJNL(kUnit, prefix_, "NONE", ".JNL", "APPEND", status);
+  EXPECT_NE(status, 0);
+  EXPECT_FALSE(fs::exists(path("NONE.JNL")));
+
+  OPNJNL(kUnit, prefix_, "RUN", ".JNL", "NEW", status);
+  ASSERT_EQ(status, 0);
+  close();
+  EXPECT_EQ(lines_of("RUN.JNL"),
+            (std::vector<std::string>{"%%", "%% OPENED DATE: 13-DEC-2026  18:30:05", "%%"}));
+  EXPECT_EQ(lines_of("RUN.JNL.bak").size(), 5u);
+}
+
+TEST_F(Units, JournalTrailerOnlyWhenAskedFor) {
+  std::int32_t status = 0;
+  OPNJNL(kUnit, prefix_, "A", ".JNL", "NEW", status);
+  status = -1;
+  CLSJNL(kUnit, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(fio::is_open(kUnit));
+  const std::vector<std::string> header = {"%%", "%% OPENED DATE: 13-DEC-2026  18:30:05", "%%"};
+  auto expected = header;
+  for (const char* l : {"%%", "%% CLOSED DATE: 13-DEC-2026  18:30:05", "%%"}) expected.push_back(l);
+  EXPECT_EQ(lines_of("A.JNL"), expected);
+
+  OPNJNL(kUnit, prefix_, "B", ".JNL", "NEW", status);
+  status = 0;
+  CLSJNL(kUnit, status);
+  EXPECT_EQ(lines_of("B.JNL"), header);
+}
+
+TEST_F(Units, IdentificationLinesIntoAJournal) {
+  std::int32_t status = -7;
+  OPNJNL(kUnit, prefix_, "ID", ".JNL", "OLD", status);
+  EXPECT_NE(status, 0);
+  OPNFIL(kUnit, prefix_, "ID", ".JNL", "NEW", "FORMATTED", status);
+  WRIIDH(kUnit, "BELMOKAR", "7.0-04", "10-FEB-2004", status);
+  EXPECT_EQ(status, 0);
+  close();
+  EXPECT_EQ(lines_of("ID.JNL"), (std::vector<std::string>{
+                                    "%% PROGRAM:  KUVRA BELMOKAR      VERSION:      7.0-04 10-FEB-2004",
+                                    "%% COMPUTER: 8664 LINUX 6.1 [0]  INSTALLATION: , PCNAME",
+                                    "%% USER:     ENGINEER            ACCOUNT:",
+                                    "%%",
+                                }));
+}
+
+TEST_F(Units, DirectAccessOpenScratchAndBackup) {
+  std::int32_t status = -7;
+  OPNDAF(kUnit, prefix_, "S", ".DAT", "SCRATCH", 8, "UNFORMATTED", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(fs::exists(path("S.DAT")));
+  close();
+
+  write_text(path("M.MOD"), "old model");
+  status = -7;
+  OPNDIR(kUnit, prefix_, "M", ".MOD", "NEW", 4, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(read_bytes(path("M.MOD.bak")), "old model");
+  // Four words: records of 16 bytes.
+  std::vector<std::byte> rec(16, std::byte{7});
+  EXPECT_EQ(fio::write_direct(kUnit, 2, rec), 0);
+  rec.push_back(std::byte{0});
+  EXPECT_NE(fio::write_direct(kUnit, 1, rec), 0);
+  close();
+  EXPECT_EQ(fs::file_size(path("M.MOD")), 32u);
+
+  OPNDIR(kUnit, prefix_, "M", ".MOD", "OLD", 4, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(fs::exists(path("M.MOD.bak.bak")));
+}
+
+TEST_F(Units, ClosesOfNegativeUnitsLeaveTheStatus) {
+  ASSERT_EQ(open("C.TXT", "NEW"), 0);
+  std::int32_t status = 42;
+  CLSIFV(-1, status);
+  EXPECT_EQ(status, 42);
+  EXPECT_TRUE(fio::is_open(kUnit));
+  CLSIFV(kUnit, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(fio::is_open(kUnit));
+}
+
+TEST_F(Units, RenameWithBackup) {
+  write_text(path("a"), "A");
+  write_text(path("b"), "B");
+  std::int32_t status = -7;
+  RENBAK(path("a").string(), path("b").string(), status);
+  EXPECT_EQ(status, 0);
+  EXPECT_FALSE(fs::exists(path("a")));
+  EXPECT_EQ(read_bytes(path("b")), "A");
+
+  RENBAK(path("a").string(), path("c").string(), status);  // no old file: nothing happens
+  EXPECT_FALSE(fs::exists(path("c")));
+
+  RENBAK(std::string(300, 'x'), path("c").string(), status);
+  EXPECT_EQ(status, -2);
+}
+
+}  // namespace
+}  // namespace blm

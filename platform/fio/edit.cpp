@@ -323,7 +323,13 @@ std::int32_t read_real(std::string_view field, const Desc& desc, const EditMode&
       break;
     }
   }
-  if (ndigits == 0) return kInputConversion;
+  if (ndigits == 0) {
+    // A sign or point alone reads as zero; an exponent without a mantissa
+    // is refused rather than read as zero.
+    if (i != n) return kInputConversion;
+    value = T(0);
+    return kOk;
+  }
   long exp = 0;
   bool has_exp = false;
   if (i < n) {
@@ -352,7 +358,8 @@ std::int32_t read_real(std::string_view field, const Desc& desc, const EditMode&
   T v{};
   const auto res = std::from_chars(text, text + nt, v);
   if (res.ec == std::errc::result_out_of_range) {
-    // Out of range: too large is an error, too small is zero.
+    // Too large is refused (not read as infinity, which would spread
+    // through every computation); too small reads as zero.
     if (significant == 0) {
       value = neg ? -T(0) : T(0);
       return kOk;

@@ -11,7 +11,8 @@
 //     only used while not writing (a write drops it).
 // Units 5 and 6 in their standard connection are streams: no positioning,
 // and each output record goes to the descriptor at once so that prompts and
-// reports appear in order with other output.
+// reports appear in order with other output. Connected to files, they still
+// write each record at once; other units collect output in a buffer.
 #include "platform/fio/fio.h"
 
 #include <fcntl.h>
@@ -41,6 +42,7 @@ struct Unit {
   int fd = -1;
   std::string name;
   bool scratch = false;
+  bool write_through = false;  // each record written at once
   bool direct = false;
   bool formatted = true;
   std::int32_t recl = 0;
@@ -59,13 +61,33 @@ struct Unit {
   std::size_t rlen = 0;
 };
 
+std::int32_t flush_write(Unit& u);
+
+// Recently parsed format texts: the same few formats are used over and
+// over (a card writer formats every card with one text).
+struct FormatCache {
+  struct Entry {
+    std::string text;
+    detail::Format format;
+  };
+  std::array<Entry, 8> entries;
+  std::size_t next = 0;
+};
+
 struct State {
   std::array<Unit, kLastUnit + 1> units;
+  FormatCache formats;
   ProcessExit exit_fn = nullptr;
   Clock clock = nullptr;
   State() {
     standard(units[kStdIn], kStdIn);
     standard(units[kStdOut], kStdOut);
+  }
+  // A process that ends without exit_all still gets its buffered output.
+  ~State() {
+    for (Unit& u : units) {
+      if (u.writing) flush_write(u);
+    }
   }
   static void standard(Unit& u, std::int32_t unit) {
     u = Unit{};
@@ -293,7 +315,9 @@ std::int32_t read_line(Unit& u, std::string& line) {
 std::int32_t write_line(Unit& u, std::string_view text) {
   if (const std::int32_t st = begin_write(u)) return st;
   if (u.stream) return write_stream(u.fd, text, "\n");
-  return put_bytes(u, text, "\n");
+  const std::int32_t st = put_bytes(u, text, "\n");
+  if (st != kOk || !u.write_through) return st;
+  return flush_write(u);
 }
 
 class UnitSink final : public detail::RecordSink {
@@ -384,6 +408,22 @@ DateTime system_now() {
   return t;
 }
 
+// The parsed form of TEXT, or nullptr with ST set when it does not parse.
+const detail::Format* parsed(std::string_view text, std::int32_t& st) {
+  FormatCache& c = state().formats;
+  for (const FormatCache::Entry& e : c.entries) {
+    if (!e.format.tokens.empty() && e.text == text) {
+      st = kOk;
+      return &e.format;
+    }
+  }
+  FormatCache::Entry& e = c.entries[c.next];
+  c.next = (c.next + 1) % c.entries.size();
+  e.text.assign(text);
+  st = detail::parse_format(text, e.format);
+  return st == kOk ? &e.format : nullptr;
+}
+
 }  // namespace
 
 std::int32_t open(std::int32_t unit, const OpenSpec& spec) {
@@ -446,6 +486,9 @@ std::int32_t open(std::int32_t unit, const OpenSpec& spec) {
   u->fd = fd;
   u->name = scratch ? std::string() : path;
   u->scratch = scratch;
+  // The standard units carry the message log: keep it complete on disk
+  // even if the run dies without its exit.
+  u->write_through = unit == kStdIn || unit == kStdOut;
   u->direct = direct;
   u->formatted = form < 0 ? !direct : form == 0;
   u->recl = spec.recl;
@@ -601,10 +644,11 @@ std::int32_t write(std::int32_t unit, std::string_view format, std::span<const I
   Unit* u = nullptr;
   if (const std::int32_t st = active(unit, u)) return st;
   if (const std::int32_t st = check_sequential(*u, true)) return st;
-  detail::Format f;
-  if (const std::int32_t st = detail::parse_format(format, f)) return st;
+  std::int32_t st = kOk;
+  const detail::Format* f = parsed(format, st);
+  if (!f) return st;
   UnitSink sink(*u);
-  return detail::write_items(f, items, sink);
+  return detail::write_items(*f, items, sink);
 }
 
 std::int32_t write(std::int32_t unit, std::string_view format, std::initializer_list<Item> items) {
@@ -615,10 +659,11 @@ std::int32_t read(std::int32_t unit, std::string_view format, std::span<const Ou
   Unit* u = nullptr;
   if (const std::int32_t st = active(unit, u)) return st;
   if (const std::int32_t st = check_sequential(*u, true)) return st;
-  detail::Format f;
-  if (const std::int32_t st = detail::parse_format(format, f)) return st;
+  std::int32_t st = kOk;
+  const detail::Format* f = parsed(format, st);
+  if (!f) return st;
   UnitSource source(*u);
-  return detail::read_items(f, items, source);
+  return detail::read_items(*f, items, source);
 }
 
 std::int32_t read(std::int32_t unit, std::string_view format, std::initializer_list<OutItem> items) {
@@ -674,10 +719,11 @@ class InternalSource final : public detail::RecordSource {
 }  // namespace
 
 std::int32_t write_internal(std::string& text, std::string_view format, std::span<const Item> items) {
-  detail::Format f;
-  if (const std::int32_t st = detail::parse_format(format, f)) return st;
+  std::int32_t st = kOk;
+  const detail::Format* f = parsed(format, st);
+  if (!f) return st;
   InternalSink sink(text.size());
-  if (const std::int32_t st = detail::write_items(f, items, sink)) return st;
+  if ((st = detail::write_items(*f, items, sink)) != kOk) return st;
   const std::size_t len = text.size();
   text.assign(sink.text_);
   text.resize(len, ' ');
@@ -689,10 +735,10 @@ std::int32_t write_internal(std::string& text, std::string_view format, std::ini
 }
 
 std::string format(std::string_view format, std::span<const Item> items, std::int32_t* status) {
-  detail::Format f;
-  std::int32_t st = detail::parse_format(format, f);
+  std::int32_t st = kOk;
+  const detail::Format* f = parsed(format, st);
   JoiningSink sink;
-  if (st == kOk) st = detail::write_items(f, items, sink);
+  if (f) st = detail::write_items(*f, items, sink);
   if (status) *status = st;
   return sink.text_;
 }
@@ -702,10 +748,11 @@ std::string format(std::string_view format, std::initializer_list<Item> items, s
 }
 
 std::int32_t read_internal(std::string_view text, std::string_view format, std::span<const OutItem> items) {
-  detail::Format f;
-  if (const std::int32_t st = detail::parse_format(format, f)) return st;
+  std::int32_t st = kOk;
+  const detail::Format* f = parsed(format, st);
+  if (!f) return st;
   InternalSource source(text);
-  return detail::read_items(f, items, source);
+  return detail::read_items(*f, items, source);
 }
 
 std::int32_t read_internal(std::string_view text, std::string_view format, std::initializer_list<OutItem> items) {

@@ -442,6 +442,7 @@ TEST_F(FioTest, StandardOutputRedirectedToAFileAndBack) {
   const std::string log = path("BELMOKAR.MLG");
   ASSERT_EQ(open(kStdOut, {.file = log, .status = "NEW"}), kOk);
   ASSERT_EQ(write_record(kStdOut, " MESSAGE"), kOk);
+  EXPECT_EQ(slurp(log), " MESSAGE\n") << "the message log is on disk at once";
   ASSERT_EQ(close(kStdOut), kOk);
   EXPECT_EQ(slurp(log), " MESSAGE\n");
   EXPECT_TRUE(is_open(kStdOut));

@@ -114,8 +114,19 @@ TEST(FormatTable, EveryWriteRowAgrees) {
   EXPECT_GT(checked, 2000);
 }
 
+// Reads where this run time deliberately refuses what the reference
+// accepts: a number too large for its kind (the reference gives infinity)
+// and fields that are no number at all (the reference gives zero).
+bool refused_on_purpose(const std::string& input) {
+  static const char* const inputs[] = {"1E39", "3.4028236E38", "1D400", "E5", "--1"};
+  for (const char* s : inputs)
+    if (input == s) return true;
+  return false;
+}
+
 TEST(FormatTable, EveryReadRowAgrees) {
   int checked = 0;
+  int refused = 0;
   for (const Row& r : load_table()) {
     if (r.fields[0] != "R") continue;
     ASSERT_EQ(r.fields.size(), 5u) << "line " << r.line;
@@ -142,7 +153,10 @@ TEST(FormatTable, EveryReadRowAgrees) {
       st = read_internal(input, fmt, {v});
       got = "a:[" + v + "]";
     }
-    if (want == "!ERR") {
+    if (refused_on_purpose(input)) {
+      EXPECT_EQ(st, kInputConversion) << "line " << r.line << ": " << fmt << " [" << input << "]";
+      ++refused;
+    } else if (want == "!ERR") {
       EXPECT_NE(st, 0) << "line " << r.line << ": " << fmt << " [" << input << "]";
     } else {
       EXPECT_EQ(st, 0) << "line " << r.line << ": " << fmt << " [" << input << "]";
@@ -150,7 +164,8 @@ TEST(FormatTable, EveryReadRowAgrees) {
     }
     ++checked;
   }
-  EXPECT_GT(checked, 80);
+  EXPECT_EQ(refused, 5);
+  EXPECT_GT(checked, 100);
 }
 
 }  // namespace

@@ -543,6 +543,18 @@ TEST_F(FioTest, ExitEndsTheProcessWithTheCodeAfterFlushing) {
   EXPECT_EQ(slurp(f), "CODE 7\n");
 }
 
+TEST_F(FioTest, APlainProcessExitStillWritesBufferedRecords) {
+  const std::string f = path("plain.txt");
+  EXPECT_EXIT(
+      {
+        open(9, {.file = f});
+        write_record(9, "NOT LOST");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(slurp(f), "NOT LOST\n");
+}
+
 TEST_F(FioTest, DateAndTimeFromTheClock) {
   set_clock([] { return DateTime{2011, 2, 1, 9, 5, 7, 999}; });
   std::string date, time;

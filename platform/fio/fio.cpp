@@ -276,9 +276,11 @@ void skip_bytes(Unit& u, std::size_t n) {
   }
 }
 
-std::int32_t check_sequential(const Unit& u, bool formatted) {
-  if (u.direct) return kMixedAccess;
-  if (!u.stream && u.formatted != formatted) return kInconsistentRecordType;
+// The unit for a sequential transfer of the given form.
+std::int32_t sequential_unit(std::int32_t unit, bool formatted, Unit*& u) {
+  if (const std::int32_t st = active(unit, u)) return st;
+  if (u->direct) return kMixedAccess;
+  if (!u->stream && u->formatted != formatted) return kInconsistentRecordType;
   return kOk;
 }
 
@@ -628,24 +630,20 @@ void set_process_exit(ProcessExit fn) { state().exit_fn = fn; }
 
 std::int32_t write_record(std::int32_t unit, std::string_view text) {
   Unit* u = nullptr;
-  if (const std::int32_t st = active(unit, u)) return st;
-  if (const std::int32_t st = check_sequential(*u, true)) return st;
+  if (const std::int32_t st = sequential_unit(unit, true, u)) return st;
   return write_line(*u, text);
 }
 
 std::int32_t read_record(std::int32_t unit, std::string& line) {
   Unit* u = nullptr;
-  if (const std::int32_t st = active(unit, u)) return st;
-  if (const std::int32_t st = check_sequential(*u, true)) return st;
+  if (const std::int32_t st = sequential_unit(unit, true, u)) return st;
   return read_line(*u, line);
 }
 
 std::int32_t write(std::int32_t unit, std::string_view format, std::span<const Item> items) {
   Unit* u = nullptr;
-  if (const std::int32_t st = active(unit, u)) return st;
-  if (const std::int32_t st = check_sequential(*u, true)) return st;
-  std::int32_t st = kOk;
-  const detail::Format* f = parsed(format, st);
+  std::int32_t st = sequential_unit(unit, true, u);
+  const detail::Format* f = st == kOk ? parsed(format, st) : nullptr;
   if (!f) return st;
   UnitSink sink(*u);
   return detail::write_items(*f, items, sink);
@@ -657,10 +655,8 @@ std::int32_t write(std::int32_t unit, std::string_view format, std::initializer_
 
 std::int32_t read(std::int32_t unit, std::string_view format, std::span<const OutItem> items) {
   Unit* u = nullptr;
-  if (const std::int32_t st = active(unit, u)) return st;
-  if (const std::int32_t st = check_sequential(*u, true)) return st;
-  std::int32_t st = kOk;
-  const detail::Format* f = parsed(format, st);
+  std::int32_t st = sequential_unit(unit, true, u);
+  const detail::Format* f = st == kOk ? parsed(format, st) : nullptr;
   if (!f) return st;
   UnitSource source(*u);
   return detail::read_items(*f, items, source);
@@ -761,8 +757,7 @@ std::int32_t read_internal(std::string_view text, std::string_view format, std::
 
 std::int32_t write_unformatted(std::int32_t unit, std::span<const std::byte> data) {
   Unit* u = nullptr;
-  if (const std::int32_t st = active(unit, u)) return st;
-  if (const std::int32_t st = check_sequential(*u, false)) return st;
+  if (const std::int32_t st = sequential_unit(unit, false, u)) return st;
   if (u->stream) return kInconsistentRecordType;
   if (data.size() > 0x7fffffffU) return kWriteError;
   if (const std::int32_t st = begin_write(*u)) return st;
@@ -777,8 +772,7 @@ std::int32_t write_unformatted(std::int32_t unit, std::span<const std::byte> dat
 
 std::int32_t read_unformatted(std::int32_t unit, std::span<std::byte> out, std::size_t* record_length) {
   Unit* u = nullptr;
-  if (const std::int32_t st = active(unit, u)) return st;
-  if (const std::int32_t st = check_sequential(*u, false)) return st;
+  if (const std::int32_t st = sequential_unit(unit, false, u)) return st;
   if (u->stream) return kInconsistentRecordType;
   if (!u->readable) return kNotOpenForReading;
   if (const std::int32_t st = end_write(*u)) return st;

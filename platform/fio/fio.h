@@ -4,7 +4,10 @@
 // Units 1..99 exist. Units 5 and 6 start connected to standard input and
 // standard output; opening them with a file name replaces that connection,
 // and closing them restores it. Every other unit is connected by open() and
-// disconnected by close() (or by exit_all()).
+// disconnected by close() (or by exit_all()). Units 5 and 6 write each
+// record at once (also when connected to a file: the message log); other
+// units collect output in a buffer that close(), flush_all(), exit_all()
+// and the end of the process write out.
 //
 // Kinds of connection:
 //  - sequential formatted: a record is a line of text ended by a newline
@@ -29,8 +32,10 @@
 // F5.2 is 0.12, 0.375 is 0.38).
 // Numeric input ignores blanks (BN) unless BZ is given; a field without a
 // decimal point read with Fw.d, Ew.d, Dw.d or Gw.d gets d implied decimals;
-// an all-blank field reads as 0; an exponent may be written with E, D or a
-// bare sign ("1.5-3").
+// an all-blank field (or a lone sign or point) reads as 0; an exponent may be
+// written with E, D or a bare sign ("1.5-3"). A number too large for its
+// kind is refused (kInputConversion), never read as infinity; one too small
+// reads as 0. The blanks that pad a short record are never read as zeros.
 #pragma once
 
 #include <cstddef>

@@ -8,7 +8,8 @@
 ! "|"; "!ERR" marks a transfer that failed. A read result is i:, r:, d: as
 ! above, a:[text], or !ERR.
 !
-! Build and run:  gfortran -o fio_table fio_table.f90 && ./fio_table > fio_table.tsv
+! Build and run from the top folder:
+!   gfortran -o /tmp/fio_table tools/fortran/fio_table.f90 && /tmp/fio_table > platform/fio/testdata/fio_table.tsv
 program fio_table
   implicit none
   character(len=*), parameter :: rfmts(27) = [character(len=16) :: &

@@ -1,0 +1,418 @@
+// AVL trees of multi-word integer keys, each node an instance of an AVL
+// node type. Every node keeps both subtree heights, its parent and the side
+// it hangs on, so insertion and removal retrace upward without a stack.
+//
+// Nodes are reached again through BUFDAT for every field, never through an
+// offset kept across another engine call: any fetch may evict a page.
+#include <vector>
+
+#include "modeldb/engine/state.h"
+#include "runtime/messages/messages.h"
+
+namespace blm {
+
+namespace {
+
+constexpr std::int32_t kParent = 0, kSide = 1, kLeft = 2, kRight = 3, kLeftH = 4, kRightH = 5,
+                       kKeyLen = 6, kDataLen = 7, kKey = 8;
+// An AVL tree of 2^31 nodes is less than 64 levels deep; a longer walk means
+// damaged links.
+constexpr int kMaxDepth = 100;
+
+[[noreturn]] void avl_fatal(std::int32_t n, std::string_view routine) {
+  AVLMSG(n);
+  MSGSYS(routine);
+}
+
+// Offset of the data of node handle H, checked to hold the fixed fields.
+std::int32_t node_offset(std::int32_t type, std::int32_t h, std::int32_t* length = nullptr) {
+  std::int32_t off = 0, len = 0;
+  BUFDAT(type, h - 8, off, len);
+  if (len < kKey || len < kKey + pw(off + kKeyLen) || pw(off + kKeyLen) < 0)
+    avl_fatal(-6, "AVLNOD");
+  if (length) *length = len;
+  return off;
+}
+
+std::int32_t get(std::int32_t type, std::int32_t h, std::int32_t field) {
+  return pw(node_offset(type, h) + field);
+}
+
+void set(std::int32_t type, std::int32_t h, std::int32_t field, std::int32_t value) {
+  const std::int32_t o = node_offset(type, h) + field;
+  pw(o) = value;
+  mark_changed(buffer_of(o));
+}
+
+std::int32_t child_field(std::int32_t side) { return side < 0 ? kLeft : kRight; }
+std::int32_t height_field(std::int32_t side) { return side < 0 ? kLeftH : kRightH; }
+
+std::vector<std::int32_t> node_key(std::int32_t type, std::int32_t h) {
+  const std::int32_t o = node_offset(type, h);
+  const std::int32_t k = pw(o + kKeyLen);
+  return std::vector<std::int32_t>(&pw(o + kKey), &pw(o + kKey) + k);
+}
+
+// CMPKEY of KEY against the key of node H.
+std::int32_t compare_with(std::int32_t type, const std::int32_t* key, std::int32_t k,
+                          std::int32_t h) {
+  const std::int32_t o = node_offset(type, h);
+  return CMPKEY(key, k, &pw(o + kKey), pw(o + kKeyLen));
+}
+
+std::int32_t head_root(std::int32_t head, std::int32_t type) {
+  std::int32_t off = 0, len = 0;
+  BUFDAT(type, head, off, len);
+  if (len < 1) avl_fatal(-6, "AVLHED");
+  return pw(off);
+}
+
+void set_head_root(std::int32_t head, std::int32_t type, std::int32_t root) {
+  std::int32_t off = 0, len = 0;
+  BUFDAT(type, head, off, len);
+  PUINVA(off, 0, len, root);
+}
+
+std::int32_t height(std::int32_t type, std::int32_t h) {
+  if (h == -1) return 0;
+  const std::int32_t o = node_offset(type, h);
+  const std::int32_t l = pw(o + kLeftH), r = pw(o + kRightH);
+  return (l > r ? l : r) + 1;
+}
+
+// Rotation at X toward its heavy side S; returns the new subtree root.
+std::int32_t rotate(std::int32_t type, std::int32_t x, std::int32_t s) {
+  const std::int32_t c = get(type, x, child_field(s));
+  const std::int32_t x_parent = get(type, x, kParent);
+  const std::int32_t x_side = get(type, x, kSide);
+  const std::int32_t x_heavy = get(type, x, height_field(s));
+  if (x_heavy == get(type, c, height_field(s)) + 1) {
+    // Single rotation: C rises, its inner subtree T moves under X.
+    const std::int32_t t = get(type, c, child_field(-s));
+    const std::int32_t t_height = get(type, c, height_field(-s));
+    set(type, c, kParent, x_parent);
+    set(type, c, kSide, x_side);
+    set(type, x, kParent, c);
+    set(type, x, kSide, -s);
+    set(type, c, child_field(-s), x);
+    set(type, x, child_field(s), t);
+    if (t != -1) {
+      set(type, t, kParent, x);
+      set(type, t, kSide, -get(type, t, kSide));
+    }
+    set(type, x, height_field(s), t_height);
+    set(type, c, height_field(-s), t_height + 1);
+    return c;
+  }
+  // Double rotation: C's inner child G rises above both.
+  const std::int32_t g = get(type, c, child_field(-s));
+  const std::int32_t g_heavy = get(type, g, child_field(s));
+  const std::int32_t g_other = get(type, g, child_field(-s));
+  const std::int32_t g_heavy_h = get(type, g, height_field(s));
+  const std::int32_t g_other_h = get(type, g, height_field(-s));
+  set(type, g, kParent, x_parent);
+  set(type, g, kSide, x_side);
+  set(type, g, child_field(s), c);
+  set(type, g, child_field(-s), x);
+  set(type, c, kParent, g);
+  set(type, x, kParent, g);
+  set(type, x, kSide, -s);
+  set(type, c, child_field(-s), g_heavy);
+  if (g_heavy != -1) {
+    set(type, g_heavy, kParent, c);
+    set(type, g_heavy, kSide, -get(type, g_heavy, kSide));
+  }
+  set(type, x, child_field(s), g_other);
+  if (g_other != -1) {
+    set(type, g_other, kParent, x);
+    set(type, g_other, kSide, -get(type, g_other, kSide));
+  }
+  set(type, c, height_field(-s), g_heavy_h);
+  set(type, x, height_field(s), g_other_h);
+  set(type, g, kLeftH, x_heavy - 1);
+  set(type, g, kRightH, x_heavy - 1);
+  return g;
+}
+
+// Links subtree root R (already carrying its parent and side) into its
+// parent, or makes it the tree's root.
+void link_up(std::int32_t type, std::int32_t head, std::int32_t r) {
+  const std::int32_t p = get(type, r, kParent);
+  if (p == -1)
+    set_head_root(head, type, r);
+  else
+    set(type, p, child_field(get(type, r, kSide)), r);
+}
+
+// Restores balance and heights from X up to the root.
+void retrace(std::int32_t type, std::int32_t head, std::int32_t x) {
+  for (int depth = 0;; ++depth) {
+    if (depth > kMaxDepth) avl_fatal(-6, "AVLREM");
+    const std::int32_t hl = get(type, x, kLeftH), hr = get(type, x, kRightH);
+    if (hl - hr >= 2 || hr - hl >= 2) x = rotate(type, x, hl > hr ? -1 : 1);
+    const std::int32_t h = height(type, x);
+    const std::int32_t p = get(type, x, kParent);
+    if (p == -1) {
+      set_head_root(head, type, x);
+      return;
+    }
+    const std::int32_t side = get(type, x, kSide);
+    set(type, p, child_field(side), x);
+    set(type, p, height_field(side), h);
+    x = p;
+  }
+}
+
+}  // namespace
+
+std::int32_t CMPKEY(const std::int32_t* key1, std::int32_t n1, const std::int32_t* key2,
+                    std::int32_t n2) {
+  const std::int32_t n = n1 < n2 ? n1 : n2;
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (key1[i] < key2[i]) return -1;
+    if (key1[i] > key2[i]) return 1;
+  }
+  if (n1 < n2) return -1;
+  if (n1 > n2) return 1;
+  return 0;
+}
+
+void AVLTYP(std::int32_t type, std::int32_t mode, std::int32_t& status) {
+  NEWTYP(type, mode, 1, 1, 0, 1, 0, 0, status);
+}
+
+void AVLTRE(std::int32_t type, std::int32_t& head, std::int32_t& status) {
+  const std::int32_t p = NEWDAT(type, 1, status);
+  head = p;
+  if (p == -1) return;
+  set_head_root(p, type, -1);
+}
+
+void AVLNEW(std::int32_t type, const std::int32_t* key, std::int32_t k, std::int32_t d,
+            std::int32_t& node, std::int32_t& status) {
+  const std::int32_t p = NEWDAT(type, d + k + kKey, status);
+  if (p == -1) {
+    node = -1;
+    return;
+  }
+  std::int32_t off = 0, len = 0;
+  BUFDAT(type, p, off, len);
+  const std::int32_t fixed[kKey] = {-1, 0, -1, -1, 0, 0, k, d};
+  PUINAR(off, 0, len, fixed, kKey);
+  if (k > 0) PUINAR(off, kKey, len, key, k);
+  node = p + 8;
+}
+
+void AVLSRC(std::int32_t type, const std::int32_t* key, std::int32_t k, std::int32_t& parent,
+            std::int32_t& node, std::int32_t head) {
+  parent = -1;
+  node = -1;
+  std::int32_t x = head_root(head, type);
+  for (int depth = 0; x != -1; ++depth) {
+    if (depth > kMaxDepth) avl_fatal(-6, "AVLSRC");
+    const std::int32_t c = compare_with(type, key, k, x);
+    if (c == 0) {
+      node = x;
+      return;
+    }
+    parent = x;
+    x = get(type, x, c < 0 ? kLeft : kRight);
+  }
+}
+
+void AVLINI(std::int32_t type, std::int32_t node, std::int32_t head, std::int32_t& status) {
+  if (node == -1) avl_fatal(-1, "AVLINI");
+  const std::vector<std::int32_t> key = node_key(type, node);
+  const std::int32_t k = static_cast<std::int32_t>(key.size());
+  std::int32_t p = -1, found = -1;
+  AVLSRC(type, key.data(), k, p, found, head);
+  if (found != -1) {
+    status = kDuplicateAvlKey;
+    return;
+  }
+  status = 0;
+  if (p == -1) {
+    set_head_root(head, type, node);
+    return;
+  }
+  std::int32_t side = compare_with(type, key.data(), k, p) <= 0 ? -1 : 1;
+  set(type, node, kParent, p);
+  set(type, node, kSide, side);
+  set(type, p, child_field(side), node);
+  set(type, p, height_field(side), 1);
+  std::int32_t h = 1;
+  for (int depth = 0;; ++depth) {
+    if (depth > kMaxDepth) avl_fatal(-6, "AVLINI");
+    const std::int32_t other = get(type, p, height_field(-side));
+    if (other >= h) return;
+    if (other < h - 1) {
+      link_up(type, head, rotate(type, p, side));
+      return;
+    }
+    h = h + 1;
+    const std::int32_t child = p;
+    p = get(type, child, kParent);
+    if (p == -1) return;
+    side = get(type, child, kSide);
+    set(type, p, height_field(side), h);
+  }
+}
+
+void AVLREM(std::int32_t type, std::int32_t node, std::int32_t head) {
+  if (node == -1) avl_fatal(-1, "AVLREM");
+  if (head == -1) avl_fatal(-2, "AVLREM");
+  const std::int32_t parent = get(type, node, kParent);
+  const std::int32_t side = get(type, node, kSide);
+  const std::int32_t hl = get(type, node, kLeftH), hr = get(type, node, kRightH);
+  std::int32_t start = -1;
+  if (hl == 0 && hr == 0) {
+    if (parent == -1) {
+      // A lone node that is not this tree's root is in no tree at all.
+      if (head_root(head, type) != node) return;
+      set_head_root(head, type, -1);
+    } else {
+      set(type, parent, child_field(side), -1);
+      set(type, parent, height_field(side), 0);
+      start = parent;
+    }
+  } else {
+    // Replacement: in-order predecessor when the left side is taller, else
+    // the successor.
+    const std::int32_t dir = hr < hl ? -1 : 1;
+    std::int32_t r = get(type, node, child_field(dir));
+    for (int depth = 0;; ++depth) {
+      if (depth > kMaxDepth) avl_fatal(-6, "AVLREM");
+      const std::int32_t next = get(type, r, child_field(-dir));
+      if (next == -1) break;
+      r = next;
+    }
+    const std::int32_t r_parent = get(type, r, kParent);
+    const std::int32_t r_side = get(type, r, kSide);
+    const std::int32_t r_child = get(type, r, child_field(dir));
+    const std::int32_t r_child_h = get(type, r, height_field(dir));
+    set(type, r_parent, child_field(r_side), r_child);
+    set(type, r_parent, height_field(r_side), r_child_h);
+    if (r_child != -1) {
+      set(type, r_child, kParent, r_parent);
+      set(type, r_child, kSide, r_side);
+    }
+    // R takes the node's place.
+    const std::int32_t left = get(type, node, kLeft), right = get(type, node, kRight);
+    set(type, r, kParent, parent);
+    set(type, r, kSide, side);
+    set(type, r, kLeft, left);
+    set(type, r, kRight, right);
+    set(type, r, kLeftH, get(type, node, kLeftH));
+    set(type, r, kRightH, get(type, node, kRightH));
+    if (left != -1) set(type, left, kParent, r);
+    if (right != -1) set(type, right, kParent, r);
+    if (parent == -1)
+      set_head_root(head, type, r);
+    else
+      set(type, parent, child_field(side), r);
+    start = r_parent == node ? r : r_parent;
+  }
+  const std::int32_t cleared[6] = {-1, 0, -1, -1, 0, 0};
+  std::int32_t len = 0;
+  const std::int32_t off = node_offset(type, node, &len);
+  PUINAR(off, 0, len, cleared, 6);
+  if (start != -1) retrace(type, head, start);
+}
+
+void AVLDEL(std::int32_t type, std::int32_t& node) {
+  if (node == -1) return;
+  const std::int32_t o = node_offset(type, node);
+  if (pw(o + kParent) != -1 || pw(o + kLeft) != -1 || pw(o + kRight) != -1)
+    avl_fatal(-3, "AVLDEL");
+  DELDAT(type, node - 8);
+  node = -1;
+}
+
+void AVLDTR(std::int32_t type, std::int32_t& head) {
+  std::int32_t x = head_root(head, type);
+  std::int32_t count = 0;
+  ANTDAT(type, count);
+  for (std::int64_t steps = 0; x != -1; ++steps) {
+    if (steps > 3LL * count + 3) avl_fatal(-6, "AVLDTR");
+    const std::int32_t left = get(type, x, kLeft);
+    if (left != -1) {
+      set(type, x, kLeft, -1);
+      x = left;
+      continue;
+    }
+    const std::int32_t right = get(type, x, kRight);
+    if (right != -1) {
+      set(type, x, kRight, -1);
+      x = right;
+      continue;
+    }
+    const std::int32_t parent = get(type, x, kParent);
+    DELDAT(type, x - 8);
+    x = parent;
+  }
+  DELDAT(type, head);
+  head = -1;
+}
+
+void AVLFST(std::int32_t type, std::int32_t& first, std::int32_t head) {
+  std::int32_t x = head_root(head, type);
+  first = x;
+  for (int depth = 0; x != -1; ++depth) {
+    if (depth > kMaxDepth) avl_fatal(-6, "AVLFST");
+    first = x;
+    x = get(type, x, kLeft);
+  }
+}
+
+void AVLNXT(std::int32_t type, std::int32_t node, std::int32_t& next) {
+  std::int32_t r = get(type, node, kRight);
+  if (r != -1) {
+    for (int depth = 0;; ++depth) {
+      if (depth > kMaxDepth) avl_fatal(-6, "AVLNXT");
+      const std::int32_t l = get(type, r, kLeft);
+      if (l == -1) break;
+      r = l;
+    }
+    next = r;
+    return;
+  }
+  std::int32_t c = node;
+  for (int depth = 0;; ++depth) {
+    if (depth > kMaxDepth) avl_fatal(-6, "AVLNXT");
+    const std::int32_t p = get(type, c, kParent);
+    if (p == -1) {
+      next = -1;
+      return;
+    }
+    if (get(type, c, kSide) == -1) {
+      next = p;
+      return;
+    }
+    c = p;
+  }
+}
+
+void AVLKEY(std::int32_t type, std::int32_t node, std::int32_t* key, std::int32_t& n) {
+  const std::int32_t o = node_offset(type, node);
+  const std::int32_t k = pw(o + kKeyLen);
+  if (n < k) avl_fatal(-4, "AVLKEY");
+  for (std::int32_t i = 0; i < k; ++i) key[i] = pw(o + kKey + i);
+  n = k;
+}
+
+void AVLNKY(std::int32_t type, std::int32_t node, const std::int32_t* key, std::int32_t n) {
+  std::int32_t len = 0;
+  const std::int32_t o = node_offset(type, node, &len);
+  if (n != pw(o + kKeyLen)) avl_fatal(-5, "AVLNKY");
+  if (pw(o + kParent) != -1 || pw(o + kLeftH) != 0 || pw(o + kRightH) != 0)
+    avl_fatal(-3, "AVLNKY");
+  if (n > 0) PUINAR(o, kKey, len, key, n);
+}
+
+void AVLLEN(std::int32_t type, std::int32_t node, std::int32_t& bufoff, std::int32_t& field,
+            std::int32_t& length) {
+  bufoff = node_offset(type, node, &length);
+  field = kKey + pw(bufoff + kKeyLen);
+}
+
+}  // namespace blm

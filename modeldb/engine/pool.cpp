@@ -1,0 +1,716 @@
+// The model file and its page buffer pool.
+//
+// The file is a direct-access file of 65,536-byte records, one page each;
+// record 1 is the main directory. Pages are worked on in NBUF buffers that
+// lie one after the other in one word array, so callers reach fields by
+// word index without copying.
+//
+// Buffer states and what they mean:
+//  - record -1: empty; record 0: a scratch area (never written);
+//    record > 0: holds that record of that unit.
+//  - changed: some word differs from the record on file. Only a changed
+//    buffer is ever written; the mark is set by whoever writes a word
+//    (CNGBUF, the field setters, the engine itself) and cleared only after
+//    the page has been written or when the buffer is given back empty.
+//  - pinned (fix count > 0): the buffer is never chosen for eviction, so
+//    buffer offsets into it stay valid. The current directory is always
+//    pinned. The order list keeps pinned buffers at positions 1..K-1,
+//    unpinned used ones at K..M and never-used ones after M.
+//  - a negative page-list word -b in a directory page: the page is in
+//    buffer b, whose owner is that directory's buffer and whose owner slot
+//    is that word. Before a directory page is written (SAVDIR) every such
+//    word is turned back into its record number, so that on file a page
+//    list holds only record numbers. Evicting a listed page puts its record
+//    number back into the slot word (the directory need not be rewritten:
+//    the word's meaning on file does not change).
+#include <bit>
+#include <cstring>
+#include <new>
+#include <span>
+
+#include "modeldb/engine/state.h"
+#include "platform/fio/fio.h"
+#include "runtime/messages/messages.h"
+#include "runtime/util/hosttext.h"
+
+static_assert(std::endian::native == std::endian::little,
+              "the model file holds little-endian words; a big-endian host needs byte swapping");
+
+namespace blm {
+
+namespace {
+
+constexpr std::int32_t kMinBuffers = 50;
+constexpr std::int32_t kMaxFix = 30000;
+constexpr std::int32_t kRandomModulus = 67099547;
+
+// Contents written when a record is claimed.
+const std::array<std::int32_t, kPageWords>& zero_page() {
+  static const std::array<std::int32_t, kPageWords> zeros{};
+  return zeros;
+}
+
+std::uint64_t resident_key(std::int32_t unit, std::int32_t record) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(unit)) << 32) |
+         static_cast<std::uint32_t>(record);
+}
+
+void swap_positions(EngineState& s, std::int32_t p, std::int32_t q) {
+  if (p == q) return;
+  const std::int32_t a = s.order[p];
+  const std::int32_t b = s.order[q];
+  s.order[p] = b;
+  s.order[q] = a;
+  s.where[a] = q;
+  s.where[b] = p;
+}
+
+// Allocates the pool and its tables for NBUF buffers; lowers NBUF until the
+// allocation succeeds.
+void allocate_pool(EngineState& s, std::int32_t nbuf) {
+  while (true) {
+    if (nbuf < 1) {
+      MSGPUT("NOT ENOUGH MEMORY FOR THE BUFFER POOL.");
+      MSGSYS("ARCHON");
+    }
+    try {
+      s.words.assign(static_cast<std::size_t>(nbuf) * kPageWords + 1, 0);
+      const std::size_t n = static_cast<std::size_t>(nbuf) + 1;
+      s.unit.assign(n, -1);
+      s.record.assign(n, -1);
+      s.owner.assign(n, -2);
+      s.slot.assign(n, -1);
+      s.fix.assign(n, 0);
+      s.changed.assign(n, 0);
+      s.order.assign(n, 0);
+      s.where.assign(n, 0);
+      s.nbuf = nbuf;
+      return;
+    } catch (const std::bad_alloc&) {
+      s.words.clear();
+      s.words.shrink_to_fit();
+      --nbuf;
+    }
+  }
+}
+
+void write_page(std::int32_t buffer, std::string_view routine) {
+  EngineState& s = engine();
+  std::int32_t ios = 0;
+  WRIFIL(s.unit[buffer], s.record[buffer], &bw(buffer, 1), kPageWords, ios);
+  if (ios != 0) io_report(-7, ios, true, routine);
+  s.changed[buffer] = 0;
+}
+
+}  // namespace
+
+EngineState& engine() {
+  static EngineState state;
+  return state;
+}
+
+std::int32_t* pool_words() { return engine().words.data(); }
+
+float read_real_word(std::int32_t offset) {
+  float v;
+  std::memcpy(&v, &pw(offset), 4);
+  return v;
+}
+
+void write_real_word(std::int32_t offset, float value) { std::memcpy(&pw(offset), &value, 4); }
+
+std::int32_t pool_buffer_count() { return engine().nbuf; }
+
+BufferInfo buffer_info(std::int32_t b) {
+  const EngineState& s = engine();
+  BufferInfo info;
+  if (b < 1 || b > s.nbuf) return info;
+  info.unit = s.unit[b];
+  info.record = s.record[b];
+  info.owner = s.owner[b];
+  info.owner_slot = s.slot[b];
+  info.changed = s.changed[b] != 0;
+  info.fix_count = s.fix[b];
+  return info;
+}
+
+std::int64_t pool_write_count() { return engine().writes; }
+std::int64_t pool_read_count() { return engine().reads; }
+
+void set_identity(std::int32_t b, std::int32_t unit, std::int32_t record) {
+  EngineState& s = engine();
+  if (s.record[b] > 0) {
+    auto it = s.resident.find(resident_key(s.unit[b], s.record[b]));
+    if (it != s.resident.end() && it->second == b) s.resident.erase(it);
+  }
+  s.unit[b] = unit;
+  s.record[b] = record;
+  if (record > 0) s.resident[resident_key(unit, record)] = b;
+}
+
+void forget_buffer(std::int32_t b) {
+  EngineState& s = engine();
+  set_identity(b, -1, -1);
+  s.owner[b] = -2;
+  s.slot[b] = -1;
+}
+
+std::int32_t find_resident(std::int32_t unit, std::int32_t record) {
+  const EngineState& s = engine();
+  auto it = s.resident.find(resident_key(unit, record));
+  return it == s.resident.end() ? 0 : it->second;
+}
+
+// ---------------------------------------------------------------------------
+// Reports
+// ---------------------------------------------------------------------------
+
+void soft_report(std::int32_t code, std::initializer_list<std::int32_t> fields) {
+  FILMSG(code);
+  for (std::int32_t f : fields) MSGINT(f);
+  MSGUSE(2);
+}
+
+void fatal_report(std::int32_t code, std::string_view routine,
+                  std::initializer_list<std::int32_t> fields) {
+  FILMSG(code);
+  for (std::int32_t f : fields) MSGINT(f);
+  MSGSYS(routine);
+}
+
+void io_report(std::int32_t code, std::int32_t ios, bool fatal, std::string_view routine) {
+  FILMSG(code);
+  MSGOPR(ios);
+  if (fatal) MSGSYS(routine);
+  MSGUSE(2);
+}
+
+void check_backup(std::int32_t backup, std::string_view routine) {
+  if (backup == -1) return;
+  MSGPUT("BACKUP-FILE NOT IMPLEMENTED.");
+  MSGSYS(routine);
+}
+
+void guard() {
+  std::int32_t flag = 0;
+  ABCHEC(flag);
+}
+
+// ---------------------------------------------------------------------------
+// Start-up, identification, sizing, entry guard
+// ---------------------------------------------------------------------------
+
+void ARCHON(std::int32_t int_bytes, std::int32_t int2_bytes, std::int32_t int4_bytes,
+            std::int32_t real_bytes, std::int32_t real4_bytes, std::int32_t real8_bytes) {
+  EngineState& s = engine();
+  s.initialised = false;
+  if (int_bytes != 4 || int2_bytes != int_bytes || int4_bytes != int_bytes ||
+      real_bytes != int_bytes || real4_bytes != int_bytes || real8_bytes != 2 * int_bytes) {
+    FILMSG(-1);
+    MSGSYS("ARCHON");
+  }
+  std::int32_t nbuf = 0;
+  FSSIZE(2, nbuf);
+  if (s.nbuf != nbuf || s.words.empty()) allocate_pool(s, nbuf);
+  for (std::int32_t b = 1; b <= s.nbuf; ++b) {
+    s.unit[b] = -1;
+    s.record[b] = -1;
+    s.owner[b] = -2;
+    s.slot[b] = -1;
+    s.changed[b] = 0;
+    s.fix[b] = 0;
+    s.order[b] = b;
+    s.where[b] = b;
+  }
+  s.resident.clear();
+  s.fixed_end = 1;
+  s.used_end = 0;
+  s.seed = 1;
+  s.cur = 0;
+  s.lookup_cache = 0;
+  s.writes = 0;
+  s.reads = 0;
+  s.path = BtreePath{};
+  s.arrays = {};
+  s.array_put_mode = false;
+  s.array_walk_status = 0;
+  s.initialised = true;
+}
+
+namespace {
+void fill_text(std::string& text, std::string_view value) {
+  const std::size_t n = text.size();
+  text.assign(value.substr(0, n));
+  text.resize(n, ' ');
+}
+}  // namespace
+
+void ARCIDN(std::string& tag, std::string& description, std::string& version,
+            std::string& field4, std::string& field5, std::string& date) {
+  fill_text(tag, "ARCHON");
+  fill_text(description, "");
+  fill_text(version, "5.5-01");
+  fill_text(field4, "");
+  fill_text(field5, "");
+  fill_text(date, "10-FEB-2004");
+}
+
+void FSSIZE(std::int32_t mode, std::int32_t& n) {
+  EngineState& s = engine();
+  if (mode == 1) {
+    s.default_buffers = n < kMinBuffers ? kMinBuffers : n;
+    return;
+  }
+  if (mode != 2) {
+    MSGPUT("ILLEGAL MODE IN FSSIZE.");
+    MSGSYS("FSSIZE");
+  }
+  std::int32_t bytes = 0;
+  GETMSZ("BUFFER", bytes);
+  std::int32_t count = bytes == 0 ? s.default_buffers : bytes / kPageBytes;
+  n = count < kMinBuffers ? kMinBuffers : count;
+}
+
+void ABCHEC(std::int32_t& flag) {
+  // Only ARCHON itself may run before ARCHON has completed.
+  if (!engine().initialised) {
+    FILMSG(-41);
+    MSGSYS("ABCHEC");
+  }
+  flag = 1;
+}
+
+// ---------------------------------------------------------------------------
+// Record transfer
+// ---------------------------------------------------------------------------
+
+namespace {
+void check_unit(std::int32_t unit, std::string_view routine) {
+  if (unit >= 0) return;
+  MSGPUT("ARCHON-DHS directive not activated!!!");
+  MSGPUT("Negative unit no input to $$$$$$");
+  MSGTXT(routine);
+  MSGSYS(routine);
+}
+}  // namespace
+
+void WRIFIL(std::int32_t unit, std::int32_t record, const std::int32_t* area, std::int32_t,
+            std::int32_t& status) {
+  check_unit(unit, "WRIFIL");
+  ++engine().writes;
+  status = fio::write_direct(
+      unit, record, std::as_bytes(std::span<const std::int32_t>(area, kPageWords)));
+}
+
+void REAFIL(std::int32_t unit, std::int32_t record, std::int32_t* area, std::int32_t,
+            std::int32_t& status) {
+  check_unit(unit, "REAFIL");
+  ++engine().reads;
+  status = fio::read_direct(unit, record,
+                            std::as_writable_bytes(std::span<std::int32_t>(area, kPageWords)));
+}
+
+// ---------------------------------------------------------------------------
+// Pinning
+// ---------------------------------------------------------------------------
+
+void FIXREC(std::int32_t b) {
+  EngineState& s = engine();
+  const std::int32_t p = s.where[b];
+  if (p < s.fixed_end) {
+    if (s.fix[b] >= kMaxFix) fatal_report(-31, "FIXREC");
+    ++s.fix[b];
+  } else if (p <= s.used_end) {
+    swap_positions(s, p, s.fixed_end);
+    ++s.fixed_end;
+    s.fix[b] = 1;
+  }
+}
+
+void UNFREC(std::int32_t b, std::int32_t force) {
+  EngineState& s = engine();
+  if (s.where[b] >= s.fixed_end) return;
+  --s.fix[b];
+  if (s.fix[b] < 1 || force > 0) {
+    s.fix[b] = 0;
+    --s.fixed_end;
+    swap_positions(s, s.where[b], s.fixed_end);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Obtaining a buffer
+// ---------------------------------------------------------------------------
+
+void FREBUF(std::int32_t, std::int32_t& buffer, std::int32_t& diroff, std::int32_t& bufoff) {
+  EngineState& s = engine();
+  // Fixed buffers that hold no record go back to the never-used part.
+  for (std::int32_t p = 1; p < s.fixed_end;) {
+    const std::int32_t b = s.order[p];
+    if (s.record[b] != -1) {
+      ++p;
+      continue;
+    }
+    s.fix[b] = 0;
+    s.changed[b] = 0;
+    swap_positions(s, p, s.fixed_end - 1);
+    --s.fixed_end;
+    swap_positions(s, s.fixed_end, s.used_end);
+    --s.used_end;
+  }
+  // So do unfixed used buffers that hold no record.
+  for (std::int32_t p = s.fixed_end; p <= s.used_end;) {
+    const std::int32_t b = s.order[p];
+    if (s.record[b] != -1) {
+      ++p;
+      continue;
+    }
+    s.fix[b] = 0;
+    s.changed[b] = 0;
+    swap_positions(s, p, s.used_end);
+    --s.used_end;
+  }
+  std::int32_t b = 0;
+  if (s.used_end < s.nbuf) {
+    ++s.used_end;
+    b = s.order[s.used_end];
+  } else if (s.fixed_end <= s.used_end) {
+    const std::int32_t p = RANINT(s.fixed_end, s.used_end, s.seed);
+    b = s.order[p];
+    const std::int32_t own = s.owner[b];
+    if (own == 0) {
+      SAVDIR(b, page_base(b));
+    } else if (own < 0) {
+      if (s.record[b] > 0 && s.changed[b]) write_page(b, "FREBUF");
+    } else {
+      if (s.changed[b]) write_page(b, "FREBUF");
+      if (s.slot[b] != -1) bw(own, s.slot[b]) = s.record[b];
+    }
+  } else {
+    fatal_report(-30, "FREBUF");
+  }
+  forget_buffer(b);
+  buffer = b;
+  diroff = page_base(b);
+  bufoff = page_base(b);
+}
+
+// ---------------------------------------------------------------------------
+// Fetching a record
+// ---------------------------------------------------------------------------
+
+void GFIREC(std::int32_t unit, std::int32_t record, std::int32_t owner, std::int32_t& buffer,
+            std::int32_t& diroff, std::int32_t& bufoff, std::int32_t& status) {
+  EngineState& s = engine();
+  const bool soft = status == 0;
+  std::int32_t b = find_resident(unit, record);
+  const bool fresh = b == 0;
+  if (fresh) {
+    std::int32_t d = 0, o = 0;
+    FREBUF(0, b, d, o);
+    std::int32_t ios = 0;
+    REAFIL(unit, record, &bw(b, 1), kPageWords, ios);
+    if (ios != 0) {
+      io_report(-29, ios, !soft, "GFIREC");
+      status = ios;
+      return;
+    }
+    s.changed[b] = 0;
+    set_identity(b, unit, record);
+    s.owner[b] = owner;
+    s.slot[b] = -1;
+  } else if (owner != s.owner[b]) {
+    if (owner > 0 && s.owner[b] == 0) fatal_report(-6, "GFIREC");
+    if (owner == 0 && s.owner[b] != 0) {
+      // A page of a type cannot be taken for a directory.
+      if (!soft) fatal_report(-4, "GFIREC");
+      soft_report(-4);
+      status = -4;
+      return;
+    }
+    // Listed by another directory page: hand the reference back first.
+    if (s.owner[b] > 0 && s.slot[b] != -1) bw(s.owner[b], s.slot[b]) = record;
+    s.owner[b] = owner;
+    s.slot[b] = -1;
+  }
+  if (owner == 0) {
+    const std::int32_t ident = record == 1 ? kDirIdent : record;
+    if (bw(b, 7) != ident || (fresh && !directory_page_sound(b, record))) {
+      if (fresh) forget_buffer(b);
+      if (!soft) fatal_report(-4, "GFIREC");
+      soft_report(-4);
+      status = -4;
+      return;
+    }
+  }
+  status = 0;
+  buffer = b;
+  diroff = page_base(b);
+  bufoff = page_base(b);
+}
+
+// ---------------------------------------------------------------------------
+// Writing back
+// ---------------------------------------------------------------------------
+
+void return_page_refs(std::int32_t dirbuf) {
+  EngineState& s = engine();
+  for (std::int32_t c = 1; c <= s.nbuf; ++c) {
+    if (s.owner[c] != dirbuf || s.slot[c] == -1) continue;
+    bw(dirbuf, s.slot[c]) = s.record[c];
+    s.owner[c] = -2;
+    s.slot[c] = -1;
+  }
+}
+
+void SAVDIR(std::int32_t b, std::int32_t) {
+  return_page_refs(b);
+  if (engine().changed[b]) write_page(b, "SAVDIR");
+}
+
+namespace {
+void save_buffers(std::int32_t unit, bool all, std::string_view routine) {
+  EngineState& s = engine();
+  for (std::int32_t b = 1; b <= s.nbuf; ++b) {
+    if (!s.changed[b] || s.record[b] <= 0) continue;
+    if (!all && s.unit[b] != unit) continue;
+    if (s.owner[b] == 0) return_page_refs(b);
+    write_page(b, routine);
+  }
+}
+}  // namespace
+
+void SAVFIL() {
+  guard();
+  save_buffers(0, true, "SAVFIL");
+}
+
+void CLSFIL(std::int32_t unit, std::int32_t backup) {
+  guard();
+  check_backup(backup, "CLSFIL");
+  save_buffers(unit, false, "CLSFIL");
+  EngineState& s = engine();
+  if (s.cur != 0 && s.unit[s.cur] == unit) s.cur = 0;
+  for (std::int32_t b = 1; b <= s.nbuf; ++b) {
+    if (s.unit[b] == unit) forget_buffer(b);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// A new file
+// ---------------------------------------------------------------------------
+
+void NITFIL(std::int32_t unit, std::int32_t backup, std::int32_t& status) {
+  guard();
+  check_backup(backup, "NITFIL");
+  EngineState& s = engine();
+  std::int32_t b = 0, d = 0, o = 0;
+  FREBUF(0, b, d, o);
+  std::int32_t ios = 0;
+  WRIFIL(unit, 1, zero_page().data(), kPageWords, ios);
+  if (ios != 0) {
+    status = ios;
+    io_report(-2, ios, false, "NITFIL");
+    return;
+  }
+  if (s.cur != 0 && s.unit[s.cur] == unit) {
+    UNFREC(s.cur, 1);
+    s.cur = 0;
+  }
+  for (std::int32_t c = 1; c <= s.nbuf; ++c) {
+    if (s.unit[c] == unit) forget_buffer(c);
+  }
+  set_identity(b, unit, 1);
+  s.owner[b] = 0;
+  s.slot[b] = -1;
+  std::memset(&bw(b, 1), 0, sizeof(std::int32_t) * kPageWords);
+  static constexpr std::int32_t kFresh[11] = {-1, 12, 12, 11, 1, 1, kDirIdent, -1, 1, -1, 12};
+  for (int w = 0; w < 11; ++w) bw(b, w + 1) = kFresh[w];
+  mark_changed(b);
+  status = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Claiming and giving back records
+// ---------------------------------------------------------------------------
+
+void NEWREC(std::int32_t unit, std::int32_t& record, std::int32_t owner, std::int32_t& buffer,
+            std::int32_t& diroff, std::int32_t& bufoff, std::int32_t& main_buffer,
+            std::int32_t& main_diroff, std::int32_t& main_bufoff, std::int32_t& status) {
+  EngineState& s = engine();
+  std::int32_t mb = 0, md = 0, mo = 0;
+  std::int32_t st = 0;
+  GFIREC(unit, 1, 0, mb, md, mo, st);
+  if (st != 0) {
+    status = st;
+    return;
+  }
+  FIXREC(mb);
+  main_buffer = mb;
+  main_diroff = md;
+  main_bufoff = mo;
+  status = 0;
+  if (owner == 0 && bw(mb, 10) == -1) {
+    // The main directory is created in record 1 itself.
+    record = 1;
+    buffer = mb;
+    diroff = md;
+    bufoff = mo;
+    bw(mb, 7) = -bw(mb, 7);
+    UNFREC(mb, 0);
+    return;
+  }
+  std::int32_t rec = 0;
+  std::int32_t b = 0;
+  if (bw(mb, 1) == -1) {
+    rec = bw(mb, 9) + 1;
+    std::int32_t ios = 0;
+    WRIFIL(unit, rec, zero_page().data(), kPageWords, ios);
+    if (ios != 0) {
+      io_report(-2, ios, false, "NEWREC");
+      status = ios;
+      UNFREC(mb, 0);
+      return;
+    }
+    bw(mb, 9) = rec;
+    mark_changed(mb);
+    std::int32_t d = 0, o = 0;
+    FREBUF(0, b, d, o);
+  } else {
+    const std::int32_t f = bw(mb, 1);
+    if (f <= 1 || f > bw(mb, 9)) fatal_report(-26, "NEWREC");
+    std::int32_t fb = 0, d = 0, o = 0;
+    std::int32_t fst = 1;
+    GFIREC(unit, f, -2, fb, d, o, fst);
+    const std::int32_t lo = bw(fb, 3);
+    const std::int32_t hi = bw(fb, 4);
+    if (hi < lo) {
+      rec = f;
+      bw(mb, 1) = bw(fb, 1);
+      mark_changed(mb);
+      b = fb;
+    } else {
+      if (lo < 5 || hi > kPageWords) fatal_report(-26, "NEWREC");
+      rec = bw(fb, hi);
+      bw(fb, 4) = hi - 1;
+      mark_changed(fb);
+      if (rec <= 1 || rec > bw(mb, 9)) fatal_report(-26, "NEWREC");
+      b = find_resident(unit, rec);
+      if (b == 0) FREBUF(0, b, d, o);
+    }
+  }
+  set_identity(b, unit, rec);
+  s.owner[b] = owner;
+  s.slot[b] = -1;
+  std::memset(&bw(b, 1), 0, sizeof(std::int32_t) * kPageWords);
+  if (owner == 0) {
+    bw(b, 1) = -1;
+    bw(b, 7) = -rec;
+    bw(b, 9) = -1;
+  }
+  mark_changed(b);
+  record = rec;
+  buffer = b;
+  diroff = page_base(b);
+  bufoff = page_base(b);
+  UNFREC(mb, 0);
+}
+
+void DELREC(std::int32_t unit, std::int32_t record) {
+  if (record <= 1) fatal_report(-26, "DELREC");
+  std::int32_t mb = 0, d = 0, o = 0;
+  std::int32_t st = 1;
+  GFIREC(unit, 1, 0, mb, d, o, st);
+  if (record > bw(mb, 9)) fatal_report(-26, "DELREC");
+  FIXREC(mb);
+  std::int32_t rb = 0;
+  st = 1;
+  GFIREC(unit, record, -2, rb, d, o, st);
+  bw(rb, 1) = bw(mb, 1);
+  bw(mb, 1) = record;
+  mark_changed(rb);
+  mark_changed(mb);
+  UNFREC(mb, 0);
+}
+
+void FRELST(std::int32_t dirbuf, std::int32_t, std::int32_t first, std::int32_t last,
+            std::int32_t& record) {
+  EngineState& s = engine();
+  if (last < first) {
+    record = -1;
+    return;
+  }
+  const std::int32_t w = bw(dirbuf, first);
+  std::int32_t lb = 0;
+  if (w < 0) {
+    lb = -w;
+    s.owner[lb] = -2;
+    s.slot[lb] = -1;
+  } else {
+    FIXREC(dirbuf);
+    std::int32_t d = 0, o = 0, st = 1;
+    GFIREC(s.unit[dirbuf], w, -2, lb, d, o, st);
+    UNFREC(dirbuf, 0);
+  }
+  bw(lb, 3) = first + 1;
+  bw(lb, 4) = last;
+  for (std::int32_t j = first + 1; j <= last; ++j) {
+    const std::int32_t v = bw(dirbuf, j);
+    if (v < 0) {
+      const std::int32_t c = -v;
+      bw(lb, j) = s.record[c];
+      s.owner[c] = -2;
+      s.slot[c] = -1;
+      s.changed[c] = 0;
+    } else {
+      bw(lb, j) = v;
+    }
+  }
+  mark_changed(lb);
+  record = s.record[lb];
+}
+
+// ---------------------------------------------------------------------------
+// Areas of a buffer
+// ---------------------------------------------------------------------------
+
+namespace {
+std::int32_t area_buffer(std::int32_t offset, std::int32_t n, std::string_view routine) {
+  const EngineState& s = engine();
+  if (offset < 1 || offset > s.nbuf * kPageWords) fatal_report(-22, routine);
+  const std::int32_t b = buffer_of(offset);
+  if (n < 1 || offset + n - 1 > b * kPageWords) fatal_report(-23, routine, {n});
+  return b;
+}
+}  // namespace
+
+void FIXBUF(std::int32_t bufoff, std::int32_t n) { FIXREC(area_buffer(bufoff, n, "FIXBUF")); }
+
+void CNGBUF(std::int32_t bufoff, std::int32_t n) { mark_changed(area_buffer(bufoff, n, "CNGBUF")); }
+
+void RELBUF(std::int32_t bufoff, std::int32_t n) { UNFREC(area_buffer(bufoff, n, "RELBUF"), 0); }
+
+// ---------------------------------------------------------------------------
+// Random victims
+// ---------------------------------------------------------------------------
+
+float RANUNI(std::int32_t& seed) {
+  std::int32_t x = seed < 0 ? -seed : seed;
+  if (x < 1) x = 1;
+  // x * 8192 mod m in three steps, so that no product passes 32 bits.
+  x = (x % kRandomModulus) * 32 % kRandomModulus;
+  x = x * 32 % kRandomModulus;
+  x = x * 8 % kRandomModulus;
+  seed = x;
+  return static_cast<float>(static_cast<double>(x) / kRandomModulus);
+}
+
+std::int32_t RANINT(std::int32_t lo, std::int32_t hi, std::int32_t& seed) {
+  const float r = RANUNI(seed);
+  const float span = static_cast<float>(hi - lo + 1);
+  const float product = r * span;
+  std::int32_t v = lo + static_cast<std::int32_t>(product);
+  return v > hi ? hi : v;
+}
+
+}  // namespace blm

@@ -1,0 +1,197 @@
+// The engine's one state block and the small helpers every engine file
+// shares. Not for callers outside modeldb/engine.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "modeldb/engine/engine.h"
+
+namespace blm {
+
+// One open virtual array.
+struct ArraySlot {
+  bool in_use = false;
+  std::int32_t type = kVirtualArrayType;
+  std::int32_t root = -1;
+  // The slot's current record: pointer, buffer offset of its data, length;
+  // its buffer stays pinned while it is current (-1: none).
+  std::int32_t current = -1;
+  std::int32_t bufoff = -1;
+  std::int32_t length = -1;
+  std::int32_t k = 0;
+};
+
+// Search path of the permutation B-tree routines: valid until the next tree
+// operation.
+struct BtreePath {
+  static constexpr int kLevels = 9;
+  std::int32_t depth = 0;
+  std::array<std::int32_t, kLevels + 1> node{};   // pointer per level (1 = root)
+  std::array<std::int32_t, kLevels + 1> count{};  // its entry count
+  std::array<std::int32_t, kLevels + 1> pos{};    // position chosen in it
+  std::int32_t ni = 0, na = 0, nr = 0;
+};
+
+struct EngineState {
+  // --- survives ARCHON -----------------------------------------------------
+  std::int32_t default_buffers = 150;  // FSSIZE mode 1
+
+  // --- reset by ARCHON -----------------------------------------------------
+  bool initialised = false;
+  std::int32_t nbuf = 0;
+  // Word space: index 0 unused, word w of buffer b at (b - 1) * 16384 + w.
+  std::vector<std::int32_t> words;
+  // Per-buffer tables, index 1..nbuf.
+  std::vector<std::int32_t> unit, record, owner, slot, fix;
+  std::vector<std::uint8_t> changed;
+  // Pool order list (positions 1..nbuf) and each buffer's position in it.
+  std::vector<std::int32_t> order, where;
+  std::int32_t fixed_end = 1;  // K: positions 1..K-1 fixed
+  std::int32_t used_end = 0;   // M: positions K..M used and unfixed
+  std::int32_t seed = 1;
+  // (unit, record) -> buffer for every buffer holding a record above 0.
+  std::unordered_map<std::uint64_t, std::int32_t> resident;
+  std::int64_t writes = 0, reads = 0;
+
+  // Current directory: its buffer (0: none).
+  std::int32_t cur = 0;
+  std::int32_t lookup_cache = 0;
+
+  // Permutation B-trees.
+  BtreePath path;
+  // Virtual arrays, slots 1..25, and whether the walk may create records.
+  std::array<ArraySlot, kVirtualArraySlots + 1> arrays{};
+  bool array_put_mode = false;
+  // Status of the last record creation that failed during a walk.
+  std::int32_t array_walk_status = 0;
+};
+
+EngineState& engine();
+
+// --- pool words ------------------------------------------------------------
+
+inline std::int32_t page_base(std::int32_t buffer) { return (buffer - 1) * kPageWords; }
+// Word W (1..16384) of buffer B.
+inline std::int32_t& bw(std::int32_t buffer, std::int32_t w) {
+  return engine().words[static_cast<std::size_t>(page_base(buffer) + w)];
+}
+inline std::int32_t& pw(std::int32_t offset) {
+  return engine().words[static_cast<std::size_t>(offset)];
+}
+// Word W of the current directory page.
+inline std::int32_t& dw(std::int32_t w) { return bw(engine().cur, w); }
+inline void mark_changed(std::int32_t buffer) { engine().changed[static_cast<std::size_t>(buffer)] = 1; }
+inline std::int32_t buffer_of(std::int32_t offset) { return (offset - 1) / kPageWords + 1; }
+
+// Forgets what buffer B holds: unit -1, record -1, owner -2, slot -1.
+void forget_buffer(std::int32_t buffer);
+// Gives buffer B a new identity (keeps the resident index up to date).
+void set_identity(std::int32_t buffer, std::int32_t unit, std::int32_t record);
+// Puts the record numbers of the pages listed in the directory in DIRBUF
+// back into its page list; those buffers lose their owner.
+void return_page_refs(std::int32_t dirbuf);
+// Buffer holding (UNIT, RECORD), or 0.
+std::int32_t find_resident(std::int32_t unit, std::int32_t record);
+
+// --- reports ---------------------------------------------------------------
+
+// Engine message CODE with its fields, issued with severity 2.
+void soft_report(std::int32_t code, std::initializer_list<std::int32_t> fields = {});
+// Engine message CODE with its fields, then the system error of ROUTINE.
+[[noreturn]] void fatal_report(std::int32_t code, std::string_view routine,
+                               std::initializer_list<std::int32_t> fields = {});
+// A read or write failure: message CODE, the status text, then either issued
+// with severity 2 (FATAL false) or the system error of ROUTINE.
+void io_report(std::int32_t code, std::int32_t ios, bool fatal, std::string_view routine);
+// A backup argument other than -1 is not supported.
+void check_backup(std::int32_t backup, std::string_view routine);
+// The entry guard of every public routine.
+void guard();
+
+// --- directory helpers ------------------------------------------------------
+
+struct TypeRange {
+  std::int32_t first = 0;  // first page-list word of the type
+  std::int32_t last = 0;   // last page-list word
+  std::int32_t highest = 0;
+  std::int32_t created = 0;
+  std::int32_t deleted = 0;
+  std::int32_t key_pages = 0;  // all key parts together
+};
+// Range of the type whose entry is at POSITION in the current directory.
+TypeRange type_range(std::int32_t position);
+
+// Page-list word S of the current directory brought into a buffer (the
+// slow path of reach()): the buffer number.
+std::int32_t page_in(std::int32_t s);
+
+// Buffer offset of data- or key-space ADDRESS of a range FIRST..LAST of
+// page-list words with highest address HIGHEST (GDAREC without the out
+// arguments).
+inline std::int32_t reach(std::int32_t address, std::int32_t first, std::int32_t last,
+                          std::int32_t highest) {
+  if (address < 1 || address > highest) fatal_report(-18, "GDAREC");
+  const std::int32_t s = first + (address - 1) / kPageWords;
+  if (s > last) fatal_report(-28, "GDAREC");
+  const std::int32_t v = dw(s);
+  const std::int32_t b = v < 0 ? -v : page_in(s);
+  return page_base(b) + (address - 1) % kPageWords + 1;
+}
+
+// A data type of the current directory, as the instance routines see it.
+struct TypeInfo {
+  std::int32_t position = 0;
+  bool flag0 = false, flag1 = false, flag2 = false, flag3 = false;
+  std::int32_t keys = 0;
+  std::int32_t extra = 0;  // header words after word 1; 0 for a plain type
+  TypeRange range;
+  std::int32_t data_first() const { return range.first + range.key_pages; }
+  // Buffer offset of word W (1 = the distance word) of the instance at P.
+  std::int32_t word(std::int32_t p, std::int32_t w) const {
+    return reach(p + w - 1, data_first(), range.last, range.highest);
+  }
+  // Word number of key I (1..keys) in an instance.
+  std::int32_t key_word(std::int32_t i) const {
+    return 1 + 2 * flag2 + flag0 + flag1 + i;
+  }
+};
+// The type TYPE; absent (or no current directory): message -9 and a system
+// error of ROUTINE.
+TypeInfo lookup_type(std::int32_t type, std::string_view routine);
+// Refreshes the counters and page range after a change.
+void refresh(TypeInfo& t);
+// Checks POINTER as a live instance of T (-20 outside the data space or on
+// a wrong self-pointer, -19 deleted) and gives the offset of its word 1.
+std::int32_t live_instance(const TypeInfo& t, std::int32_t type, std::int32_t pointer,
+                           std::string_view routine);
+
+// Key index I of a type: page-list range and highest key-space address.
+struct KeyIndex {
+  std::int32_t first = 0, last = 0, highest = 0;
+};
+KeyIndex key_index(const TypeInfo& t, std::int32_t i);
+// Offset of the key word of entry N; the pointer word follows it.
+inline std::int32_t entry_offset(const KeyIndex& x, std::int32_t n) {
+  return reach(2 * n - 1, x.first, x.last, x.highest);
+}
+// Last entry among FIRST..LAST whose key is not above VALUE (FIRST - 1 if
+// none).
+std::int32_t search_index(const KeyIndex& x, std::int32_t first, std::int32_t last,
+                          std::int32_t value);
+// Moves entry FROM to TO; the entries between shift one place toward FROM.
+void move_entry(const KeyIndex& x, std::int32_t from, std::int32_t to);
+// The live entry of POINTER whose key is VALUE among 1..LIVE (message -17
+// and a system error of ROUTINE when there is none).
+std::int32_t find_live_entry(const KeyIndex& x, std::int32_t type, std::int32_t live,
+                             std::int32_t value, std::int32_t pointer, std::string_view routine);
+
+// Checks the header and entries of the directory page in BUFFER (record
+// RECORD); false when it cannot be one of ours.
+bool directory_page_sound(std::int32_t buffer, std::int32_t record);
+
+}  // namespace blm

@@ -116,6 +116,7 @@ class CmdInputTest : public ::testing::Test {
   // Opens a file of LINES for reading on UNIT.
   void open_script(std::int32_t unit, std::string_view name, const std::vector<std::string>& lines) {
     write_lines(path(name), lines);
+    fio::close(unit);
     const std::string file = path(name).string();
     fio::OpenSpec spec;
     spec.file = file;

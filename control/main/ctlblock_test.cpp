@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "control/main/ctlblock.h"
+#include "control/vocab/test_support.h"
 #include "runtime/callif/callif.h"
 #include "runtime/messages/messages.h"
 #include "runtime/util/seam.h"
@@ -14,24 +15,9 @@
 namespace blm {
 namespace {
 
-void program_ident(std::string& tag, std::string& description, std::string& version,
-                   std::string& field4, std::string& field5, std::string& date) {
-  auto put = [](std::string& s, std::string_view v) {
-    const std::size_t n = s.size();
-    s.assign(v.substr(0, n));
-    s.resize(n, ' ');
-  };
-  put(tag, "BELMOKAR");
-  put(description, "Preprocessor");
-  put(version, "7.0-04");
-  put(field4, "");
-  put(field5, "");
-  put(date, "14-DEC-2026");
-}
-
 class ControlBlock : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { ADDVRS(&program_ident); }
+  static void SetUpTestSuite() { ADDVRS(&testing_support::test_identification); }
   void SetUp() override {
     set_display_default_hook(nullptr);
     CTLDEF();

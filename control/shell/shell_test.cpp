@@ -7,6 +7,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/shell/shell.h"
+#include "control/vocab/test_support.h"
 #include "platform/fio/fio.h"
 #include "runtime/callif/callif.h"
 #include "runtime/options/options.h"
@@ -108,23 +109,8 @@ TEST_F(Shell, WhoDecidesUnattendedMode) {
   }
 }
 
-void ident(std::string& tag, std::string& description, std::string& version, std::string& f4,
-           std::string& f5, std::string& date) {
-  auto put = [](std::string& s, std::string_view v) {
-    const std::size_t n = s.size();
-    s.assign(v.substr(0, n));
-    s.resize(n, ' ');
-  };
-  put(tag, "BELMOKAR");
-  put(description, "");
-  put(version, "7.0-04");
-  put(f4, "");
-  put(f5, "");
-  put(date, "");
-}
-
 TEST_F(Shell, AttendedRunHasBothWindowsBelowTheDesktop) {
-  ADDVRS(&ident);
+  ADDVRS(&testing_support::test_identification);
   start("/INTERFACE=LINE");
   const ShellState& s = shell_state();
   EXPECT_FALSE(s.main->minimised);

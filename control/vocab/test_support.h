@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,24 @@ void with_stdout_on_stderr(F f) {
   std::fflush(stdout);
   ::dup2(2, 1);
   f();
+}
+
+// An identification routine of the program: tag BELMOKAR, version
+// "7.0-04", date "14-DEC-2026", the other texts blank.
+inline void test_identification(std::string& tag, std::string& description,
+                                std::string& version, std::string& field4, std::string& field5,
+                                std::string& date) {
+  auto put = [](std::string& s, std::string_view v) {
+    const std::size_t n = s.size();
+    s.assign(v.substr(0, n));
+    s.resize(n, ' ');
+  };
+  put(tag, "BELMOKAR");
+  put(description, "");
+  put(version, "7.0-04");
+  put(field4, "");
+  put(field5, "");
+  put(date, "14-DEC-2026");
 }
 
 }  // namespace blm::testing_support

@@ -41,11 +41,31 @@ bool add_line(std::string_view text) {
   return true;
 }
 
-// Writes VALUE into the field at LINE/COL of WIDTH characters.
-void put_field(std::int32_t line, std::int32_t col, std::int32_t width, std::string_view value) {
+struct Field {
+  std::int32_t line = 0, col = 0, width = 0, ndec = 0;
+  char kind = ' ';  // blank: no field left
+};
+
+Field next_field() {
+  Field f;
+  FINDLC(f.line, f.col, f.width, f.ndec, f.kind);
+  return f;
+}
+
+// Writes VALUE, cut or blank-padded to the field's width, into the field.
+void put_field(const Field& f, std::string_view value) {
   std::string& buf = message_state().buffer;
-  const auto at = static_cast<std::size_t>((line - 1) * kLineLength + col - 1);
-  buf.replace(at, static_cast<std::size_t>(width), fitted_text(value, static_cast<std::size_t>(width)));
+  const auto at = static_cast<std::size_t>((f.line - 1) * kLineLength + f.col - 1);
+  const auto width = static_cast<std::size_t>(f.width);
+  buf.replace(at, width, fitted_text(value, width));
+}
+
+// Writes ITEM into the field through FORMAT; a failed write fills the field
+// with asterisks.
+void put_formatted(const Field& f, const char* format, fio::Item item) {
+  std::string text(static_cast<std::size_t>(f.width), ' ');
+  if (fio::write_internal(text, format, {item}) != fio::kOk) text.assign(text.size(), '*');
+  put_field(f, text);
 }
 
 }  // namespace
@@ -137,17 +157,13 @@ void FINDLC(std::int32_t& line, std::int32_t& col, std::int32_t& width, std::int
 }
 
 void MSGTXT(std::string_view text) {
-  std::int32_t line = 0, col = 0, width = 0, ndec = 0;
-  char kind = ' ';
-  FINDLC(line, col, width, ndec, kind);
-  if (kind == ' ') {
+  const Field f = next_field();
+  if (f.kind == ' ') {
     MSGAPT(1, text);
-    return;
-  }
-  if (LENTRM(text) <= width) {
-    put_field(line, col, width, text);
+  } else if (LENTRM(text) <= f.width) {
+    put_field(f, text);
   } else {
-    put_field(line, col, width, std::string(static_cast<std::size_t>(width), '*'));
+    put_field(f, std::string(static_cast<std::size_t>(f.width), '*'));
   }
 }
 
@@ -157,42 +173,30 @@ void MSGINT(std::int32_t ival) {
 }
 
 void MSGIFL(std::int32_t ival) {
-  std::int32_t line = 0, col = 0, width = 0, ndec = 0;
-  char kind = ' ';
-  FINDLC(line, col, width, ndec, kind);
-  if (kind == ' ') {
+  const Field f = next_field();
+  if (f.kind == ' ') {
     MSGAPI(1, ival);
     return;
   }
   char fmt[32];
-  std::snprintf(fmt, sizeof fmt, "(I%02d)", std::min(width, 99));
-  std::string field(static_cast<std::size_t>(width), ' ');
-  if (fio::write_internal(field, fmt, {ival}) != fio::kOk) {
-    field.assign(field.size(), '*');
-  }
-  put_field(line, col, width, field);
+  std::snprintf(fmt, sizeof fmt, "(I%02d)", std::min(f.width, 99));
+  put_formatted(f, fmt, ival);
 }
 
 void MSGPRE(float rval) {
-  std::int32_t line = 0, col = 0, width = 0, ndec = 0;
-  char kind = ' ';
-  FINDLC(line, col, width, ndec, kind);
-  if (kind == ' ') {
+  const Field f = next_field();
+  if (f.kind == ' ') {
     MSGAPR(1, rval, "Pretty", 0);
     return;
   }
   char fmt[32];
-  const int w = std::min(width, 99), d = std::min(ndec, 99);
-  if (kind == 'E') {
+  const int w = std::min(f.width, 99), d = std::min(f.ndec, 99);
+  if (f.kind == 'E') {
     std::snprintf(fmt, sizeof fmt, "(1PE%02d.%02d)", w, d);
   } else {
-    std::snprintf(fmt, sizeof fmt, "(%c%02d.%02d)", kind, w, d);
+    std::snprintf(fmt, sizeof fmt, "(%c%02d.%02d)", f.kind, w, d);
   }
-  std::string field(static_cast<std::size_t>(width), ' ');
-  if (fio::write_internal(field, fmt, {rval}) != fio::kOk) {
-    field.assign(field.size(), '*');
-  }
-  put_field(line, col, width, field);
+  put_formatted(f, fmt, rval);
 }
 
 void MSGAPT(std::int32_t nblank, std::string_view text) {

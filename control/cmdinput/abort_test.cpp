@@ -1,0 +1,246 @@
+// Abort test (idle hook, Ctrl+C), new tries, and the journal-line edits of
+// handlers (INSTXT, VOKRLG), the picture-window switch and TRMSET.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "control/cmdinput/cmdinput.h"
+#include "control/cmdinput/input_seam.h"
+#include "control/cmdinput/state.h"
+#include "control/cmdinput/test_support.h"
+
+namespace blm {
+namespace {
+
+using cmdin_test::CmdInputTest;
+using Lines = std::vector<std::string>;
+
+class AbortTest : public CmdInputTest {
+ protected:
+  // Reads N parameters of the current input as a handler would; returns
+  // the last token.
+  std::string read(int n) {
+    for (int i = 0; i < n; ++i) {
+      std::int32_t help = 0;
+      GETPAR("#", help);
+      cmdin_state().CMDSTA = 0;
+      TRMNAT();
+    }
+    return token();
+  }
+};
+
+// Standard input away from any terminal while a test raises Ctrl+C, so
+// that nobody is asked to confirm.
+class NoTerminal {
+ public:
+  NoTerminal() : saved_(::dup(0)) {
+    const int null = ::open("/dev/null", O_RDONLY);
+    ::dup2(null, 0);
+    ::close(null);
+  }
+  ~NoTerminal() {
+    ::dup2(saved_, 0);
+    ::close(saved_);
+  }
+  NoTerminal(const NoTerminal&) = delete;
+  NoTerminal& operator=(const NoTerminal&) = delete;
+
+ private:
+  int saved_;
+};
+
+TEST_F(AbortTest, IdleHookIntervalDoublesUpToTenThousand) {
+  const CmdInputState& s = cmdin_state();
+  EXPECT_EQ(TRMNAT(), 0);  // the first call runs the hook
+  EXPECT_EQ(s.IDLINT, 100);
+  EXPECT_EQ(s.IDLCNT, 0);
+  for (int i = 0; i < 99; ++i) TRMNAT();
+  EXPECT_EQ(s.IDLINT, 100);
+  TRMNAT();  // 100 calls later
+  EXPECT_EQ(s.IDLINT, 200);
+  EXPECT_EQ(s.IDLCNT, 0);
+  for (int i = 0; i < 200 + 400 + 800 + 1600 + 3200 + 6400; ++i) TRMNAT();
+  EXPECT_EQ(s.IDLINT, 10000);
+  EXPECT_EQ(s.IDLCNT, 0);
+  for (int i = 0; i < 10000; ++i) TRMNAT();
+  EXPECT_EQ(s.IDLINT, 10000);
+  EXPECT_EQ(s.IDLCNT, 0);
+}
+
+TEST_F(AbortTest, CtrlCAbortsTheCommandAndMarksItsJournalLine) {
+  open_log();
+  type({"NODE 5 1.0", "NODE 6"});
+  read(3);
+  shown();
+  {
+    const NoTerminal no_terminal;
+    std::raise(SIGINT);
+    EXPECT_EQ(TRMNAT(), 1);
+  }
+  EXPECT_EQ(shown(), (Lines{"    * TERMINATED BY CONTROL-C OR <SHIFT><ESC>"}));
+  WRILOG();
+  // Replaying the log aborts the command where it was aborted.
+  EXPECT_EQ(log_lines().front(), " NODE 5 1.0 ..");
+  // The abort was taken: the next command goes on.
+  std::int32_t idx = 0;
+  const std::vector<std::string> words = {"NODE"};
+  NXTCOM(idx, "#", words, 1);
+  EXPECT_EQ(TRMNAT(), 0);
+  EXPECT_EQ(idx, 1);
+}
+
+TEST_F(AbortTest, CtrlCStopsReadingACommandFile) {
+  open_script(kFile, "commands.jnl", {"NODE 5", "NODE 6"});
+  SETINP(kFile, 5);
+  read(1);
+  {
+    const NoTerminal no_terminal;
+    std::raise(SIGINT);
+    EXPECT_EQ(TRMNAT(), 1);
+  }
+  EXPECT_EQ(shown(), (Lines{"NODE 5", "    * TERMINATED BY CONTROL-C OR <SHIFT><ESC>",
+                            "      STOPPED READING FROM COMMAND INPUT FILE"}));
+  EXPECT_EQ(INTACT(), 1);
+}
+
+TEST_F(AbortTest, AbortKeyOfAnotherSourceIsAsked) {
+  install_input_seam({.CheckAbortCommand = [](std::int32_t& code) { code = 27; }});
+  EXPECT_EQ(TRMNAT(), 1);
+}
+
+TEST_F(AbortTest, TerminatedCommandIsReportedUntilTheNextCommand) {
+  TRMSET();
+  EXPECT_EQ(TRMNAT(), 1);
+  EXPECT_EQ(TRMNAT(), 1);
+  type({"NODE"});
+  std::int32_t idx = 0;
+  const std::vector<std::string> words = {"NODE"};
+  NXTCOM(idx, "#", words, 1);
+  EXPECT_EQ(TRMNAT(), 0);
+}
+
+TEST_F(AbortTest, InteractiveNewTryAsksTheParameterAgainOnANewLine) {
+  type({"NODE 1 2 3 X 9", "4"});
+  EXPECT_EQ(read(5), "X");
+  NEWTRY(1);
+  EXPECT_EQ(journal(), "NODE 1 2 3");
+  EXPECT_EQ(read(1), "4");  // the rest of the line was dropped
+  EXPECT_EQ(journal(), "NODE 1 2 3 4");
+}
+
+TEST_F(AbortTest, NewTryOfSeveralParametersStepsOverQuotedTexts) {
+  type({"NODE 1 'A B' X", "5 6"});
+  EXPECT_EQ(read(4), "X");
+  NEWTRY(2);
+  EXPECT_EQ(journal(), "NODE 1");
+  EXPECT_EQ(read(1), "5");
+}
+
+TEST_F(AbortTest, NewTryOfMoreParametersThanGivenAbortsTheCommand) {
+  type({"NODE 5", "6"});
+  read(2);
+  NEWTRY(3);
+  cmdin_state().CMDOK = 1;
+  std::int32_t help = 0;
+  GETPAR("#", help);
+  EXPECT_EQ(cmdin_state().CMDOK, 0);
+}
+
+TEST_F(AbortTest, NewTryDuringACommandFileAbortsAndReturnsToTheTerminal) {
+  type({"7"});
+  open_script(kFile, "commands.jnl", {"NODE X", "NODE 6"});
+  SETINP(kFile, 5);
+  read(2);
+  NEWTRY(1);
+  EXPECT_EQ(INTACT(), 1);
+  std::int32_t help = 0;
+  GETPAR("#", help);
+  EXPECT_EQ(cmdin_state().CMDOK, 0);
+  EXPECT_EQ(token(), "..");
+}
+
+TEST_F(AbortTest, NewTryDropsTheMessagesOfTheRefusedValue) {
+  open_log();
+  type({"NODE X", "5"});
+  read(2);
+  LogMsgLine(2, "ILLEGAL NODE NUMBER");
+  NEWTRY(1);
+  read(1);
+  WRILOG();
+  EXPECT_EQ(log_lines(), (Lines{" NODE 5"}));
+}
+
+using AbortDeathTest = AbortTest;
+
+TEST_F(AbortDeathTest, NewTryMisuseIsAnInternalFault) {
+  type({"NODE X"});
+  read(2);
+  const auto fault = [](std::int32_t n, int times) {
+    ::dup2(2, 1);
+    cmdin_test::window().to_stdout = true;
+    for (int i = 0; i < times; ++i) NEWTRY(n);
+  };
+  EXPECT_EXIT(fault(0, 1), ::testing::ExitedWithCode(1), "ILLEGAL PARAMETER");
+  EXPECT_EXIT(fault(1, 2), ::testing::ExitedWithCode(1), "CALLED TWICE");
+}
+
+TEST_F(AbortTest, InsertedWordsBecomeTheCurrentParameter) {
+  type({"ELEMENT 5"});
+  read(2);
+  INSTXT("17   ");
+  EXPECT_EQ(journal(), "ELEMENT 5 17");
+  INSTXT("A B");
+  EXPECT_EQ(journal(), "ELEMENT 5 17 A");
+  INSTXT("   ");
+  EXPECT_EQ(journal(), "ELEMENT 5 17 A");
+  // A full-form replacement acts on the inserted word.
+  INSTXT("X");
+  FULLOG("XYZ");
+  EXPECT_EQ(journal(), "ELEMENT 5 17 A XYZ");
+}
+
+TEST_F(AbortTest, ReplacedParametersLeaveTheJournalLine) {
+  struct Case {
+    const char* text;
+    std::int32_t n;
+    const char* journal;
+  } const cases[] = {
+      {" ", 1, "ELEMENT 5 'A B'"},
+      {"NEW", 1, "ELEMENT 5 'A B' NEW"},
+      {"NEW WORDS", 2, "ELEMENT 5 NEW"},
+      {"NEW", 3, "ELEMENT NEW"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.journal);
+    SetUp();
+    type({"ELEMENT 5 'A B' 7"});
+    read(4);
+    VOKRLG(c.text, c.n);
+    EXPECT_EQ(journal(), c.journal);
+    TearDown();
+  }
+}
+
+TEST_F(AbortTest, PictureWindowOnEndsTheCommandAndStopsPromptEcho) {
+  static std::vector<std::int32_t> modes;
+  modes.clear();
+  install_input_seam({.WINSIZ = [](std::int32_t mode) { modes.push_back(mode); }});
+  PICWIN(1);
+  EXPECT_EQ(TRMNAT(), 1);
+  EXPECT_EQ(cmdin_state().PRMECH, 0);
+  PICWIN(0);
+  EXPECT_EQ(cmdin_state().PRMECH, 1);
+  EXPECT_EQ(modes, (std::vector<std::int32_t>{1, 2}));
+  std::int32_t on = -1;
+  PICSTA(on);
+  EXPECT_EQ(on, 0);
+}
+
+}  // namespace
+}  // namespace blm

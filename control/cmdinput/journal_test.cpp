@@ -1,0 +1,156 @@
+// The command log: command lines, queued message lines, full-form
+// replacement, quoting, journalling off and write errors.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "control/cmdinput/cmdinput.h"
+#include "control/cmdinput/state.h"
+#include "control/cmdinput/test_support.h"
+
+namespace blm {
+namespace {
+
+using cmdin_test::CmdInputTest;
+using Lines = std::vector<std::string>;
+
+class JournalTest : public CmdInputTest {
+ protected:
+  // Reads N parameters of typed LINES as a handler would.
+  void read(const Lines& lines, int n) {
+    type(lines);
+    for (int i = 0; i < n; ++i) {
+      std::int32_t help = 0;
+      GETPAR("#", help);
+      cmdin_state().CMDSTA = 0;
+      TRMNAT();
+    }
+  }
+};
+
+TEST(NeedQuotesTest, TextsThatWouldNotReadBackAsTheyAre) {
+  struct Case {
+    const char* text;
+    std::int32_t expected;
+  } const cases[] = {
+      {"NODE", 0},   {"  NODE  ", 0}, {"COMMAND-INPUT-FILE", 0}, {"1.5E+03", 0},
+      {"A B", 1},    {"", 1},         {"   ", 1},                {"A$", 1},
+      {"A..B", 1},   {"A;B", 1},      {"A,B", 1},                {"IT'S", 1},
+      {"WHY?", 1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NEEDQT(c.text), c.expected) << "'" << c.text << "'";
+}
+
+TEST_F(JournalTest, CommandLineIsWrittenAndEchoedWhenComplete) {
+  open_log();
+  read({"NODE 1 2"}, 3);
+  EXPECT_TRUE(log_lines().empty());
+  WRILOG();
+  EXPECT_EQ(log_lines(), (Lines{" NODE 1 2"}));
+  EXPECT_EQ(shown(), (Lines{"NODE 1 2"}));
+  // Nothing is pending any more.
+  WRILOG();
+  EXPECT_EQ(log_lines(), (Lines{" NODE 1 2"}));
+}
+
+TEST_F(JournalTest, LinesReadFromAFileAreNotEchoedAgain) {
+  open_log();
+  open_script(kFile, "commands.jnl", {"NODE 1"});
+  SETINP(kFile, 5);
+  read({}, 2);
+  EXPECT_EQ(shown(), (Lines{"NODE 1"}));
+  WRILOG();
+  EXPECT_TRUE(shown().empty());
+  EXPECT_EQ(log_lines(), (Lines{" NODE 1"}));
+}
+
+TEST_F(JournalTest, FiveQueuedMessagesAreWrittenWhenTheSixthArrives) {
+  open_log();
+  read({"NODE 1"}, 2);
+  for (int i = 1; i <= 5; ++i) LogMsgLine(2, "MESSAGE " + std::to_string(i));
+  EXPECT_TRUE(log_lines().empty());
+  LogMsgLine(1, "MESSAGE 6");
+  EXPECT_EQ(log_lines(), (Lines{" NODE 1", "%% MESSAGE 1", "%% MESSAGE 2", "%% MESSAGE 3",
+                                "%% MESSAGE 4", "%% MESSAGE 5"}));
+  WRILOG();
+  EXPECT_EQ(log_lines().back(), "%  MESSAGE 6");
+}
+
+TEST_F(JournalTest, MessageStandsAfterThePartOfTheCommandReadBeforeIt) {
+  open_log();
+  read({"NODE 1 2"}, 2);
+  MSGPUT("NODE 1 EXISTS");
+  MSGUSE(1);
+  read({"3"}, 1);  // the next read writes the log first
+  EXPECT_EQ(log_lines(), (Lines{" NODE 1", "%%     * NODE 1 EXISTS"}));
+}
+
+TEST_F(JournalTest, CommandReadWithJournallingOffIsEchoedButNotLogged) {
+  open_log();
+  JOUROF();
+  read({"PRINT NODES"}, 2);
+  LogMsgLine(2, "NOT QUEUED");
+  WRILOG();
+  EXPECT_EQ(shown(), (Lines{"PRINT NODES"}));
+  EXPECT_TRUE(log_lines().empty());
+  EXPECT_EQ(cmdin_state().NQUEUE, 0);
+}
+
+TEST_F(JournalTest, WriteErrorEndsJournallingForTheRun) {
+  LOGSET(kLog);  // the unit is not connected: every write fails
+  JOURON();
+  read({"NODE 1"}, 2);
+  WRILOG();
+  std::string text(72, ' ');
+  IOSTXT(fio::kNotOpen, text);
+  text.resize(static_cast<std::size_t>(LENTRM(text)));
+  EXPECT_EQ(shown(), (Lines{"NODE 1", "     FAILED TO WRITE ON LOG FILE", "     " + text}));
+  EXPECT_EQ(cmdin_state().LOGOPN, 0);
+  // Switching journalling on again writes nothing and reports nothing.
+  JOURON();
+  read({"NODE 2"}, 2);
+  WRILOG();
+  EXPECT_EQ(shown(), (Lines{"NODE 2"}));
+}
+
+TEST_F(JournalTest, FullFormReplacesTheLastToken) {
+  struct Case {
+    Lines lines;
+    int reads;
+    const char* text;
+    const char* journal;
+  } const cases[] = {
+      {{"SET C-I-F"}, 2, "COMMAND-INPUT-FILE", "SET COMMAND-INPUT-FILE"},
+      {{"SET 1,,3"}, 3, "7", "SET 1 7"},  // the comma of the omitted parameter goes
+      {{"SET", ""}, 2, "7", "SET 7"},
+      {{"", "X"}, 1, "7", "7"},  // a leading comma is dropped
+      {{"SET X"}, 2, "A B", "SET 'A B'"},
+      {{"SET X"}, 2, "'A B'", "SET 'A B'"},        // already quoted: as it stands
+      {{"SET X"}, 2, "IT'S A", "SET 'IT''S A'"},   // inner quotes doubled
+      {{"SET X"}, 2, "   ", "SET ' '"},            // a blank as a quoted blank
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.journal);
+    SetUp();
+    read(c.lines, c.reads);
+    FULLOG(c.text);
+    EXPECT_EQ(journal(), c.journal);
+    TearDown();
+  }
+}
+
+TEST_F(JournalTest, ReplacementThatOverflowsTheLineStartsANewOne) {
+  open_log();
+  // 100 parameters of four characters: 499 characters journalled.
+  std::string typed = "P001";
+  for (int i = 2; i <= 100; ++i) typed += " P" + std::string(i < 10 ? "00" : i < 100 ? "0" : "") + std::to_string(i);
+  read({typed + " X"}, 101);
+  ASSERT_EQ(cmdin_state().LOGLEN, 501);
+  FULLOG(std::string(20, 'R'));
+  EXPECT_EQ(log_lines(), (Lines{" " + typed + " "}));
+  EXPECT_EQ(journal(), std::string(20, 'R'));
+}
+
+}  // namespace
+}  // namespace blm

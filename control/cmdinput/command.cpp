@@ -60,10 +60,13 @@ void closing_steps() {
   input_seam().PMNRST();
 }
 
-// A token that is no command leaves the journalled line.
+// A token that is no command leaves the journalled line with the separator
+// in front of it, so that nothing of it is echoed or journalled.
 void drop_token() {
   CmdInputState& s = cmdin_state();
   s.LOGLEN = std::max(s.TOKBEG, 0);
+  if (s.LOGLEN > 0 && (at1(s.LOGBUF, s.LOGLEN) == ' ' || at1(s.LOGBUF, s.LOGLEN) == ',')) s.LOGLEN -= 1;
+  s.TOKBEG = s.LOGLEN;
   s.TOKEND = s.LOGLEN;
 }
 

@@ -111,7 +111,8 @@ bool split(std::int32_t type, std::int32_t root, std::int32_t d, bool unique,
   const std::int32_t size = node.entry_size();
   const std::int32_t level = node.level();
   auto fill = [&](std::int32_t p, std::int32_t from, std::int32_t count) {
-    const Node dst = load(type, p);
+    Node dst;  // a fresh record: nothing to check yet
+    BUFDAT(type, p, dst.off, dst.len);
     std::memcpy(&dst.f(0), image.data(), sizeof(std::int32_t) * kEntries);
     dst.f(kCount) = count;
     dst.f(kPrev) = -1;

@@ -67,9 +67,11 @@ Group group_of(float code) {
   return {c / 100, c - 100 * (c / 100)};
 }
 
+// The fewest significant digits that read back to V (scientific form: the
+// plain form would spell out large integers digit by digit).
 double shortest(float v) {
   char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
   double d = v;
   std::from_chars(buf, r.ptr, d);
   return d;
@@ -255,15 +257,18 @@ void REACRD(std::int32_t unit, std::int32_t form, std::string& name, std::span<f
       if (static_cast<std::size_t>(i) <= text_room) pad::fill(texts[static_cast<std::size_t>(i - 1)], line);
     }
   } else if (form == 0 && (kind == Kind::Bewalo1 || kind == Kind::Bnwalo)) {
-    const std::int64_t a = nint(first.values[2]), b = nint(first.values[3]);
-    const std::int64_t n = kind == Kind::Bewalo1 ? (3 * a + 4) * b + 5 : (a + 1) * b + 4;
+    // The count comes from the file: worked out in double precision so that
+    // no product can overflow, and a record larger than the caller's room is
+    // refused, never stored past it.
+    const double a = static_cast<double>(nint(first.values[2]));
+    const double b = static_cast<double>(nint(first.values[3]));
+    const double count_in_file = kind == Kind::Bewalo1 ? (3 * a + 4) * b + 5 : (a + 1) * b + 4;
+    if (count_in_file > static_cast<double>(cap)) {
+      fail(kRecordTooLong);
+      return;
+    }
+    const auto n = static_cast<std::int64_t>(count_in_file);
     if (n > 4) {
-      // The count comes from the file: a record larger than the caller's
-      // room is refused, never stored past it.
-      if (n > static_cast<std::int64_t>(cap)) {
-        fail(kRecordTooLong);
-        return;
-      }
       const auto extra = static_cast<std::size_t>(n - 4);
       const std::int32_t st =
           fio::read_unformatted(unit, std::as_writable_bytes(values.subspan(4, extra)));

@@ -1,0 +1,426 @@
+// Interface-file records: card layout, value editing, read-ahead, pieces of
+// long records, text records, the unformatted form and damaged files.
+#include "runtime/records/records.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "runtime/util/batch.h"
+#include "runtime/util/filetest.h"
+
+namespace blm {
+namespace {
+
+constexpr std::int32_t kUnit = 14;
+constexpr std::int32_t kCards = 1;
+constexpr std::int32_t kBinary = 0;
+const std::string kZero = "  0.00000000E+00";
+const std::string kOne = "  1.00000000E+00";
+
+struct Record {
+  std::string name;
+  std::vector<float> values;
+  std::vector<std::string> texts;
+  std::int32_t count = -1, end = -1, complete = -1, status = -1;
+};
+
+class Records : public testing::FileTest {
+ protected:
+  void SetUp() override {
+    FileTest::SetUp();
+    reset_record_reader();
+  }
+  void open_for_writing(std::int32_t form, const std::string& file = "T1.FEM") {
+    fio::close(kUnit);
+    ASSERT_EQ(fio::open(kUnit, {.file = path(file).string(), .status = "REPLACE",
+                                .form = form == kBinary ? "UNFORMATTED" : "FORMATTED"}),
+              0);
+  }
+  void open_for_reading(std::int32_t form, const std::string& file = "T1.FEM") {
+    fio::close(kUnit);
+    ASSERT_EQ(fio::open(kUnit, {.file = path(file).string(), .status = "OLD",
+                                .form = form == kBinary ? "UNFORMATTED" : "FORMATTED", .action = "READ"}),
+              0);
+  }
+  void write(std::int32_t form, std::string_view name, std::vector<float> values, std::int32_t count = -1,
+             const std::vector<std::string>& texts = {" "}) {
+    std::int32_t status = -7;
+    WRICRD(kUnit, form, name, values, count < 0 ? static_cast<std::int32_t>(values.size()) : count, texts,
+           written_, status);
+    ASSERT_EQ(status, 0) << name;
+  }
+  // One record; the value area has exactly CAPACITY places, the text area
+  // exactly TEXT_CAPACITY lines of 72 characters.
+  Record read(std::int32_t form, std::int32_t capacity = 1024, std::int32_t text_capacity = 5) {
+    Record r;
+    r.name.assign(8, '#');
+    r.values.assign(static_cast<std::size_t>(capacity), -99.0f);
+    r.texts.assign(static_cast<std::size_t>(text_capacity), std::string(72, '#'));
+    REACRD(kUnit, form, r.name, r.values, capacity, r.count, r.texts, text_capacity, r.end, r.complete, read_,
+           r.status);
+    return r;
+  }
+  std::int32_t written_ = 0;
+  std::int32_t read_ = 0;
+};
+
+TEST_F(Records, CardsHoldTheNameAndFourValuesInE16Fields) {
+  open_for_writing(kCards);
+  write(kCards, "IDENT", {1, 1, 3, 0});
+  std::vector<float> two = {1, 2, 7, 7};
+  std::int32_t status = 0;
+  WRICRD(kUnit, kCards, "GNODE", two, 2, std::vector<std::string>{" "}, written_, status);
+  EXPECT_EQ(two[2], 0.0f);  // padded in the caller's array
+  EXPECT_EQ(two[3], 0.0f);
+  write(kCards, "GCOORD", {1, 2, 3, 4, 5});
+  write(kCards, "IEND", {0});
+  EXPECT_EQ(written_, 5);
+  EXPECT_EQ(lines_of("T1.FEM"), (std::vector<std::string>{
+                                    "IDENT   " + kOne + kOne + "  3.00000000E+00" + kZero,
+                                    "GNODE   " + kOne + "  2.00000000E+00" + kZero + kZero,
+                                    "GCOORD  " + kOne + "  2.00000000E+00" + "  3.00000000E+00" + "  4.00000000E+00",
+                                    "        " + std::string("  5.00000000E+00") + kZero + kZero + kZero,
+                                    "IEND    " + kZero + kZero + kZero + kZero,
+                                }));
+}
+
+TEST_F(Records, ValuesAreEditedFromTheirShortestDecimal) {
+  struct Case {
+    float value;
+    std::string field;
+  };
+  const std::vector<Case> cases = {
+      {-0.0025f, " -2.50000000E-03"}, {-9.81f, " -9.81000000E+00"},  {1.0e-30f, "  1.00000000E-30"},
+      {123456789.0f, "  1.23456790E+08"}, {16777217.0f, "  1.67772160E+07"}, {0.1f, "  1.00000000E-01"}, {1.0f / 3.0f, "  3.33333340E-01"},
+      {3.4028235e38f, "  3.40282350E+38"}, {-1.0e-45f, " -1.00000000E-45"},
+  };
+  open_for_writing(kCards);
+  for (const auto& c : cases) write(kCards, "X", {c.value, 0, 0, 0});
+  const auto got = lines_of("T1.FEM");
+  ASSERT_EQ(got.size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(got[i].substr(8, 16), cases[i].field) << cases[i].value;
+}
+
+TEST_F(Records, EveryValueReadsBackToTheIdenticalFloat) {
+  const std::vector<float> values = {-0.0025f, -9.81f, 1.0f / 3.0f, 2.0f / 3.0f, 1.17549435e-38f, 1.4e-45f,
+                                     3.4028235e38f, -0.0f, 16777217.0f, 0.3f, 1.0e10f, 7.0e-20f};
+  for (std::int32_t form : {kCards, kBinary}) {
+    open_for_writing(form);
+    write(form, "VALUES", values);
+    write(form, "IEND", {0, 0, 0, 0});
+    open_for_reading(form);
+    read(form);
+    const Record r = read(form);
+    ASSERT_EQ(r.status, 0);
+    ASSERT_EQ(r.count, 12);
+    for (std::size_t i = 0; i < values.size(); ++i)
+      EXPECT_EQ(std::bit_cast<std::uint32_t>(r.values[i]), std::bit_cast<std::uint32_t>(values[i]))
+          << "form " << form << " value " << values[i];
+  }
+}
+
+TEST_F(Records, FirstReadHandsOutTheReadAheadAndTheLastComesWithTheEndFlag) {
+  open_for_writing(kCards);
+  write(kCards, "IDENT", {1, 1, 3, 0});
+  write(kCards, "IEND", {0});
+  open_for_reading(kCards);
+  const Record prime = read(kCards);
+  EXPECT_EQ(prime.name, std::string(8, ' '));
+  EXPECT_EQ(prime.count, 4);
+  EXPECT_EQ(std::vector<float>(prime.values.begin(), prime.values.begin() + 4), (std::vector<float>{1, 1, 1, 1}));
+  EXPECT_EQ(prime.complete, 1);
+  const Record ident = read(kCards);
+  EXPECT_EQ(ident.name, "IDENT   ");
+  EXPECT_EQ(std::vector<float>(ident.values.begin(), ident.values.begin() + 4), (std::vector<float>{1, 1, 3, 0}));
+  EXPECT_EQ(ident.end, 0);
+  const Record last = read(kCards);
+  EXPECT_EQ(last.name, "IEND    ");
+  EXPECT_EQ(last.count, 4);
+  EXPECT_EQ(last.end, 1);
+  EXPECT_EQ(last.complete, 1);
+  EXPECT_EQ(last.status, 0);
+  EXPECT_EQ(read_, 2);  // the read that met the end is not counted
+
+  // A rewind leaves the read-ahead as it is: the first call is discarded again.
+  fio::rewind(kUnit);
+  read(kCards);
+  EXPECT_EQ(read(kCards).name, "IDENT   ");
+  std::string seven(7, '#');
+  std::vector<float> v(8);
+  std::vector<std::string> t(1, std::string(72, ' '));
+  std::int32_t count, end, complete, status;
+  REACRD(kUnit, kCards, seven, v, 8, count, t, 1, end, complete, read_, status);
+  EXPECT_EQ(seven, "IEND   ");
+}
+
+TEST_F(Records, LongRecordComesInPiecesOfTheCapacity) {
+  std::vector<float> values(1032);
+  for (std::size_t i = 0; i < 1030; ++i) values[i] = static_cast<float>(i + 1);
+  for (std::int32_t form : {kCards, kBinary}) {
+    open_for_writing(form);
+    write(form, "BIG", values, 1030);
+    write(form, "IEND", {0});
+    open_for_reading(form);
+    read(form);
+    const Record first = read(form);
+    EXPECT_EQ(first.name, "BIG     ");
+    EXPECT_EQ(first.count, 1024);
+    EXPECT_EQ(first.complete, 0);
+    EXPECT_EQ(first.values[1023], 1024.0f);
+    const Record rest = read(form);
+    EXPECT_EQ(rest.name, std::string(8, ' '));
+    EXPECT_EQ(rest.count, 8);
+    EXPECT_EQ(rest.complete, 1);
+    EXPECT_EQ(std::vector<float>(rest.values.begin(), rest.values.begin() + 8),
+              (std::vector<float>{1025, 1026, 1027, 1028, 1029, 1030, 0, 0}));
+    EXPECT_EQ(read(form).name, "IEND    ");
+  }
+}
+
+TEST_F(Records, TextRecordKeepsTheLastStoredLineToItsCharacterCount) {
+  std::vector<std::string> lines;
+  for (char c = 'a'; c < 'h'; ++c) lines.push_back(std::string(72, c));
+  for (std::int32_t form : {kCards, kBinary}) {
+    open_for_writing(form);
+    written_ = 0;
+    write(form, "TEXT", {1, 0, 7, 30}, 4, lines);
+    write(form, "IEND", {0});
+    EXPECT_EQ(written_, 1 + 7 + 1);
+    if (form == kCards) {
+      const auto file = lines_of("T1.FEM");
+      EXPECT_EQ(file[1], lines[0]);
+      EXPECT_EQ(file[7], std::string(30, 'g') + std::string(42, ' '));  // last line: 30 characters
+    }
+    open_for_reading(form);
+    read(form);
+    read_ = 0;
+    const Record r = read(form);
+    EXPECT_EQ(r.name, "TEXT    ");
+    EXPECT_EQ(r.count, 4);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(r.texts[static_cast<std::size_t>(i)], lines[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(r.texts[4], std::string(30, 'e') + std::string(42, ' '));
+    EXPECT_EQ(read_, 7 + 1);  // its first card came with the call before
+    EXPECT_EQ(read(form).name, "IEND    ");
+  }
+}
+
+TEST_F(Records, DateRecordCarriesTheIdentificationBlock) {
+  std::vector<std::string> block(4, std::string(72, ' '));
+  BLDIDB("BELMOKAR", "7.0-04", "10-FEB-2004", 4, block);
+  for (std::int32_t form : {kCards, kBinary}) {
+    open_for_writing(form);
+    std::int32_t status = -7;
+    WRIDAT(kUnit, form, "BELMOKAR", "7.0-04", "10-FEB-2004", written_, status);
+    EXPECT_EQ(status, 0);
+    write(form, "IEND", {0});
+    if (form == kCards) {
+      const auto file = lines_of("T1.FEM");
+      ASSERT_EQ(file.size(), 6u);
+      EXPECT_EQ(file[0], "DATE    " + kOne + kZero + "  4.00000000E+00" + "  7.20000000E+01");
+      EXPECT_EQ(file[2], block[1]);
+    }
+    open_for_reading(form);
+    read(form);
+    const Record r = read(form);
+    EXPECT_EQ(r.name, "DATE    ");
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(r.texts[static_cast<std::size_t>(i)], block[static_cast<std::size_t>(i)]);
+    EXPECT_EQ(r.texts[4], std::string(72, '#'));
+  }
+}
+
+TEST_F(Records, TdRecordsCarryANameLineAndDescriptionLines) {
+  const std::vector<std::string> texts = {"SETNAME1", std::string(64, 'd') + "LOST", std::string(64, 'e')};
+  open_for_writing(kCards);
+  write(kCards, "TDSETNAM", {4, 1, 108, 264}, 4, texts);
+  write(kCards, "IEND", {0});
+  const auto file = lines_of("T1.FEM");
+  ASSERT_EQ(file.size(), 5u);
+  EXPECT_EQ(file[1], "        SETNAME1" + std::string(56, ' '));
+  EXPECT_EQ(file[2], "        " + std::string(64, 'd'));  // cut after 64 characters
+
+  open_for_reading(kCards);
+  read(kCards);
+  const Record r = read(kCards, 8, 3);
+  EXPECT_EQ(r.texts[0], "SETNAME1" + std::string(64, ' '));
+  EXPECT_EQ(r.texts[1], std::string(64, 'd') + std::string(8, ' '));
+  EXPECT_EQ(r.texts[2], std::string(64, 'e') + std::string(8, ' '));
+  EXPECT_EQ(read(kCards).name, "IEND    ");
+
+  open_for_writing(kBinary);
+  write(kBinary, "TDSETNAM", {4, 1, 108, 264}, 4, texts);
+  write(kBinary, "IEND", {0});
+  fio::close(kUnit);
+  const std::string bytes = testing::read_bytes(path("T1.FEM"));
+  // Records of 24, 8, 64 and 64 bytes, each framed by its length.
+  auto length_at = [&](std::size_t at) {
+    return static_cast<unsigned char>(bytes[at]) | static_cast<unsigned char>(bytes[at + 1]) << 8;
+  };
+  EXPECT_EQ(length_at(0), 24);
+  EXPECT_EQ(length_at(32), 8);
+  EXPECT_EQ(bytes.substr(36, 8), "SETNAME1");
+  EXPECT_EQ(length_at(48), 64);
+  EXPECT_EQ(length_at(120), 64);
+  open_for_reading(kBinary);
+  read(kBinary);
+  const Record b = read(kBinary, 8, 2);  // the third line is read and dropped
+  EXPECT_EQ(b.texts[0], "SETNAME1" + std::string(64, ' '));
+  EXPECT_EQ(b.texts[1], std::string(64, 'd') + std::string(8, ' '));
+  EXPECT_EQ(read(kBinary).name, "IEND    ");
+}
+
+TEST_F(Records, FieldsReadBlanksAsNothingAndDigitsWithoutAPointAsEightDecimals) {
+  const std::string card = std::string("NODE    ") + "        12345678" + "             1.5" +
+                           std::string(16, ' ') + "     1 . 2 5E+01" + "GARBAGE";
+  testing::write_text(path("T1.FEM"), card + "\nSHORT          -2\n");
+  open_for_reading(kCards);
+  read(kCards);
+  const Record r = read(kCards);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(std::vector<float>(r.values.begin(), r.values.begin() + 4),
+            (std::vector<float>{0.12345678f, 1.5f, 0.0f, 12.5f}));
+  const Record s = read(kCards);
+  EXPECT_EQ(s.name, "SHORT   ");
+  EXPECT_EQ(std::vector<float>(s.values.begin(), s.values.begin() + 4), (std::vector<float>{-2.0e-8f, 0, 0, 0}));
+  EXPECT_EQ(s.end, 1);
+}
+
+TEST_F(Records, UnformattedLoadRecordsKeepTheirValuesInOneRecord) {
+  struct Case {
+    const char* name;
+    float a, b;
+    std::size_t n;
+  };
+  for (const auto& c : {Case{"BEWALO1", 1, 2, 19}, Case{"BNWALO", 2, 3, 13}}) {
+    std::vector<float> values(c.n);
+    for (std::size_t i = 0; i < c.n; ++i) values[i] = 0.5f * static_cast<float>(i);
+    values[2] = c.a;
+    values[3] = c.b;
+    open_for_writing(kBinary);
+    written_ = 0;
+    write(kBinary, c.name, values);
+    write(kBinary, "IEND", {0});
+    EXPECT_EQ(written_, 2);  // the values record is not counted
+    fio::close(kUnit);
+    const std::string bytes = testing::read_bytes(path("T1.FEM"));
+    EXPECT_EQ(bytes.size(), 32u + (4 * (c.n - 4) + 8) + 32u) << c.name;
+    open_for_reading(kBinary);
+    read(kBinary);
+    read_ = 0;
+    const Record r = read(kBinary);
+    EXPECT_EQ(r.status, 0);
+    ASSERT_EQ(r.count, static_cast<std::int32_t>(c.n)) << c.name;
+    EXPECT_EQ(std::vector<float>(r.values.begin(), r.values.begin() + static_cast<std::ptrdiff_t>(c.n)), values);
+    EXPECT_EQ(read_, 1);  // only the next record's first card
+    EXPECT_EQ(read(kBinary).name, "IEND    ");
+
+    // Card images use continuation cards for them.
+    open_for_writing(kCards);
+    write(kCards, c.name, values);
+    write(kCards, "IEND", {0});
+    EXPECT_EQ(lines_of("T1.FEM").size(), (c.n + 3) / 4 + 1);
+    open_for_reading(kCards);
+    read(kCards);
+    const Record card = read(kCards);
+    EXPECT_EQ(card.count, static_cast<std::int32_t>((c.n + 3) / 4 * 4));
+  }
+}
+
+TEST_F(Records, LoadRecordLargerThanTheCapacityIsRefused) {
+  std::vector<float> values(40, 1.0f);
+  values[2] = 1;
+  values[3] = 5;  // BEWALO1: (3 + 4) * 5 + 5 = 40 values
+  open_for_writing(kBinary);
+  write(kBinary, "BEWALO1", values);
+  write(kBinary, "IEND", {0});
+  open_for_reading(kBinary);
+  read(kBinary, 32);
+  const Record r = read(kBinary, 32);
+  EXPECT_EQ(r.status, 22);
+  EXPECT_EQ(r.name, std::string(8, ' '));
+  EXPECT_EQ(r.complete, 1);
+  EXPECT_LE(r.count, 32);
+}
+
+TEST_F(Records, WriteFailureIsReportedAndCounted) {
+  std::vector<float> v = {1, 2, 3, 4};
+  std::int32_t status = 0, lines = 0;
+  WRICRD(kUnit, kCards, "X", v, 4, std::vector<std::string>{" "}, lines, status);  // unit not open
+  EXPECT_NE(status, 0);
+  EXPECT_EQ(lines, 1);
+}
+
+class DamagedFiles : public Records {
+ public:
+  Record next(std::int32_t form) { return read(form, 16, 2); }
+};
+
+std::vector<Record> drain(DamagedFiles& t, std::int32_t form) {
+  std::vector<Record> got;
+  for (int i = 0; i < 100; ++i) {
+    got.push_back(t.next(form));
+    if (got.back().end == 1 || got.back().status != 0) break;
+  }
+  return got;
+}
+
+TEST_F(DamagedFiles, GarbledCardsGiveAFailureStatus) {
+  testing::write_text(path("T1.FEM"), "NODE    " + kOne + "      abc       " + kOne + kOne + "\n");
+  open_for_reading(kCards);
+  const auto got = drain(*this, kCards);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back().status, 64);
+  EXPECT_EQ(got.back().name, std::string(8, ' '));
+  EXPECT_EQ(got.back().complete, 1);
+}
+
+TEST_F(DamagedFiles, ReadingStopsWithAFlagOrStatusNeverACrash) {
+  // Each content is read both as card images and as unformatted records.
+  auto framed = [](const std::string& data) {
+    const auto n = static_cast<std::uint32_t>(data.size());
+    std::string marker(4, '\0');
+    std::memcpy(marker.data(), &n, 4);
+    return marker + data + marker;
+  };
+  auto first_card = [](const char* name, float v3, float v4) {
+    std::string card = std::string(name) + std::string(8 - std::strlen(name), ' ');
+    const float v[4] = {1.0f, 0.0f, v3, v4};
+    card.append(reinterpret_cast<const char*>(v), 16);
+    return card;
+  };
+  const std::vector<std::string> contents = {
+      "TEXT    " + kOne + kZero + "  1.00000000E+09" + "  7.20000000E+01\nline\n",
+      "TDX     " + kOne + kZero + "  3.00000000E+30" + " -3.00000000E+30\n",
+      "BEWALO1 " + kOne + kOne + "  1.00000000E+09" + "  1.00000000E+09\n",
+      framed(first_card("NODE", 1, 1)).substr(0, 16),             // cut inside a record
+      std::string("\xff\xff\xff\x7f" "garbage", 11),              // absurd record length
+      framed("abcd"),                                              // record too short
+      std::string(200, '\0'),
+      framed(first_card("TEXT", 1, 72)) + framed("abcd"),         // text line of 4 bytes, not 72
+      framed(first_card("TEXT", 1.0e9f, 72)) + framed(std::string(72, 'x')),  // lines missing
+      framed(first_card("BEWALO1", 3.0e9f, 3.0e9f)),              // count beyond any integer
+      framed(first_card("BEWALO1", -3.0e9f, 3.0e9f)),
+      framed(first_card("BEWALO1", 1, 2)) + framed(std::string(60, '\1')).substr(0, 20),  // values cut
+      framed(first_card("TDX", 3.0e30f, -3.0e30f)) + framed("x"),
+  };
+  for (std::size_t i = 0; i < contents.size(); ++i) {
+    for (std::int32_t form : {kCards, kBinary}) {
+      testing::write_text(path("bad.fem"), contents[i]);
+      reset_record_reader();
+      open_for_reading(form, "bad.fem");
+      const auto got = drain(*this, form);
+      ASSERT_FALSE(got.empty());
+      const Record& last = got.back();
+      EXPECT_TRUE(last.end == 1 || last.status != 0) << "content " << i << " form " << form;
+      EXPECT_LE(last.count, 16) << "content " << i << " form " << form;
+      EXPECT_LT(got.size(), 100u) << "content " << i << " form " << form;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace blm

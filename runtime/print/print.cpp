@@ -98,6 +98,18 @@ std::string_view text_of(std::span<const std::string> texts, std::int32_t i) {
                                                     : std::string_view();
 }
 
+// Heading lines from column COL, each at most LIMIT characters long.
+void place_lines(std::string_view routine, std::span<std::string> stored, std::int32_t count,
+                 std::span<const std::string> texts, std::int32_t limit, std::int32_t col,
+                 std::string_view too_long) {
+  for (std::int32_t i = 0; i < count; ++i) {
+    const auto text = pad::trimmed(text_of(texts, i));
+    const auto len = static_cast<std::int32_t>(text.size());
+    if (len > limit) PRTILL(routine, too_long, len);
+    pad::put_at(stored[static_cast<std::size_t>(i)], col, text);
+  }
+}
+
 }  // namespace
 
 void INIPRM() {
@@ -135,13 +147,8 @@ void INIUNI(std::int32_t iunit) {
 void MAIHDG(std::span<const std::string> texts, std::int32_t n, std::int32_t ireset) {
   set_group("MAIHDG", g.main, g.main_count, n, 5, "TOO MANY LINES IN MAIN HEADING");
   const bool narrow = g.width == 79;
-  const std::int32_t limit = narrow ? 48 : g.width - 50;
-  for (std::int32_t i = 0; i < g.main_count; ++i) {
-    const auto text = pad::trimmed(text_of(texts, i));
-    const auto len = static_cast<std::int32_t>(text.size());
-    if (len > limit) PRTILL("MAIHDG", "MAIN HEADING LINE TOO LONG", len);
-    pad::put_at(g.main[static_cast<std::size_t>(i)], narrow ? 19 : 36, text);
-  }
+  place_lines("MAIHDG", g.main, g.main_count, texts, narrow ? 48 : g.width - 50, narrow ? 19 : 36,
+              "MAIN HEADING LINE TOO LONG");
   if (g.main_count > 0) {
     if (narrow) {
       pad::put_at(g.main[0], 68, "PAGE: ");
@@ -157,25 +164,15 @@ void MAIHDG(std::span<const std::string> texts, std::int32_t n, std::int32_t ire
 void SUBHDG(std::span<const std::string> texts, std::int32_t n, std::int32_t ireset) {
   set_group("SUBHDG", g.sub, g.sub_count, n, 5, "TOO MANY LINES IN SUB HEADING");
   const bool narrow = g.width == 79;
-  const std::int32_t limit = narrow ? 44 : g.width - 54;
-  for (std::int32_t i = 0; i < g.sub_count; ++i) {
-    const auto text = pad::trimmed(text_of(texts, i));
-    const auto len = static_cast<std::int32_t>(text.size());
-    if (len > limit) PRTILL("SUBHDG", "SUB HEADING LINE IS TOO LONG", len);
-    pad::put_at(g.sub[static_cast<std::size_t>(i)], narrow ? 19 : 36, text);
-  }
+  place_lines("SUBHDG", g.sub, g.sub_count, texts, narrow ? 44 : g.width - 54, narrow ? 19 : 36,
+              "SUB HEADING LINE IS TOO LONG");
   if (g.sub_count > 0) pad::put_at(g.sub[static_cast<std::size_t>(g.sub_count - 1)], g.width - 15, "SUB PAGE: ");
   if (ireset != 0) g.sub_page = 0;
 }
 
 void TABHDG(std::span<const std::string> texts, std::int32_t n) {
   set_group("TABHDG", g.table, g.table_count, n, 15, "TOO MANY LINES IN TABLE HEADING");
-  for (std::int32_t i = 0; i < g.table_count; ++i) {
-    const auto text = pad::trimmed(text_of(texts, i));
-    const auto len = static_cast<std::int32_t>(text.size());
-    if (len > g.width) PRTILL("TABHDG", "TABLE HEADING LINE TOO LONG", len);
-    pad::put_at(g.table[static_cast<std::size_t>(i)], 1, text);
-  }
+  place_lines("TABHDG", g.table, g.table_count, texts, g.width, 1, "TABLE HEADING LINE TOO LONG");
 }
 
 void CHGPAG(std::int32_t n) {

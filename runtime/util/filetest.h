@@ -77,4 +77,19 @@ class FileTest : public ::testing::Test {
   std::string prefix_;
 };
 
+// The same, with the test's folder as the current folder.
+class FileTestInDir : public FileTest {
+ protected:
+  void SetUp() override {
+    FileTest::SetUp();
+    cwd_ = fs::current_path();
+    fs::current_path(dir_);
+  }
+  void TearDown() override {
+    fs::current_path(cwd_);
+    FileTest::TearDown();
+  }
+  fs::path cwd_;
+};
+
 }  // namespace blm::testing

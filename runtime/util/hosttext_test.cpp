@@ -16,10 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class HostText : public testing::FileTest {
+class HostText : public testing::FileTestInDir {
  protected:
   void SetUp() override {
-    FileTest::SetUp();
+    FileTestInDir::SetUp();
     std::string name = "BELMOKAR";
     PRGNAM("PUT", name);
   }
@@ -111,7 +111,8 @@ TEST_F(HostText, LetterCaseIsUpperOnlyForTheWordUpper) {
   EXPECT_FALSE(ISUPPR());
 }
 
-// Environment pointing the profile lookup at the test's own folder.
+// Environment pointing the profile lookup at the test's own folder (also the
+// current folder).
 class StatusList : public HostText {
  protected:
   void SetUp() override {
@@ -121,11 +122,8 @@ class StatusList : public HostText {
       saved_.emplace_back(v, old ? std::optional<std::string>(old) : std::nullopt);
       setenv(v, dir_.c_str(), 1);
     }
-    cwd_ = fs::current_path();
-    fs::current_path(dir_);
   }
   void TearDown() override {
-    fs::current_path(cwd_);
     for (const auto& [name, value] : saved_) {
       if (value) setenv(name.c_str(), value->c_str(), 1);
       else unsetenv(name.c_str());
@@ -133,7 +131,6 @@ class StatusList : public HostText {
     HostText::TearDown();
   }
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
-  fs::path cwd_;
 };
 
 TEST_F(StatusList, NoProgramFoundGivesStatusOne) {

@@ -15,19 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class Run : public testing::FileTest {
- protected:
-  void SetUp() override {
-    FileTest::SetUp();
-    cwd_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(cwd_);
-    FileTest::TearDown();
-  }
-  fs::path cwd_;
-};
+class Run : public testing::FileTestInDir {};
 
 TEST_F(Run, ArgumentFileAndShortHeaderGiveLogJournalAndPrintFile) {
   testing::write_text(path("BELMOKAR.MLG"), "old log\n");

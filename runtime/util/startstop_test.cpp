@@ -36,19 +36,7 @@ std::string file_of(std::int32_t unit) {
   return opened ? name : std::string();
 }
 
-class StartStop : public testing::FileTest {
- protected:
-  void SetUp() override {
-    FileTest::SetUp();
-    cwd_ = fs::current_path();
-    fs::current_path(dir_);
-  }
-  void TearDown() override {
-    fs::current_path(cwd_);
-    FileTest::TearDown();
-  }
-  fs::path cwd_;
-};
+class StartStop : public testing::FileTestInDir {};
 
 TEST_F(StartStop, MessageLogDefaultNameKeepsTheOlderLogAsBackup) {
   write_text(path("BELMOKAR.MLG"), "previous run\n");

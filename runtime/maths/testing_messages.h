@@ -2,6 +2,7 @@
 // message window, so a test can see what a routine reported.
 #pragma once
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,17 @@ inline void start() {
 }
 
 inline void stop() { reset_control_seam(); }
+
+// Message window lines go to stderr instead, where a death test can match
+// them.
+inline void to_stderr() {
+  ControlSeam hooks;
+  hooks.HaveMsgWin = [](std::int32_t& flag) -> std::int32_t { return flag = 1; };
+  hooks.WriteMsgWin = [](std::string_view text) {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
+  };
+  install_control_seam(hooks);
+}
 
 // All recorded lines joined by newlines.
 inline std::string text() {

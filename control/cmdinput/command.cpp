@@ -114,12 +114,13 @@ void NXTCOM(std::int32_t& idx, std::string_view prompt, std::span<const std::str
     if (s.TOKLEN < 1) internal_fault("NXTCOM", "");
     idx = 0;
     if (s.CMDOK == 0) {
+      // An abort or the end of input at the command level: nothing to
+      // journal.
+      drop_token();
       if (s.INPEND == 1) {
         s.CMDOK = 1;
         idx = -1;
         SHWLIN("     * FORCED EXIT FROM PROGRAM");
-      } else {
-        drop_token();
       }
       closing_steps();
       return;

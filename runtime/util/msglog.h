@@ -10,8 +10,9 @@ namespace blm {
 
 // "OUTNAME" blank: opens PROGRAM.MLG as a new print file (an older one is
 // kept as .bak); "NOOPEN": opens nothing; any other value: opens that file
-// unless it is already open. On failure: error box "Error opening <name>",
-// the status text in a second box (printed instead in a batch run), exit 1.
+// unless it is already open. On failure: error box "Error opening <name>"
+// and the status text in a second box, then exit 1; a batch run has nobody
+// to close a box, so there both lines go to the standard error stream.
 void OPNMLG(std::string_view program, std::int32_t unit);
 
 // "INPNAME" not blank: opens that file for reading on UNIT; failure as above.

@@ -13,14 +13,10 @@
 namespace blm::pad {
 
 // SRC cut or blank-padded to N characters.
-inline std::string fitted(std::string_view src, std::size_t n) {
-  std::string out(src.substr(0, n));
-  out.resize(n, ' ');
-  return out;
-}
+inline std::string fitted(std::string_view src, std::size_t n) { return fitted_text(src, n); }
 
 // OUT := SRC cut or blank-padded to OUT's current size.
-inline void fill(std::string& out, std::string_view src) { out = fitted(src, out.size()); }
+inline void fill(std::string& out, std::string_view src) { fill_text(out, src); }
 
 // SRC without trailing blanks and NULs.
 inline std::string_view trimmed(std::string_view src) {

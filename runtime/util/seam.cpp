@@ -3,6 +3,7 @@
 // windup that keeps the windup-in-progress protocol but has nothing to save,
 // so it never claims that files were saved.
 #include "runtime/util/seam.h"
+#include "runtime/util/startstop.h"
 
 #include "platform/fio/fio.h"
 #include "runtime/util/util.h"
@@ -45,8 +46,7 @@ void default_windup() {
   fio::write_record(out, " ***** ERROR WHEN SAVING FILES");
   fio::write_record(out, "       PROGRAM TERMINATED BY \"BELMOKAR:WINDUP\"");
   WALK();
-  // PRGSTP: the stop routine of the utility library belongs here, between
-  // the walkback and the exit, once it exists.
+  PRGSTP("BELMOKAR");
   ENDRUN(1);
 }
 

@@ -70,6 +70,17 @@ std::int32_t ghex_node(std::int32_t type, std::int32_t node) {
   return status == 0 && count == 1 ? one[0] : 0;
 }
 
+// A count column (faces, edge lines): status -1 undefined, -2 none.
+void count_column(std::int32_t type, std::int32_t TypeInfo::*column, std::int32_t& value,
+                  std::int32_t& status) {
+  const std::int32_t index = type_index(type);
+  value = 0;
+  status = -1;
+  if (index == 0) return;
+  value = type_info(index).*column;
+  status = value > 0 ? 0 : -2;
+}
+
 void report_inconsistent(std::int32_t type) {
   MSGPUT("SCHEMO INCONSISTENT - ELEMENT TYPE $$$$$$");
   MSGINT(type);
@@ -124,13 +135,7 @@ void ELBNNO(std::int32_t type, std::int32_t& nodes, std::int32_t& status) {
 }
 
 void ELBNFA(std::int32_t type, std::int32_t& faces, std::int32_t& status) {
-  const std::int32_t index = type_index(type);
-  faces = 0;
-  status = -1;
-  if (index == 0) return;
-  faces = type_info(index).faces;
-  status = faces > 0 ? 0 : -2;
-  if (faces < 0) faces = 0;
+  count_column(type, &TypeInfo::faces, faces, status);
 }
 
 void ELBNTF(std::int32_t type, std::int32_t& faces) {
@@ -150,12 +155,7 @@ void ELBNTF(std::int32_t type, std::int32_t& faces) {
 }
 
 void ELBNED(std::int32_t type, std::int32_t& edges, std::int32_t& status) {
-  const std::int32_t index = type_index(type);
-  edges = 0;
-  status = -1;
-  if (index == 0) return;
-  edges = type_info(index).edges;
-  status = edges > 0 ? 0 : -2;
+  count_column(type, &TypeInfo::edges, edges, status);
 }
 
 void ELBCAT(std::int32_t type, std::int32_t& category, std::int32_t& status) {

@@ -10,28 +10,27 @@
 namespace blm {
 namespace {
 
+using ListRoutine = void (*)(std::int32_t, std::int32_t, std::int32_t&, std::span<std::int32_t>,
+                             std::int32_t&);
+
+// The node list that ROUTINE gives for row N of TYPE.
+std::vector<std::int32_t> list(ListRoutine routine, std::int32_t type, std::int32_t n,
+                               std::int32_t* status) {
+  std::array<std::int32_t, 9> nodes{};
+  std::int32_t count = -1, st = 9;
+  routine(type, n, count, nodes, st);
+  if (status) *status = st;
+  return {nodes.begin(), nodes.begin() + std::max(count, 0)};
+}
+
 std::vector<std::int32_t> face(std::int32_t type, std::int32_t n, std::int32_t* status = nullptr) {
-  std::array<std::int32_t, 9> nodes{};
-  std::int32_t count = -1, st = 9;
-  ELBSNA(type, n, count, nodes, st);
-  if (status) *status = st;
-  return {nodes.begin(), nodes.begin() + std::max(count, 0)};
+  return list(ELBSNA, type, n, status);
 }
-
 std::vector<std::int32_t> edge(std::int32_t type, std::int32_t n, std::int32_t* status = nullptr) {
-  std::array<std::int32_t, 9> nodes{};
-  std::int32_t count = -1, st = 9;
-  ELBSNB(type, n, count, nodes, st);
-  if (status) *status = st;
-  return {nodes.begin(), nodes.begin() + std::max(count, 0)};
+  return list(ELBSNB, type, n, status);
 }
-
 std::vector<std::int32_t> side(std::int32_t type, std::int32_t n, std::int32_t* status = nullptr) {
-  std::array<std::int32_t, 9> nodes{};
-  std::int32_t count = -1, st = 9;
-  ELBNSD(type, n, count, nodes, st);
-  if (status) *status = st;
-  return {nodes.begin(), nodes.begin() + std::max(count, 0)};
+  return list(ELBNSD, type, n, status);
 }
 
 TEST(ElementTypeTest, ColumnsOfEveryDefinedType) {

@@ -116,9 +116,11 @@ void LINPLN(const float* plane, const float* a, const float* b, float told,
   istat = std::fabs(na - plane[3]) <= told ? 2 : 0;
 }
 
-std::int32_t LLPRLL(const float* a1, const float* a2, const float* b1,
-                    const float* b2, std::int32_t n, float toll, float tola,
-                    std::int32_t& istat) {
+namespace {
+
+// Lengths of the lines A1-A2 and B1-B2, in double.
+void line_lengths(const float* a1, const float* a2, const float* b1, const float* b2,
+                  std::int32_t n, double& la, double& lb) {
   double sa = 0.0;
   double sb = 0.0;
   for (std::int32_t i = 0; i < n; ++i) {
@@ -127,8 +129,18 @@ std::int32_t LLPRLL(const float* a1, const float* a2, const float* b1,
     sa += da * da;
     sb += db * db;
   }
-  const double la = std::sqrt(sa);
-  const double lb = std::sqrt(sb);
+  la = std::sqrt(sa);
+  lb = std::sqrt(sb);
+}
+
+}  // namespace
+
+std::int32_t LLPRLL(const float* a1, const float* a2, const float* b1,
+                    const float* b2, std::int32_t n, float toll, float tola,
+                    std::int32_t& istat) {
+  double la = 0.0;
+  double lb = 0.0;
+  line_lengths(a1, a2, b1, b2, n, la, lb);
   istat = 0;
   if (la <= toll) istat = -1;
   if (lb <= toll) istat = istat == -1 ? -3 : -2;
@@ -154,16 +166,9 @@ void LLPARM(const float* a1, const float* a2, const float* b1,
     istat = istat - 1;
     return;
   }
-  double sa = 0.0;
-  double sb = 0.0;
-  for (std::int32_t i = 0; i < n; ++i) {
-    const double da = static_cast<double>(a2[i]) - a1[i];
-    const double db = static_cast<double>(b2[i]) - b1[i];
-    sa += da * da;
-    sb += db * db;
-  }
-  const double la = std::sqrt(sa);
-  const double lb = std::sqrt(sb);
+  double la = 0.0;
+  double lb = 0.0;
+  line_lengths(a1, a2, b1, b2, n, la, lb);
   double c = 0.0;
   double p = 0.0;
   double q = 0.0;

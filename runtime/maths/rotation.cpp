@@ -201,49 +201,41 @@ void TRFDEC(const float* t, std::int32_t m, std::int32_t n,
     mul3(t, mz, c);
   }
 
-  // Conjugate C into the form of order 1, Rz(a3) Ry(a2) Rx(a1); the index
+  // Conjugate C into the form of order 1, Rz(a3) Ry(a2) Rx(a1): first the
+  // right factors, then the left ones, each product taken in turn. The index
   // triple says which of a1..a3 is the angle about X, Y and Z.
-  float t1[9], t2[9];
-  int idx[3] = {1, 2, 3};
-  switch (iorder) {
-    case 1:
-      break;
-    case 2:
-      mul3(c, rzm, t1);
-      mul3(t1, rym, t2);
-      mul3(rzp, t2, t1);
-      mul3(ryp, t1, c);
-      idx[0] = 2, idx[1] = 3, idx[2] = 1;
-      break;
-    case 3:
-      mul3(c, ryp, t1);
-      mul3(t1, rzp, t2);
-      mul3(rym, t2, t1);
-      mul3(rzm, t1, c);
-      idx[0] = 3, idx[1] = 1, idx[2] = 2;
-      break;
-    case 4:
-      mul3(c, rxp, t1);
-      mul3(rxm, t1, c);
-      idx[0] = 1, idx[1] = 3, idx[2] = 2;
-      f[2] = -1.0f;
-      break;
-    case 5:
-      mul3(c, rzp, t1);
-      mul3(rzm, t1, c);
-      idx[0] = 2, idx[1] = 1, idx[2] = 3;
-      f[1] = -1.0f;
-      break;
-    case 6:
-      mul3(c, rym, t1);
-      mul3(ryp, t1, c);
-      idx[0] = 3, idx[1] = 2, idx[2] = 1;
-      f[2] = -1.0f;
-      break;
-    default:
-      istat = -4;
-      return;
+  struct Conjugation {
+    const float* right[2];
+    const float* left[2];
+    int idx[3];
+    int negated;  // 1-based index of the angle that changes sign, 0 none
+  };
+  const Conjugation orders[6] = {
+      {{nullptr, nullptr}, {nullptr, nullptr}, {1, 2, 3}, 0},
+      {{rzm, rym}, {rzp, ryp}, {2, 3, 1}, 0},
+      {{ryp, rzp}, {rym, rzm}, {3, 1, 2}, 0},
+      {{rxp, nullptr}, {rxm, nullptr}, {1, 3, 2}, 3},
+      {{rzp, nullptr}, {rzm, nullptr}, {2, 1, 3}, 2},
+      {{rym, nullptr}, {ryp, nullptr}, {3, 2, 1}, 3},
+  };
+  if (iorder < 1 || iorder > 6) {
+    istat = -4;
+    return;
   }
+  const Conjugation& conj = orders[iorder - 1];
+  float work[9];
+  for (const float* r : conj.right) {
+    if (r == nullptr) continue;
+    mul3(c, r, work);
+    MATCPY(work, c, 3, 3);
+  }
+  for (const float* l : conj.left) {
+    if (l == nullptr) continue;
+    mul3(l, c, work);
+    MATCPY(work, c, 3, 3);
+  }
+  if (conj.negated != 0) f[conj.negated - 1] = -1.0f;
+  const int* idx = conj.idx;
 
   // C(i, j), 1-based.
   auto at = [&c](int i, int j) { return c[(i - 1) + 3 * (j - 1)]; };

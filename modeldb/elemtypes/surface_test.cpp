@@ -279,6 +279,11 @@ TEST_F(SurfaceNormalTest, TrianglesInThePlane) {
   const std::vector<float> scale = {2.0f, 0.0f, -1.0f};
   ELSNRM(3, 1, csta.data(), scale.data(), vn.data());
   EXPECT_EQ(vn, (std::vector<float>{0, 0, 2, 0, 0, 0, -0.0f, -0.0f, -1}));
+  // Nodes 1 and 2 coincide: no tangent plane anywhere, zero normals.
+  const std::vector<float> collapsed = {0, 0, 0, 0, 0, 0, 0, 1, 0};
+  const std::vector<float> three(3, 1.0f);
+  ELSNRM(3, 1, collapsed.data(), three.data(), vn.data());
+  EXPECT_EQ(vn, std::vector<float>(9, 0.0f));
   // ILST laid out flat the same way, midside nodes halfway.
   const std::vector<float> ilst = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0.5f, 0, 0, 0.5f, 0.5f, 0, 0, 0.5f, 0};
   std::vector<float> v6(18, 99.0f);

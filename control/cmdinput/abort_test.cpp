@@ -1,6 +1,7 @@
 // Abort test (idle hook, Ctrl+C), new tries, and the journal-line edits of
 // handlers (INSTXT, VOKRLG), the picture-window switch and TRMSET.
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -107,6 +108,41 @@ TEST_F(AbortTest, CtrlCStopsReadingACommandFile) {
   EXPECT_EQ(shown(), (Lines{"NODE 5", "    * TERMINATED BY CONTROL-C OR <SHIFT><ESC>",
                             "      STOPPED READING FROM COMMAND INPUT FILE"}));
   EXPECT_EQ(INTACT(), 1);
+}
+
+// A pseudo-terminal whose other side has ANSWER typed on it.
+int terminal_holding(const std::string& answer, int& master) {
+  master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ::grantpt(master);
+  ::unlockpt(master);
+  const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  const std::string line = answer + "\n";
+  if (::write(master, line.data(), line.size()) < 0) ADD_FAILURE() << "no terminal";
+  return slave;
+}
+
+TEST_F(AbortTest, CtrlCAtATerminalIsConfirmedFirst) {
+  struct Case {
+    const char* answer;
+    std::int32_t code;
+  } const cases[] = {{"YES", 1}, {"y", 1}, {"NO", 0}, {"", 0}, {"YESTERDAY", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    std::int32_t code = -1;
+    int master = -1;
+    {
+      const cmdin_test::Redirected at_terminal(terminal_holding(c.answer, master),
+                                               path("question.txt").string());
+      std::raise(SIGINT);
+      ctrl_c_abort_check(code);
+    }
+    ::close(master);
+    EXPECT_EQ(code, c.code);
+    EXPECT_EQ(cmdin_test::read_file(path("question.txt")), " Enter YES to abort command, NO to continue ");
+    // The pending abort was taken either way.
+    ctrl_c_abort_check(code);
+    EXPECT_EQ(code, 0);
+  }
 }
 
 TEST_F(AbortTest, AbortKeyOfAnotherSourceIsAsked) {

@@ -44,16 +44,11 @@ struct Selection {
   bool menu = false;                     // NXTALM: trimmed help lines, values
 };
 
-std::string right_justified(std::int32_t value) {
-  std::string text = std::to_string(value);
-  return std::string(text.size() < 24 ? 24 - text.size() : 0, ' ') + text;
-}
-
 // The register text offered with an integer, real or text answer.
 bool register_text(std::string& text) {
   const CmdInputState& s = cmdin_state();
   if (s.ACCINT == 1) {
-    text = right_justified(s.ANSINT);
+    text = right_justified(s.ANSINT, 24);
   } else if (s.ACCREA == 1) {
     text = REAFMT(s.ANSREA);
   } else if (s.ACCTXT == 1) {
@@ -280,35 +275,47 @@ std::int32_t clip_default(std::int32_t idef, std::int32_t nalt) {
   return std::max(std::min(idef, nalt), 0);
 }
 
+// The start of NXTALT and NXTALM: the list cut to the caller's array, the
+// default clipped, the default text prepared and the prompt recorded.
+struct Request {
+  std::int32_t nalt = 0;
+  std::int32_t d = 0;
+  Defaults defaults;
+};
+
+Request begin_request(std::int32_t idef, std::string_view title, std::span<const std::string> alts,
+                      std::int32_t nalt) {
+  Request r;
+  r.nalt = std::clamp(nalt, 0, static_cast<std::int32_t>(alts.size()));
+  r.d = clip_default(idef, r.nalt);
+  r.defaults = prepare_defaults(r.d, alts);
+  input_seam().PMNPRM(title, "?", assembled_line());
+  return r;
+}
+
 }  // namespace
 
 void NXTALT(std::int32_t& ialt, std::int32_t idef, std::string_view title,
             std::span<const std::string> alts, std::int32_t nalt) {
-  const CmdInputState& s = cmdin_state();
-  nalt = std::clamp(nalt, 0, static_cast<std::int32_t>(alts.size()));
-  const std::int32_t d = clip_default(idef, nalt);
-  const Defaults defaults = prepare_defaults(d, alts);
+  const Request r = begin_request(idef, title, alts, nalt);
   const InputSeam& seam = input_seam();
-  seam.PMNPRM(title, "?", assembled_line());
-  seam.PMNLST(s.TRMUNI, alts, nalt, defaults.display, defaults.menu_default, defaults.flag, 1);
+  seam.PMNLST(cmdin_state().TRMUNI, alts, r.nalt, r.defaults.display, r.defaults.menu_default,
+              r.defaults.flag, 1);
   Selection sel;
   sel.alts = alts;
-  for (std::int32_t k = 1; k <= nalt; ++k)
+  for (std::int32_t k = 1; k <= r.nalt; ++k)
     sel.candidates.push_back({alts[static_cast<std::size_t>(k - 1)], k, false, true});
-  select(ialt, d, title, sel);
+  select(ialt, r.d, title, sel);
   seam.PMNRST();
 }
 
 void NXTALM(std::int32_t& ialt, std::int32_t idef, std::int32_t mode, std::string_view title,
             std::span<const std::string> alts, std::span<const std::int32_t> values,
             std::span<const std::int32_t> flags, std::int32_t nalt) {
-  const CmdInputState& s = cmdin_state();
-  nalt = std::clamp(nalt, 0, static_cast<std::int32_t>(alts.size()));
-  const std::int32_t d = clip_default(idef, nalt);
-  const Defaults defaults = prepare_defaults(d, alts);
+  const Request r = begin_request(idef, title, alts, nalt);
+  const Defaults& defaults = r.defaults;
   const InputSeam& seam = input_seam();
-  seam.PMNPRM(title, "?", assembled_line());
-  seam.PMNALB(s.TRMUNI, defaults.display, defaults.menu_default, defaults.flag, 1);
+  seam.PMNALB(cmdin_state().TRMUNI, defaults.display, defaults.menu_default, defaults.flag, 1);
   seam.PMNXCL();
 
   Selection sel;
@@ -325,7 +332,7 @@ void NXTALM(std::int32_t& ialt, std::int32_t idef, std::int32_t mode, std::strin
   std::int32_t menu_position = 0;
   std::int32_t default_position = 0;
   for (int pass = 1; pass <= (two_pass ? 2 : 1); ++pass) {
-    for (std::int32_t k = 1; k <= nalt; ++k) {
+    for (std::int32_t k = 1; k <= r.nalt; ++k) {
       const std::int32_t f = flag_of(k);
       const std::string text = fit(alts[static_cast<std::size_t>(k - 1)], 80);
       if (two_pass) {
@@ -344,7 +351,7 @@ void NXTALM(std::int32_t& ialt, std::int32_t idef, std::int32_t mode, std::strin
     }
   }
   seam.PMNALD(default_position);
-  select(ialt, d, title, sel);
+  select(ialt, r.d, title, sel);
   seam.PMNRST();
   seam.PMNXCL();
 }

@@ -115,22 +115,20 @@ void DBFPRM(std::string_view label, std::string& prefix, std::string& name, std:
   const bool no_status = upper(trimmed(status)) == "NO-PROMPT";
   if (no_status) given = 0;
 
-  if (trimmed(prefix) != "_NOT_ASK_") {
+  // Prefix and name: from the option, or asked with the current value (or,
+  // without a status, the option's value) as default.
+  const auto take = [&](std::string& value, bool option_given, const std::string& option,
+                        std::string_view fixed, std::string_view word) {
+    if (trimmed(value) == "_NOT_ASK_") return true;
     if (given == 1) {
-      if (prefix_given) prefix = prefix_option;
-    } else {
-      if (no_status && prefix_given) prefix = prefix_option;
-      if (!ask_text(prefix, label_prompt(label, "Database File Prefix", "Prefix"))) return;
+      if (option_given) value = option;
+      return true;
     }
-  }
-  if (trimmed(name) != "_NOT_ASK_") {
-    if (given == 1) {
-      if (name_given) name = name_option;
-    } else {
-      if (no_status && name_given) name = name_option;
-      if (!ask_text(name, label_prompt(label, "Database File Name", "Name"))) return;
-    }
-  }
+    if (no_status && option_given) value = option;
+    return ask_text(value, label_prompt(label, fixed, word));
+  };
+  if (!take(prefix, prefix_given, prefix_option, "Database File Prefix", "Prefix")) return;
+  if (!take(name, name_given, name_option, "Database File Name", "Name")) return;
   if (no_status) return;
   if (trimmed(status) == "_NOT_ASK_") return;
 

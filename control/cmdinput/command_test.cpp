@@ -16,13 +16,7 @@ namespace {
 using cmdin_test::CmdInputTest;
 using Lines = std::vector<std::string>;
 
-const std::vector<std::string> kWords = {
-    "NODE",       "MASS-ON-NODE", "INITIAL-CONDITION", "ELEMENT", "DEFINE",   "GENERATE",
-    "PROPERTY",   "TRANSFORMATION", "BOUNDARY",        "LINEAR-DEPENDENCY", "LOAD", "COPY",
-    "CHANGE",     "RENUMBER",     "PRINT",             "DISPLAY", "LABEL",    "ROTATE",
-    "ZOOM",       "PLOT",         "READ",              "WRITE",   "SET",      "ALIGN",
-    "RE-DISPLAY", "ADD-DISPLAY",  "SPLIT",             "CREATE",  "ASSIGN",   "DELETE",
-    "#",          "EXIT"};
+const std::vector<std::string>& kWords = cmdin_test::kCommandWords;
 
 class CommandTest : public CmdInputTest {
  protected:

@@ -10,6 +10,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 
@@ -101,7 +102,9 @@ bool confirmed_at_terminal() {
   const std::string_view word = std::string_view(answer).substr(first);
   const std::string_view yes = "YES";
   std::size_t n = 0;
-  while (n < word.size() && n < yes.size() && (word[n] == yes[n] || word[n] == yes[n] + ('a' - 'A'))) ++n;
+  while (n < word.size() && n < yes.size() &&
+         std::toupper(static_cast<unsigned char>(word[n])) == yes[n])
+    ++n;
   // Y, YE or YES, in either case, and nothing else on the line.
   return n > 0 && word.substr(n).find_first_not_of(" \t\r") == std::string_view::npos;
 }

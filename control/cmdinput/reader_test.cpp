@@ -188,6 +188,25 @@ TEST_F(TokenReaderTest, InformationLineStandsAboveEveryPromptUntilAnAnswer) {
   EXPECT_TRUE(shown().empty());
 }
 
+TEST_F(TokenReaderTest, PictureWindowLinesAndItsEndOfInput) {
+  static int calls = 0;
+  calls = 0;
+  install_input_seam({.PICLOP = [](std::int32_t unit, std::string& line, std::int32_t length,
+                                    std::int32_t& mode) {
+    EXPECT_EQ(length, 512);
+    EXPECT_EQ(unit, kTerminal);
+    ++calls;
+    if (calls == 1) {
+      line = std::string("node 'my set'") + std::string(static_cast<std::size_t>(length) - 13, ' ');
+      mode = 1;
+    } else {
+      mode = -1;
+    }
+  }});
+  EXPECT_EQ(read(3), (std::vector<Token>{{"NODE"}, {"MY SET"}, {"..", 0, 0}}));
+  EXPECT_EQ(cmdin_state().INPEND, 1);
+}
+
 using TokenReaderDeathTest = TokenReaderTest;
 
 TEST_F(TokenReaderDeathTest, ReadingWithoutAbortTestIsAnInternalFault) {

@@ -72,7 +72,9 @@ TEST_F(ReadingTest, AlternativeAnswers) {
     const std::int32_t ialt = alternative(c.idef);
     const std::int32_t terminated = TRMNAT();
     EXPECT_EQ(terminated, c.ialt == -99 ? 1 : 0);
-    if (c.ialt != -99) EXPECT_EQ(ialt, c.ialt);
+    if (c.ialt != -99) {
+      EXPECT_EQ(ialt, c.ialt);
+    }
     EXPECT_EQ(journal(), c.journal);
     EXPECT_EQ(shown(), c.shown);
     TearDown();

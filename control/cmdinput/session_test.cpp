@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -22,13 +23,7 @@ namespace {
 using cmdin_test::CmdInputTest;
 using Lines = std::vector<std::string>;
 
-const std::vector<std::string> kWords = {
-    "NODE",       "MASS-ON-NODE", "INITIAL-CONDITION", "ELEMENT", "DEFINE",   "GENERATE",
-    "PROPERTY",   "TRANSFORMATION", "BOUNDARY",        "LINEAR-DEPENDENCY", "LOAD", "COPY",
-    "CHANGE",     "RENUMBER",     "PRINT",             "DISPLAY", "LABEL",    "ROTATE",
-    "ZOOM",       "PLOT",         "READ",              "WRITE",   "SET",      "ALIGN",
-    "RE-DISPLAY", "ADD-DISPLAY",  "SPLIT",             "CREATE",  "ASSIGN",   "DELETE",
-    "#",          "EXIT"};
+const std::vector<std::string>& kWords = cmdin_test::kCommandWords;
 
 std::string number(float v) {
   std::ostringstream out;
@@ -44,7 +39,11 @@ class Loop {
 
   const Lines& calls() const { return calls_; }
 
+  // Called first by run(), inside the redirection.
+  std::function<void()> before_run;
+
   void run() {
+    if (before_run) before_run();
     CMDINI(4);
     for (;;) {
       std::int32_t idx = 0;
@@ -175,38 +174,6 @@ class Loop {
   Lines calls_;
 };
 
-// Standard input read from a file and standard output written to one while
-// the object lives.
-class Redirected {
- public:
-  Redirected(const std::string& in, const std::string& out) {
-    std::fflush(stdout);
-    fio::flush_all();
-    saved_in_ = ::dup(0);
-    saved_out_ = ::dup(1);
-    const int fi = ::open(in.c_str(), O_RDONLY);
-    ::dup2(fi, 0);
-    ::close(fi);
-    const int fo = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    ::dup2(fo, 1);
-    ::close(fo);
-  }
-  ~Redirected() {
-    fio::flush_all();
-    std::fflush(stdout);
-    ::dup2(saved_in_, 0);
-    ::dup2(saved_out_, 1);
-    ::close(saved_in_);
-    ::close(saved_out_);
-  }
-  Redirected(const Redirected&) = delete;
-  Redirected& operator=(const Redirected&) = delete;
-
- private:
-  int saved_in_ = -1;
-  int saved_out_ = -1;
-};
-
 // One exchange: the prompt shown, the line typed, the lines shown after it.
 struct Exchange {
   std::string prompt;
@@ -279,14 +246,13 @@ class SessionTest : public CmdInputTest {
   }
 
   // Runs LOOP with standard input read from IN; returns standard output.
-  std::string run(Loop& loop, const std::string& in) {
+  // The run time is reset around it: the log is opened inside.
+  std::string run(Loop& loop, const std::string& in, std::string_view log) {
     const std::string out = path("stdout.txt").string();
     {
-      const Redirected redirected(in, out);
+      const cmdin_test::Redirected redirected(::open(in.c_str(), O_RDONLY), out);
+      open_log(log);
       loop.run();
-      fio::flush_all();
-      fio::close(kLog);
-      fio::reset();  // forget what was buffered of the standard input
     }
     return cmdin_test::read_file(out);
   }
@@ -296,8 +262,7 @@ class SessionTest : public CmdInputTest {
     Lines typed;
     for (const Exchange& e : kSession) typed.push_back(e.typed);
     cmdin_test::write_lines(path("typed.txt"), typed);
-    open_log();
-    return run(loop, path("typed.txt").string());
+    return run(loop, path("typed.txt").string(), "run.jnl");
   }
 };
 
@@ -321,14 +286,13 @@ TEST_F(SessionTest, LogFedBackAsCommandFileReplaysTheSameCallsAndLog) {
   // A new run that reads the log as its command-input file, with forced
   // exit so that the end of the file is the EXIT of the typed session.
   SetUp();
-  cmdin_test::write_lines(path("run.jnl"), log);
-  open_log("replay.jnl");
-  open_script(kFile, "run.jnl", log);
+  cmdin_test::write_lines(path("first.jnl"), log);
+  cmdin_test::write_lines(path("nothing.txt"), {});
   SETINP(kFile, 100000000);
   FRCEXT("ON");
-  cmdin_test::write_lines(path("nothing.txt"), {});
   Loop replay(kFile);
-  run(replay, path("nothing.txt").string());
+  replay.before_run = [this] { open_script(kFile, "first.jnl", cmdin_test::read_lines(path("first.jnl"))); };
+  run(replay, path("nothing.txt").string(), "replay.jnl");
 
   // PRINT is not journalled, so the replay has no PRINT.
   Lines expected = typed.calls();

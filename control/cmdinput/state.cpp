@@ -33,6 +33,11 @@ std::int32_t first_nonblank(std::string_view text) {
   return 0;
 }
 
+std::string right_justified(std::int32_t value, std::size_t width) {
+  const std::string text = std::to_string(value);
+  return std::string(text.size() < width ? width - text.size() : 0, ' ') + text;
+}
+
 std::string upper(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

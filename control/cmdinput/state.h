@@ -96,6 +96,8 @@ std::string fit(std::string_view text, std::size_t n);
 std::int32_t trimmed_len(std::string_view text);
 // Position of the first non-blank character (0 if none).
 std::int32_t first_nonblank(std::string_view text);
+// VALUE in decimal, right-justified in WIDTH characters.
+std::string right_justified(std::int32_t value, std::size_t width);
 // Upper-case copy.
 std::string upper(std::string_view text);
 

@@ -2,8 +2,10 @@
 // a temporary folder, with the message window recorded.
 #pragma once
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -23,6 +25,49 @@
 #include "runtime/util/util.h"
 
 namespace blm::cmdin_test {
+
+// The 32 command words of the command loop, in its order.
+inline const std::vector<std::string> kCommandWords = {
+    "NODE",       "MASS-ON-NODE", "INITIAL-CONDITION", "ELEMENT", "DEFINE",   "GENERATE",
+    "PROPERTY",   "TRANSFORMATION", "BOUNDARY",        "LINEAR-DEPENDENCY", "LOAD", "COPY",
+    "CHANGE",     "RENUMBER",     "PRINT",             "DISPLAY", "LABEL",    "ROTATE",
+    "ZOOM",       "PLOT",         "READ",              "WRITE",   "SET",      "ALIGN",
+    "RE-DISPLAY", "ADD-DISPLAY",  "SPLIT",             "CREATE",  "ASSIGN",   "DELETE",
+    "#",          "EXIT"};
+
+// Standard input taken from the descriptor IN (which the object closes)
+// and standard output written to the file OUT while the object lives. The
+// record run time is reset on both sides, so that nothing it buffered of
+// either connection crosses over.
+class Redirected {
+ public:
+  Redirected(int in, const std::string& out) {
+    std::fflush(stdout);
+    fio::reset();
+    saved_in_ = ::dup(0);
+    saved_out_ = ::dup(1);
+    ::dup2(in, 0);
+    ::close(in);
+    const int fo = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(fo, 1);
+    ::close(fo);
+  }
+  ~Redirected() {
+    fio::flush_all();
+    fio::reset();
+    std::fflush(stdout);
+    ::dup2(saved_in_, 0);
+    ::dup2(saved_out_, 1);
+    ::close(saved_in_);
+    ::close(saved_out_);
+  }
+  Redirected(const Redirected&) = delete;
+  Redirected& operator=(const Redirected&) = delete;
+
+ private:
+  int saved_in_ = -1;
+  int saved_out_ = -1;
+};
 
 // Lines written to the message window, and whether they also go to the
 // standard output unit (as the headless shell shows them).

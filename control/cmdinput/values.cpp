@@ -14,11 +14,6 @@ namespace blm {
 
 namespace {
 
-std::string right_justified(std::int32_t value) {
-  std::string text = std::to_string(value);
-  return std::string(text.size() < 24 ? 24 - text.size() : 0, ' ') + text;
-}
-
 void give_display(std::string_view kind) {
   SHWLIN("   GIVE");
   SHWLIN("       " + std::string(kind));
@@ -94,7 +89,7 @@ std::string real_error(std::int32_t) { return "ILLEGAL <REAL>"; }
 
 void NXTINT(std::int32_t& ival, std::int32_t idef, std::string_view prompt) {
   CmdInputState& s = cmdin_state();
-  s.DEFTXT = fit(s.DEFALW == 1 ? right_justified(idef) : "?", 256);
+  s.DEFTXT = fit(s.DEFALW == 1 ? right_justified(idef, 24) : "?", 256);
   std::int32_t value = 0;
   const ReadEnd end = read_number(
       value, idef, prompt, "Integer", "<INTEGER>", "NXTINT",

@@ -34,6 +34,7 @@ bool pause_answer(std::string_view prompt) {
   std::int32_t mode = 0;
   s.TOKBUF = fit("", kLineLen);
   seam.PICLOP(s.TRMUNI, s.TOKBUF, kLineLen, mode);
+  s.TOKBUF = fit(s.TOKBUF, kLineLen);
   if (mode == -1) return true;
   const char prompt_lead = prompt.empty() ? ' ' : prompt.front();
   if (mode == 0) {

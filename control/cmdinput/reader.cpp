@@ -109,7 +109,9 @@ bool next_input_line(std::string_view prompt) {
 
 void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_t& status) {
   std::int32_t mode = 0;
-  input_seam().PICLOP(unit, line, static_cast<std::int32_t>(line.size()), mode);
+  const std::size_t length = line.size();
+  input_seam().PICLOP(unit, line, static_cast<std::int32_t>(length), mode);
+  if (line.size() != length) line = fit(line, length);
   eof = 0;
   status = 0;
   if (mode == -1) {

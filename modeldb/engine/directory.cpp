@@ -34,10 +34,16 @@ TypeRange type_range(std::int32_t position) {
   return r;
 }
 
-bool directory_page_sound(std::int32_t b, std::int32_t record) {
+bool directory_page_sound(std::int32_t b, std::int32_t unit, std::int32_t record) {
   auto w = [b](std::int32_t i) { return bw(b, i); };
   const std::int32_t ntypes = w(10);
-  std::int32_t top_record = 0;  // highest record number a page list may hold
+  // Highest record number a page list may hold: from the main directory
+  // when it is at hand (0: unknown).
+  std::int32_t top_record = 0;
+  if (record != 1) {
+    const std::int32_t main = find_resident(unit, 1);
+    if (main != 0) top_record = bw(main, 9);
+  }
   if (record == 1) {
     top_record = w(9);
     if (top_record < 1) return false;
@@ -127,6 +133,7 @@ void CURDIR(std::int32_t unit, std::int32_t backup, std::int32_t record, std::in
   guard();
   check_backup(backup, "CURDIR");
   EngineState& s = engine();
+  apply_all_deferred();
   const bool was_resident = find_resident(unit, record) != 0;
   std::int32_t b = 0, d = 0, o = 0, st = 0;
   GFIREC(unit, record, 0, b, d, o, st);
@@ -172,6 +179,7 @@ void DELDIR(std::int32_t unit, std::int32_t backup, std::int32_t record, std::in
     return;
   }
   if (b == s.cur) {
+    drop_deferred();
     UNFREC(b, 1);
     s.cur = 0;
   }

@@ -136,6 +136,7 @@ std::int32_t live_instance(const TypeInfo& t, std::int32_t type, std::int32_t po
 
 void GTRNGE(std::int32_t position, std::int32_t part, std::int32_t& first, std::int32_t& last,
             std::int32_t& highest, std::int32_t& created, std::int32_t& deleted) {
+  if (part > 0) apply_deferred(dw(position + 1));
   const TypeRange r = type_range(position);
   created = r.created;
   deleted = r.deleted;
@@ -183,6 +184,7 @@ std::int32_t search_index(const KeyIndex& x, std::int32_t first, std::int32_t la
 
 void SRCIDX(std::int32_t position, std::int32_t key, std::int32_t first, std::int32_t last,
             std::int32_t value, std::int32_t& result, std::int32_t& found) {
+  apply_deferred(dw(position + 1));
   TypeInfo t;
   t.position = position;
   std::int32_t f0, f1, f2, f3;
@@ -237,6 +239,7 @@ void move_entry(const KeyIndex& x, std::int32_t from, std::int32_t to) {
 }
 
 void MOVIDX(std::int32_t position, std::int32_t key, std::int32_t from, std::int32_t to) {
+  apply_deferred(dw(position + 1));
   TypeInfo t;
   t.position = position;
   std::int32_t f0, f1, f2, f3;
@@ -346,6 +349,7 @@ std::int32_t NEWDAT(std::int32_t type, std::int32_t n, std::int32_t& status) {
     return -1;
   }
   TypeInfo t = lookup_type(type, "NEWDAT");
+  if (t.keys > 0) apply_deferred(type);
   const std::int32_t size = headed_size(t, n);
   if (n < 1 || n > kPageWords || size > kPageWords) fatal_report(-14, "NEWDAT", {type, n});
   const bool headed = t.extra > 0;
@@ -469,7 +473,22 @@ void DELDAT(std::int32_t type, std::int32_t pointer) {
     mark_changed(buffer_of(on2));
   }
   const std::int32_t live = t.range.created - t.range.deleted;
-  if (t.keys > 0) {
+  EngineState& s = engine();
+  if (t.keys > 0 && s.defer_deletions && !s.applying_deferred) {
+    // The entries stay where they are until the indexes are next needed in
+    // order; noted entries still count as live for the search.
+    const std::int32_t in_place = live + deferred_count(type);
+    std::vector<std::int32_t> positions(static_cast<std::size_t>(t.keys) + 1, 0);
+    std::vector<std::int32_t> keys(positions.size(), 0);
+    for (std::int32_t i = 1; i <= t.keys; ++i) {
+      const std::int32_t value = pw(t.word(pointer, t.key_word(i)));
+      keys[static_cast<std::size_t>(i)] = value;
+      positions[static_cast<std::size_t>(i)] =
+          find_live_entry(key_index(t, i), type, in_place, value, pointer, "DELDAT");
+    }
+    defer_deletion(t, type, pointer, d, positions, keys);
+  } else if (t.keys > 0) {
+    apply_deferred(type);
     // Every index moves the entry to one common place: behind the live
     // entries and the deleted ones of smaller capacity.
     const KeyIndex x1 = key_index(t, 1);
@@ -488,7 +507,7 @@ void DELDAT(std::int32_t type, std::int32_t pointer) {
   std::memset(&pw(o + 1), 0, sizeof(std::int32_t) * static_cast<std::size_t>(d - 1));
   mark_changed(buffer_of(o));
   dw(t.position + 5) = t.range.deleted + 1;
-  mark_changed(engine().cur);
+  mark_changed(s.cur);
   if (t.keys == 0) {
     pw(o + 1) = d;
     std::int32_t prev = 1;

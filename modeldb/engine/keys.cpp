@@ -27,11 +27,27 @@ std::int32_t GPTKEY(std::int32_t type, std::int32_t i, std::int32_t value, std::
   const TypeInfo t = lookup_type(type, "GPTKEY");
   check_key(t, type, i, "GPTKEY");
   const KeyIndex x = key_index(t, i);
+  const std::int32_t noted = deferred_count(type);
   const std::int32_t live = t.range.created - t.range.deleted;
-  position = search_index(x, 1, live, value);
-  if (position < 1) return -1;
-  const std::int32_t e = entry_offset(x, position);
-  return pw(e) == value ? pw(e + 1) : -1;
+  std::int32_t p = search_index(x, 1, live + noted, value);
+  if (noted == 0) {
+    position = p;
+    if (p < 1) return -1;
+    const std::int32_t e = entry_offset(x, p);
+    return pw(e) == value ? pw(e + 1) : -1;
+  }
+  // Entries of deleted instances that are still in place do not count.
+  std::int32_t hit = -1;
+  for (; p >= 1; --p) {
+    const std::int32_t e = entry_offset(x, p);
+    if (pw(e) != value) break;
+    if (!deferred_entry(type, i, p)) {
+      hit = pw(e + 1);
+      break;
+    }
+  }
+  position = p - deferred_before(type, i, p);
+  return hit;
 }
 
 std::int32_t GPTSEQ(std::int32_t type, std::int32_t i, std::int32_t position, std::int32_t& value) {
@@ -40,7 +56,7 @@ std::int32_t GPTSEQ(std::int32_t type, std::int32_t i, std::int32_t position, st
   const TypeInfo t = lookup_type(type, "GPTSEQ");
   check_key(t, type, i, "GPTSEQ");
   if (position < 1 || position > t.range.created - t.range.deleted) return -1;
-  const std::int32_t e = entry_offset(key_index(t, i), position);
+  const std::int32_t e = entry_offset(key_index(t, i), physical_position(type, i, position));
   value = pw(e);
   return pw(e + 1);
 }
@@ -54,6 +70,7 @@ void GVAKEY(std::int32_t type, std::int32_t pointer, std::int32_t i, std::int32_
 void CNGKEY(std::int32_t type, std::int32_t pointer, std::int32_t i, std::int32_t value) {
   guard();
   const TypeInfo t = lookup_type(type, "CNGKEY");
+  apply_deferred(type);
   const std::int32_t o = key_word_offset(t, type, pointer, i, "CNGKEY");
   const std::int32_t old = pw(o);
   pw(o) = value;
@@ -73,6 +90,7 @@ void UPDKEY(std::int32_t type, std::int32_t pointer, std::int32_t i, std::int32_
             std::int32_t mode) {
   guard();
   const TypeInfo t = lookup_type(type, "UPDKEY");
+  apply_deferred(type);
   const std::int32_t o = key_word_offset(t, type, pointer, i, "UPDKEY");
   if (mode != 0 && mode != 1) fatal_report(-32, "UPDKEY", {mode});
   const std::int32_t old = pw(o);

@@ -223,6 +223,8 @@ void ARCHON(std::int32_t int_bytes, std::int32_t int2_bytes, std::int32_t int4_b
     s.where[b] = b;
   }
   s.resident.clear();
+  s.deferred.clear();
+  s.applying_deferred = false;
   s.fixed_end = 1;
   s.used_end = 0;
   s.seed = 1;
@@ -435,7 +437,7 @@ void GFIREC(std::int32_t unit, std::int32_t record, std::int32_t owner, std::int
   }
   if (owner == 0) {
     const std::int32_t ident = record == 1 ? kDirIdent : record;
-    if (bw(b, 7) != ident || (fresh && !directory_page_sound(b, record))) {
+    if (bw(b, 7) != ident || (fresh && !directory_page_sound(b, unit, record))) {
       if (fresh) forget_buffer(b);
       if (!soft) fatal_report(-4, "GFIREC");
       soft_report(-4);
@@ -482,14 +484,16 @@ void save_buffers(std::int32_t unit, bool all, std::string_view routine) {
 
 void SAVFIL() {
   guard();
+  apply_all_deferred();
   save_buffers(0, true, "SAVFIL");
 }
 
 void CLSFIL(std::int32_t unit, std::int32_t backup) {
   guard();
   check_backup(backup, "CLSFIL");
-  save_buffers(unit, false, "CLSFIL");
   EngineState& s = engine();
+  if (s.cur != 0 && s.unit[s.cur] == unit) apply_all_deferred();
+  save_buffers(unit, false, "CLSFIL");
   if (s.cur != 0 && s.unit[s.cur] == unit) s.cur = 0;
   for (std::int32_t b = 1; b <= s.nbuf; ++b) {
     if (s.unit[b] == unit) forget_buffer(b);
@@ -514,6 +518,7 @@ void NITFIL(std::int32_t unit, std::int32_t backup, std::int32_t& status) {
     return;
   }
   if (s.cur != 0 && s.unit[s.cur] == unit) {
+    drop_deferred();
     UNFREC(s.cur, 1);
     s.cur = 0;
   }

@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <initializer_list>
 #include <string_view>
+#include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "modeldb/engine/engine.h"
@@ -37,6 +39,18 @@ struct BtreePath {
   std::int32_t ni = 0, na = 0, nr = 0;
 };
 
+// Deletions of keyed instances whose index entries have not been moved yet
+// (deferred.cpp), in the order of deletion: pointer, capacity and, per key
+// index, the key value; per key index also which positions hold such
+// entries and a Fenwick tree counting them.
+struct DeferredType {
+  std::vector<std::int32_t> pointer;
+  std::vector<std::int32_t> capacity;
+  std::vector<std::vector<std::int32_t>> key;       // [key 1..keys][deletion]
+  std::vector<std::vector<std::uint8_t>> noted;     // [key][position]
+  std::vector<std::vector<std::int32_t>> fenwick;   // [key][position]
+};
+
 struct EngineState {
   // --- survives ARCHON -----------------------------------------------------
   std::int32_t default_buffers = 150;  // FSSIZE mode 1
@@ -61,6 +75,12 @@ struct EngineState {
   // Current directory: its buffer (0: none).
   std::int32_t cur = 0;
   std::int32_t lookup_cache = 0;
+
+  // Deferred index moves of deleted keyed instances, by type number; they
+  // belong to the current directory.
+  std::map<std::int32_t, DeferredType> deferred;
+  bool defer_deletions = true;  // false: every deletion moves its entries at once
+  bool applying_deferred = false;
 
   // Permutation B-trees.
   BtreePath path;
@@ -190,8 +210,29 @@ void move_entry(const KeyIndex& x, std::int32_t from, std::int32_t to);
 std::int32_t find_live_entry(const KeyIndex& x, std::int32_t type, std::int32_t live,
                              std::int32_t value, std::int32_t pointer, std::string_view routine);
 
+// --- deferred index moves (deferred.cpp) ------------------------------------
+
+// Deletions of TYPE noted but not yet applied to its indexes.
+std::int32_t deferred_count(std::int32_t type);
+// Whether the entry at POSITION of index I belongs to a noted deletion.
+bool deferred_entry(std::int32_t type, std::int32_t i, std::int32_t position);
+// Noted entries of index I at positions 1..POSITION.
+std::int32_t deferred_before(std::int32_t type, std::int32_t i, std::int32_t position);
+// Index position of the POSITION-th entry of index I that is not noted.
+std::int32_t physical_position(std::int32_t type, std::int32_t i, std::int32_t position);
+// Notes the deletion of POINTER (capacity CAPACITY) whose entries sit at
+// POSITIONS[i] of index i (1..keys) with key KEYS[i].
+void defer_deletion(const TypeInfo& t, std::int32_t type, std::int32_t pointer,
+                    std::int32_t capacity, const std::vector<std::int32_t>& positions,
+                    const std::vector<std::int32_t>& keys);
+// Moves the noted entries of TYPE (of all types) into place.
+void apply_deferred(std::int32_t type);
+void apply_all_deferred();
+// Forgets every note (the current directory is going away unsaved).
+void drop_deferred();
+
 // Checks the header and entries of the directory page in BUFFER (record
-// RECORD); false when it cannot be one of ours.
-bool directory_page_sound(std::int32_t buffer, std::int32_t record);
+// RECORD of UNIT); false when it cannot be one of ours.
+bool directory_page_sound(std::int32_t buffer, std::int32_t unit, std::int32_t record);
 
 }  // namespace blm

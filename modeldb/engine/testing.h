@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -101,7 +100,9 @@ inline std::int32_t open_model(std::int32_t unit, const std::string& file,
 
 inline std::vector<char> file_bytes(const std::string& file) {
   std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::vector<char> bytes(std::filesystem::file_size(file));
+  in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
 }
 
 // Word W (from 1) of record R of FILE, little-endian.

@@ -634,6 +634,15 @@ std::int32_t write_record(std::int32_t unit, std::string_view text) {
   return write_line(*u, text);
 }
 
+std::int32_t write_prompt(std::int32_t unit, std::string_view text) {
+  Unit* u = nullptr;
+  if (const std::int32_t st = sequential_unit(unit, true, u)) return st;
+  if (const std::int32_t st = begin_write(*u)) return st;
+  if (u->stream) return write_stream(u->fd, text, {});
+  if (const std::int32_t st = put_bytes(*u, text, {})) return st;
+  return flush_write(*u);
+}
+
 std::int32_t read_record(std::int32_t unit, std::string& line) {
   Unit* u = nullptr;
   if (const std::int32_t st = sequential_unit(unit, true, u)) return st;

@@ -209,6 +209,11 @@ void set_process_exit(ProcessExit fn);
 // Writes one record holding TEXT.
 std::int32_t write_record(std::int32_t unit, std::string_view text);
 
+// Writes TEXT without ending the record and sends it out at once (a prompt
+// that the answer follows on the same line). The next record written on the
+// unit continues this one.
+std::int32_t write_prompt(std::int32_t unit, std::string_view text);
+
 // Reads the next record into LINE (whole, without its newline). -1 at the
 // end of the file.
 std::int32_t read_record(std::int32_t unit, std::string& line);

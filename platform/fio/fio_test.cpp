@@ -452,6 +452,26 @@ TEST_F(FioTest, StandardOutputRedirectedToAFileAndBack) {
   EXPECT_EQ(slurp(log), " MESSAGE\n");
 }
 
+TEST_F(FioTest, PromptStaysOnTheLineThatTheAnswerEnds) {
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(write_prompt(kStdOut, " NODE NUMBER: "), kOk);
+  EXPECT_EQ(write_record(kStdOut, "12"), kOk);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), " NODE NUMBER: 12\n")
+      << "no newline after the prompt, its trailing blank kept";
+
+  const std::string file = path("prompts.txt");
+  ASSERT_EQ(open(9, {.file = file, .status = "NEW"}), kOk);
+  ASSERT_EQ(write_record(9, "FIRST"), kOk);
+  ASSERT_EQ(write_prompt(9, "ANSWER? "), kOk);
+  EXPECT_EQ(slurp(file), "FIRST\nANSWER? ") << "a prompt is on disk at once, with what came before";
+  ASSERT_EQ(write_record(9, "YES"), kOk);
+  ASSERT_EQ(close(9), kOk);
+  EXPECT_EQ(slurp(file), "FIRST\nANSWER? YES\n");
+
+  EXPECT_EQ(write_prompt(12, "X"), kNotOpen);
+  EXPECT_EQ(write_prompt(kStdIn, "X"), kWriteToReadonly);
+}
+
 // ---------------------------------------------------------------------------
 // Internal transfers
 

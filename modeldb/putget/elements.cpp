@@ -1,0 +1,579 @@
+// Elements of the current super element (type 20), their attribute records
+// (type 21) and the node-element links (type 13).
+//
+// Invariants:
+//  - key 1 of the element type is the dense internal number 1..E, key 2 the
+//    external number minus the element-number limit (negative for every
+//    element made here);
+//  - with switch S2, each non-null node pointer of an element has exactly
+//    one link record on that node's list (two when the node is used twice),
+//    and a node's link count is the number of such records.
+// Kind-1 elements (read from other programs' files) keep their nodes as AVL
+// nodes of type 21 under the root in the attribute-list field.
+#include <algorithm>
+#include <vector>
+
+#include "modeldb/putget/internal.h"
+#include "modeldb/putget/nodes.h"
+#include "runtime/util/util.h"
+
+namespace blm {
+
+namespace {
+
+using pg::kNone;
+using pg::Rec;
+
+constexpr std::int32_t kEl = kTypeElement;
+constexpr std::int32_t kAttr = kTypeElementAttr;
+constexpr std::int32_t kLink = kTypeNodeLink;
+
+const ElementLayout& E() { return putget_state().element; }
+const NodeLayout& N() { return putget_state().node; }
+std::int32_t P() { return putget_state().p; }
+bool linked() { return putget_state().sw[2]; }
+
+std::int32_t node_slot(std::int32_t k) { return E().fixed + (k - 1) * P(); }
+
+// Field of element attribute CODE at position 0 for an element of KIND, or
+// -1 when the code has none.
+std::int32_t element_field(std::int32_t kind, std::int32_t code) {
+  const ElementLayout& e = E();
+  if (code == 6) return e.link6;
+  if (kind == 1) return code == 59 ? e.value211 : -1;
+  switch (code) {
+    case 3: return e.transformation;
+    case 7: return e.material;
+    case 31: return e.link31;
+    case 138: return e.link138;
+    case 54: return e.link54;
+    case 57: return e.link57;
+    case 58: return e.link58;
+    case 76: return e.link76;
+    default: return -1;
+  }
+}
+
+// Link records ---------------------------------------------------------------
+
+std::int32_t new_link(std::int32_t node, std::int32_t element) {
+  const NodeLayout& n = N();
+  std::int32_t status = 0;
+  const std::int32_t rec = NEWDAT(kLink, n.link_length, status);
+  if (status != 0) return status;
+  {
+    const Rec l(kLink, rec);
+    l.set(n.link_next, kNone);
+    l.set(n.link_prev, kNone);
+    l.set(n.link_element, element);
+  }
+  std::int32_t head = kNone;
+  {
+    const Rec r(kTypeNode, node);
+    head = r.i(n.link_list);
+    r.set(n.link_count, r.i(n.link_count) + 1);
+  }
+  const std::int32_t last = pg::get_i(kLink, head, n.link_prev);
+  INSTWL(kLink, n.link_next, n.link_prev, last, rec);
+  return 0;
+}
+
+void link_or_stop(std::int32_t node, std::int32_t element, std::string_view routine) {
+  const std::int32_t status = new_link(node, element);
+  if (status != 0) {
+    PGSTAT(status, routine);
+    MSGSYS(routine);
+  }
+}
+
+// Moves the link of a node position from OLD to NEW (nulls skipped).
+void relink(std::int32_t old_node, std::int32_t new_node, std::int32_t element,
+            std::string_view routine) {
+  if (!linked() || old_node == new_node) return;
+  if (old_node != kNone) DELNEL(old_node, element);
+  if (new_node != kNone) link_or_stop(new_node, element, routine);
+}
+
+// Attribute records -------------------------------------------------------------
+
+std::int32_t attr_length(std::int32_t code, std::int32_t nnod) {
+  const PutGetState& s = putget_state();
+  return 2 * s.p + nnod * s.p + (code == 8 ? 3 * s.r * nnod : 0);
+}
+
+// The attribute record of CODE of a kind-2 element, made when absent and
+// MAKE is set (-1 when absent otherwise).
+std::int32_t attr_record(std::int32_t element, std::int32_t code, bool make,
+                         std::string_view routine) {
+  std::int32_t first = kNone, nnod = 0;
+  {
+    const Rec r(kEl, element);
+    first = r.i(E().attr_list);
+    nnod = r.i(E().nnod);
+  }
+  std::int32_t found = 0, rec = kNone;
+  GELXRC(first, code, found, rec);
+  if (found != 0) return rec;
+  if (!make) return kNone;
+  std::int32_t previous = rec;
+  std::int32_t made = kNone;
+  NEWELX(previous, code, nnod, made);
+  if (first == kNone) pg::put_i(kEl, element, E().attr_list, made);
+  (void)routine;
+  return made;
+}
+
+// Kind-1 node tree: the AVL node of local index K.
+std::int32_t kind1_node(std::int32_t element, std::int32_t k, std::string_view routine) {
+  const std::int32_t root = pg::get_i(kEl, element, E().attr_list);
+  std::int32_t parent = kNone, node = kNone;
+  AVLSRC(kAttr, &k, 1, parent, node, root);
+  if (node == kNone) pg::fatal(-14, routine);
+  return node;
+}
+
+std::int32_t kind1_data(std::int32_t node) {
+  std::int32_t off = 0, first = 0, len = 0, v = 0;
+  AVLLEN(kAttr, node, off, first, len);
+  GEI4VA(off, first, len, v);
+  return v;
+}
+
+void set_kind1_data(std::int32_t node, std::int32_t value) {
+  std::int32_t off = 0, first = 0, len = 0;
+  AVLLEN(kAttr, node, off, first, len);
+  PUI4VA(off, first, len, value);
+}
+
+// Shared reader and writer of GELIP / PELIP / SELIP.
+void read_attribute(std::int32_t element, std::int32_t k, std::int32_t code,
+                    std::int32_t& pointer) {
+  const std::int32_t kind = pg::get_i(kEl, element, E().kind);
+  if (k == 0) {
+    const std::int32_t field = element_field(kind, code);
+    if (field < 0) pg::illegal("LIP", code, "GELIP");
+    pointer = pg::get_i(kEl, element, field);
+    return;
+  }
+  if (kind == 1) {
+    if (code != 5) pg::illegal("LIP", code, "GELIP");
+    pointer = kind1_data(kind1_node(element, k, "GELIP"));
+    return;
+  }
+  const std::int32_t nnod = pg::get_i(kEl, element, E().nnod);
+  if (k < 1 || k > nnod) pg::illegal("IXNOD", k, "GELIP");
+  if (code == 5) {
+    pointer = pg::get_i(kEl, element, node_slot(k));
+  } else if (code >= 8 && code <= 12) {
+    const std::int32_t rec = attr_record(element, code, false, "GELIP");
+    pointer = kNone;
+    if (rec != kNone) GELXRP(rec, k, pointer);
+  } else {
+    pg::illegal("LIP", code, "GELIP");
+  }
+}
+
+void write_attribute(std::int32_t element, std::int32_t k, std::int32_t code,
+                     std::int32_t pointer, std::string_view routine) {
+  const std::int32_t kind = pg::get_i(kEl, element, E().kind);
+  if (k == 0) {
+    const std::int32_t field = element_field(kind, code);
+    if (field < 0) pg::illegal("LIP", code, routine);
+    pg::put_i(kEl, element, field, pointer);
+    return;
+  }
+  if (kind == 1) {
+    if (code != 5) pg::illegal("LIP", code, routine);
+    const std::int32_t node = kind1_node(element, k, routine);
+    const std::int32_t old = kind1_data(node);
+    relink(old, pointer, element, routine);
+    set_kind1_data(kind1_node(element, k, routine), pointer);
+    return;
+  }
+  const std::int32_t nnod = pg::get_i(kEl, element, E().nnod);
+  if (k < 1 || k > nnod) pg::illegal("IXNOD", k, routine);
+  if (code == 5) {
+    const std::int32_t old = pg::get_i(kEl, element, node_slot(k));
+    relink(old, pointer, element, routine);
+    pg::put_i(kEl, element, node_slot(k), pointer);
+  } else if (code >= 8 && code <= 12) {
+    PELXRP(attr_record(element, code, true, routine), k, pointer);
+  } else {
+    pg::illegal("LIP", code, routine);
+  }
+}
+
+}  // namespace
+
+// ===========================================================================
+// Creation and deletion
+// ===========================================================================
+
+void NEWELB(std::int32_t eltype, std::int32_t extno, std::int32_t given,
+            const std::int32_t* nodes, std::int32_t nnod, std::int32_t& element,
+            std::int32_t& status) {
+  const ElementLayout& e = E();
+  element = kNone;
+  status = 0;
+  if (extno < 0 || extno >= e.limit) pg::illegal("IELNX", extno, "NEWELB");
+  std::int32_t pos = 0;
+  if (GPTKEY(kEl, 2, extno - e.limit, pos) != kNone) {
+    status = kPgDuplicateElement;
+    return;
+  }
+  const std::int32_t rec = pg::create(kEl, e.fixed + nnod * P(), status, "NEWELB");
+  if (status != 0) return;
+  CNGKEY(kEl, rec, 2, extno - e.limit);
+  std::int32_t number = 0;
+  GVAKEY(kEl, rec, 1, number);
+  {
+    const Rec r(kEl, rec);
+    r.set(e.kind, 2);
+    r.set(e.internal, number);
+    r.set(e.nnod, nnod);
+    r.set(e.attr_list, kNone);
+    r.set(e.link6, kNone);
+    r.set(e.tag, 0);
+    r.set(e.external, extno);
+    r.set(e.eltype, eltype);
+    r.set(e.value211, 0);
+    for (std::int32_t f : {e.material, e.link138, e.transformation, e.link31, e.link54, e.link57,
+                           e.link58, e.link76, e.s6_ptr})
+      if (f >= 0) r.set(f, kNone);
+    if (e.s6_int >= 0) r.set(e.s6_int, 0);
+    if (e.end_ptr >= 0) {
+      r.set(e.end_ptr, kNone);
+      r.set(e.end_ptr + P(), kNone);
+      r.fill(e.end_a, 2, 0);
+      r.fill(e.end_b, 2, 0);
+    }
+    for (std::int32_t k = 1; k <= nnod; ++k)
+      r.set(node_slot(k), given != 0 ? nodes[k - 1] : kNone);
+  }
+  if (linked() && given != 0) {
+    for (std::int32_t k = 0; k < nnod; ++k) {
+      if (nodes[k] == kNone) continue;
+      status = new_link(nodes[k], rec);
+      if (status != 0) {
+        // Nothing of a failed creation stays behind.
+        for (std::int32_t j = 0; j < k; ++j)
+          if (nodes[j] != kNone) DELNEL(nodes[j], rec);
+        DELDAT(kEl, rec);
+        return PGSTAT(status, "NEWELB");
+      }
+    }
+  }
+  element = rec;
+}
+
+void DELEL(std::int32_t element, std::int32_t& status) {
+  const ElementLayout& e = E();
+  status = 0;
+  if (element == kNone) return;
+  const std::int32_t kind = pg::get_i(kEl, element, e.kind);
+  if (kind != 1 && kind != 2) pg::illegal("IELKD", kind, "DELEL");
+  // Nothing may keep pointing at the element: its loads go first.
+  if (kind == 1) {
+    pg::delete_owner_loads(element, 59, GELIP);
+  } else {
+    for (std::int32_t code : {54, 57, 58, 76}) pg::delete_owner_loads(element, code, GELIP);
+  }
+  std::int32_t attrs = kNone, number = 0, nnod = 0;
+  std::vector<std::int32_t> nodes;
+  {
+    const Rec r(kEl, element);
+    attrs = r.i(e.attr_list);
+    number = r.i(e.internal);
+    nnod = r.i(e.nnod);
+    if (kind == 2) {
+      nodes.resize(static_cast<std::size_t>(std::max(nnod, 0)));
+      r.geti(e.fixed, nodes.data(), nnod);
+    }
+  }
+  if (kind == 1) {
+    if (attrs != kNone) {
+      if (linked()) {
+        std::int32_t x = kNone;
+        AVLFST(kAttr, x, attrs);
+        for (; x != kNone; AVLNXT(kAttr, x, x)) nodes.push_back(kind1_data(x));
+        for (std::int32_t node : nodes)
+          if (node != kNone) DELNEL(node, element);
+      }
+      AVLDTR(kAttr, attrs);
+    }
+  } else {
+    if (linked())
+      for (std::int32_t node : nodes)
+        if (node != kNone) DELNEL(node, element);
+    for (std::int32_t x = attrs; x != kNone;) {
+      const std::int32_t next = pg::get_i(kAttr, x, e.attr_next);
+      DELDAT(kAttr, x);
+      x = next;
+    }
+  }
+  // The element with the highest number takes over this element's number.
+  std::int32_t total = 0, pos = 0;
+  ANTDAT(kEl, total);
+  const std::int32_t highest = GPTKEY(kEl, 1, total, pos);
+  if (highest == kNone || highest == element) {
+    DELDAT(kEl, element);
+    return;
+  }
+  std::int32_t at_number = 0, at_total = 0;
+  const bool dense = GPTSEQ(kEl, 1, number, at_number) == element && at_number == number &&
+                     GPTSEQ(kEl, 1, total, at_total) == highest && at_total == total;
+  if (dense) {
+    UPDKEY(kEl, highest, 1, number, 0);
+    UPDKEY(kEl, element, 1, total, 0);
+    DELDAT(kEl, element);
+  } else {
+    DELDAT(kEl, element);
+    CNGKEY(kEl, highest, 1, number);
+  }
+  pg::put_i(kEl, highest, e.internal, number);
+}
+
+// ===========================================================================
+// Attributes
+// ===========================================================================
+
+void GELIP(std::int32_t element, std::int32_t k, std::int32_t code, std::int32_t& pointer) {
+  const std::int32_t timer = k == 0 ? 65 : 66;
+  TIMBGN(timer, "GELIP");
+  read_attribute(element, k, code, pointer);
+  TIMEND(timer, "GELIP");
+}
+
+void PELIP(std::int32_t element, std::int32_t k, std::int32_t code, std::int32_t pointer) {
+  TIMBGN(67, "PELIP");
+  if (k == 0 && (code == 54 || code == 57 || code == 58 || code == 59 || code == 76))
+    pg::illegal("LIP", code, "PELIP");
+  write_attribute(element, k, code, pointer, "PELIP");
+  TIMEND(67, "PELIP");
+}
+
+void SELIP(std::int32_t element, std::int32_t k, std::int32_t code, std::int32_t pointer) {
+  write_attribute(element, k, code, pointer, "SELIP");
+}
+
+void GELBIP(std::int32_t element, std::int32_t maximum, std::int32_t* nodes, std::int32_t& nnod) {
+  const Rec r(kEl, element);
+  const std::int32_t kind = r.i(E().kind);
+  if (kind != 2) pg::illegal("IELKD", kind, "GELBIP");
+  nnod = r.i(E().nnod);
+  r.geti(E().fixed, nodes, std::min(maximum, nnod));
+}
+
+void PELBIP(std::int32_t element, std::int32_t, const std::int32_t* nodes, std::int32_t nnod) {
+  std::vector<std::int32_t> old;
+  {
+    const Rec r(kEl, element);
+    const std::int32_t kind = r.i(E().kind);
+    if (kind != 2) pg::illegal("IELKD", kind, "PELBIP");
+    if (nnod != r.i(E().nnod)) pg::illegal("NNOD", nnod, "PELBIP");
+    old.resize(static_cast<std::size_t>(nnod));
+    r.geti(E().fixed, old.data(), nnod);
+  }
+  for (std::int32_t k = 0; k < nnod; ++k) {
+    if (old[static_cast<std::size_t>(k)] == nodes[k]) continue;
+    relink(old[static_cast<std::size_t>(k)], nodes[k], element, "PELBIP");
+    pg::put_i(kEl, element, node_slot(k + 1), nodes[k]);
+  }
+}
+
+void GELIDT(std::int32_t element, std::int32_t code, std::int32_t& value) {
+  const ElementLayout& e = E();
+  const Rec r(kEl, element);
+  const std::int32_t kind = r.i(e.kind);
+  std::int32_t field = -1;
+  switch (code) {
+    case 203: field = e.kind; break;
+    case 208: field = e.internal; break;
+    case 209: field = e.nnod; break;
+    case 210: field = e.tag; break;
+    case 206: field = kind == 2 ? e.external : -1; break;
+    case 207: field = kind == 2 ? e.eltype : -1; break;
+    case 211: field = kind == 2 ? e.value211 : -1; break;
+    case 204: field = kind == 1 ? e.external : -1; break;
+    case 205: field = kind == 1 ? e.eltype : -1; break;
+    default: break;
+  }
+  if (field < 0) pg::illegal("LIDATA", code, "GELIDT");
+  value = r.i(field);
+}
+
+void PELIDT(std::int32_t element, std::int32_t code, std::int32_t value) {
+  const ElementLayout& e = E();
+  const std::int32_t kind = pg::get_i(kEl, element, e.kind);
+  std::int32_t field = -1;
+  switch (code) {
+    case 210: field = e.tag; break;
+    case 206: field = kind == 2 ? e.external : -1; break;
+    case 207: field = kind == 2 ? e.eltype : -1; break;
+    case 211: field = kind == 2 ? e.value211 : -1; break;
+    default: break;
+  }
+  if (field < 0) pg::illegal("LIDATA", code, "PELIDT");
+  if (code == 206) {
+    // The key must stay an external number's key.
+    if (value < 0 || value >= e.limit) pg::illegal("IELNX", value, "PELIDT");
+    CNGKEY(kEl, element, 2, value - e.limit);
+  }
+  pg::put_i(kEl, element, field, value);
+}
+
+void GELTG(std::int32_t element, std::int32_t digit, std::int32_t& value) {
+  if (digit < 1 || digit > 4) pg::illegal21("ITAGNO", digit, "GELTG");
+  value = pg::tag_digit(pg::get_i(kEl, element, E().tag), digit);
+}
+
+void PELTG(std::int32_t element, std::int32_t digit, std::int32_t value) {
+  if (value < 0 || value > 9) pg::illegal21("ITAGE", value, "PELTG");
+  if (digit < 1 || digit > 4) pg::illegal21("ITAGNO", digit, "PELTG");
+  const Rec r(kEl, element);
+  r.set(E().tag, pg::with_tag_digit(r.i(E().tag), digit, value));
+}
+
+void GELXTR(std::int32_t element, std::int32_t end, std::int32_t& pointer, std::int32_t& a,
+            std::int32_t& b) {
+  const ElementLayout& e = E();
+  if ((end != 1 && end != 2) || e.end_ptr < 0) return;
+  const Rec r(kEl, element);
+  pointer = r.i(e.end_ptr + (end - 1) * P());
+  a = r.i(e.end_a + end - 1);
+  b = r.i(e.end_b + end - 1);
+}
+
+void PELXTR(std::int32_t element, std::int32_t end, std::int32_t pointer, std::int32_t a,
+            std::int32_t b) {
+  const ElementLayout& e = E();
+  if ((end != 1 && end != 2) || e.end_ptr < 0) return;
+  const Rec r(kEl, element);
+  r.set(e.end_ptr + (end - 1) * P(), pointer);
+  r.set(e.end_a + end - 1, a);
+  r.set(e.end_b + end - 1, b);
+}
+
+void GELZVC(std::int32_t element, std::int32_t k, std::span<float, 3> vector) {
+  const std::int32_t nnod = pg::get_i(kEl, element, E().nnod);
+  if (k < 1 || k > nnod) pg::illegal("IXNOD", k, "GELZVC");
+  const std::int32_t rec = attr_record(element, 8, false, "GELZVC");
+  std::fill(vector.begin(), vector.end(), 0.0f);
+  if (rec == kNone) return;
+  const std::int32_t field = 2 * P() + nnod * P() + 3 * putget_state().r * (k - 1);
+  Rec(kAttr, rec).getr(field, vector.data(), 3);
+}
+
+void PELZVC(std::int32_t element, std::int32_t k, std::span<const float, 3> vector) {
+  const std::int32_t nnod = pg::get_i(kEl, element, E().nnod);
+  if (k < 1 || k > nnod) pg::illegal("IXNOD", k, "PELZVC");
+  const std::int32_t rec = attr_record(element, 8, true, "PELZVC");
+  const std::int32_t field = 2 * P() + nnod * P() + 3 * putget_state().r * (k - 1);
+  Rec(kAttr, rec).setr(field, vector.data(), 3);
+}
+
+void GELTMT(std::int32_t element, std::span<float, 12> values) {
+  const Rec r(kEl, element);
+  const std::int32_t kind = r.i(E().kind);
+  if (kind != 1) pg::illegal("IELKD", kind, "GELTMT");
+  r.getr(E().kind1_transform, values.data(), 12);
+}
+
+void GELFST(std::int32_t& element) { element = GPTNXT(kEl, 1); }
+
+void GELNXT(std::int32_t element, std::int32_t& next) { next = GPTNXT(kEl, element); }
+
+void NUMEL(std::int32_t& count) { ANTDAT(kEl, count); }
+
+void GIPELB(std::int32_t extno, std::int32_t& element) {
+  if (extno < 0 || extno >= E().limit) pg::illegal("IELNX", extno, "GIPELB");
+  std::int32_t pos = 0;
+  element = GPTKEY(kEl, 2, extno - E().limit, pos);
+}
+
+void GSQEL(std::int32_t n, std::int32_t& element) {
+  std::int32_t value = 0;
+  element = GPTSEQ(kEl, 1, n, value);
+}
+
+void GIPEL2(std::int32_t position, std::int32_t& a, std::int32_t& b, std::int32_t& extno,
+            std::int32_t& element) {
+  std::int32_t value = 0;
+  element = GPTSEQ(kEl, 2, position, value);
+  a = b = extno = 0;
+  if (element == kNone) return;
+  if (value >= 0) {
+    a = value;
+    b = pg::get_i(kEl, element, E().eltype);
+  } else {
+    extno = value + E().limit;
+  }
+}
+
+void GELXRC(std::int32_t first, std::int32_t code, std::int32_t& found, std::int32_t& record) {
+  found = 0;
+  record = kNone;
+  for (std::int32_t x = first; x != kNone;) {
+    record = x;
+    const Rec r(kAttr, x);
+    if (r.i(E().attr_code) == code) {
+      found = 1;
+      return;
+    }
+    x = r.i(E().attr_next);
+  }
+}
+
+void GELXRP(std::int32_t record, std::int32_t k, std::int32_t& pointer) {
+  pointer = pg::get_i(kAttr, record, E().attr_nodes + (k - 1) * P());
+}
+
+void PELXRP(std::int32_t record, std::int32_t k, std::int32_t pointer) {
+  pg::put_i(kAttr, record, E().attr_nodes + (k - 1) * P(), pointer);
+}
+
+void NEWELX(std::int32_t& previous, std::int32_t code, std::int32_t nnod, std::int32_t& record) {
+  const std::int32_t length = attr_length(code, nnod);
+  std::int32_t status = 0;
+  record = pg::create(kAttr, length, status, "NEWELX");
+  if (status != 0) MSGSYS("NEWELX");
+  {
+    const Rec r(kAttr, record);
+    r.set(E().attr_code, code);
+    r.set(E().attr_next, kNone);
+    for (std::int32_t k = 1; k <= nnod; ++k) r.set(E().attr_nodes + (k - 1) * P(), kNone);
+  }
+  if (previous != kNone)
+    pg::put_i(kAttr, previous, E().attr_next, record);
+  else
+    previous = record;
+}
+
+// ===========================================================================
+// Node-element links
+// ===========================================================================
+
+void NEWNEL(std::int32_t node, std::int32_t element) {
+  TIMBGN(56, "NEWNEL");
+  link_or_stop(node, element, "NEWNEL");
+  TIMEND(56, "NEWNEL");
+}
+
+void DELNEL(std::int32_t node, std::int32_t element) {
+  const NodeLayout& n = N();
+  const std::int32_t head = pg::get_i(kTypeNode, node, n.link_list);
+  for (std::int32_t x = pg::get_i(kLink, head, n.link_next); x != head;) {
+    const Rec l(kLink, x);
+    if (l.i(n.link_element) == element) {
+      REMTWL(kLink, n.link_next, n.link_prev, x);
+      DELDAT(kLink, x);
+      const Rec r(kTypeNode, node);
+      r.set(n.link_count, std::max(r.i(n.link_count) - 1, 0));
+      return;
+    }
+    x = l.i(n.link_next);
+  }
+  pg::illegal("IPEL", element, "DELNEL");
+}
+
+}  // namespace blm

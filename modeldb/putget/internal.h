@@ -1,0 +1,117 @@
+// Helpers shared by the put/get implementation files (not for callers
+// outside modeldb/putget).
+//
+// A Rec is one record brought into a buffer by BUFDAT. Its offset stays
+// valid only until the next engine call that may need a buffer (another
+// BUFDAT, NEWDAT, DELDAT, a key or tree routine ...): read what is needed
+// into locals, or make a new Rec after such a call. The field routines
+// themselves never move pages.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+#include "modeldb/engine/engine.h"
+#include "modeldb/putget/schema.h"
+#include "runtime/messages/messages.h"
+
+namespace blm::pg {
+
+inline constexpr std::int32_t kNone = -1;
+
+struct Rec {
+  std::int32_t off = 0;
+  std::int32_t len = 0;
+  Rec(std::int32_t type, std::int32_t pointer) { BUFDAT(type, pointer, off, len); }
+  std::int32_t i(std::int32_t field) const {
+    std::int32_t v = 0;
+    GEI4VA(off, field, len, v);
+    return v;
+  }
+  void set(std::int32_t field, std::int32_t value) const { PUI4VA(off, field, len, value); }
+  float r(std::int32_t field) const {
+    float v = 0;
+    GEREVA(off, field, len, v);
+    return v;
+  }
+  void setr(std::int32_t field, float value) const { PUREVA(off, field, len, value); }
+  void geti(std::int32_t field, std::int32_t* values, std::int32_t n) const {
+    if (n > 0) GEI4AR(off, field, len, values, n);
+  }
+  void seti(std::int32_t field, const std::int32_t* values, std::int32_t n) const {
+    if (n > 0) PUI4AR(off, field, len, values, n);
+  }
+  void getr(std::int32_t field, float* values, std::int32_t n) const {
+    if (n > 0) GEREAR(off, field, len, values, n);
+  }
+  void setr(std::int32_t field, const float* values, std::int32_t n) const {
+    if (n > 0) PUREAR(off, field, len, values, n);
+  }
+  // Sets N consecutive fields from FIELD to VALUE.
+  void fill(std::int32_t field, std::int32_t n, std::int32_t value) const;
+};
+
+// A Rec whose instance must carry a length word: otherwise message -10
+// ("UNKOWN SIZE OF DATA INSTANCE") and a system error naming ROUTINE.
+Rec sized(std::int32_t type, std::int32_t pointer, std::string_view routine);
+
+// Single-field shortcuts (one BUFDAT each).
+std::int32_t get_i(std::int32_t type, std::int32_t pointer, std::int32_t field);
+void put_i(std::int32_t type, std::int32_t pointer, std::int32_t field, std::int32_t value);
+
+// --- reports -----------------------------------------------------------------
+
+// Message -12 "ILLEGAL VALUE OF <name> = <value>", then a system error.
+[[noreturn]] void illegal(std::string_view name, std::int32_t value, std::string_view routine);
+// Message -21 "ILLEGAL VALUE OF <name> = <value>", then a system error.
+[[noreturn]] void illegal21(std::string_view name, std::int32_t value, std::string_view routine);
+// Message -15 "<n1> = <v1> <> <n2> = <v2>", then a system error.
+[[noreturn]] void mismatch(std::string_view n1, std::int32_t v1, std::string_view n2,
+                           std::int32_t v2, std::string_view routine);
+// Catalogue message N with integer fields, then a system error.
+[[noreturn]] void fatal(std::int32_t n, std::string_view routine,
+                        std::initializer_list<std::int32_t> fields = {});
+// A record creation through PGSTAT: -12 and positive statuses come back,
+// every other negative one is a system error naming ROUTINE.
+std::int32_t create(std::int32_t type, std::int32_t n, std::int32_t& status,
+                    std::string_view routine);
+
+// --- directories ---------------------------------------------------------------
+
+// Makes directory RECORD of the model file current; the status goes
+// through PGSTAT with ROUTINE (so only -12 / positive come back).
+std::int32_t make_current(std::int32_t record, std::string_view routine);
+// Makes the main directory current.
+std::int32_t enter_main(std::string_view routine);
+// Back to the directory the caller works in: that of the super element or
+// auxiliary data set selected last, else the main directory.
+std::int32_t leave_main(std::string_view routine);
+
+// --- texts ------------------------------------------------------------------------
+
+// True when the first N characters of TEXT are all 7-bit.
+bool is_7bit(std::string_view text, std::int32_t n);
+
+// --- tag digits --------------------------------------------------------------------
+
+// Digit D (1 = units) of V.
+std::int32_t tag_digit(std::int32_t v, std::int32_t d);
+// V with digit D replaced by X; writing digit 4 or 5 drops the digits above.
+std::int32_t with_tag_digit(std::int32_t v, std::int32_t d, std::int32_t x);
+
+// --- loads ---------------------------------------------------------------------------
+
+// Deletes every load hung on OWNER under load-owner attribute CODE (52,
+// 53, 54, ...) through GET and that attribute's reader.
+void delete_owner_loads(std::int32_t owner, std::int32_t code,
+                        void (*get)(std::int32_t, std::int32_t, std::int32_t, std::int32_t&));
+// Forgets every cached chain end (a directory or file changed).
+void forget_load_tails();
+
+// --- sets ------------------------------------------------------------------------------
+
+// Frees the open-set table (the set records are not touched).
+void reset_open_sets();
+
+}  // namespace blm::pg

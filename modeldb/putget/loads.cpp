@@ -1,0 +1,689 @@
+// Loads of the current super element: load cases (110), load heads (111),
+// the load index (AVL nodes of type 112) and loads (113).
+//
+// Every creation, link and unlink rule here keeps the four types
+// consistent (see loads.h). NEWLOD appends a load at the end of its entry's
+// chain; the chain has no end pointer in the file, so the last load of each
+// entry is remembered in the library's state (load_tail), kept by NEWLOD and
+// DELLOD and checked against the load's own fields before it is used. A
+// chain end that is not known (a reopened file) is found once by walking.
+#include <array>
+#include <vector>
+
+#include "modeldb/putget/internal.h"
+#include "modeldb/putget/loads.h"
+#include "modeldb/putget/modelfile.h"
+#include "modeldb/putget/nodes.h"
+#include "runtime/util/util.h"
+
+namespace blm {
+
+namespace {
+
+using pg::kNone;
+using pg::Rec;
+
+constexpr std::int32_t kCase = kTypeLoadCase;
+constexpr std::int32_t kHead = kTypeLoadHead;
+constexpr std::int32_t kIdx = kTypeLoadIndex;
+constexpr std::int32_t kLoad = kTypeLoad;
+
+const LoadLayout& L() { return putget_state().load; }
+std::int32_t P() { return putget_state().p; }
+
+// --- kinds, codes and owners ---------------------------------------------------
+
+// The load-case field and owner attribute code of a load kind; -1 for a
+// kind outside the table.
+std::int32_t code_of(std::int32_t kind) {
+  if ((kind >= 1 && kind <= 18) || (kind >= 20 && kind <= 24)) return 50 + kind;
+  if (kind == 30) return 75;
+  if (kind == 31) return 76;
+  return -1;
+}
+
+// Field of load-case pointer CODE, -1 when none.
+std::int32_t case_field(std::int32_t code) {
+  std::int32_t slot = -1;
+  if (code >= 51 && code <= 68) slot = code - 51;
+  if (code >= 70 && code <= 76) slot = code - 52;
+  if (code == 14) slot = 25;
+  return slot < 0 ? -1 : L().case_heads + slot * P();
+}
+
+enum class Owner { None, Node, Element, Point, Line, Surface, Body, Tube, Patch, BsplineOwner, Aux, Illegal };
+
+Owner owner_of(std::int32_t kind) {
+  switch (kind) {
+    case 2: case 3: case 5: case 6: return Owner::Node;
+    case 4: case 7: case 8: case 9: case 31: return Owner::Element;
+    case 10: case 11: return Owner::Point;
+    case 12: return Owner::Line;
+    case 13: return Owner::Surface;
+    case 14: return Owner::Body;
+    case 15: return Owner::Tube;
+    case 16: return Owner::Patch;
+    case 17: return Owner::BsplineOwner;
+    case 18: return Owner::Aux;
+    default: return kind >= 19 && kind <= 29 ? Owner::Illegal : Owner::None;
+  }
+}
+
+std::int32_t owner_count(Owner o) {
+  std::int32_t n = 0, m = 0;
+  switch (o) {
+    case Owner::Node: NUMNOD(n, m); break;
+    case Owner::Element: NUMEL(n); break;
+    case Owner::Point: CNTPNT(n); break;
+    case Owner::Line: CNTLIN(n); break;
+    case Owner::Surface: CNTSUR(n); break;
+    case Owner::Body: CNTBOD(n); break;
+    case Owner::Tube: NUMTUB(n); break;
+    case Owner::Patch: NUMPCH(n); break;
+    case Owner::BsplineOwner: NUMPBS(n); break;
+    case Owner::Aux: NUMAUX(n); break;
+    default: break;
+  }
+  return n;
+}
+
+std::int32_t owner_head(Owner o, std::int32_t owner, std::int32_t code) {
+  std::int32_t head = kNone;
+  switch (o) {
+    case Owner::Node: GNODIP(owner, 0, code, head); break;
+    case Owner::Element: GELIP(owner, 0, code, head); break;
+    case Owner::Point: GPNTIP(owner, code, head); break;
+    case Owner::Line: GLINIP(owner, code, head); break;
+    case Owner::Surface: GSURIP(owner, code, head); break;
+    case Owner::Body: GBODIP(owner, code, head); break;
+    case Owner::Tube: GTUBIP(owner, code, head); break;
+    case Owner::Patch: GPCHIP(owner, code, head); break;
+    case Owner::BsplineOwner: GPBSIP(owner, code, head); break;
+    case Owner::Aux: GAUXLH(owner, code, head); break;
+    default: break;
+  }
+  return head;
+}
+
+void set_owner_head(Owner o, std::int32_t owner, std::int32_t code, std::int32_t head) {
+  switch (o) {
+    case Owner::Node: SNODIP(owner, 0, code, head); break;
+    case Owner::Element: SELIP(owner, 0, code, head); break;
+    case Owner::Point: SPNTIP(owner, code, head); break;
+    case Owner::Line: SLINIP(owner, code, head); break;
+    case Owner::Surface: SSURIP(owner, code, head); break;
+    case Owner::Body: SBODIP(owner, code, head); break;
+    case Owner::Tube: STUBIP(owner, code, head); break;
+    case Owner::Patch: SPCHIP(owner, code, head); break;
+    case Owner::BsplineOwner: SPBSIP(owner, code, head); break;
+    case Owner::Aux: PAUXLH(owner, code, head); break;
+    default: break;
+  }
+}
+
+bool has_owner(Owner o) { return o != Owner::None && o != Owner::Illegal; }
+
+// --- index entries ----------------------------------------------------------------
+
+std::int32_t node_data(std::int32_t node) {
+  std::int32_t off = 0, first = 0, len = 0, v = 0;
+  AVLLEN(kIdx, node, off, first, len);
+  GEI4VA(off, first, len, v);
+  return v;
+}
+
+void set_node_data(std::int32_t node, std::int32_t value) {
+  std::int32_t off = 0, first = 0, len = 0;
+  AVLLEN(kIdx, node, off, first, len);
+  PUI4VA(off, first, len, value);
+}
+
+// The first load of an entry: the head's field (NIDX 1) or the node's data.
+std::int32_t entry_first(std::int32_t head, std::int32_t node) {
+  return node == kNone ? pg::get_i(kHead, head, L().head_first) : node_data(node);
+}
+
+void set_entry_first(std::int32_t head, std::int32_t node, std::int32_t load) {
+  if (node == kNone)
+    pg::put_i(kHead, head, L().head_first, load);
+  else
+    set_node_data(node, load);
+}
+
+std::uint64_t tail_key(std::int32_t head, std::int32_t node) {
+  const auto dir = static_cast<std::uint64_t>(static_cast<std::uint32_t>(putget_state().current_dir));
+  const std::uint64_t entry = node == kNone ? static_cast<std::uint32_t>(head)
+                                            : (std::uint64_t{1} << 31) | static_cast<std::uint32_t>(node);
+  return (dir << 32) | entry;
+}
+
+// The last load of an entry whose first load is FIRST.
+std::int32_t entry_last(std::int32_t head, std::int32_t node, std::int32_t first) {
+  const LoadLayout& l = L();
+  auto& tails = putget_state().load_tail;
+  const auto it = tails.find(tail_key(head, node));
+  if (it != tails.end()) {
+    const Rec r(kLoad, it->second);
+    if (r.i(l.load_head) == head && r.i(l.load_node) == node && r.i(l.load_next) == kNone)
+      return it->second;
+  }
+  std::int32_t last = first;
+  for (std::int32_t x = first; x != kNone; x = pg::get_i(kLoad, x, l.load_next)) last = x;
+  return last;
+}
+
+// --- heads ---------------------------------------------------------------------------
+
+// Takes a head out of its load case's list and its owner's list and deletes
+// it; a load case left without any head goes too.
+void remove_head(std::int32_t head, std::string_view routine) {
+  const LoadLayout& l = L();
+  std::int32_t kind = 0, lc = kNone, next_kind = kNone, prev_kind = kNone, next_owner = kNone,
+               prev_owner = kNone, owner = kNone;
+  {
+    const Rec h(kHead, head);
+    kind = h.i(l.head_kind);
+    lc = h.i(l.head_case);
+    next_kind = h.i(l.head_next_kind);
+    prev_kind = h.i(l.head_prev_kind);
+    next_owner = h.i(l.head_next_owner);
+    prev_owner = h.i(l.head_prev_owner);
+    owner = h.i(l.head_owner);
+  }
+  const std::int32_t code = code_of(kind);
+  const Owner o = owner_of(kind);
+  if (code < 0 || o == Owner::Illegal) pg::illegal("LODKD", kind, routine);
+  if (prev_kind != kNone) {
+    pg::put_i(kHead, prev_kind, l.head_next_kind, next_kind);
+    if (next_kind != kNone) pg::put_i(kHead, next_kind, l.head_prev_kind, prev_kind);
+  } else {
+    pg::put_i(kCase, lc, case_field(code), next_kind);
+    if (next_kind != kNone) {
+      pg::put_i(kHead, next_kind, l.head_prev_kind, kNone);
+    } else {
+      std::array<std::int32_t, 26> fields{};
+      Rec(kCase, lc).geti(l.case_heads, fields.data(), 26);
+      bool empty = true;
+      for (std::int32_t f : fields) empty = empty && f == kNone;
+      if (empty) DELDAT(kCase, lc);
+    }
+  }
+  if (prev_owner != kNone) {
+    pg::put_i(kHead, prev_owner, l.head_next_owner, next_owner);
+    if (next_owner != kNone) pg::put_i(kHead, next_owner, l.head_prev_owner, prev_owner);
+  } else if (has_owner(o)) {
+    set_owner_head(o, owner, code, next_owner);
+    if (next_owner != kNone) pg::put_i(kHead, next_owner, l.head_prev_owner, kNone);
+  }
+  DELDAT(kHead, head);
+}
+
+[[noreturn]] void missing(std::string_view routine) {
+  SPGMSG(-116);
+  MSGSYS(routine);
+}
+
+}  // namespace
+
+// ===========================================================================
+// Load cases
+// ===========================================================================
+
+void GIPLCA(std::int32_t number, std::int32_t& lc) {
+  std::int32_t pos = 0;
+  lc = GPTKEY(kCase, 1, number, pos);
+}
+
+void GSQLCA(std::int32_t n, std::int32_t& lc) {
+  std::int32_t value = 0;
+  lc = GPTSEQ(kCase, 1, n, value);
+}
+
+void GLCFST(std::int32_t& lc) { lc = GPTNXT(kCase, 1); }
+
+void GLCNXT(std::int32_t lc, std::int32_t& next) { next = GPTNXT(kCase, lc); }
+
+void GLCADT(std::int32_t lc, std::int32_t code, std::int32_t& value) {
+  if (code == 218)
+    value = pg::get_i(kCase, lc, L().case_number);
+  else if (code == 217)
+    value = pg::get_i(kCase, lc, L().case_attr);
+  else
+    pg::illegal("LIDATA", code, "GLCADT");
+}
+
+void PLCADT(std::int32_t lc, std::int32_t code, std::int32_t value) {
+  if (code == 218) {
+    pg::put_i(kCase, lc, L().case_number, value);
+    CNGKEY(kCase, lc, 1, value);
+  } else if (code == 217) {
+    pg::put_i(kCase, lc, L().case_attr, value);
+  } else {
+    pg::illegal("LIDATA", code, "PLCADT");
+  }
+}
+
+void GLCAIP(std::int32_t lc, std::int32_t code, std::int32_t& pointer) {
+  const std::int32_t field = case_field(code);
+  if (field < 0) pg::illegal("LIP", code, "GLCAIP");
+  pointer = pg::get_i(kCase, lc, field);
+}
+
+// ===========================================================================
+// Load heads
+// ===========================================================================
+
+void GLHDIP(std::int32_t head, std::int32_t code, std::int32_t& pointer) {
+  const LoadLayout& l = L();
+  std::int32_t field = -1;
+  switch (code) {
+    case 15: field = l.head_case; break;
+    case 16: field = l.head_next_kind; break;
+    case 17: field = l.head_prev_kind; break;
+    case 18: field = l.head_next_owner; break;
+    case 19: field = l.head_prev_owner; break;
+    case 20: field = l.head_owner; break;
+    default: pg::illegal("LIP", code, "GLHDIP");
+  }
+  pointer = pg::get_i(kHead, head, field);
+}
+
+void GIPLHH(std::int32_t lc, std::int32_t kind, std::int32_t owner, std::int32_t& head) {
+  const LoadLayout& l = L();
+  const Owner o = owner_of(kind);
+  if (o == Owner::Illegal) pg::illegal("LODKD", kind, "GIPLHH");
+  std::int32_t owners = 0;
+  if (has_owner(o)) {
+    owners = owner_count(o);
+  } else if (owner != kNone) {
+    pg::illegal("IPNOE", owner, "GIPLHH");
+  }
+  head = kNone;
+  const std::int32_t code = code_of(kind);
+  if (code < 0) return;
+  const std::int32_t first_of_case = pg::get_i(kCase, lc, case_field(code));
+  if (kind == 1 || kind == 30) {
+    head = first_of_case;
+    return;
+  }
+  std::int32_t cases = 0;
+  ANTDAT(kCase, cases);
+  if (owners <= cases) {
+    for (std::int32_t h = first_of_case; h != kNone;) {
+      const Rec r(kHead, h);
+      if (r.i(l.head_owner) == owner) {
+        head = h;
+        return;
+      }
+      h = r.i(l.head_next_kind);
+    }
+  } else {
+    for (std::int32_t h = owner_head(o, owner, code); h != kNone;) {
+      const Rec r(kHead, h);
+      if (r.i(l.head_case) == lc) {
+        head = h;
+        return;
+      }
+      h = r.i(l.head_next_owner);
+    }
+  }
+}
+
+void GIPLDF(std::int32_t head, std::int32_t& load) {
+  TIMBGN(74, "GIPLDF");
+  const LoadLayout& l = L();
+  std::int32_t nidx = 0, first = kNone;
+  {
+    const Rec r(kHead, head);
+    nidx = r.i(l.head_nidx);
+    first = r.i(l.head_first);
+  }
+  if (nidx < 1 || nidx > 10) pg::illegal("NIDX", nidx, "GIPLDF");
+  if (nidx == 1) {
+    load = first;
+  } else {
+    std::int32_t node = kNone;
+    AVLFST(kIdx, node, first);
+    load = node == kNone ? kNone : node_data(node);
+  }
+  TIMEND(74, "GIPLDF");
+}
+
+// ===========================================================================
+// Loads
+// ===========================================================================
+
+void NEWLOD(std::int32_t lcnum, std::int32_t kind, std::int32_t owner, std::int32_t nidx,
+            const std::int32_t* index, std::int32_t ni, std::int32_t nr, std::int32_t& load,
+            std::int32_t& status) {
+  const LoadLayout& l = L();
+  load = kNone;
+  status = 0;
+  if (nidx < 1 || nidx > 10 || (kind == 30 && nidx != 1)) pg::illegal("NIDX", nidx, "NEWLOD");
+  const Owner o = owner_of(kind);
+  if (o == Owner::Illegal) pg::illegal("LODKD", kind, "GIPLHH");
+  const std::int32_t code = code_of(kind);
+  if (code < 0 || (kind >= 20 && kind <= 24)) pg::illegal("LODKD", kind, "NEWLOD");
+
+  // Owners are checked before anything is made.
+  if (has_owner(o)) {
+    if (o != Owner::Node && o != Owner::Element && o != Owner::Aux) owner_count(o);
+    if (owner == kNone) pg::illegal("IPNOE", owner, "NEWLOD");
+  } else if (owner != kNone) {
+    pg::illegal("IPNOE", owner, "GIPLHH");
+  }
+
+  // What this call makes, so that a failure can take it all back.
+  std::int32_t lc = kNone, head = kNone, node = kNone;
+  std::int32_t made_case = kNone, made_head = kNone, made_node = kNone;
+  auto undo = [&]() {
+    if (made_node != kNone) {
+      AVLREM(kIdx, made_node, pg::get_i(kHead, head, l.head_first));
+      AVLDEL(kIdx, made_node);
+    }
+    if (made_head != kNone) {
+      if (nidx > 1) {
+        std::int32_t tree = pg::get_i(kHead, made_head, l.head_first);
+        if (tree != kNone) AVLDTR(kIdx, tree);
+      }
+      remove_head(made_head, "NEWLOD");  // also drops a load case left empty
+    } else if (made_case != kNone) {
+      DELDAT(kCase, made_case);
+    }
+    PGSTAT(status, "NEWLOD");
+  };
+
+  GIPLCA(lcnum, lc);
+  if (lc == kNone) {
+    lc = NEWDAT(kCase, l.case_length, status);
+    if (status != 0) return PGSTAT(status, "NEWLOD");
+    made_case = lc;
+    const Rec r(kCase, lc);
+    r.set(l.case_number, lcnum);
+    r.set(l.case_attr, 0);
+    r.fill(l.case_heads, 26, kNone);
+    CNGKEY(kCase, lc, 1, lcnum);
+  }
+
+  GIPLHH(lc, kind, owner, head);
+  if (head == kNone) {
+    head = NEWDAT(kHead, l.head_length, status);
+    if (status != 0) return undo();
+    std::int32_t tree = kNone;
+    if (nidx > 1) {
+      AVLTRE(kIdx, tree, status);
+      if (status != 0) {
+        DELDAT(kHead, head);
+        return undo();
+      }
+    }
+    {
+      const Rec h(kHead, head);
+      h.set(l.head_kind, kind);
+      h.set(l.head_nidx, nidx);
+      h.set(l.head_case, lc);
+      h.set(l.head_next_kind, kNone);
+      h.set(l.head_prev_kind, kNone);
+      h.set(l.head_next_owner, kNone);
+      h.set(l.head_prev_owner, kNone);
+      h.set(l.head_owner, owner);
+      h.set(l.head_first, tree);
+    }
+    const std::int32_t old_first = pg::get_i(kCase, lc, case_field(code));
+    pg::put_i(kHead, head, l.head_next_kind, old_first);
+    if (old_first != kNone) pg::put_i(kHead, old_first, l.head_prev_kind, head);
+    pg::put_i(kCase, lc, case_field(code), head);
+    if (has_owner(o)) {
+      const std::int32_t old_owner_first = owner_head(o, owner, code);
+      pg::put_i(kHead, head, l.head_next_owner, old_owner_first);
+      if (old_owner_first != kNone) pg::put_i(kHead, old_owner_first, l.head_prev_owner, head);
+      set_owner_head(o, owner, code, head);
+    }
+    made_head = head;
+  }
+  const std::int32_t head_nidx = pg::get_i(kHead, head, l.head_nidx);
+  if (head_nidx != nidx) pg::illegal("NIDX", nidx, "NEWLOD");
+
+  if (nidx > 1) {
+    const std::int32_t tree = pg::get_i(kHead, head, l.head_first);
+    std::int32_t parent = kNone;
+    AVLSRC(kIdx, index, nidx - 1, parent, node, tree);
+    if (node == kNone) {
+      AVLNEW(kIdx, index, nidx - 1, 1, node, status);
+      if (status != 0) {
+        node = kNone;
+        return undo();
+      }
+      std::int32_t st = 0;
+      AVLINI(kIdx, node, tree, st);
+      if (st != 0) MSGSYS("NEWLOD");
+      set_node_data(node, kNone);
+      made_node = node;
+    }
+  }
+
+  const std::int32_t rec = NEWDAT(kLoad, l.load_values + ni + nr * putget_state().r, status);
+  if (status != 0) return undo();
+  {
+    const Rec r(kLoad, rec);
+    r.set(l.load_case, lc);
+    r.set(l.load_head, head);
+    r.set(l.load_node, node);
+    r.set(l.load_next, kNone);
+    r.set(l.load_prev, kNone);
+    r.set(l.load_int, 0);
+    r.set(l.load_ptr1, kNone);
+    r.set(l.load_ptr2, kNone);
+    r.set(l.load_ni, ni);
+    r.set(l.load_int2, 0);
+    r.set(l.load_nr, nr);
+  }
+  const std::int32_t first = entry_first(head, node);
+  if (first == kNone) {
+    set_entry_first(head, node, rec);
+  } else {
+    const std::int32_t last = entry_last(head, node, first);
+    pg::put_i(kLoad, last, l.load_next, rec);
+    pg::put_i(kLoad, rec, l.load_prev, last);
+  }
+  putget_state().load_tail[tail_key(head, node)] = rec;
+  load = rec;
+}
+
+void DELLOD(std::int32_t load) {
+  const LoadLayout& l = L();
+  std::int32_t next = kNone, prev = kNone, node = kNone, head = kNone;
+  {
+    const Rec r(kLoad, load);
+    next = r.i(l.load_next);
+    prev = r.i(l.load_prev);
+    node = r.i(l.load_node);
+    head = r.i(l.load_head);
+  }
+  const std::int32_t nidx = pg::get_i(kHead, head, l.head_nidx);
+  DELDAT(kLoad, load);
+  auto& tails = putget_state().load_tail;
+  const std::uint64_t key = tail_key(head, node);
+  if (const auto it = tails.find(key); it != tails.end() && it->second == load) {
+    if (prev != kNone)
+      it->second = prev;
+    else
+      tails.erase(it);
+  }
+  if (prev != kNone) {
+    pg::put_i(kLoad, prev, l.load_next, next);
+    if (next != kNone) pg::put_i(kLoad, next, l.load_prev, prev);
+    return;
+  }
+  if (next != kNone) {
+    pg::put_i(kLoad, next, l.load_prev, kNone);
+    set_entry_first(head, node, next);
+    return;
+  }
+  tails.erase(key);
+  if (nidx > 1) {
+    std::int32_t tree = pg::get_i(kHead, head, l.head_first);
+    AVLREM(kIdx, node, tree);
+    AVLDEL(kIdx, node);
+    std::int32_t first = kNone;
+    AVLFST(kIdx, first, tree);
+    if (first != kNone) return;
+    AVLDTR(kIdx, tree);
+  }
+  remove_head(head, "DELLOD");
+}
+
+void GIPLDI(std::int32_t head, std::int32_t nidx, const std::int32_t* index, std::int32_t& load) {
+  const std::int32_t stored = pg::get_i(kHead, head, L().head_nidx);
+  if (nidx != stored) pg::mismatch("NIDX", nidx, "NIDX2", stored, "GIPLDI");
+  if (nidx < 1 || nidx > 10) pg::illegal("NIDX", nidx, "GIPLDI");
+  std::int32_t first = kNone;
+  if (nidx == 1) {
+    first = pg::get_i(kHead, head, L().head_first);
+  } else {
+    std::int32_t parent = kNone, node = kNone;
+    AVLSRC(kIdx, index, nidx - 1, parent, node, pg::get_i(kHead, head, L().head_first));
+    first = node == kNone ? kNone : node_data(node);
+  }
+  load = first;
+  for (std::int32_t step = 1; step < index[nidx - 1] && load != kNone; ++step)
+    load = pg::get_i(kLoad, load, L().load_next);
+}
+
+void GLODIX(std::int32_t load, std::int32_t nidx, std::int32_t* index) {
+  const LoadLayout& l = L();
+  std::int32_t head = kNone, node = kNone;
+  {
+    const Rec r(kLoad, load);
+    head = r.i(l.load_head);
+    node = r.i(l.load_node);
+  }
+  const std::int32_t stored = pg::get_i(kHead, head, l.head_nidx);
+  if (nidx != stored) pg::mismatch("NIDX", nidx, "NIDX2", stored, "GLODIX");
+  if (nidx < 1 || nidx > 10) pg::illegal("NIDX", nidx, "GLODIX");
+  if (nidx > 1) {
+    std::int32_t n = nidx - 1;
+    AVLKEY(kIdx, node, index, n);
+  }
+  std::int32_t position = 1;
+  std::int32_t x = entry_first(head, nidx > 1 ? node : kNone);
+  while (x != load) {
+    if (x == kNone) pg::illegal("IPNXT", load, "GLODIX");
+    x = pg::get_i(kLoad, x, l.load_next);
+    ++position;
+  }
+  index[nidx - 1] = position;
+}
+
+void GLODNX(std::int32_t load, std::int32_t& next) {
+  const LoadLayout& l = L();
+  std::int32_t node = kNone, head = kNone;
+  {
+    const Rec r(kLoad, load);
+    next = r.i(l.load_next);
+    node = r.i(l.load_node);
+    head = r.i(l.load_head);
+  }
+  if (next != kNone || pg::get_i(kHead, head, l.head_nidx) <= 1) return;
+  std::int32_t successor = kNone;
+  AVLNXT(kIdx, node, successor);
+  next = successor == kNone ? kNone : node_data(successor);
+}
+
+void GLODIT(std::int32_t load, std::int32_t& ivalue, std::int32_t& pointer1,
+            std::int32_t& pointer2) {
+  const Rec r = pg::sized(kLoad, load, "GLODIT");
+  ivalue = r.i(L().load_int);
+  pointer1 = r.i(L().load_ptr1);
+  pointer2 = r.i(L().load_ptr2);
+}
+
+void GLODAR(std::int32_t load, std::int32_t& ni, std::int32_t* ints, std::int32_t& nr,
+            float* reals) {
+  const LoadLayout& l = L();
+  const Rec r = pg::sized(kLoad, load, "GLODAR");
+  const std::int32_t sni = r.i(l.load_ni), snr = r.i(l.load_nr);
+  r.geti(l.load_values, ints, std::min(ni, sni));
+  r.getr(l.load_values + sni, reals, std::min(nr, snr));
+  ni = sni;
+  nr = snr;
+}
+
+void PLODAR(std::int32_t load, std::int32_t ni, const std::int32_t* ints, std::int32_t nr,
+            const float* reals) {
+  const LoadLayout& l = L();
+  const Rec r = pg::sized(kLoad, load, "PLODAR");
+  const std::int32_t sni = r.i(l.load_ni), snr = r.i(l.load_nr);
+  if (ni != sni) pg::mismatch("NI", ni, "NI2", sni, "PLODAR");
+  if (nr != snr) pg::mismatch("NR", nr, "NR2", snr, "PLODAR");
+  r.seti(l.load_values, ints, ni);
+  r.setr(l.load_values + ni, reals, nr);
+}
+
+void CNTLOD(std::int32_t code, std::int32_t& n) {
+  switch (code) {
+    case 213: ANTDAT(kCase, n); break;
+    case 214: ANTDAT(kHead, n); break;
+    case 215: ANTDAT(kIdx, n); break;
+    case 216: ANTDAT(kLoad, n); break;
+    default: pg::illegal("LN", code, "CNTLOD");
+  }
+}
+
+// ===========================================================================
+// Owners of load kinds 10 to 17: not in this program
+// ===========================================================================
+
+void SPNTIP(std::int32_t, std::int32_t, std::int32_t) { missing("SPNTIP"); }
+void GPNTIP(std::int32_t, std::int32_t, std::int32_t&) { missing("GPNTIP"); }
+void CNTPNT(std::int32_t&) { missing("CNTPNT"); }
+void SLINIP(std::int32_t, std::int32_t, std::int32_t) { missing("SLINIP"); }
+void GLINIP(std::int32_t, std::int32_t, std::int32_t&) { missing("GLINIP"); }
+void CNTLIN(std::int32_t&) { missing("CNTLIN"); }
+void SSURIP(std::int32_t, std::int32_t, std::int32_t) { missing("SSURIP"); }
+void GSURIP(std::int32_t, std::int32_t, std::int32_t&) { missing("GSURIP"); }
+void CNTSUR(std::int32_t&) { missing("CNTSUR"); }
+void SBODIP(std::int32_t, std::int32_t, std::int32_t) { missing("SBODIP"); }
+void GBODIP(std::int32_t, std::int32_t, std::int32_t&) { missing("GBODIP"); }
+void CNTBOD(std::int32_t&) { missing("CNTBOD"); }
+void STUBIP(std::int32_t, std::int32_t, std::int32_t) { missing("STUBIP"); }
+void GTUBIP(std::int32_t, std::int32_t, std::int32_t&) { missing("GTUBIP"); }
+void NUMTUB(std::int32_t&) { missing("NUMTUB"); }
+void SPCHIP(std::int32_t, std::int32_t, std::int32_t) { missing("SPCHIP"); }
+void GPCHIP(std::int32_t, std::int32_t, std::int32_t&) { missing("GPCHIP"); }
+void NUMPCH(std::int32_t&) { missing("NUMPCH"); }
+void SPBSIP(std::int32_t, std::int32_t, std::int32_t) { missing("SPBSIP"); }
+void GPBSIP(std::int32_t, std::int32_t, std::int32_t&) { missing("GPBSIP"); }
+void NUMPBS(std::int32_t&) { missing("NUMPBS"); }
+
+// ===========================================================================
+// Loads of an owner that goes
+// ===========================================================================
+
+namespace pg {
+
+void delete_owner_loads(std::int32_t owner, std::int32_t code,
+                        void (*get)(std::int32_t, std::int32_t, std::int32_t, std::int32_t&)) {
+  while (true) {
+    std::int32_t head = kNone;
+    get(owner, 0, code, head);
+    if (head == kNone) return;
+    std::vector<std::int32_t> loads;
+    std::int32_t x = kNone;
+    for (GIPLDF(head, x); x != kNone; GLODNX(x, x)) loads.push_back(x);
+    if (loads.empty()) {
+      // A head without loads (never left by these routines): unlink it.
+      if (pg::get_i(kHead, head, L().head_nidx) > 1) {
+        std::int32_t tree = pg::get_i(kHead, head, L().head_first);
+        if (tree != kNone) AVLDTR(kIdx, tree);
+      }
+      remove_head(head, "DELLOD");
+      continue;
+    }
+    for (std::int32_t ld : loads) DELLOD(ld);
+  }
+}
+
+}  // namespace pg
+
+}  // namespace blm

@@ -40,7 +40,7 @@ std::int32_t fenwick_prefix(const std::vector<std::int32_t>& tree, std::int32_t 
 // Entries FROM..TO of an index copied out, two words each.
 std::vector<std::int32_t> read_entries(const KeyIndex& x, std::int32_t from, std::int32_t to) {
   std::vector<std::int32_t> out;
-  out.reserve(static_cast<std::size_t>(2 * (to - from + 1)));
+  out.reserve(static_cast<std::size_t>(to >= from ? 2 * (to - from + 1) : 0));
   for (std::int32_t n = from; n <= to;) {
     const std::int32_t page_end = ((n - 1) / kPerPage + 1) * kPerPage;
     const std::int32_t last = std::min(to, page_end);
@@ -51,18 +51,45 @@ std::vector<std::int32_t> read_entries(const KeyIndex& x, std::int32_t from, std
   return out;
 }
 
-void write_entries(const KeyIndex& x, std::int32_t from, const std::vector<std::int32_t>& in) {
-  const auto count = static_cast<std::int32_t>(in.size() / 2);
-  for (std::int32_t k = 0; k < count;) {
-    const std::int32_t n = from + k;
-    const std::int32_t page_end = ((n - 1) / kPerPage + 1) * kPerPage;
-    const std::int32_t run = std::min(count - k, page_end - n + 1);
-    const std::int32_t o = entry_offset(x, n);
-    std::memcpy(&pw(o), in.data() + 2 * k, sizeof(std::int32_t) * 2 * static_cast<std::size_t>(run));
-    mark_changed(buffer_of(o));
-    k += run;
+// Writes entries one after the other from a position on. The page written
+// to stays pinned, so that pages fetched for reading cannot evict it.
+class EntryWriter {
+ public:
+  EntryWriter(const KeyIndex& x, std::int32_t position) : x_(x), next_(position) {}
+  ~EntryWriter() { release(); }
+  EntryWriter(const EntryWriter&) = delete;
+  EntryWriter& operator=(const EntryWriter&) = delete;
+
+  void put(std::int32_t key, std::int32_t pointer) {
+    if (buffer_ == 0 || next_ > page_last_) fetch();
+    const std::int32_t o = base_ + 2 * (next_ - page_first_);
+    pw(o) = key;
+    pw(o + 1) = pointer;
+    ++next_;
   }
-}
+  std::int32_t position() const { return next_; }
+
+ private:
+  void release() {
+    if (buffer_ != 0) UNFREC(buffer_, 0);
+    buffer_ = 0;
+  }
+  void fetch() {
+    release();
+    base_ = entry_offset(x_, next_);
+    buffer_ = buffer_of(base_);
+    FIXREC(buffer_);
+    mark_changed(buffer_);
+    page_first_ = next_;
+    page_last_ = ((next_ - 1) / kPerPage + 1) * kPerPage;
+  }
+
+  const KeyIndex& x_;
+  std::int32_t next_;
+  std::int32_t buffer_ = 0;
+  std::int32_t base_ = 0;
+  std::int32_t page_first_ = 0, page_last_ = 0;
+};
 
 void apply(std::int32_t type, const DeferredType& d) {
   const TypeInfo t = lookup_type(type, "DELDAT");
@@ -76,9 +103,13 @@ void apply(std::int32_t type, const DeferredType& d) {
   const auto old_count = static_cast<std::int32_t>(old1.size() / 2);
   std::vector<std::int32_t> latest_first(static_cast<std::size_t>(noted));
   for (std::int32_t j = 0; j < noted; ++j) latest_first[static_cast<std::size_t>(j)] = noted - 1 - j;
-  std::stable_sort(latest_first.begin(), latest_first.end(), [&](std::int32_t a, std::int32_t b) {
-    return d.capacity[static_cast<std::size_t>(a)] < d.capacity[static_cast<std::size_t>(b)];
-  });
+  const bool one_capacity =
+      std::all_of(d.capacity.begin(), d.capacity.end(), [&](std::int32_t c) { return c == d.capacity[0]; });
+  if (!one_capacity) {
+    std::stable_sort(latest_first.begin(), latest_first.end(), [&](std::int32_t a, std::int32_t b) {
+      return d.capacity[static_cast<std::size_t>(a)] < d.capacity[static_cast<std::size_t>(b)];
+    });
+  }
   std::vector<std::int32_t> sources;
   sources.reserve(static_cast<std::size_t>(noted + old_count));
   {
@@ -95,31 +126,36 @@ void apply(std::int32_t type, const DeferredType& d) {
   for (std::int32_t i = 1; i <= t.keys; ++i) {
     const KeyIndex x = key_index(t, i);
     const auto& marks = d.noted[static_cast<std::size_t>(i)];
-    // Nothing in front of the first noted entry moves.
+    const auto& keys = d.key[static_cast<std::size_t>(i)];
+    const std::vector<std::int32_t> old = i == 1 ? old1 : read_entries(x, live_before + 1, created);
+    // Nothing in front of the first noted entry moves; behind it the live
+    // entries close up, reading never behind writing.
     std::int32_t first = 1;
     while (first <= live_before && !marks[static_cast<std::size_t>(first)]) ++first;
-    const std::vector<std::int32_t> all = read_entries(x, first, created);
-    std::vector<std::int32_t> out;
-    out.reserve(all.size());
-    for (std::int32_t n = first; n <= live_before; ++n) {
-      if (marks[static_cast<std::size_t>(n)]) continue;
-      const auto at = 2 * static_cast<std::size_t>(n - first);
-      out.push_back(all[at]);
-      out.push_back(all[at + 1]);
+    EntryWriter out(x, first);
+    for (std::int32_t r = first; r <= live_before;) {
+      const std::int32_t last = std::min(live_before, ((r - 1) / kPerPage + 1) * kPerPage);
+      const std::int32_t base = entry_offset(x, r);
+      const std::int32_t b = buffer_of(base);
+      FIXREC(b);
+      for (std::int32_t n = r; n <= last; ++n) {
+        if (marks[static_cast<std::size_t>(n)]) continue;
+        const std::int32_t o = base + 2 * (n - r);
+        out.put(pw(o), pw(o + 1));
+      }
+      UNFREC(b, 0);
+      r = last + 1;
     }
-    const auto& keys = d.key[static_cast<std::size_t>(i)];
     for (const std::int32_t src : sources) {
       if (src >= 0) {
         const auto j = static_cast<std::size_t>(src);
-        out.push_back(i == 1 ? d.capacity[j] : keys[j]);
-        out.push_back(d.pointer[j]);
+        out.put(i == 1 ? d.capacity[j] : keys[j], d.pointer[j]);
       } else {
-        const auto at = 2 * static_cast<std::size_t>(live_before + 1 + (-1 - src) - first);
-        out.push_back(all[at]);
-        out.push_back(all[at + 1]);
+        const auto at = 2 * static_cast<std::size_t>(-1 - src);
+        out.put(old[at], old[at + 1]);
       }
     }
-    write_entries(x, first, out);
+    if (out.position() != created + 1) fatal_report(-17, "DELDAT", {type});
   }
 }
 

@@ -170,11 +170,32 @@ std::int32_t POSIDX(std::int32_t n, std::int32_t w) {
 
 std::int32_t search_index(const KeyIndex& x, std::int32_t first, std::int32_t last,
                           std::int32_t value) {
+  constexpr std::int32_t kPerPage = kPageWords / 2;
   if (last < first || pw(entry_offset(x, first)) > value) return first - 1;
-  std::int32_t lo = first, hi = last + 1;
+  // The answer is the last entry not above the value. First find its page
+  // by the first entries of the pages after FIRST's page, then halve on the
+  // words of that one page.
+  std::int32_t lo = first;  // not above the value
+  std::int32_t hi = last + 1;  // above the value, or past the range
+  const std::int32_t page_first = (first - 1) / kPerPage * kPerPage + 1;
+  const std::int32_t pages = (last - page_first) / kPerPage;  // page starts after it
+  if (pages > 0) {
+    std::int32_t a = 0, b = pages + 1;
+    while (b - a > 1) {
+      const std::int32_t m = (a + b) / 2;
+      if (value < pw(entry_offset(x, page_first + m * kPerPage)))
+        b = m;
+      else
+        a = m;
+    }
+    if (a > 0) lo = page_first + a * kPerPage;
+    if (b <= pages) hi = page_first + b * kPerPage;
+  }
+  const std::int32_t start = lo;
+  const std::int32_t* page = &pw(entry_offset(x, start));  // entries LO..HI-1
   while (lo < hi - 1) {
     const std::int32_t mid = lo + (hi - lo) / 2;
-    if (value < pw(entry_offset(x, mid)))
+    if (value < page[2 * static_cast<std::ptrdiff_t>(mid - start)])
       hi = mid;
     else
       lo = mid;

@@ -104,10 +104,7 @@ void write_page(std::int32_t buffer, std::string_view routine) {
 
 }  // namespace
 
-EngineState& engine() {
-  static EngineState state;
-  return state;
-}
+EngineState g_engine;
 
 std::int32_t* pool_words() { return engine().words.data(); }
 

@@ -91,7 +91,9 @@ struct EngineState {
   std::int32_t array_walk_status = 0;
 };
 
-EngineState& engine();
+// The one state block (defined in pool.cpp).
+extern EngineState g_engine;
+inline EngineState& engine() { return g_engine; }
 
 // --- pool words ------------------------------------------------------------
 

@@ -203,15 +203,21 @@ std::int32_t search_index(const KeyIndex& x, std::int32_t first, std::int32_t la
   return lo;
 }
 
-void SRCIDX(std::int32_t position, std::int32_t key, std::int32_t first, std::int32_t last,
-            std::int32_t value, std::int32_t& result, std::int32_t& found) {
+// The type of the entry at POSITION, its noted deletions applied: for the
+// index routines that callers reach by entry position.
+static TypeInfo type_at(std::int32_t position) {
   apply_deferred(dw(position + 1));
   TypeInfo t;
   t.position = position;
   std::int32_t f0, f1, f2, f3;
   TYPATT(position, f0, f1, f2, f3, t.keys);
   t.range = type_range(position);
-  const KeyIndex x = key_index(t, key);
+  return t;
+}
+
+void SRCIDX(std::int32_t position, std::int32_t key, std::int32_t first, std::int32_t last,
+            std::int32_t value, std::int32_t& result, std::int32_t& found) {
+  const KeyIndex x = key_index(type_at(position), key);
   result = search_index(x, first, last, value);
   found = result >= first && pw(entry_offset(x, result)) == value ? 1 : 0;
 }
@@ -260,13 +266,7 @@ void move_entry(const KeyIndex& x, std::int32_t from, std::int32_t to) {
 }
 
 void MOVIDX(std::int32_t position, std::int32_t key, std::int32_t from, std::int32_t to) {
-  apply_deferred(dw(position + 1));
-  TypeInfo t;
-  t.position = position;
-  std::int32_t f0, f1, f2, f3;
-  TYPATT(position, f0, f1, f2, f3, t.keys);
-  t.range = type_range(position);
-  move_entry(key_index(t, key), from, to);
+  move_entry(key_index(type_at(position), key), from, to);
 }
 
 std::int32_t find_live_entry(const KeyIndex& x, std::int32_t type, std::int32_t live,

@@ -343,29 +343,30 @@ void UNFREC(std::int32_t b, std::int32_t force) {
 
 void FREBUF(std::int32_t, std::int32_t& buffer, std::int32_t& diroff, std::int32_t& bufoff) {
   EngineState& s = engine();
-  // Fixed buffers that hold no record go back to the never-used part.
+  // Buffers that hold no record go back to the never-used part: first the
+  // fixed ones (the last fixed and the last used buffer fill the gaps), then
+  // the unfixed used ones.
+  auto empty = [&s](std::int32_t b) {
+    if (s.record[b] != -1) return false;
+    s.fix[b] = 0;
+    s.changed[b] = 0;
+    return true;
+  };
   for (std::int32_t p = 1; p < s.fixed_end;) {
-    const std::int32_t b = s.order[p];
-    if (s.record[b] != -1) {
+    if (!empty(s.order[p])) {
       ++p;
       continue;
     }
-    s.fix[b] = 0;
-    s.changed[b] = 0;
     swap_positions(s, p, s.fixed_end - 1);
     --s.fixed_end;
     swap_positions(s, s.fixed_end, s.used_end);
     --s.used_end;
   }
-  // So do unfixed used buffers that hold no record.
   for (std::int32_t p = s.fixed_end; p <= s.used_end;) {
-    const std::int32_t b = s.order[p];
-    if (s.record[b] != -1) {
+    if (!empty(s.order[p])) {
       ++p;
       continue;
     }
-    s.fix[b] = 0;
-    s.changed[b] = 0;
     swap_positions(s, p, s.used_end);
     --s.used_end;
   }

@@ -84,6 +84,24 @@ bool leaf_covers(const ArraySlot& a, std::int32_t index) {
   return index >= l && index <= l + a.k - 1;
 }
 
+// Walks until the slot's current record is the leaf that covers INDEX; a
+// leaf made on the way gets NONE in every entry. kReached, or kAbsent (get
+// mode) or kNoRecord (put mode) when it cannot get there.
+std::int32_t walk_to_leaf(ArraySlot& a, std::int32_t slot, std::int32_t index, std::int32_t none,
+                          std::string_view routine) {
+  for (int walks = 0; !leaf_covers(a, index); ++walks) {
+    if (walks > 2) {
+      MSGPUT("INCONSISTENT VIRTUAL ARRAY RECORD.");
+      MSGSYS(routine);
+    }
+    std::int32_t made = 0;
+    WLKARR(slot, index, made);
+    if (made == kAbsent || made == kNoRecord) return made;
+    if (made == kMade) fill_entries(a, none);
+  }
+  return kReached;
+}
+
 void put(std::int32_t slot, std::int32_t index, std::int32_t value, std::int32_t none,
          std::int32_t& status, std::string_view routine) {
   ArraySlot& a = slot_checked(slot, routine);
@@ -97,18 +115,9 @@ void put(std::int32_t slot, std::int32_t index, std::int32_t value, std::int32_t
     return;
   }
   engine().array_put_mode = true;
-  for (int walks = 0; !leaf_covers(a, index); ++walks) {
-    if (walks > 2) {
-      MSGPUT("INCONSISTENT VIRTUAL ARRAY RECORD.");
-      MSGSYS(routine);
-    }
-    std::int32_t made = 0;
-    WLKARR(slot, index, made);
-    if (made == kNoRecord) {
-      status = engine().array_walk_status;
-      return;
-    }
-    if (made == kMade) fill_entries(a, none);
+  if (walk_to_leaf(a, slot, index, none, routine) != kReached) {
+    status = engine().array_walk_status;
+    return;
   }
   set_field(a, index - field(a, kFieldL) + kFirstEntry, value);
 }
@@ -118,15 +127,7 @@ std::int32_t get(std::int32_t slot, std::int32_t index, std::int32_t none,
   ArraySlot& a = slot_checked(slot, routine);
   if (a.root == -1) return none;
   engine().array_put_mode = false;
-  for (int walks = 0; !leaf_covers(a, index); ++walks) {
-    if (walks > 2) {
-      MSGPUT("INCONSISTENT VIRTUAL ARRAY RECORD.");
-      MSGSYS(routine);
-    }
-    std::int32_t made = 0;
-    WLKARR(slot, index, made);
-    if (made == kAbsent) return none;
-  }
+  if (walk_to_leaf(a, slot, index, none, routine) != kReached) return none;
   return field(a, index - field(a, kFieldL) + kFirstEntry);
 }
 
@@ -179,16 +180,20 @@ void WLKARR(std::int32_t slot, std::int32_t index, std::int32_t& created) {
   ArraySlot& a = slot_checked(slot, "WLKARR");
   const bool put_mode = engine().array_put_mode;
   created = kReached;
-  if (a.root == -1) {
+  // A record the walk needs: none in get mode (the index is absent), or
+  // none to be had in put mode.
+  auto make = [&]() {
     if (!put_mode) {
       created = kAbsent;
-      return;
+      return -1;
     }
     const std::int32_t r = new_record(a);
-    if (r == -1) {
-      created = kNoRecord;
-      return;
-    }
+    if (r == -1) created = kNoRecord;
+    return r;
+  };
+  if (a.root == -1) {
+    const std::int32_t r = make();
+    if (r == -1) return;
     a.root = r;
     make_current(a, r);
     set_field(a, kFieldL, 1);
@@ -198,27 +203,16 @@ void WLKARR(std::int32_t slot, std::int32_t index, std::int32_t& created) {
   }
   make_current(a, a.root);
   for (int steps = 0;; ++steps) {
-    if (steps > 64) {
-      MSGPUT("INCONSISTENT VIRTUAL ARRAY RECORD.");
-      MSGSYS("WLKARR");
-    }
     const std::int32_t l = field(a, kFieldL);
     const std::int32_t s = field(a, kFieldS);
-    if (s < 1) {
+    if (steps > 64 || s < 1) {
       MSGPUT("INCONSISTENT VIRTUAL ARRAY RECORD.");
       MSGSYS("WLKARR");
     }
     if (index < l || static_cast<std::int64_t>(index) > l + static_cast<std::int64_t>(a.k) * s - 1) {
-      if (!put_mode || a.current != a.root) {
-        created = kAbsent;
-        return;
-      }
-      // A new root above the old one.
-      const std::int32_t r = new_record(a);
-      if (r == -1) {
-        created = kNoRecord;
-        return;
-      }
+      // Only the root can be left behind: a new root above it.
+      const std::int32_t r = make();
+      if (r == -1) return;
       const std::int32_t old = a.root;
       make_current(a, r);
       set_field(a, kFieldL, l);
@@ -235,15 +229,8 @@ void WLKARR(std::int32_t slot, std::int32_t index, std::int32_t& created) {
       make_current(a, child);
       continue;
     }
-    if (!put_mode) {
-      created = kAbsent;
-      return;
-    }
-    const std::int32_t c = new_record(a);
-    if (c == -1) {
-      created = kNoRecord;
-      return;
-    }
+    const std::int32_t c = make();
+    if (c == -1) return;
     set_field(a, kFirstEntry + j, c);
     make_current(a, c);
     set_field(a, kFieldL, l + j * s);

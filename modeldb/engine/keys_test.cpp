@@ -6,6 +6,7 @@
 #include <random>
 
 #include "modeldb/engine/engine.h"
+#include "modeldb/engine/state.h"
 #include "modeldb/engine/testing.h"
 
 namespace blm::enginetest {
@@ -113,6 +114,57 @@ TEST_F(KeyTest, KeyNumbersAndPointersAreChecked) {
   EXPECT_EXIT(GPTKEY(21, 1, 1, pos), ExitedWithCode(1), "DATA-TYPE      21 DOES NOT EXIST.");
   DELDAT(20, a);
   EXPECT_EXIT(CNGKEY(20, a, 1, 5), ExitedWithCode(1), "ATTEMPT TO ACCESS DELETED DATA-INSTANCE.");
+}
+
+// Deletions reach the indexes either at once or in one pass later; every
+// query in between must answer as if they had been moved at once.
+TEST_F(KeyTest, QueriesBetweenDeletionsAnswerTheSameEitherWay) {
+  auto run = [this](bool defer) {
+    start_engine(150);
+    engine().defer_deletions = defer;
+    const std::int32_t unit = 11;
+    new_model(unit, dir_.file(defer ? "deferred.mod" : "at_once.mod"));
+    EXPECT_EQ(define(20, 1, 1, 0, 2), 0);
+    std::mt19937 rng(17);
+    std::vector<std::int32_t> trace;
+    std::vector<std::int32_t> live;
+    for (int i = 0; i < 3000; ++i) {
+      live.push_back(make(20, 1 + static_cast<std::int32_t>(rng() % 3)));
+      CNGKEY(20, live.back(), 2, static_cast<std::int32_t>(rng() % 200));
+    }
+    for (int step = 0; step < 4000; ++step) {
+      const unsigned op = rng() % 10;
+      std::int32_t pos = 0, v = 0;
+      if (op < 5 && !live.empty()) {
+        const std::size_t k = rng() % live.size();
+        DELDAT(20, live[k]);
+        live.erase(live.begin() + static_cast<std::ptrdiff_t>(k));
+      } else if (op < 7) {
+        const std::int32_t value = static_cast<std::int32_t>(rng() % 200);
+        trace.push_back(GPTKEY(20, 2, value, pos));
+        trace.push_back(pos);
+        trace.push_back(GPTKEY(20, 1, static_cast<std::int32_t>(rng() % 3500), pos));
+        trace.push_back(pos);
+      } else if (op < 9) {
+        const std::int32_t n = 1 + static_cast<std::int32_t>(rng() % (live.size() + 2));
+        trace.push_back(GPTSEQ(20, 1 + static_cast<std::int32_t>(rng() % 2), n, v));
+        trace.push_back(v);
+      } else if (step % 3 == 0) {
+        live.push_back(make(20, 1 + static_cast<std::int32_t>(rng() % 3)));
+      } else if (!live.empty()) {
+        CNGKEY(20, live[rng() % live.size()], 2, static_cast<std::int32_t>(rng() % 200));
+      }
+    }
+    CLSFIL(unit, -1);
+    fio::close(unit);
+    return trace;
+  };
+  const auto deferred = run(true);
+  const auto at_once = run(false);
+  engine().defer_deletions = true;
+  EXPECT_EQ(deferred.size(), at_once.size());
+  EXPECT_TRUE(deferred == at_once);
+  EXPECT_TRUE(file_bytes(dir_.file("deferred.mod")) == file_bytes(dir_.file("at_once.mod")));
 }
 
 }  // namespace

@@ -1,0 +1,335 @@
+// Loads: load cases, heads and the load index as NEWLOD makes them, the
+// index walk, deletion of whatever becomes empty, value arrays, refusals,
+// a creation that fails half way, and loads going with their node or
+// element.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "modeldb/putget/testing.h"
+
+namespace blm::pgtest {
+namespace {
+
+using ::testing::ExitedWithCode;
+using Idx = std::array<std::int32_t, 2>;
+
+class LoadTest : public PutGetTest {
+ protected:
+  void SetUp() override {
+    PutGetTest::SetUp();
+    fresh_model();
+    a_ = node(1);
+    b_ = node(2);
+    e_ = beam(1, a_, b_);
+  }
+  std::int32_t load(std::int32_t lc, std::int32_t kind, std::int32_t owner, std::int32_t nidx,
+                    Idx index, std::int32_t ni = 1, std::int32_t nr = 3) {
+    std::int32_t p = kNone, status = -99;
+    NEWLOD(lc, kind, owner, nidx, index.data(), ni, nr, p, status);
+    EXPECT_EQ(status, 0);
+    return p;
+  }
+  std::int32_t count(std::int32_t code) {
+    std::int32_t n = -1;
+    CNTLOD(code, n);
+    return n;
+  }
+  Idx index_of(std::int32_t ld, std::int32_t nidx = 2) {
+    Idx idx{-1, -1};
+    GLODIX(ld, nidx, idx.data());
+    return idx;
+  }
+  std::int32_t head_of(std::int32_t lcnum, std::int32_t kind, std::int32_t owner) {
+    std::int32_t lc = kNone, head = kNone;
+    GIPLCA(lcnum, lc);
+    if (lc != kNone) GIPLHH(lc, kind, owner, head);
+    return head;
+  }
+  std::vector<std::int32_t> walk(std::int32_t head) {
+    std::vector<std::int32_t> out;
+    std::int32_t x = kNone;
+    for (GIPLDF(head, x); x != kNone; GLODNX(x, x)) out.push_back(x);
+    return out;
+  }
+  std::int32_t a_ = kNone, b_ = kNone, e_ = kNone;
+};
+
+TEST_F(LoadTest, FirstLoadMakesCaseHeadAndLoad) {
+  load(1, 2, a_, 1, {1, 1});
+  EXPECT_EQ(count(213), 1);
+  EXPECT_EQ(count(214), 1);
+  EXPECT_EQ(count(215), 0);
+  EXPECT_EQ(count(216), 1);
+  load(2, 2, a_, 2, {3, 1});
+  EXPECT_EQ(count(215), 2);  // the tree's head instance and one node
+  std::int32_t lc = kNone, v = 0, p = kNone;
+  GIPLCA(2, lc);
+  GLCADT(lc, 218, v);
+  EXPECT_EQ(v, 2);
+  GLCADT(lc, 217, v);
+  EXPECT_EQ(v, 0);
+  GLCAIP(lc, 52, p);
+  EXPECT_EQ(p, head_of(2, 2, a_));
+  for (std::int32_t code : {14, 51, 53, 54, 68, 70, 74, 75, 76}) {
+    GLCAIP(lc, code, p);
+    EXPECT_EQ(p, kNone) << code;
+  }
+  EXPECT_EXIT(GLCAIP(lc, 69, p), ExitedWithCode(1), "LIP");
+  EXPECT_EXIT(GLCADT(lc, 219, v), ExitedWithCode(1), "LIDATA");
+  std::int32_t head = head_of(2, 2, a_), q = kNone;
+  GLHDIP(head, 15, q);
+  EXPECT_EQ(q, lc);
+  GLHDIP(head, 20, q);
+  EXPECT_EQ(q, a_);
+  EXPECT_EXIT(GLHDIP(head, 21, q), ExitedWithCode(1), "LIP");
+}
+
+// Three loads on one node, kind 2, NIDX 2, first index values 5, 5, 3.
+TEST_F(LoadTest, IndexWalk) {
+  const std::int32_t l1 = load(1, 2, a_, 2, {5, 9});
+  const std::int32_t l2 = load(1, 2, a_, 2, {5, 9});
+  const std::int32_t l3 = load(1, 2, a_, 2, {3, 9});
+  EXPECT_EQ(count(214), 1);
+  EXPECT_EQ(count(215), 3);
+  EXPECT_EQ(index_of(l1), (Idx{5, 1}));
+  EXPECT_EQ(index_of(l2), (Idx{5, 2}));
+  EXPECT_EQ(index_of(l3), (Idx{3, 1}));
+  const std::int32_t head = head_of(1, 2, a_);
+  EXPECT_EQ(walk(head), (std::vector<std::int32_t>{l3, l1, l2}));
+  std::int32_t p = 0;
+  const Idx miss{5, 3}, low{5, 0}, second{5, 2}, absent{4, 1};
+  GIPLDI(head, 2, miss.data(), p);
+  EXPECT_EQ(p, kNone);
+  GIPLDI(head, 2, low.data(), p);
+  EXPECT_EQ(p, l1);
+  GIPLDI(head, 2, second.data(), p);
+  EXPECT_EQ(p, l2);
+  GIPLDI(head, 2, absent.data(), p);
+  EXPECT_EQ(p, kNone);
+  EXPECT_EXIT(GIPLDI(head, 1, low.data(), p), ExitedWithCode(1), "NIDX   =           1 <> NIDX2");
+  Idx out{};
+  EXPECT_EXIT(GLODIX(l1, 3, out.data()), ExitedWithCode(1), "NIDX2");
+}
+
+TEST_F(LoadTest, OneIndexValue) {
+  const std::int32_t l1 = load(1, 2, a_, 1, {0, 0});
+  const std::int32_t l2 = load(1, 2, a_, 1, {0, 0});
+  const std::int32_t head = head_of(1, 2, a_);
+  std::int32_t p = kNone;
+  const std::int32_t two = 2;
+  GIPLDI(head, 1, &two, p);
+  EXPECT_EQ(p, l2);
+  std::int32_t idx = 0;
+  GLODIX(l2, 1, &idx);
+  EXPECT_EQ(idx, 2);
+  GIPLDF(head, p);
+  EXPECT_EQ(p, l1);
+  // A kind-1 head is shared by every kind-1 load of the load case.
+  const std::int32_t g1 = load(1, 1, kNone, 1, {0, 0});
+  const std::int32_t g2 = load(1, 1, kNone, 1, {0, 0});
+  EXPECT_EQ(count(214), 2);
+  EXPECT_EQ(walk(head_of(1, 1, kNone)), (std::vector<std::int32_t>{g1, g2}));
+  EXPECT_EXIT(load(1, 1, a_, 1, {0, 0}), ExitedWithCode(1), "IPNOE");
+}
+
+TEST_F(LoadTest, HeadsOfAnOwnerAndOfALoadCase) {
+  // Two load cases and one node: the owner's list holds a head per case,
+  // newest first; each case's list of kind 2 holds one head per node.
+  load(1, 2, a_, 1, {0, 0});
+  load(2, 2, a_, 1, {0, 0});
+  load(2, 2, b_, 1, {0, 0});
+  const std::int32_t h1 = head_of(1, 2, a_), h2 = head_of(2, 2, a_), h3 = head_of(2, 2, b_);
+  EXPECT_NE(h1, h2);
+  std::int32_t p = kNone;
+  GNODIP(a_, 0, 52, p);
+  EXPECT_EQ(p, h2);
+  GLHDIP(h2, 18, p);
+  EXPECT_EQ(p, h1);
+  GLHDIP(h1, 19, p);
+  EXPECT_EQ(p, h2);
+  std::int32_t lc = kNone;
+  GIPLCA(2, lc);
+  GLCAIP(lc, 52, p);
+  EXPECT_EQ(p, h3);
+  GLHDIP(h3, 16, p);
+  EXPECT_EQ(p, h2);
+  // The lookup finds the same heads whichever list it walks: the load
+  // case's while there are no more nodes than load cases, the owner's when
+  // there are more.
+  for (std::int32_t k = 0; k < 2; ++k) {
+    EXPECT_EQ(head_of(1, 2, a_), h1);
+    EXPECT_EQ(head_of(2, 2, a_), h2);
+    EXPECT_EQ(head_of(2, 2, b_), h3);
+    EXPECT_EQ(head_of(1, 2, b_), kNone);
+    for (std::int32_t n = 10; n < 15; ++n) node(n + 5 * k);
+  }
+}
+
+TEST_F(LoadTest, DeletionRelinksAndRemovesWhatBecomesEmpty) {
+  const std::int32_t l1 = load(1, 2, a_, 2, {5, 0});
+  const std::int32_t l2 = load(1, 2, a_, 2, {5, 0});
+  const std::int32_t l3 = load(1, 2, a_, 2, {5, 0});
+  const std::int32_t l4 = load(1, 2, a_, 2, {7, 0});
+  const std::int32_t head = head_of(1, 2, a_);
+  DELLOD(l2);
+  EXPECT_EQ(walk(head), (std::vector<std::int32_t>{l1, l3, l4}));
+  EXPECT_EQ(index_of(l3), (Idx{5, 2}));
+  DELLOD(l1);
+  EXPECT_EQ(walk(head), (std::vector<std::int32_t>{l3, l4}));
+  EXPECT_EQ(index_of(l3), (Idx{5, 1}));
+  DELLOD(l3);  // entry 5 goes, entry 7 stays
+  EXPECT_EQ(count(215), 2);
+  EXPECT_EQ(walk(head), (std::vector<std::int32_t>{l4}));
+  // Another case keeps the load case 2 alive; the last load of case 1
+  // takes its head, the owner's attribute and the load case with it.
+  load(2, 2, a_, 1, {0, 0});
+  DELLOD(l4);
+  EXPECT_EQ(count(213), 1);
+  EXPECT_EQ(count(214), 1);
+  EXPECT_EQ(count(215), 0);
+  std::int32_t lc = kNone, p = kNone;
+  GIPLCA(1, lc);
+  EXPECT_EQ(lc, kNone);
+  GNODIP(a_, 0, 52, p);
+  EXPECT_EQ(p, head_of(2, 2, a_));
+  std::int32_t prev = 0;
+  GLHDIP(p, 19, prev);
+  EXPECT_EQ(prev, kNone);
+}
+
+TEST_F(LoadTest, AppendingAfterDeletionsAndAfterReopening) {
+  const std::int32_t l1 = load(1, 2, a_, 1, {0, 0});
+  const std::int32_t l2 = load(1, 2, a_, 1, {0, 0});
+  DELLOD(l2);
+  const std::int32_t l3 = load(1, 2, a_, 1, {0, 0});
+  EXPECT_EQ(walk(head_of(1, 2, a_)), (std::vector<std::int32_t>{l1, l3}));
+  DELLOD(l1);
+  DELLOD(l3);
+  const std::int32_t l4 = load(1, 2, a_, 1, {0, 0});
+  const std::int32_t l5 = load(1, 2, a_, 1, {0, 0});
+  reopen();
+  const std::int32_t l6 = load(1, 2, a_, 1, {0, 0});
+  EXPECT_EQ(walk(head_of(1, 2, a_)), (std::vector<std::int32_t>{l4, l5, l6}));
+  std::int32_t idx = 0;
+  GLODIX(l6, 1, &idx);
+  EXPECT_EQ(idx, 3);
+}
+
+TEST_F(LoadTest, ValueArrays) {
+  const std::int32_t ld = load(1, 2, a_, 1, {0, 0}, 5, 2);
+  const std::int32_t ints[5] = {1, 2, 3, 4, 5};
+  const float reals[2] = {1.5f, -2.5f};
+  PLODAR(ld, 5, ints, 2, reals);
+  std::int32_t ni = 2, nr = 1;
+  std::array<std::int32_t, 5> gi{};
+  std::array<float, 2> gr{};
+  GLODAR(ld, ni, gi.data(), nr, gr.data());
+  EXPECT_EQ(ni, 5);
+  EXPECT_EQ(nr, 2);
+  EXPECT_EQ(gi, (std::array<std::int32_t, 5>{1, 2, 0, 0, 0}));
+  EXPECT_EQ(gr[0], 1.5f);
+  EXPECT_EQ(gr[1], 0.0f);
+  ni = 5;
+  nr = 2;
+  GLODAR(ld, ni, gi.data(), nr, gr.data());
+  EXPECT_EQ(gr[1], -2.5f);
+  std::int32_t iv = -1, p1 = 0, p2 = 0;
+  GLODIT(ld, iv, p1, p2);
+  EXPECT_EQ((std::array<std::int32_t, 3>{iv, p1, p2}), (std::array<std::int32_t, 3>{0, kNone, kNone}));
+  EXPECT_EXIT(PLODAR(ld, 4, ints, 2, reals), ExitedWithCode(1), "NI2");
+  EXPECT_EXIT(PLODAR(ld, 5, ints, 3, reals), ExitedWithCode(1), "NR2");
+}
+
+TEST_F(LoadTest, RefusedKindsAndIndexDepths) {
+  std::int32_t p = kNone, status = 0;
+  const Idx idx{1, 1};
+  EXPECT_EXIT(NEWLOD(1, 30, kNone, 2, idx.data(), 1, 1, p, status), ExitedWithCode(1),
+              "ILLEGAL VALUE OF NIDX");
+  EXPECT_EXIT(NEWLOD(1, 2, a_, 11, idx.data(), 1, 1, p, status), ExitedWithCode(1), "NIDX");
+  EXPECT_EXIT(NEWLOD(1, 20, kNone, 1, idx.data(), 1, 1, p, status), ExitedWithCode(1),
+              "ILLEGAL VALUE OF LODKD");
+  EXPECT_EXIT(NEWLOD(1, 12, kNone, 1, idx.data(), 1, 1, p, status), ExitedWithCode(1),
+              "SYSTEM ERROR IN ROUTINE: CNTLIN");
+  load(1, 2, a_, 2, {1, 1});
+  EXPECT_EXIT(NEWLOD(1, 2, a_, 3, idx.data(), 1, 1, p, status), ExitedWithCode(1), "NIDX");
+  EXPECT_EXIT(CNTLOD(212, p), ExitedWithCode(1), "ILLEGAL VALUE OF LN");
+  // Kind 30 with one index value is a structure load without owner.
+  load(1, 30, kNone, 1, {0, 0});
+  EXPECT_NE(head_of(1, 30, kNone), kNone);
+}
+
+// A creation that fails half way (here: the load record, on a file that can
+// no longer be written) takes back the load case and head it made.
+TEST_F(LoadTest, FailedCreationLeavesNothingBehind) {
+  // Free instances of the load case and head types, so that both are made
+  // without new pages; the load type has no page yet.
+  std::int32_t status = 0;
+  for (std::int32_t t : {kTypeLoadCase, kTypeLoadHead}) {
+    const std::int32_t p = NEWDAT(t, 40, status);
+    DELDAT(t, p);
+  }
+  close_file();
+  start_engine();
+  layout();
+  fio::OpenSpec spec;
+  const std::string file = path();
+  spec.file = file;
+  spec.status = "OLD";
+  spec.access = "DIRECT";
+  spec.recl = kPageBytes;
+  spec.action = "READ";
+  ASSERT_EQ(fio::open(kUnit, spec), 0);
+  NPGFIL(kUnit, -1, 0, owner_, version_, status);
+  ASSERT_EQ(status, 0);
+  CURSEL(1, 1, status);
+  GIPNOD(1, a_);
+  std::int32_t ld = 0;
+  const Idx idx{0, 0};
+  NEWLOD(1, 2, a_, 1, idx.data(), 1, 1, ld, status);
+  EXPECT_GT(status, 0);
+  EXPECT_EQ(ld, kNone);
+  EXPECT_EQ(count(213), 0);
+  EXPECT_EQ(count(214), 0);
+  EXPECT_EQ(count(216), 0);
+  std::int32_t p = 0;
+  GNODIP(a_, 0, 52, p);
+  EXPECT_EQ(p, kNone);
+  std::int32_t lc = 0;
+  GIPLCA(1, lc);
+  EXPECT_EQ(lc, kNone);
+  fio::close(kUnit);
+}
+
+// Deleting a node or an element deletes the loads hung on it, so that no
+// load head is left pointing at a deleted owner.
+TEST_F(LoadTest, LoadsGoWithTheirNodeOrElement) {
+  const std::int32_t c = node(3);
+  load(1, 2, c, 2, {1, 0});
+  load(2, 2, c, 2, {1, 0});
+  load(2, 5, c, 1, {0, 0});
+  load(2, 2, a_, 1, {0, 0});
+  std::int32_t status = -99;
+  DELNOD(c, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(count(213), 1);  // load case 1 held only loads of the node
+  EXPECT_EQ(count(214), 1);
+  EXPECT_EQ(count(215), 0);
+  EXPECT_EQ(count(216), 1);
+  EXPECT_NE(head_of(2, 2, a_), kNone);
+
+  load(1, 4, e_, 2, {2, 0});
+  load(1, 7, e_, 1, {0, 0});
+  load(3, 31, e_, 1, {0, 0});
+  DELEL(e_, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(count(213), 1);
+  EXPECT_EQ(count(216), 1);
+  std::int32_t lc = kNone;
+  GIPLCA(3, lc);
+  EXPECT_EQ(lc, kNone);
+}
+
+}  // namespace
+}  // namespace blm::pgtest

@@ -227,7 +227,9 @@ void ANTDAT(std::int32_t type, std::int32_t& count);
 std::int32_t GPTNXT(std::int32_t type, std::int32_t pointer);
 
 // Page-list range and counters of the type at entry POSITION: PART 0 the
-// data part, PART i the key part of key i.
+// data part, PART i the key part of key i. Deletions reach the key indexes
+// lazily; asking for a key part (like SRCIDX and MOVIDX) first puts the
+// type's indexes in order, so that their pages can be read directly.
 void GTRNGE(std::int32_t position, std::int32_t part, std::int32_t& first, std::int32_t& last,
             std::int32_t& highest, std::int32_t& created, std::int32_t& deleted);
 

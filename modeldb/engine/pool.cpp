@@ -260,10 +260,7 @@ void FSSIZE(std::int32_t mode, std::int32_t& n) {
     s.default_buffers = n < kMinBuffers ? kMinBuffers : n;
     return;
   }
-  if (mode != 2) {
-    MSGPUT("ILLEGAL MODE IN FSSIZE.");
-    MSGSYS("FSSIZE");
-  }
+  if (mode != 2) MSGSYS("FSSIZE");
   std::int32_t bytes = 0;
   GETMSZ("BUFFER", bytes);
   std::int32_t count = bytes == 0 ? s.default_buffers : bytes / kPageBytes;

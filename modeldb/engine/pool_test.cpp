@@ -52,6 +52,8 @@ TEST(PoolSizeTest, BufferCountFromDefaultSettingAndMemorySize) {
     EXPECT_EQ(pool_buffer_count(), c.expected);
   }
   set_identification_list({});
+  std::int32_t n = 0;
+  EXPECT_EXIT(FSSIZE(3, n), ExitedWithCode(1), "SYSTEM ERROR IN ROUTINE: FSSIZE");
 }
 
 TEST_F(PoolTest, StartUpLeavesEveryBufferEmptyAndUnpinned) {

@@ -1,0 +1,393 @@
+// Sets (opening, member types, members, complete types, the set algebra,
+// deletion) and names and descriptions.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "modeldb/putget/testing.h"
+#include "runtime/text/text.h"
+
+namespace blm::pgtest {
+namespace {
+
+using ::testing::ExitedWithCode;
+using Members = std::vector<std::int32_t>;
+
+class SetTest : public PutGetTest {
+ protected:
+  void SetUp() override {
+    PutGetTest::SetUp();
+    fresh_model();
+  }
+  std::int32_t set_of(std::int32_t dtype, const Members& members) {
+    std::int32_t s = kNone;
+    NEWSET(s);
+    TYPSET(s, 1, 0, dtype);
+    for (std::int32_t m : members) ADDSET(s, 1, 0, dtype, m);
+    return s;
+  }
+  // Members of DTYPE (the set is opened for the reading when closed).
+  Members members(std::int32_t s, std::int32_t dtype) {
+    const bool was_open = slot_of(s) >= 0;
+    if (!was_open) OPNSET(s);
+    SELSET(s, dtype);
+    Members out;
+    std::int32_t isutp = 0, isuin = 0, t = 0, m = kNone;
+    for (GNXSEL(s, isutp, isuin, t, m); m != kNone; GNXSEL(s, isutp, isuin, t, m)) out.push_back(m);
+    if (!was_open) CLSSET(s);
+    return out;
+  }
+  std::int32_t count(std::int32_t s, std::int32_t dtype) {
+    OPNSET(s);
+    const SetSlot& slot = putget_state().sets[static_cast<std::size_t>(slot_of(s))];
+    std::int32_t c = -1;
+    for (std::int32_t t = 1; t <= slot.types; ++t) {
+      std::int32_t v = 0;
+      GEPARR(slot.array_slot, 9 * (t - 1) + 1, v);
+      if (v == dtype) GEPARR(slot.array_slot, 9 * (t - 1) + 4, c);
+    }
+    CLSSET(s);
+    return c;
+  }
+  std::int32_t types(std::int32_t s) {
+    std::int32_t off = 0, len = 0, v = 0;
+    BUFDAT(kTypeSet, s, off, len);
+    GEI4VA(off, 2, len, v);
+    return v;
+  }
+  static std::int32_t slot_of(std::int32_t s) {
+    for (std::int32_t k = 0; k < 3; ++k)
+      if (putget_state().sets[static_cast<std::size_t>(k)].set == s) return k;
+    return -1;
+  }
+  bool window_has(std::string_view text) {
+    return enginetest::all_window_text().find(text) != std::string::npos;
+  }
+};
+
+TEST_F(SetTest, MembersAreAddedOnceAndReadInPointerOrder) {
+  const std::int32_t s = set_of(10, {9, 3, 5, 3});
+  EXPECT_EQ(count(s, 10), 3);
+  EXPECT_EQ(members(s, 10), (Members{3, 5, 9}));
+  REMSET(s, 1, 0, 10, 4);  // not a member
+  EXPECT_EQ(count(s, 10), 3);
+  REMSET(s, -1, 0, 10, 5);  // any member type of the data type
+  EXPECT_EQ(members(s, 10), (Members{3, 9}));
+  EXPECT_EQ(types(s), 1);
+  std::int32_t link = -5;
+  GSETLK(s, link);
+  EXPECT_EQ(link, 0);
+}
+
+TEST_F(SetTest, OpeningRules) {
+  std::int32_t s[5];
+  for (auto& x : s) NEWSET(x);
+  OPNSET(s[0]);
+  OPNSET(s[1]);
+  OPNSET(s[2]);
+  EXPECT_FALSE(window_has("TOO MANY"));
+  OPNSET(s[3]);
+  EXPECT_TRUE(window_has("TOO MANY OPENED SETS"));
+  // A fifth, closed set cannot even be opened for one call.
+  ADDSET(s[4], 1, 0, 10, 7);
+  EXPECT_TRUE(window_has("TOO MANY OPEN SETS"));
+  CLSSET(s[2]);
+  EXPECT_EQ(types(s[4]), 0);
+  OPNSET(s[0]);
+  EXPECT_TRUE(window_has("SET ALREADY OPENED"));
+  OPNSET(kNone);
+  EXPECT_TRUE(window_has("CANNOT OPEN NONE-SET"));
+  CLSSET(s[3]);
+  EXPECT_TRUE(window_has("SET NOT OPEN"));
+  std::int32_t a = 0, b = 0, t = 5, m = 0;
+  GNXSEL(s[3], a, b, t, m);
+  EXPECT_EQ(m, kNone);
+  EXPECT_EQ(a, -1);
+  // An open set without a selected type reads nothing.
+  GNXSEL(s[0], a, b, t, m);
+  EXPECT_EQ(m, kNone);
+  EXPECT_EQ(t, 0);
+  TYPSET(s[0], 1, 0, 10);
+  TYPSET(s[0], 1, 0, 10);
+  EXPECT_TRUE(window_has("TYPES TWICE IN ITYPS"));
+  CLSSET(s[0]);
+  EXPECT_EQ(types(s[0]), 1);
+}
+
+// A member of a type the set does not hold yet is not dropped.
+TEST_F(SetTest, AddingDeclaresAMissingMemberType) {
+  const std::int32_t s = set_of(10, {1});
+  ADDSET(s, 1, 0, 20, 42);
+  EXPECT_EQ(members(s, 20), (Members{42}));
+  EXPECT_EQ(types(s), 2);
+  // With any super element asked for, nothing is guessed.
+  ADDSET(s, -1, 0, 30, 7);
+  EXPECT_EQ(types(s), 2);
+}
+
+TEST_F(SetTest, CompleteTypesHoldEveryInstanceButTheExcluded) {
+  const std::int32_t n1 = node(1), n2 = node(2), n3 = node(3);
+  const std::int32_t s = set_of(10, {});
+  ALLTYP(s, 1, 0, 10);
+  EXPECT_EQ(members(s, 10), (Members{n1, n2, n3}));
+  REMSET(s, 1, 0, 10, n2);
+  EXPECT_EQ(members(s, 10), (Members{n1, n3}));
+  EXPECT_EQ(count(s, 10), 1);  // one excluded
+  ADDSET(s, 1, 0, 10, n2);
+  EXPECT_EQ(members(s, 10), (Members{n1, n2, n3}));
+  const std::int32_t n4 = node(4);
+  EXPECT_EQ(members(s, 10), (Members{n1, n2, n3, n4}));
+  EMPTYP(s, -1, 0, 10);
+  EXPECT_EQ(members(s, 10), Members{});
+}
+
+TEST_F(SetTest, IntersectionUnionAndDifference) {
+  {
+    const std::int32_t a = set_of(10, {3, 5, 9}), b = set_of(10, {5, 9, 12});
+    INTSET(a, b, 0);
+    EXPECT_EQ(members(a, 10), (Members{5, 9}));
+    EXPECT_EQ(count(a, 10), 2);
+    EXPECT_EQ(members(b, 10), (Members{5, 9, 12}));
+  }
+  {
+    const std::int32_t a = set_of(10, {3, 5}), b = set_of(10, {5, 9, 12});
+    DIFSET(b, a);
+    EXPECT_EQ(members(b, 10), (Members{9, 12}));
+    UNISET(a, b);
+    EXPECT_EQ(members(a, 10), (Members{3, 5, 9, 12}));
+    EXPECT_EQ(count(a, 10), 4);
+  }
+  {
+    // B has nodes and elements, A only nodes: A gets B's nodes and the
+    // element type that only B has.
+    const std::int32_t a = set_of(10, {1, 2});
+    const std::int32_t b = set_of(10, {2, 3});
+    TYPSET(b, 1, 0, 20);
+    ADDSET(b, 1, 0, 20, 50);
+    UNISET(a, b);
+    EXPECT_EQ(members(a, 10), (Members{1, 2, 3}));
+    EXPECT_EQ(members(a, 20), (Members{50}));
+  }
+  {
+    // Intersection with an empty set and with a set lacking the type.
+    const std::int32_t a = set_of(10, {1, 2}), b = set_of(10, {}), c = set_of(20, {1});
+    const std::int32_t a2 = set_of(10, {1, 2});
+    INTSET(a, b, 0);
+    EXPECT_EQ(members(a, 10), Members{});
+    INTSET(a2, c, 0);
+    EXPECT_EQ(members(a2, 10), Members{});
+  }
+}
+
+TEST_F(SetTest, AlgebraWithCompleteTypes) {
+  const std::int32_t n1 = node(1), n2 = node(2), n3 = node(3);
+  // B complete: A u B complete, A n B unchanged, A \ B empty.
+  const std::int32_t all = set_of(10, {});
+  ALLTYP(all, 1, 0, 10);
+  const std::int32_t u = set_of(10, {n1});
+  UNISET(u, all);
+  EXPECT_EQ(members(u, 10), (Members{n1, n2, n3}));
+  const std::int32_t i = set_of(10, {n2});
+  INTSET(i, all, 0);
+  EXPECT_EQ(members(i, 10), (Members{n2}));
+  const std::int32_t d = set_of(10, {n2});
+  DIFSET(d, all);
+  EXPECT_EQ(members(d, 10), Members{});
+  // A complete, B explicit: keep 0 gives B's members, keep 1 keeps all.
+  const std::int32_t b = set_of(10, {n1, n3});
+  const std::int32_t a0 = set_of(10, {}), a1 = set_of(10, {});
+  ALLTYP(a0, 1, 0, 10);
+  ALLTYP(a1, 1, 0, 10);
+  INTSET(a0, b, 0);
+  EXPECT_EQ(members(a0, 10), (Members{n1, n3}));
+  INTSET(a1, b, 1);
+  EXPECT_EQ(members(a1, 10), (Members{n1, n2, n3}));
+  // A complete with an exclusion, B explicit.
+  const std::int32_t ax = set_of(10, {});
+  ALLTYP(ax, 1, 0, 10);
+  REMSET(ax, 1, 0, 10, n1);
+  INTSET(ax, b, 0);
+  EXPECT_EQ(members(ax, 10), (Members{n3}));
+}
+
+TEST_F(SetTest, SetsSurviveReopening) {
+  const std::int32_t s = set_of(10, {7, 8});
+  DMPNAM(s, "LEGS", 4);
+  reopen();
+  std::int32_t found = kNone;
+  GSETNX(found);
+  EXPECT_EQ(found, s);
+  EXPECT_EQ(members(s, 10), (Members{7, 8}));
+  std::string name(8, '*');
+  std::int32_t n = 0;
+  DMGNAM(s, name, n);
+  EXPECT_EQ(name, "LEGS    ");
+  EXPECT_EQ(n, 4);
+  GSETNX(found);
+  EXPECT_EQ(found, kNone);
+}
+
+TEST_F(SetTest, DeletingASetDeletesEverythingItOwns) {
+  const std::int32_t s0 = set_of(10, {1, 2, 3});
+  std::int32_t s = s0;
+  ADDSET(s, 1, 0, 20, 4);
+  DMPNAM(s, "BRACES", 6);
+  std::int32_t before[4] = {};
+  const std::int32_t kinds[4] = {kTypeSet, kTypeSetMembers, kTypeName, kTypeArray};
+  for (int k = 0; k < 4; ++k) ANTDAT(kinds[k], before[k]);
+  EXPECT_EQ(before[1], 2);
+  OPNSET(s);  // deleting an open set frees its slot too
+  DMDEL(s);
+  EXPECT_EQ(s, kNone);
+  for (int k = 0; k < 4; ++k) {
+    std::int32_t n = -1;
+    ANTDAT(kinds[k], n);
+    EXPECT_EQ(n, 0) << kinds[k];
+  }
+  EXPECT_EQ(slot_of(s0), -1);
+  std::int32_t name = 0, k = 0;
+  GPENAM("BRACES", 6, name, k);
+  EXPECT_EQ(name, kNone);
+  DMDEL(s);
+}
+
+// --- names and descriptions -------------------------------------------------------
+
+TEST_F(SetTest, NamesAreFoundWithoutRegardToCase) {
+  std::int32_t name = kNone, k = -1, status = -99;
+  NEWNAM("Beam1   ", 5, name, k, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(k, 0);
+  std::int32_t found = kNone;
+  GPENAM("BEAM1", 5, found, k);
+  EXPECT_EQ(found, name);
+  GPENAM("BEAM", 4, found, k);
+  EXPECT_EQ(found, kNone);
+  std::string text(8, '*');
+  std::int32_t count = 8;
+  GDANAM(name, text, count);
+  EXPECT_EQ(text, "Beam1   ");
+  EXPECT_EQ(count, 5);
+  count = 3;
+  GDANAM(name, text, count);
+  EXPECT_EQ(text, "Bea     ");
+  EXPECT_EQ(count, 3);
+  // The existing record is returned; nothing is made.
+  std::int32_t again = kNone;
+  NEWNAM("beam1", 5, again, k, status);
+  EXPECT_EQ(again, name);
+  std::int32_t n = 0;
+  ANTDAT(kTypeName, n);
+  EXPECT_EQ(n, 1);
+  std::int32_t kind = 0, object = 0;
+  GNAMP(name, kind, object);
+  EXPECT_EQ(kind, -1);
+  EXPECT_EQ(object, kNone);
+  PNAMP(name, 170, 66);
+  GNAMP(name, kind, object);
+  EXPECT_EQ(object, 66);
+  DELNAM(name);
+  GPENAM("Beam1", 5, found, k);
+  EXPECT_EQ(found, kNone);
+}
+
+// "AAAAAAAA" and "AAAGAAAB" share a hash: groups g0 ^ rotl(g1, 1) give
+// 0x41414141 ^ 0x82828282 = 0xC3C3C3C3 and 0x41414147 ^ 0x82828284, the same.
+TEST_F(SetTest, NamesSharingAHashAreToldApartByText) {
+  std::int32_t h1 = 0, h2 = 0;
+  TXTHSH("AAAAAAAA", 8, h1);
+  TXTHSH("AAAGAAAB", 8, h2);
+  ASSERT_EQ(h1, h2);
+  std::int32_t p1 = kNone, p2 = kNone, k = 0, status = 0;
+  NEWNAM("AAAAAAAA", 8, p1, k, status);
+  NEWNAM("aaagaaab", 8, p2, k, status);
+  EXPECT_NE(p1, p2);
+  std::int32_t f = kNone;
+  GPENAM("aaaaaaaa", 8, f, k);
+  EXPECT_EQ(f, p1);
+  GPENAM("AAAGAAAB", 8, f, k);
+  EXPECT_EQ(f, p2);
+  DELNAM(p1);
+  GPENAM("AAAGAAAB", 8, f, k);
+  EXPECT_EQ(f, p2);
+  GPENAM("AAAAAAAA", 8, f, k);
+  EXPECT_EQ(f, kNone);
+}
+
+TEST_F(SetTest, TextOutsideSevenBitsIsRefused) {
+  std::int32_t name = 0, k = 0, status = 0;
+  NEWNAM("B\xC4M", 3, name, k, status);
+  EXPECT_EQ(status, kPgNot7Bit);
+  EXPECT_EQ(name, kNone);
+  std::int32_t n = -1;
+  ANTDAT(kTypeName, n);
+  EXPECT_EQ(n, 0);
+  std::int32_t desc = 0;
+  NEWDES("caf\xE9", 4, desc, status);
+  EXPECT_EQ(status, kPgNot7Bit);
+  ANTDAT(kTypeDescription, n);
+  EXPECT_EQ(n, 0);
+  GPENAM("B\xC4M", 3, name, k);
+  EXPECT_EQ(name, kNone);
+  // A set keeps its name when the new one is refused.
+  const std::int32_t s = set_of(10, {});
+  DMPNAM(s, "OLD", 3);
+  DMPNAM(s, "N\xC9W", 3, status);
+  EXPECT_EQ(status, kPgNot7Bit);
+  std::string text(8, ' ');
+  std::int32_t count = 0;
+  DMGNAM(s, text, count);
+  EXPECT_EQ(text, "OLD     ");
+}
+
+TEST_F(SetTest, NamingSets) {
+  const std::int32_t s = set_of(10, {});
+  DMPNAM(s, "CONDUCT ", 7);
+  std::int32_t name = kNone, k = 0, kind = 0, object = 0;
+  GPENAM("conduct", 7, name, k);
+  GNAMP(name, kind, object);
+  EXPECT_EQ(kind, 170);
+  EXPECT_EQ(object, s);
+  DMPNAM(s, "LEGS", 4);
+  GPENAM("CONDUCT", 7, name, k);
+  EXPECT_EQ(name, kNone);
+  DMPNAM(s, "", 0);
+  std::string text(8, '*');
+  std::int32_t count = 9;
+  DMGNAM(s, text, count);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(text, "        ");
+  std::int32_t n = -1;
+  ANTDAT(kTypeName, n);
+  EXPECT_EQ(n, 0);
+}
+
+TEST_F(SetTest, DescriptionChains) {
+  std::int32_t d1 = kNone, d2 = kNone, status = 0;
+  NEWDES("First line of text", 18, d1, status);
+  NEWDES("Second", 6, d2, status);
+  PNXDES(d1, d2);
+  std::int32_t name = kNone, k = 0;
+  NEWNAM("N", 1, name, k, status);
+  PNAMDS(name, d1);
+  std::int32_t d = kNone;
+  GNAMDS(name, d);
+  std::vector<std::string> lines;
+  while (d != kNone) {
+    std::string text(20, '*');
+    std::int32_t count = 20;
+    GDADES(d, text, count, d);
+    lines.push_back(text.substr(0, static_cast<std::size_t>(count)));
+  }
+  EXPECT_EQ(lines, (std::vector<std::string>{"First line of text", "Second"}));
+  std::string text(4, '*');
+  std::int32_t count = 10, next = 0;
+  GDADES(kNone, text, count, next);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(text, "    ");
+  EXPECT_EQ(next, kNone);
+}
+
+}  // namespace
+}  // namespace blm::pgtest

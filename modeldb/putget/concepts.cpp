@@ -1,0 +1,196 @@
+// Member concepts (type 700, 14 fields) and SCA records (type 701: name,
+// object, description, an integer and N reals). A concept owns its name
+// and description records and its five virtual arrays; an SCA record owns
+// its name and description records.
+#include <algorithm>
+
+#include "modeldb/putget/concepts.h"
+#include "modeldb/putget/internal.h"
+#include "modeldb/putget/sets.h"
+
+namespace blm {
+
+namespace {
+
+using pg::kNone;
+
+constexpr std::int32_t kCo = kTypeConcept;
+constexpr std::int32_t kSca = kTypeSca;
+constexpr std::int32_t kName = 0, kObject = 1, kDesc = 2;
+// Concept fields.
+constexpr std::int32_t kI3 = 3, kI4 = 4, kP5 = 5, kA6 = 6, kA7 = 7, kI8 = 8, kI9 = 9, kA10 = 10,
+                       kI11 = 11, kA12 = 12, kA13 = 13, kConceptLength = 14;
+// SCA fields.
+constexpr std::int32_t kScaInt = 3, kScaCount = 4, kScaValues = 5;
+
+void put_fields(std::int32_t rec, std::string_view routine,
+                std::initializer_list<std::pair<std::int32_t, std::int32_t>> fields) {
+  const pg::Rec r = pg::sized(kCo, rec, routine);
+  for (const auto& [field, value] : fields) r.set(field, value);
+}
+
+// The first record of TYPE in storage order whose FIELD equals VALUE (and,
+// with FIELD2 >= 0, whose FIELD2 equals VALUE2).
+std::int32_t find_first(std::int32_t type, std::int32_t field, std::int32_t value,
+                        std::int32_t field2, std::int32_t value2, std::string_view routine) {
+  for (std::int32_t p = GPTNXT(type, 1); p != kNone; p = GPTNXT(type, p)) {
+    const pg::Rec r = pg::sized(type, p, routine);
+    if (r.i(field) == value && (field2 < 0 || r.i(field2) == value2)) return p;
+  }
+  return kNone;
+}
+
+}  // namespace
+
+// ===========================================================================
+// Concepts
+// ===========================================================================
+
+void NEWSCO(std::int32_t object, std::int32_t name, std::int32_t i3, std::int32_t i4,
+            std::int32_t p5, std::int32_t a6, std::int32_t a7, std::int32_t i8, std::int32_t i9,
+            std::int32_t a13, std::int32_t a12, std::int32_t& concept_record,
+            std::int32_t& status) {
+  concept_record = pg::create(kCo, kConceptLength, status, "NEWSCO");
+  if (status != 0) return;
+  put_fields(concept_record, "NEWSCO",
+             {{kName, name}, {kObject, object}, {kDesc, kNone}, {kI3, i3}, {kI4, i4}, {kP5, p5},
+              {kA6, a6}, {kA7, a7}, {kI8, i8}, {kI9, i9}, {kA10, kNone}, {kI11, -1},
+              {kA12, a12}, {kA13, a13}});
+}
+
+void GETSCO(std::int32_t concept_record, std::int32_t& object, std::int32_t& name,
+            std::int32_t& description, std::int32_t& i3, std::int32_t& i4, std::int32_t& p5,
+            std::int32_t& a6, std::int32_t& a7, std::int32_t& i8, std::int32_t& i9,
+            std::int32_t& a10, std::int32_t& i11, std::int32_t& a13, std::int32_t& a12) {
+  const pg::Rec r = pg::sized(kCo, concept_record, "GETSCO");
+  object = r.i(kObject);
+  name = r.i(kName);
+  description = r.i(kDesc);
+  i3 = r.i(kI3);
+  i4 = r.i(kI4);
+  p5 = r.i(kP5);
+  a6 = r.i(kA6);
+  a7 = r.i(kA7);
+  i8 = r.i(kI8);
+  i9 = r.i(kI9);
+  a10 = r.i(kA10);
+  i11 = r.i(kI11);
+  a13 = r.i(kA13);
+  a12 = r.i(kA12);
+}
+
+void PDISCO(std::int32_t c, std::int32_t object) { put_fields(c, "PDISCO", {{kObject, object}}); }
+void PDSCO1(std::int32_t c, std::int32_t a6, std::int32_t a7) {
+  put_fields(c, "PDSCO1", {{kA6, a6}, {kA7, a7}});
+}
+void PDSCO2(std::int32_t c, std::int32_t i3, std::int32_t i4, std::int32_t p5, std::int32_t i8,
+            std::int32_t i9) {
+  put_fields(c, "PDSCO2", {{kI3, i3}, {kI4, i4}, {kP5, p5}, {kI8, i8}, {kI9, i9}});
+}
+void PDSCO3(std::int32_t c, std::int32_t i8, std::int32_t i9) {
+  put_fields(c, "PDSCO3", {{kI8, i8}, {kI9, i9}});
+}
+void PDSCO4(std::int32_t c, std::int32_t name) { put_fields(c, "PDSCO4", {{kName, name}}); }
+void PDSCO5(std::int32_t c, std::int32_t a10, std::int32_t i11) {
+  put_fields(c, "PDSCO5", {{kA10, a10}, {kI11, i11}});
+}
+void PDSCO6(std::int32_t c, std::int32_t a13, std::int32_t a12) {
+  put_fields(c, "PDSCO6", {{kA13, a13}, {kA12, a12}});
+}
+void PDSCO7(std::int32_t c, std::int32_t p5) { put_fields(c, "PDSCO7", {{kP5, p5}}); }
+
+void GESCOP(std::int32_t c, std::int32_t& object) {
+  object = pg::sized(kCo, c, "GESCOP").i(kObject);
+}
+void GESCON(std::int32_t c, std::int32_t& name) { name = pg::sized(kCo, c, "GESCON").i(kName); }
+void GSCOTR(std::int32_t c, std::int32_t& i3, std::int32_t& i4) {
+  const pg::Rec r = pg::sized(kCo, c, "GSCOTR");
+  i3 = r.i(kI3);
+  i4 = r.i(kI4);
+}
+void GDSCO1(std::int32_t c, std::int32_t& a13, std::int32_t& a12) {
+  const pg::Rec r = pg::sized(kCo, c, "GDSCO1");
+  a13 = r.i(kA13);
+  a12 = r.i(kA12);
+}
+
+void NUMSCO(std::int32_t& n) { ANTDAT(kCo, n); }
+
+void FNDSCN(std::int32_t name, std::int32_t& concept_record) {
+  concept_record = find_first(kCo, kName, name, -1, 0, "FNDSCN");
+}
+
+void FNDSCP(std::int32_t object, std::int32_t& concept_record) {
+  concept_record = find_first(kCo, kObject, object, -1, 0, "FNDSCP");
+}
+
+void DELSCO(std::int32_t concept_record) {
+  if (concept_record == kNone) return;
+  std::int32_t name = kNone, desc = kNone;
+  std::int32_t arrays[5] = {};
+  {
+    const pg::Rec r = pg::sized(kCo, concept_record, "DELSCO");
+    name = r.i(kName);
+    desc = r.i(kDesc);
+    const std::int32_t fields[5] = {kA6, kA7, kA10, kA12, kA13};
+    for (int k = 0; k < 5; ++k) arrays[k] = r.i(fields[k]);
+  }
+  if (name != kNone) DELNAM(name);
+  DELDES(desc);
+  for (std::int32_t a : arrays)
+    if (a != kNone) DELVAR(kTypeArray, a);
+  DELDAT(kCo, concept_record);
+}
+
+// ===========================================================================
+// SCA records
+// ===========================================================================
+
+void NEWSCA(std::int32_t object, std::int32_t name, std::int32_t ivalue, const float* values,
+            std::int32_t n, std::int32_t& record, std::int32_t& status) {
+  record = pg::create(kSca, kScaValues + n * putget_state().r, status, "NEWSCA");
+  if (status != 0) return;
+  const pg::Rec r = pg::sized(kSca, record, "NEWSCA");
+  r.set(kName, name);
+  r.set(kObject, object);
+  r.set(kDesc, kNone);
+  r.set(kScaInt, ivalue);
+  r.set(kScaCount, n);
+  r.setr(kScaValues, values, n);
+}
+
+void GETSCA(std::int32_t record, std::int32_t& object, std::int32_t& name,
+            std::int32_t& description, std::int32_t& ivalue, std::span<float> values,
+            std::int32_t& n) {
+  const pg::Rec r = pg::sized(kSca, record, "GETSCA");
+  object = r.i(kObject);
+  name = r.i(kName);
+  description = r.i(kDesc);
+  ivalue = r.i(kScaInt);
+  n = r.i(kScaCount);
+  // Never more than the caller's array holds.
+  r.getr(kScaValues, values.data(), std::min(n, static_cast<std::int32_t>(values.size())));
+}
+
+void PDISCA(std::int32_t record, std::int32_t object) {
+  pg::sized(kSca, record, "PDISCA").set(kObject, object);
+}
+
+void FNDSCA(std::int32_t object, std::int32_t ivalue, std::int32_t& record) {
+  record = find_first(kSca, kObject, object, kScaInt, ivalue, "FNDSCA");
+}
+
+void DELSCA(std::int32_t record) {
+  if (record == kNone) return;
+  std::int32_t name = kNone, desc = kNone;
+  {
+    const pg::Rec r = pg::sized(kSca, record, "DELSCA");
+    name = r.i(kName);
+    desc = r.i(kDesc);
+  }
+  if (name != kNone) DELNAM(name);
+  DELDES(desc);
+  DELDAT(kSca, record);
+}
+
+}  // namespace blm

@@ -1,0 +1,324 @@
+// Main program and command loop.
+//
+// The loop's one rule for every command: read the word, test the abort,
+// decide the journal, apply the picture rule, renew the next free numbers,
+// run the road, then write the journal line and turn the NODE and ELEMENT
+// pick classes off (end step E; E' ends the item first). An aborted command
+// is finished the same way.
+//
+// A termination request (windup.h) is acted on only between commands: the
+// abort test has already abandoned the running command and the read has
+// reported the end of input, so the loop returns and the main program takes
+// the windup road with no command half done.
+#include "control/main/mainloop.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "control/cmdinput/cmdinput.h"
+#include "control/main/ctlblock.h"
+#include "control/main/modelfile.h"
+#include "control/main/modelnumbers.h"
+#include "control/main/program_seam.h"
+#include "control/main/quickcmd.h"
+#include "control/main/setcmd.h"
+#include "control/main/startup.h"
+#include "control/main/windup.h"
+#include "modeldb/engine/engine.h"
+#include "modeldb/putget/putget.h"
+#include "runtime/messages/messages.h"
+#include "runtime/options/options.h"
+#include "runtime/text/text.h"
+#include "runtime/util/startstop.h"
+#include "runtime/util/util.h"
+
+namespace blm {
+
+namespace {
+
+// Journal rule of a command: always, never, or when the integer control
+// parameter of that code is 1.
+constexpr std::int32_t kAlways = 1;
+constexpr std::int32_t kNever = 0;
+
+struct CommandInfo {
+  std::string_view word;
+  std::int32_t journal;  // kAlways, kNever, 164 or 165
+  std::int32_t picture;  // 0 none, 1 changes the model, 2 draws a new picture
+};
+
+constexpr std::array<CommandInfo, kCommandCount> kCommands = {{
+    {"NODE", kAlways, 1},
+    {"MASS-ON-NODE", kAlways, 0},
+    {"INITIAL-CONDITION", kAlways, 0},
+    {"ELEMENT", kAlways, 1},
+    {"DEFINE", kAlways, 1},
+    {"GENERATE", kAlways, 1},
+    {"PROPERTY", kAlways, 0},
+    {"TRANSFORMATION", kAlways, 0},
+    {"BOUNDARY", kAlways, 0},
+    {"LINEAR-DEPENDENCY", kAlways, 0},
+    {"LOAD", kAlways, 0},
+    {"COPY", kAlways, 1},
+    {"CHANGE", kAlways, 1},
+    {"RENUMBER", kAlways, 0},
+    {"PRINT", 165, 0},
+    {"DISPLAY", 164, 2},
+    {"LABEL", 164, 0},
+    {"ROTATE", 164, 0},
+    {"ZOOM", 164, 0},
+    {"PLOT", 164, 0},
+    {"READ", kNever, 1},
+    {"WRITE", kNever, 0},
+    {"SET", kAlways, 0},
+    {"ALIGN", kAlways, 0},
+    {"RE-DISPLAY", 164, 0},
+    {"ADD-DISPLAY", 164, 0},
+    {"SPLIT", kAlways, 1},
+    {"CREATE", kAlways, 1},
+    {"ASSIGN", kAlways, 1},
+    {"DELETE", kAlways, 1},
+    {"#", kNever, 0},
+    {"EXIT", kNever, 0},
+}};
+
+std::int32_t geti(std::int32_t code) {
+  std::int32_t value = 0;
+  GETI(code, value);
+  return value;
+}
+
+std::string getc(std::int32_t code, std::size_t length) {
+  std::string text(length, ' ');
+  GETC(code, text);
+  return text;
+}
+
+bool journalled(std::int32_t index) {
+  const std::int32_t rule = kCommands[static_cast<std::size_t>(index - 1)].journal;
+  if (rule == kAlways || rule == kNever) return rule == kAlways;
+  return geti(rule) == 1;
+}
+
+RoadEnd set_road(LoopState& loop) {
+  std::int32_t model_file = 0;
+  std::int32_t display = 0;
+  SETCM(model_file, display, loop.picture_shown);
+  if (model_file != 0) loop.picture_shown = 0;
+  if (display != 0 || model_file != 0) loop.labels = 0;
+  // SET MODEL-FILE that could not open a model file has said so; with no
+  // model there is nothing left to work on.
+  if (!model_file_open()) loop.stop = 1;
+  return RoadEnd::E;
+}
+
+RoadEnd hash_road(LoopState&) {
+  DONEXT(geti(104));
+  return RoadEnd::E;
+}
+
+// Roads of the commands 1..31 (index 0 unused).
+using RoadTable = std::array<CommandRoad, kCommandHash + 1>;
+
+RoadTable start_roads() {
+  RoadTable roads{};
+  roads.fill(unavailable_road);
+  roads[kCommandSet] = set_road;
+  roads[kCommandHash] = hash_road;
+  return roads;
+}
+
+RoadTable& roads() {
+  static RoadTable table = start_roads();
+  return table;
+}
+
+// EXIT: journalling back on for what follows, and the interface file
+// written unattended when WRITE-SUPERELEMENT asks for it.
+void exit_steps() {
+  WRILOG();
+  JOURON();
+  std::int32_t supno = 0;
+  std::int32_t status = 0;
+  GETARI("WRITE-SUPERELEMENT", supno, status);
+  if (status != 0) return;
+  if (program_seam().WRITCM != nullptr)
+    program_seam().WRITCM(1);
+  else
+    report_unavailable("WRITE (WRITE-SUPERELEMENT AT EXIT)");
+}
+
+void reset_display_state() {
+  DisplayState& d = command_state().display;
+  d.kind = 1;
+  d.joint_node = NONEPT();
+  d.saved_eye[0] = d.saved_eye[1] = d.saved_eye[2] = 0.0f;
+  d.saved_eye_set = 0;
+}
+
+bool pick_interface() {
+  std::string value(14, ' ');
+  std::int32_t status = 0;
+  GETARC("INTERFACE", value, status);
+  CASCNV(value, "Upper");
+  return std::string_view(value).substr(0, static_cast<std::size_t>(LENTRM(value))) == "PICK";
+}
+
+}  // namespace
+
+std::string_view command_word(std::int32_t index) {
+  if (index < 1 || index > kCommandCount) return {};
+  return kCommands[static_cast<std::size_t>(index - 1)].word;
+}
+
+void install_command_road(std::int32_t index, CommandRoad road) {
+  if (index < 1 || index >= kCommandHash || index == kCommandSet) {
+    MSGPUT("NO COMMAND ROAD FOR INDEX $$$$$$$$");
+    MSGINT(index);
+    MSGSYS("MS5048");
+  }
+  roads()[static_cast<std::size_t>(index)] = road != nullptr ? road : unavailable_road;
+}
+
+void reset_command_roads() { roads() = start_roads(); }
+
+void report_unavailable(std::string_view function) {
+  MSGPUT("NOT AVAILABLE IN THIS BUILD: $$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$");
+  MSGTXT(function);
+  MSGPUT("NOTHING HAS BEEN CHANGED");
+  MSGUSE(-1);
+}
+
+RoadEnd unavailable_road(LoopState& loop) {
+  // Not journalled: a replay by a build that has the command must not
+  // find a bare command word without its parameters.
+  JOUROF();
+  report_unavailable(command_word(loop.index));
+  return RoadEnd::E;
+}
+
+void MS5048(std::int32_t FLAG) {
+  if (FLAG == 0) MSGSYS("MS5048");
+  reset_display_state();
+  LoopState loop;
+  std::vector<std::string> words;
+  for (const CommandInfo& c : kCommands) words.push_back(fitted_text(c.word, 20));
+  CMDINI(4);
+  if (pick_interface()) {
+    if (program_seam().picture_window) {
+      PCKSET();
+      loop.picture_shown = 1;
+    } else {
+      MSGPUT("INTERFACE=PICK: NO PICTURE WINDOW IN THIS BUILD, COMMANDS ARE READ AS LINES");
+      MSGUSE(1);
+    }
+  }
+  const ProgramSeam& seam = program_seam();
+  for (;;) {
+    loop.item_flag = 0;
+    std::int32_t index = 0;
+    NXTCOM(index, "#", words, kCommandCount);
+    if (index == -1 || termination_requested() != 0) return;
+    if (TRMNAT() == 1) continue;
+    if (index < 1 || index > kCommandCount) index = 1;
+    loop.index = index;
+    if (journalled(index))
+      JOURON();
+    else
+      JOUROF();
+    const std::int32_t picture_rule = kCommands[static_cast<std::size_t>(index - 1)].picture;
+    if (picture_rule == 1) {
+      std::int32_t redraws = 0;
+      seam.PICFLG(2, redraws);
+      if (redraws == 0) loop.picture_shown = 0;
+    } else if (picture_rule == 2) {
+      loop.picture_shown = 1;
+    }
+    if (geti(169) == 1) NUMUPD();
+    if (index == kCommandExit) {
+      exit_steps();
+      return;
+    }
+    const RoadEnd end = roads()[static_cast<std::size_t>(index)](loop);
+    if (end == RoadEnd::EndItem) CMDEND();
+    WRILOG();
+    seam.PCKSTA(20, 0);
+    seam.PCKSTA(10, 0);
+    if (loop.stop != 0) return;
+  }
+}
+
+void PCKSET() {
+  const ProgramSeam& seam = program_seam();
+  PICWIN(1);
+  std::vector<std::string> ident = {std::string(10, ' '),  std::string(100, ' '),
+                                    std::string(10, ' '),  std::string(10, ' '),
+                                    std::string(100, ' '), std::string(11, ' ')};
+  BLMIDN(ident[0], ident[1], ident[2], ident[3], ident[4], ident[5]);
+  std::array<float, 4> rect{};
+  seam.BANPIC(ident, 1, rect);
+  seam.PCKICN(rect, 0, 1, 1);
+  const PictureParameters& p = seam.params();
+  seam.PCKCLS(10, "NODE", p.ints[8], 1);
+  seam.PCKCLS(20, "ELEMENT", p.ints[10], 1);
+  seam.PCKCLS(170, "SET", p.ints[10], 1);
+  seam.PLSDEF("SET", 8, 170);
+  std::int32_t set = NONEPT();
+  for (GSETNX(set); set != NONEPT(); GSETNX(set)) {
+    std::string name(8, ' ');
+    std::int32_t count = 0;
+    DMGNAM(set, name, count);
+    if (LENTRM(name) > 0) seam.PLSADD("SET", name, LENTRM(name));
+  }
+  TRMNAT();
+  std::int32_t on = 1;
+  seam.PICFLG(1, on);
+  seam.DWESIN(1, 2);
+  seam.DWESIN(2, 1);
+}
+
+void RDWCBK() {
+  if (program_seam().REDISP != nullptr) program_seam().REDISP(1);
+}
+
+std::int32_t BLMMAI() {
+  const ProgramSeam& seam = program_seam();
+  std::string tag(10, ' '), description(100, ' '), version(10, ' '), field4(10, ' '),
+      field5(100, ' '), date(11, ' ');
+  BLMIDN(tag, description, version, field4, field5, date);
+  std::string header(5, ' ');
+  std::int32_t status = 0;
+  GETARC("HEADER", header, status);
+  CASCNV(header, "Upper");
+  if (LENTRM(header) == 0) header = "SHORT";
+  std::int32_t started = 0;
+  PRGSTA(tag, description, version, field4, field5, date, header, started);
+
+  CPYFIL(geti(102), geti(120), getc(3, 8), getc(1, 10), getc(19, 4));
+  seam.PWDHND(getc(1, 10), version);
+  seam.RDWBUT(RDWCBK);
+  seam.PRTBUT(seam.PICKIN);
+  QCKCMD();
+
+  std::int32_t supno = 0;
+  std::int32_t formatted = 0;
+  OPNMOD(1, supno, formatted, status);
+  if (termination_requested() != 0) terminate_on_request();
+  // An abort right after a successful opening skips the commands only: the
+  // model file is still saved and closed.
+  const bool aborted = TRMNAT() == 1;
+  if (status == 0 && !aborted) MS5048(1);
+  if (termination_requested() != 0) terminate_on_request();
+
+  std::int32_t code = 1;
+  if (model_file_open()) {
+    SAVCTL();
+    seam.RELDEV(0);
+    code = last_save_status() == 0 ? 0 : 1;
+  }
+  PRGSTP(getc(1, 8));
+  return code;
+}
+
+}  // namespace blm

@@ -1,0 +1,205 @@
+// The command loop: journal rules, the stand-in road of commands not in
+// this build, EXIT and the end of input, pick classes, the picture rule,
+// and the main program's exit code.
+#include "control/main/mainloop.h"
+
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include "control/main/program_test_support.h"
+
+namespace blm {
+namespace {
+
+using program_test::has_line;
+using program_test::ProgramTest;
+
+// What the test roads and hooks saw.
+struct Seen {
+  std::vector<std::int32_t> roads;          // command indices run
+  std::vector<std::int32_t> picture_shown;  // the flag when each road ran
+  std::vector<std::pair<std::int32_t, std::int32_t>> pick_states;
+  std::vector<std::int32_t> writes;  // WRITCM modes
+};
+Seen& seen() {
+  static Seen s;
+  return s;
+}
+
+RoadEnd test_road(LoopState& loop) {
+  seen().roads.push_back(loop.index);
+  seen().picture_shown.push_back(loop.picture_shown);
+  return RoadEnd::E;
+}
+void record_pick(std::int32_t id, std::int32_t state) { seen().pick_states.emplace_back(id, state); }
+void record_write(std::int32_t mode) { seen().writes.push_back(mode); }
+// The picture module's automatic-redraw flag as the test sets it.
+std::int32_t& redraws() {
+  static std::int32_t flag = 0;
+  return flag;
+}
+void redraw_flag(std::int32_t operation, std::int32_t& value) {
+  if (operation == 2) value = redraws();
+}
+
+class LoopTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    redraws() = 0;
+  }
+
+  void install_hooks() override {
+    seen() = Seen{};
+    ProgramSeam hooks;
+    hooks.PCKSTA = record_pick;
+    hooks.PICFLG = redraw_flag;
+    if (with_writer_) hooks.WRITCM = record_write;
+    install_program_seam(hooks);
+  }
+
+  // Runs the command loop on the typed LINES with a new model M.
+  void run(std::vector<std::string> lines, std::string_view options = "") {
+    type(std::move(lines));
+    start("/STATUS=NEW /NAME=M " + std::string(options));
+    ASSERT_EQ(open_model(), 0);
+    MS5048(1);
+  }
+
+  // The command lines of the log (records beginning with a blank).
+  std::vector<std::string> journal() {
+    std::vector<std::string> commands;
+    for (const std::string& line : file_lines("M.JNL"))
+      if (!line.empty() && line[0] == ' ') commands.push_back(line);
+    return commands;
+  }
+
+  bool with_writer_ = false;
+};
+
+TEST_F(LoopTest, JournalRulesPerCommand) {
+  for (std::int32_t index : {15, 16, 21, 22, 25}) install_command_road(index, test_road);
+  run({"PRINT", "DISPLAY", "READ", "WRITE", "SET JOURNALLING PRINT ON", "END", "PRINT",
+       "SET JOURNALLING GRAPHICS ON", "END", "DISPLAY", "RE-DISPLAY", "READ", "EXIT"});
+  EXPECT_EQ(seen().roads, (std::vector<std::int32_t>{15, 16, 21, 22, 15, 16, 25, 21}));
+  EXPECT_EQ(journal(), (std::vector<std::string>{" SET JOURNALLING PRINT ON", " END", " PRINT",
+                                                 " SET JOURNALLING GRAPHICS ON", " END", " DISPLAY",
+                                                 " RE-DISPLAY"}));
+}
+
+TEST_F(LoopTest, AbbreviatedWordsAreJournalledInFull) {
+  run({"SET C-T 0.5", "END", "EXIT"});
+  EXPECT_FLOAT_EQ(getr(201), 0.5f);
+  EXPECT_EQ(journal(), (std::vector<std::string>{" SET COORDINATE-TOLERANCE 0.5", " END"}));
+}
+
+TEST_F(LoopTest, CommandNotInThisBuildChangesNothingAndIsNotJournalled) {
+  run({"NODE 1 0 0 0", "PROPERTY SECTION", "EXIT"});
+  const auto lines = out_lines();
+  EXPECT_TRUE(has_line(lines, "NOT AVAILABLE IN THIS BUILD: NODE"));
+  EXPECT_TRUE(has_line(lines, "NOT AVAILABLE IN THIS BUILD: PROPERTY"));
+  EXPECT_TRUE(has_line(lines, "NOTHING HAS BEEN CHANGED"));
+  EXPECT_TRUE(journal().empty());
+  std::int32_t nodes = 0, entries = 0;
+  NUMNOD(nodes, entries);
+  EXPECT_EQ(nodes, 0);
+}
+
+TEST_F(LoopTest, EndOfInputReturnsWithoutTheExitSteps) {
+  with_writer_ = true;
+  run({}, "/WRITE-SUPERELEMENT=3");
+  EXPECT_TRUE(journal().empty());
+  EXPECT_TRUE(seen().writes.empty());
+  EXPECT_TRUE(has_line(out_lines(), "* TERMINATED BY END-OF-FILE OR CONTROL-Z"));
+}
+
+TEST_F(LoopTest, ExitWritesTheInterfaceFileWhenAskedFor) {
+  with_writer_ = true;
+  run({"EXIT"}, "/WRITE-SUPERELEMENT=3");
+  EXPECT_EQ(seen().writes, std::vector<std::int32_t>{1});
+  EXPECT_TRUE(journal().empty());
+}
+
+TEST_F(LoopTest, ExitSaysWhenTheInterfaceFileCannotBeWritten) {
+  run({"EXIT"}, "/WRITE-SUPERELEMENT=3");
+  EXPECT_TRUE(has_line(out_lines(), "NOT AVAILABLE IN THIS BUILD: WRITE (WRITE-SUPERELEMENT AT EXIT)"));
+}
+
+TEST_F(LoopTest, PickClassesAreTurnedOffAfterEveryCommand) {
+  run({"SET END", "NODE", "EXIT"});
+  const std::vector<std::pair<std::int32_t, std::int32_t>> off = {{20, 0}, {10, 0}, {20, 0}, {10, 0}};
+  EXPECT_EQ(seen().pick_states, off);
+}
+
+TEST_F(LoopTest, PictureRuleFollowsDrawingAndModelChanges) {
+  for (std::int32_t index : {1, 16, 15}) install_command_road(index, test_road);
+  // DISPLAY shows a picture; NODE changes the model and the picture is not
+  // redrawn; PRINT leaves the flag alone.
+  run({"DISPLAY", "PRINT", "NODE", "PRINT", "EXIT"});
+  EXPECT_EQ(seen().picture_shown, (std::vector<std::int32_t>{1, 1, 0, 0}));
+}
+
+TEST_F(LoopTest, PictureStaysWhenThePictureModuleRedrawsAutomatically) {
+  for (std::int32_t index : {1, 16}) install_command_road(index, test_road);
+  redraws() = 1;
+  run({"DISPLAY", "NODE", "EXIT"});
+  EXPECT_EQ(seen().picture_shown, (std::vector<std::int32_t>{1, 1}));
+}
+
+TEST_F(LoopTest, ZeroArgumentIsAnInternalFault) {
+  start("/STATUS=NEW /NAME=M");
+  EXPECT_EXIT(MS5048(0), ::testing::ExitedWithCode(1), "");
+}
+
+TEST_F(LoopTest, TerminationRequestEndsTheLoopBeforeTheNextCommand) {
+  type({"SET C-T 0.5", "END", "EXIT"});
+  start("/STATUS=NEW /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  install_termination_handlers();
+  request_termination(SIGTERM);
+  MS5048(1);
+  EXPECT_FLOAT_EQ(getr(201), 0.1f);
+  EXPECT_TRUE(journal().empty());
+  clear_termination_request();
+}
+
+TEST_F(LoopTest, StandInRoadCanBeReplacedAndPutBack) {
+  install_command_road(9, test_road);
+  install_command_road(9, nullptr);
+  run({"BOUNDARY", "EXIT"});
+  EXPECT_TRUE(seen().roads.empty());
+  EXPECT_TRUE(has_line(out_lines(), "NOT AVAILABLE IN THIS BUILD: BOUNDARY"));
+}
+
+TEST_F(LoopTest, CommandWordsByIndex) {
+  EXPECT_EQ(command_word(1), "NODE");
+  EXPECT_EQ(command_word(kCommandSet), "SET");
+  EXPECT_EQ(command_word(kCommandHash), "#");
+  EXPECT_EQ(command_word(kCommandExit), "EXIT");
+  EXPECT_EQ(command_word(0), "");
+  EXPECT_EQ(command_word(33), "");
+}
+
+TEST_F(LoopTest, MainProgramExitCodeSaysWhetherAModelWasWorkedOn) {
+  struct Case {
+    const char* options;
+    std::int32_t code;
+  };
+  const Case cases[] = {
+      {"/STATUS=NEW /NAME=M /FORCED-EXIT", 0},
+      {"/STATUS=OLD /NAME=NOFILE /FORCED-EXIT", 1},
+  };
+  for (const Case& c : cases) {
+    type({"EXIT"});
+    restart(c.options);
+    // The start routine opens the message log on the standard output unit.
+    fio::close(fio::kStdOut);
+    EXPECT_EQ(BLMMAI(), c.code) << c.options;
+  }
+  EXPECT_TRUE(std::filesystem::exists(path("M.MOD")));
+  EXPECT_FALSE(std::filesystem::exists(path("NOFILE.MOD")));
+}
+
+}  // namespace
+}  // namespace blm

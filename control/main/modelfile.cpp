@@ -1,0 +1,543 @@
+// Opening the model file with its command log, and saving the control values
+// into it and closing it.
+//
+// The run's model-file state: a first-opening flag (0 until the first
+// successful opening of the run) and whether a model file is open now. A
+// model file is open from the end of a successful OPNMOD to the SAVCTL that
+// closes it; WINDUP and SAVCTL touch the file only while one is open.
+//
+// A refused file is closed again before the names are asked anew; its pages
+// are dropped from the database's buffer pool (CLSFIL) so that no page of
+// one file is ever taken for a page of the next one on the same unit.
+#include "control/main/modelfile.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "control/cmdinput/cmdinput.h"
+#include "control/main/ctlblock.h"
+#include "control/main/modelnumbers.h"
+#include "control/main/program_seam.h"
+#include "control/main/startup.h"
+#include "control/vocab/vocab.h"
+#include "modeldb/engine/engine.h"
+#include "modeldb/putget/putget.h"
+#include "platform/fio/fio.h"
+#include "runtime/messages/messages.h"
+#include "runtime/options/options.h"
+#include "runtime/util/units.h"
+#include "runtime/util/util.h"
+
+namespace blm {
+
+namespace {
+
+struct ModelFileState {
+  std::int32_t first_opening = 0;
+  bool open = false;
+  std::int32_t save_status = 0;
+};
+
+ModelFileState& state() {
+  static ModelFileState s;
+  return s;
+}
+
+std::int32_t geti(std::int32_t code) {
+  std::int32_t value = 0;
+  GETI(code, value);
+  return value;
+}
+
+float getr(std::int32_t code) {
+  float value = 0.0f;
+  GETR(code, value);
+  return value;
+}
+
+std::string getc(std::int32_t code, std::size_t length) {
+  std::string text(length, ' ');
+  GETC(code, text);
+  return text;
+}
+
+std::string_view trimmed(std::string_view text) {
+  return text.substr(0, static_cast<std::size_t>(LENTRM(text)));
+}
+
+PictureParameters& picture() { return program_seam().params(); }
+
+// Message -5 for the file KIND (MODEL, LOG, INTERFACE) built from PREFIX,
+// NAME and EXTENSION, with the run time's text of STATUS; severity -1.
+void report_open_failure(std::string_view kind, std::string_view prefix, std::string_view name,
+                         std::string_view extension, std::int32_t status) {
+  std::string full(90, ' ');
+  BLDFNM(prefix, name, extension, full);
+  BLMMSG(-5);
+  MSGTXT(kind);
+  MSGTXT(trimmed(full));
+  MSGOPR(status);
+  MSGUSE(-1);
+}
+
+// The model file's unit closed and its pages dropped from the pool.
+void close_model_unit() {
+  const std::int32_t unit = geti(108);
+  CLSFIL(unit, -1);
+  std::int32_t status = 0;
+  CLSIFV(unit, status);
+  PUTI(108, unit);
+}
+
+void close_log(std::int32_t trailer) {
+  std::int32_t status = trailer;
+  CLSJNL(geti(105), status);
+}
+
+// The current display device named in message -609, when the picture
+// module can name one.
+void report_device() {
+  std::vector<std::string> name = {std::string(30, ' ')};
+  std::vector<std::int32_t> code = {0};
+  std::int32_t count = 0;
+  std::int32_t status = 0;
+  program_seam().DEVLST("DISPLAY-DEFAULT", name, code, 1, count, status);
+  if (status != 0 || count < 1) return;
+  BLMMSG(-609);
+  MSGTXT(trimmed(name[0]));
+  MSGUSE(0);
+}
+
+// Writes slot values in a row, stopping at the first failure; STATUS keeps
+// the first failing status.
+struct SlotWriter {
+  std::int32_t status = 0;
+  void integer(std::int32_t slot, std::int32_t value) {
+    if (status == 0) PDBVDT(value, slot, 0.0f, 0, status);
+  }
+  void real(std::int32_t slot, float value) {
+    if (status == 0) PDBVDT(0, 0, value, slot, status);
+  }
+};
+
+struct SlotReader {
+  std::int32_t status = 0;
+  std::int32_t integer(std::int32_t slot) {
+    std::int32_t value = 0;
+    float unused = 0.0f;
+    if (status == 0) GDBVDT(value, slot, unused, 0, status);
+    return value;
+  }
+  float real(std::int32_t slot) {
+    std::int32_t unused = 0;
+    float value = 0.0f;
+    if (status == 0) GDBVDT(unused, 0, value, slot, status);
+    return value;
+  }
+};
+
+// Integer items kept in slots 35 to 39, and real items with their slots.
+constexpr std::array<std::int32_t, 5> kSavedIntegers = {160, 161, 162, 168, 169};
+constexpr std::array<std::int32_t, 4> kToleranceItems = {201, 202, 203, 204};
+constexpr std::array<std::int32_t, 5> kGapItems = {221, 222, 223, 224, 225};
+constexpr std::array<std::int32_t, 4> kCanStubItems = {228, 229, 230, 231};
+// Real items that follow picture reals 1, 8, 9, 10 and 11.
+constexpr std::array<std::array<std::int32_t, 2>, 5> kPictureSizes = {
+    {{1, 211}, {8, 212}, {9, 216}, {10, 217}, {11, 218}}};
+
+// Every control value a model file keeps, except the two counts, into its
+// slots: what SAVCTL writes at the end of a run and a new file receives
+// at its opening.
+void write_control_values(SlotWriter& w) {
+  w.integer(3, geti(150));
+  w.integer(4, geti(151));
+  w.integer(5, geti(152));
+  w.integer(6, program_seam().IGDEV());
+  for (std::int32_t i = 0; i < 25; ++i) w.integer(10 + i, picture().ints[static_cast<std::size_t>(i)]);
+  for (std::size_t i = 0; i < kSavedIntegers.size(); ++i)
+    w.integer(35 + static_cast<std::int32_t>(i), geti(kSavedIntegers[i]));
+  for (std::size_t i = 0; i < kToleranceItems.size(); ++i)
+    w.real(1 + static_cast<std::int32_t>(i), getr(kToleranceItems[i]));
+  for (std::int32_t i = 0; i < 25; ++i) w.real(5 + i, picture().reals[static_cast<std::size_t>(i)]);
+  for (std::size_t i = 0; i < kGapItems.size(); ++i)
+    w.real(30 + static_cast<std::int32_t>(i), getr(kGapItems[i]));
+  for (std::size_t i = 0; i < kCanStubItems.size(); ++i)
+    w.real(35 + static_cast<std::int32_t>(i), getr(kCanStubItems[i]));
+}
+
+// A new model: counts 0, no default section or material, manual numbering,
+// the picture sizes taken from the real items, then every control value.
+std::int32_t start_new_model(std::int32_t supno) {
+  const std::int32_t none = NONEPT();
+  PUTI(160, none);
+  PUTI(161, none);
+  PUTI(162, 1);
+  for (const auto& [picture_real, item] : kPictureSizes)
+    picture().reals[static_cast<std::size_t>(picture_real - 1)] = getr(item);
+  SlotWriter w;
+  w.integer(1, 0);
+  w.integer(2, 0);
+  write_control_values(w);
+  if (w.status != 0) return w.status;
+  report_device();
+  std::int32_t status = 0;
+  NEWSEL(supno, 1, status);
+  if (status == 0) CURSEL(supno, 1, status);
+  std::int32_t instance = 0;
+  if (status == 0) NEWASU(0, supno, instance, status);
+  return status;
+}
+
+// An old model: its control values restored, its first super element made
+// current, the next free numbers computed, abnormal closings reported.
+std::int32_t restore_old_model(std::int32_t& supno) {
+  SlotReader r;
+  const std::int32_t open_count = r.integer(1);
+  const std::int32_t windup_count = r.integer(2);
+  const std::int32_t items[3] = {r.integer(3), r.integer(4), r.integer(5)};
+  const std::int32_t device = r.integer(6);
+  std::array<std::int32_t, 25> ints{};
+  for (std::int32_t i = 0; i < 25; ++i) ints[static_cast<std::size_t>(i)] = r.integer(10 + i);
+  std::array<std::int32_t, 5> saved{};
+  for (std::size_t i = 0; i < saved.size(); ++i) saved[i] = r.integer(35 + static_cast<std::int32_t>(i));
+  std::array<float, 4> tolerances{};
+  for (std::size_t i = 0; i < 4; ++i) tolerances[i] = r.real(1 + static_cast<std::int32_t>(i));
+  std::array<float, 25> reals{};
+  for (std::int32_t i = 0; i < 25; ++i) reals[static_cast<std::size_t>(i)] = r.real(5 + i);
+  std::array<float, 5> gaps{};
+  for (std::size_t i = 0; i < 5; ++i) gaps[i] = r.real(30 + static_cast<std::int32_t>(i));
+  std::array<float, 4> can_stub{};
+  for (std::size_t i = 0; i < 4; ++i) can_stub[i] = r.real(35 + static_cast<std::int32_t>(i));
+  if (r.status != 0) return r.status;
+
+  // Nothing is taken over unless every slot could be read.
+  PUTI(150, items[0]);
+  PUTI(151, items[1]);
+  PUTI(152, items[2]);
+  if (state().first_opening == 0) {
+    program_seam().ACTDEV(device);
+  } else {
+    std::int32_t status = 0;
+    PDBVDT(program_seam().IGDEV(), 6, 0.0f, 0, status);
+    if (status != 0) return status;
+  }
+  report_device();
+  picture().ints = ints;
+  for (std::size_t i = 0; i < saved.size(); ++i) PUTI(kSavedIntegers[i], saved[i]);
+  for (std::size_t i = 0; i < 4; ++i) PUTR(kToleranceItems[i], tolerances[i]);
+  picture().reals = reals;
+  for (std::size_t i = 0; i < 5; ++i) PUTR(kGapItems[i], gaps[i]);
+  for (std::size_t i = 0; i < 4; ++i) PUTR(kCanStubItems[i], can_stub[i]);
+  for (const auto& [picture_real, item] : kPictureSizes)
+    PUTR(item, picture().reals[static_cast<std::size_t>(picture_real - 1)]);
+
+  std::int32_t status = 0;
+  std::int32_t instance = 0;
+  GSELNO(1, supno, instance, status);
+  if (status == 0) CURSEL(supno, instance, status);
+  if (status != 0) return status;
+  NUMNXT();
+  if (open_count != 0 || windup_count != 0) {
+    BLMMSG(-17);
+    MSGINT(open_count);
+    MSGINT(windup_count);
+    MSGUSE(-1);
+  }
+  return 0;
+}
+
+// The super-element number of a new model: from the option
+// WRITE-SUPERELEMENT at start-up, or asked in READ mode. False when the
+// opening gives up; ABORTED when the question was abandoned.
+bool new_super_element(std::int32_t mode, std::int32_t& supno, bool& aborted) {
+  const std::int32_t bound = geti(118);
+  aborted = false;
+  if (mode == 1) {
+    std::int32_t value = 0;
+    std::int32_t status = 0;
+    GETARI("WRITE-SUPERELEMENT", value, status);
+    if (status != 0) {
+      supno = 1;
+      MSGPUT("Default super element number is $ (not given on command line)");
+      MSGINT(supno);
+      MSGUSE(0);
+      return true;
+    }
+    MSGPUT("Super element number given on the command line : $$$$$$$$$$$");
+    MSGINT(value);
+    MSGUSE(0);
+    if (value < 1 || value > bound) {
+      MSGPUT("must be between 1 and $$$$$$$$$$$");
+      MSGINT(bound);
+      MSGUSE(2);
+      return false;
+    }
+    supno = value;
+    return true;
+  }
+  std::string prompt(40, ' ');
+  BLMNXT(-5004, prompt);
+  for (;;) {
+    std::int32_t value = 0;
+    NXTINT(value, 1, prompt);
+    if (TRMNAT() == 1) {
+      aborted = true;
+      return false;
+    }
+    if (value >= 1 && value <= bound) {
+      supno = value;
+      return true;
+    }
+    BLMMSG(-10);
+    MSGUSE(-1);
+    CMDEND();
+  }
+}
+
+// The name of the interface file of super element SUPNO: item 7 with the
+// number appended directly behind its last non-blank character.
+std::string interface_name(std::int32_t supno) {
+  std::string name(trimmed(getc(7, 40)));
+  name += std::to_string(supno);
+  return name;
+}
+
+void set_eye_direction() {
+  std::array<float, 3> eye = {0.5f, -1.0f, 0.5f};
+  float x = 0.0f;
+  std::int32_t status = 0;
+  GETARR("EYEDIR-X", x, status);
+  if (status == 0) {
+    eye = {x, 0.0f, 0.0f};
+    GETARR("EYEDIR-Y", eye[1], status);
+    GETARR("EYEDIR-Z", eye[2], status);
+  }
+  program_seam().DEFEYE(eye);
+  program_seam().VIEINI(eye, 3, 1);
+}
+
+}  // namespace
+
+void set_up_record_layouts(bool data_types) {
+  const std::string program = getc(92, 9);
+  NCMINI(program, geti(134), 100, 100, geti(131), geti(132), geti(125));
+  if (!data_types) return;
+  const std::int32_t p131 = geti(131);
+  const std::int32_t p132 = geti(132);
+  NCMBND(program, p131, p132);
+  NCMDEP(program, p131, p132);
+  NCMECC(program, p131, p132);
+  NCMEL(program, p131, p132, geti(118));
+  NCMHNG(program, p131, p132);
+  NCMLOD(program, p131, p132);
+  NCMMAT(program, p131, p132);
+  NCMNOD(program, p131, p132);
+  NCMSCT(program, p131, p132);
+  NCMTRN(program, p131, p132);
+  NCMSEQ(program, p131, p132);
+  NCMICO(program, p131, p132);
+  NCMSET(program, p131, p132);
+  NCMARR(program, p131, p132);
+  NCMSCO(program, p131, p132);
+  NCMSCA(program, p131, p132);
+  program_seam().NCMBSC(program, p131, p132);
+  program_seam().NCMBSP(program, p131, p132);
+}
+
+void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::int32_t& IERR) {
+  ModelFileState& st = state();
+  IERR = 0;
+  for (;;) {
+    std::string status = fitted_text(MODE == 1 ? "OLD" : "NO-PROMPT", 9);
+    std::string prefix = getc(4, 40);
+    std::string name = getc(8, 40);
+    std::int32_t given = 0;
+    std::int32_t prompt_status = 0;
+    DBFPRM(std::string(20, ' '), prefix, name, status, given, prompt_status);
+    if (TRMNAT() == 1) {
+      IERR = -1;
+      return;
+    }
+    if (MODE == 0) status = fitted_text("NEW", 9);
+    // A new file named by the start-up options is made once: opened again
+    // in the same run it is the model just saved, not a file to replace.
+    if (MODE == 1 && given == 1 && st.first_opening == 1 && trimmed(status) == "NEW")
+      status = fitted_text("OLD", 9);
+    const bool is_new = trimmed(status) == "NEW";
+    // To ask again, or to give up when the names came from options.
+    auto retry_or_give_up = [&](std::int32_t failure) {
+      if (given == 1) {
+        IERR = failure != 0 ? failure : -1;
+        return false;
+      }
+      return true;
+    };
+
+    PUTC(4, prefix);
+    PUTC(35, prefix);
+    PUTC(8, name);
+    PUTC(5, name);
+    PUTC(36, name);
+
+    std::int32_t unit = geti(108);
+    std::int32_t io = 0;
+    OPNDIR(unit, prefix, name, getc(15, 10), status, geti(133), io);
+    if (io != 0) {
+      report_open_failure("MODEL", prefix, name, getc(15, 10), io);
+      CMDEND();
+      if (retry_or_give_up(io)) continue;
+      return;
+    }
+    PUTI(108, unit);
+
+    // The log of an old model is appended to; a model whose log has gone
+    // gets a new one rather than being refused.
+    const std::int32_t log = geti(105);
+    std::string log_name(90, ' ');
+    BLDFNM(prefix, name, getc(17, 10), log_name);
+    bool log_exists = false, log_opened = false;
+    std::int32_t log_unit = -1;
+    fio::inquire_file(log_name, log_exists, log_opened, log_unit);
+    OPNJNL(log, prefix, name, getc(17, 10), is_new || !log_exists ? "NEW" : "APPEND", io);
+    if (io != 0) {
+      report_open_failure("LOG", prefix, name, getc(17, 10), io);
+      close_model_unit();
+      CMDEND();
+      if (retry_or_give_up(io)) continue;
+      return;
+    }
+    {
+      std::string tag(10, ' '), description(100, ' '), version(10, ' '), f4(10, ' '), f5(100, ' '),
+          date(11, ' ');
+      BLMIDN(tag, description, version, f4, f5, date);
+      std::int32_t ignored = 0;
+      WRIIDH(log, tag, version, date, ignored);
+    }
+    LOGSET(log);
+
+    std::string owner(10, ' ');
+    std::int32_t file_version = 0;
+    std::int32_t db = 0;
+    NPGFIL(unit, geti(109), is_new ? 1 : 0, owner, file_version, db);
+    if (db != 0) {
+      BLMMSG(-6);
+      MSGUSE(-1);
+    } else if (owner != getc(92, 10)) {
+      BLMMSG(-8);
+      MSGTXT(trimmed(owner));
+      MSGUSE(-1);
+      db = -8;
+    } else if (file_version != geti(134)) {
+      BLMMSG(-9);
+      MSGINT(geti(134));
+      MSGINT(file_version);
+      MSGUSE(-1);
+      db = -9;
+    }
+    if (db != 0) {
+      LOGOFF();
+      close_model_unit();
+      close_log(0);
+      CMDEND();
+      if (retry_or_give_up(db)) continue;
+      return;
+    }
+
+    if (is_new) {
+      bool aborted = false;
+      bool have_number = false;
+      for (;;) {
+        have_number = new_super_element(MODE, SUPNO, aborted);
+        if (!have_number || MODE == 1) break;
+        const std::int32_t iunit = geti(106);
+        OPNOLD(iunit, getc(4, 40), interface_name(SUPNO), getc(14, 10), "OLD", "FORMATTED", io);
+        if (io == 0) break;
+        report_open_failure("INTERFACE", getc(4, 40), interface_name(SUPNO), getc(14, 10), io);
+        NEWTRY(1);
+      }
+      if (aborted) {
+        IERR = -1;
+        return;
+      }
+      if (!have_number) {
+        IERR = -10;
+        return;
+      }
+    }
+    // The input named at start-up is read once: a later opening (SET
+    // MODEL-FILE) must not start it again from its first line.
+    if (MODE == 1 && st.first_opening == 0) CMDFIL(geti(104), getc(17, 10));
+    IFFORM = 1;
+
+    std::int32_t failure = is_new ? start_new_model(SUPNO) : restore_old_model(SUPNO);
+    SlotReader r;
+    const std::int32_t open_count = failure == 0 ? r.integer(1) : 0;
+    if (failure == 0) failure = r.status;
+    if (failure == 0) PDBVDT(open_count + 1, 1, 0.0f, 0, failure);
+    if (failure != 0) {
+      MSGPUT("CONTROL VALUES OF THE MODEL FILE NOT ACCESSIBLE, STATUS: $$$$$$$$$$");
+      MSGINT(failure);
+      MSGUSE(-1);
+      IERR = failure;
+      LOGOFF();
+      close_model_unit();
+      close_log(0);
+      return;
+    }
+    SAVFIL();
+    set_eye_direction();
+    IERR = 0;
+    st.first_opening = 1;
+    st.open = true;
+    return;
+  }
+}
+
+void SAVCTL() {
+  ModelFileState& st = state();
+  st.save_status = 0;
+  if (!st.open) return;
+  SlotWriter w;
+  write_control_values(w);
+  SAVFIL();
+  WRILOG();
+  // A normal save clears both counts; a save by the windup only takes
+  // back this run's opening and keeps the windup it counted.
+  std::int32_t wip = 0;
+  GETWIP(wip);
+  if (wip == 0) {
+    w.integer(1, 0);
+    w.integer(2, 0);
+  } else if (w.status == 0) {
+    SlotReader r;
+    const std::int32_t open_count = r.integer(1);
+    w.status = r.status;
+    w.integer(1, open_count - 1);
+  }
+  if (w.status != 0) {
+    MSGPUT("CONTROL VALUES NOT SAVED IN THE MODEL FILE, STATUS: $$$$$$$$$$");
+    MSGINT(w.status);
+    MSGUSE(-1);
+    st.save_status = w.status;
+  }
+  SAVFIL();
+  close_model_unit();
+  st.open = false;
+  LOGOFF();
+  close_log(-1);
+  if (geti(147) == 1) {
+    std::int32_t status = 0;
+    CLSJNL(geti(104), status);
+    PUTI(147, 0);
+  }
+}
+
+bool model_file_open() { return state().open; }
+
+std::int32_t last_save_status() { return state().save_status; }
+
+void reset_model_file_state() { state() = ModelFileState{}; }
+
+}  // namespace blm

@@ -1,0 +1,50 @@
+// The model file of a run: opening it with its command log (OPNMOD) and
+// saving the control values into it and closing it (SAVCTL).
+//
+// The control values live in two arrays of the model file's header record,
+// by slot: integer slot 1 the open count, 2 the windup count, 3-5 integer
+// items 150-152, 6 the display device, 10-34 the picture integers, 35-39
+// integer items 160, 161, 162, 168, 169; real slots 1-4 real items 201-204,
+// 5-29 the picture reals, 30-34 real items 221-225, 35-38 real items
+// 228-231.
+//
+// Open and windup counts: every opening adds 1 to the open count; a normal
+// save clears both counts, a save by the windup takes 1 from the open count
+// and keeps the windup count it raised. So a file reports "abnormally
+// closed" at its next opening exactly when no normal save has followed the
+// last run that died or wound up.
+#pragma once
+
+#include <cstdint>
+
+namespace blm {
+
+// Record layouts of the model database for this program: the
+// administrative records (program identifier, file version, value-array
+// sizes) and, with DATA_TYPES, the layouts of every model data type.
+void set_up_record_layouts(bool data_types);
+
+// Opens the model file and the command log. MODE 1: start-up and SET
+// MODEL-FILE (a command-input file named at start-up is started); MODE 0:
+// READ (a new model, the interface file is opened for reading). SUPNO: the
+// model's super-element number; IFFORM: 1 when the file to read is
+// formatted; IERR: 0 when the model is open and ready, else non-zero.
+void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::int32_t& IERR);
+
+// Saves the control values into the model file, saves and closes it, and
+// closes the command log (with its closing lines) and a command-input file
+// opened by SET. Every failure is reported; what can still be closed is
+// closed. Does nothing when no model file is open.
+void SAVCTL();
+
+// True between a successful OPNMOD and the SAVCTL that closes the file.
+bool model_file_open();
+
+// Status of the last SAVCTL: 0 when everything was saved and closed, else
+// the first failing status.
+std::int32_t last_save_status();
+
+// Forgets the run's model-file state (for tests).
+void reset_model_file_state();
+
+}  // namespace blm

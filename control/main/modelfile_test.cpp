@@ -1,0 +1,274 @@
+// Opening the model file, saving the control values into it and closing
+// it: real model files in a temporary folder, reopened as a later run would.
+#include "control/main/modelfile.h"
+
+#include <gtest/gtest.h>
+
+#include "control/main/program_test_support.h"
+#include "runtime/util/units.h"
+
+namespace blm {
+namespace {
+
+using program_test::has_line;
+using program_test::ProgramTest;
+
+class ModelFileTest : public ProgramTest {
+ protected:
+  // A model file NAME whose header says it was made by PROGRAM with file
+  // VERSION, made the way a program of that identity would make it.
+  void make_foreign_file(std::string_view program, std::int32_t version, std::string_view name) {
+    NCMINI(program, version, 100, 100, 1, 1, 4);
+    std::int32_t status = 0;
+    OPNDIR(12, "", name, ".MOD", "NEW", 16384, status);
+    ASSERT_EQ(status, 0);
+    std::string owner(10, ' ');
+    std::int32_t file_version = 0;
+    NPGFIL(12, -1, 1, owner, file_version, status);
+    ASSERT_EQ(status, 0);
+    SAVFIL();
+    CLSFIL(12, -1);
+    CLSIFV(12, status);
+    set_up_record_layouts(true);
+  }
+};
+
+TEST_F(ModelFileTest, NewModelGetsItsFirstControlValuesAndLog) {
+  start("/STATUS=NEW /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  EXPECT_TRUE(model_file_open());
+  EXPECT_EQ(supno_, 1);
+  EXPECT_TRUE(has_line(out_lines(), "Default super element number is 1 (not given on command line)"));
+  EXPECT_EQ(int_slot(1), 1);  // opened once, not yet saved
+  EXPECT_EQ(int_slot(2), 0);
+  EXPECT_EQ(int_slot(3), 1);  // element load distance mode
+  EXPECT_EQ(int_slot(10), 8);  // first picture colour
+  EXPECT_EQ(int_slot(34), 21);  // last picture colour
+  EXPECT_EQ(int_slot(35), NONEPT());
+  EXPECT_EQ(int_slot(37), 1);
+  EXPECT_EQ(int_slot(39), 1);
+  EXPECT_FLOAT_EQ(real_slot(1), 0.1f);
+  EXPECT_FLOAT_EQ(real_slot(5), 1.5f);  // picture real 1: node symbol size
+  EXPECT_FLOAT_EQ(real_slot(35), 0.25f);
+  EXPECT_EQ(geti(160), NONEPT());
+  EXPECT_EQ(geti(162), 1);
+  EXPECT_EQ(getc(8, 10), "M         ");
+  EXPECT_EQ(getc(5, 10), "M         ");
+  EXPECT_EQ(getc(36, 10), "M         ");
+  EXPECT_TRUE(std::filesystem::exists(path("M.MOD")));
+
+  SAVCTL();
+  EXPECT_FALSE(model_file_open());
+  EXPECT_EQ(last_save_status(), 0);
+  const auto log = file_lines("M.JNL");
+  ASSERT_GE(log.size(), 6u);
+  EXPECT_EQ(log[0], "%%");
+  EXPECT_EQ(log[1].rfind("%% OPENED DATE: ", 0), 0u);
+  EXPECT_EQ(log[2], "%%");
+  EXPECT_EQ(log[log.size() - 3], "%%");
+  EXPECT_EQ(log[log.size() - 2].rfind("%% CLOSED DATE: ", 0), 0u);
+  EXPECT_EQ(log.back(), "%%");
+}
+
+TEST_F(ModelFileTest, ReopeningRestoresTheSavedControlValues) {
+  start("/STATUS=NEW /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  struct IntItem {
+    std::int32_t code, value;
+  };
+  const IntItem ints[] = {{150, 0}, {151, 3}, {152, 2}, {160, 4711}, {161, 815},
+                          {162, 2}, {168, 1}, {169, 0}};
+  struct RealItem {
+    std::int32_t code;
+    float value;
+  };
+  const RealItem reals[] = {{201, 0.5f},  {202, 0.002f}, {203, 0.003f}, {204, 1.5f},
+                            {221, 0.01f}, {222, 0.2f},   {223, 0.4f},   {224, 2.0f},
+                            {225, 0.05f}, {228, 0.3f},   {229, 0.4f},   {230, 1.2f},
+                            {231, 0.7f}};
+  for (const IntItem& i : ints) PUTI(i.code, i.value);
+  for (const RealItem& r : reals) PUTR(r.code, r.value);
+  program_seam().params().reals[0] = 3.0f;  // node symbol size on the picture
+  program_seam().params().ints[24] = 7;
+  PUTI(142, 0);  // not kept with the model
+  SAVCTL();
+
+  restart("/STATUS=OLD /NAME=M");
+  EXPECT_EQ(geti(169), 1);  // the defaults stand before the opening
+  ASSERT_EQ(open_model(), 0);
+  for (const IntItem& i : ints) EXPECT_EQ(geti(i.code), i.value) << "integer item " << i.code;
+  for (const RealItem& r : reals) EXPECT_FLOAT_EQ(getr(r.code), r.value) << "real item " << r.code;
+  EXPECT_FLOAT_EQ(getr(211), 3.0f);
+  EXPECT_EQ(program_seam().params().ints[24], 7);
+  EXPECT_EQ(geti(142), 1);
+  EXPECT_FALSE(has_line(out_lines(), "ABNORMALLY CLOSED"));
+  EXPECT_EQ(int_slot(1), 1);
+  SAVCTL();
+  // The log is appended to: two openings, two closings.
+  std::int32_t opened = 0, closed = 0;
+  for (const std::string& line : file_lines("M.JNL")) {
+    opened += line.rfind("%% OPENED DATE: ", 0) == 0;
+    closed += line.rfind("%% CLOSED DATE: ", 0) == 0;
+  }
+  EXPECT_EQ(opened, 2);
+  EXPECT_EQ(closed, 2);
+}
+
+TEST_F(ModelFileTest, OldModelWhoseLogHasGoneGetsANewLog) {
+  start("/STATUS=NEW /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  SAVCTL();
+  std::filesystem::remove(path("M.JNL"));
+  restart("/STATUS=OLD /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  const auto log = file_lines("M.JNL");
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[1].rfind("%% OPENED DATE: ", 0), 0u);
+}
+
+TEST_F(ModelFileTest, ModelFileOfAnotherProgramIsRefusedAndClosed) {
+  start("/STATUS=OLD /NAME=F");
+  make_foreign_file("TIRVAL", 66001, "F");
+  EXPECT_NE(open_model(), 0);
+  EXPECT_FALSE(model_file_open());
+  const auto lines = out_lines();
+  EXPECT_TRUE(has_line(lines, "MODEL FILE NOT MADE BY BELMOKAR"));
+  EXPECT_TRUE(has_line(lines, "    PROGRAM WHICH MADE THE MODEL FILE :"));
+  EXPECT_TRUE(has_line(lines, "    TIRVAL"));
+  EXPECT_FALSE(fio::is_open(12));
+  EXPECT_FALSE(fio::is_open(9));
+  EXPECT_EQ(cmdin_state().LOGOPN, 0);
+}
+
+TEST_F(ModelFileTest, ModelFileOfAnotherVersionIsRefused) {
+  start("/STATUS=OLD /NAME=V");
+  make_foreign_file("QY5048", 66000, "V");
+  EXPECT_NE(open_model(), 0);
+  const auto lines = out_lines();
+  EXPECT_TRUE(has_line(lines, "WRONG VERSION OF THE MODEL FILE"));
+  EXPECT_TRUE(has_line(lines, "    Version program:    66001"));
+  EXPECT_TRUE(has_line(lines, "    Version file:       66000"));
+  EXPECT_FALSE(fio::is_open(12));
+}
+
+TEST_F(ModelFileTest, MissingOldModelFileIsReportedWithItsName) {
+  start("/STATUS=OLD /NAME=NOFILE");
+  EXPECT_NE(open_model(), 0);
+  const auto lines = out_lines();
+  EXPECT_TRUE(has_line(lines, "ERROR WHEN OPENING MODEL      FILE"));
+  EXPECT_TRUE(has_line(lines, "NOFILE.MOD"));
+  EXPECT_FALSE(std::filesystem::exists(path("NOFILE.JNL")));
+}
+
+TEST_F(ModelFileTest, AbnormalClosingIsReportedUntilANormalSaveFollows) {
+  start("/STATUS=NEW /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  die();
+  restart("/STATUS=OLD /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  auto lines = out_lines();
+  EXPECT_TRUE(has_line(lines, "MODEL FILE HAS BEEN ABNORMALLY CLOSED"));
+  EXPECT_TRUE(has_line(lines, "NOT SAVED AT ALL  =      1"));
+  EXPECT_TRUE(has_line(lines, "SAVED WITH WINDUP =      0"));
+  // A second run that dies adds to the count.
+  die();
+  restart("/STATUS=OLD /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  EXPECT_TRUE(has_line(out_lines(), "NOT SAVED AT ALL  =      2"));
+  SAVCTL();
+  // Saved normally: the next opening has nothing to report.
+  restart("/STATUS=OLD /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  EXPECT_FALSE(has_line(out_lines(), "ABNORMALLY CLOSED"));
+  EXPECT_EQ(int_slot(1), 1);
+  EXPECT_EQ(int_slot(2), 0);
+}
+
+TEST_F(ModelFileTest, SaveByWindupIsCountedAndReportedAtTheNextOpening) {
+  start("/STATUS=NEW /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  WINDUP();
+  EXPECT_FALSE(model_file_open());
+  EXPECT_TRUE(has_line(out_lines(), " ----- FILES SAVED BY \"BELMOKAR:WINDUP\""));
+  restart("/STATUS=OLD /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  const auto lines = out_lines();
+  EXPECT_TRUE(has_line(lines, "NOT SAVED AT ALL  =      0"));
+  EXPECT_TRUE(has_line(lines, "SAVED WITH WINDUP =      1"));
+}
+
+TEST_F(ModelFileTest, WindupBeforeAnyModelFileSavesAndSaysNothing) {
+  start("/STATUS=NEW /NAME=M");
+  WINDUP();
+  std::int32_t wip = 0;
+  GETWIP(wip);
+  EXPECT_EQ(wip, 1);
+  EXPECT_FALSE(has_line(out_lines(), "FILES SAVED"));
+  EXPECT_FALSE(std::filesystem::exists(path("M.MOD")));
+}
+
+TEST_F(ModelFileTest, SuperElementNumberFromTheCommandLine) {
+  start("/STATUS=NEW /NAME=S /WRITE-SUPERELEMENT=7");
+  ASSERT_EQ(open_model(), 0);
+  EXPECT_EQ(supno_, 7);
+  EXPECT_TRUE(has_line(out_lines(), "Super element number given on the command line :           7"));
+  SAVCTL();
+  restart("/STATUS=OLD /NAME=S");
+  ASSERT_EQ(open_model(), 0);
+  EXPECT_EQ(supno_, 7);
+}
+
+TEST_F(ModelFileTest, SuperElementNumberOutOfRangeFailsTheOpening) {
+  start("/STATUS=NEW /NAME=S /WRITE-SUPERELEMENT=0");
+  EXPECT_NE(open_model(), 0);
+  EXPECT_FALSE(model_file_open());
+  const auto lines = out_lines();
+  EXPECT_TRUE(has_line(lines, "Super element number given on the command line :           0"));
+  EXPECT_TRUE(has_line(lines, "must be between 1 and    10000000"));
+}
+
+TEST_F(ModelFileTest, NothingToSaveWithoutAModelFile) {
+  start("/STATUS=NEW /NAME=M");
+  SAVCTL();
+  EXPECT_EQ(last_save_status(), 0);
+  EXPECT_FALSE(std::filesystem::exists(path("M.JNL")));
+}
+
+std::array<float, 3>& eye_seen() {
+  static std::array<float, 3> eye{};
+  return eye;
+}
+void record_eye(const std::array<float, 3>& eye) { eye_seen() = eye; }
+
+class EyeDirectionTest : public ModelFileTest {
+ protected:
+  void install_hooks() override {
+    ProgramSeam hooks;
+    hooks.DEFEYE = record_eye;
+    install_program_seam(hooks);
+  }
+};
+
+TEST_F(EyeDirectionTest, FromTheOptionsOrTheDefault) {
+  struct Case {
+    const char* options;
+    std::array<float, 3> eye;
+  };
+  const Case cases[] = {
+      {"/STATUS=NEW /NAME=E1", {0.5f, -1.0f, 0.5f}},
+      {"/STATUS=NEW /NAME=E2 /EYEDIR-X=1", {1.0f, 0.0f, 0.0f}},
+      {"/STATUS=NEW /NAME=E3 /EYEDIR-X=1 /EYEDIR-Z=2.5", {1.0f, 0.0f, 2.5f}},
+      // Y and Z alone are not a direction.
+      {"/STATUS=NEW /NAME=E4 /EYEDIR-Y=3", {0.5f, -1.0f, 0.5f}},
+  };
+  for (const Case& c : cases) {
+    eye_seen() = {9.0f, 9.0f, 9.0f};
+    restart(c.options);
+    ASSERT_EQ(open_model(), 0) << c.options;
+    EXPECT_EQ(eye_seen(), c.eye) << c.options;
+    SAVCTL();
+  }
+}
+
+}  // namespace
+}  // namespace blm

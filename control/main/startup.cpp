@@ -1,0 +1,293 @@
+// Program start-up: the entry, the identification routines, the option
+// string and the one-time set-up of every library.
+//
+// On a terminal-less host the program is headless: without a terminal on
+// standard input, or without a picture window in the build, the interface
+// defaults to LINE instead of PICK (a user option still overrides it).
+#include "control/main/startup.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <vector>
+
+#include "control/cmdinput/cmdinput.h"
+#include "control/main/ctlblock.h"
+#include "control/main/mainloop.h"
+#include "control/main/modelfile.h"
+#include "control/main/program_seam.h"
+#include "control/main/windup.h"
+#include "control/shell/shell.h"
+#include "modeldb/elemtypes/elemtypes.h"
+#include "modeldb/engine/engine.h"
+#include "modeldb/putget/putget.h"
+#include "runtime/callif/callif.h"
+#include "runtime/maths/maths.h"
+#include "runtime/memory/memory.h"
+#include "runtime/messages/messages.h"
+#include "runtime/options/options.h"
+#include "runtime/print/print.h"
+#include "runtime/text/text.h"
+#include "runtime/util/seam.h"
+#include "runtime/util/startstop.h"
+#include "runtime/util/util.h"
+
+namespace blm {
+
+namespace {
+
+constexpr std::string_view kProgramName = "BELMOKAR";
+
+std::int32_t geti(std::int32_t code) {
+  std::int32_t value = 0;
+  GETI(code, value);
+  return value;
+}
+
+float getr(std::int32_t code) {
+  float value = 0.0f;
+  GETR(code, value);
+  return value;
+}
+
+// Stand-in identification of a library that is not in this build.
+void absent_library(std::string& tag, std::string& description, std::string& version,
+                    std::string& field4, std::string& field5, std::string& date) {
+  fill_text(tag, "NONE");
+  fill_text(description, "NOT IN THIS BUILD");
+  fill_text(version, " ");
+  fill_text(field4, " ");
+  fill_text(field5, " ");
+  fill_text(date, " ");
+}
+
+IdentRoutine or_absent(IdentRoutine routine) { return routine != nullptr ? routine : absent_library; }
+
+// The value of a text option upper-cased in 30 characters; false when the
+// option is absent.
+bool plot_option(std::string_view name, std::string& value) {
+  value.assign(30, ' ');
+  std::int32_t status = 0;
+  GETARC(name, value, status);
+  if (status != 0 && status != -4) return false;  // absent, or given without a value
+  CASCNV(value, "Upper");
+  return true;
+}
+
+void report_illegal(std::string_view line, std::string_view value) {
+  MSGPUT(line);
+  MSGTXT(value);
+  MSGUSE(1);
+}
+
+// Index (from 0) of VALUE among the first COUNT NAMES, compared over all
+// 30 characters; -1 when none.
+std::int32_t match_name(std::string_view value, std::span<const std::string> names, std::int32_t count) {
+  for (std::int32_t i = 0; i < count && i < static_cast<std::int32_t>(names.size()); ++i)
+    if (fitted_text(names[static_cast<std::size_t>(i)], 30) == fitted_text(value, 30)) return i;
+  return -1;
+}
+
+void plot_format(const ProgramSeam& seam) {
+  std::string value;
+  if (!plot_option("PLOT-FORMAT", value)) return;
+  std::vector<std::string> names(8, std::string(30, ' '));
+  std::vector<std::int32_t> codes(8, 0);
+  std::int32_t count = 0;
+  std::int32_t status = 0;
+  seam.DEVLST("HARDCOPY-LIST", names, codes, 8, count, status);
+  const std::int32_t hit = status == 0 ? match_name(value, names, count) : -1;
+  if (hit < 0) {
+    report_illegal("Illegal plot device specified $$$$$$$$$$$$", value);
+    return;
+  }
+  std::vector<std::string> name = {names[static_cast<std::size_t>(hit)]};
+  std::vector<std::int32_t> code = {codes[static_cast<std::size_t>(hit)]};
+  std::int32_t one = 0;
+  seam.DEVLST("HARDCOPY-DEFAULT", name, code, 1, one, status);
+  PUTI(111, codes[static_cast<std::size_t>(hit)]);
+}
+
+void plot_colour(const ProgramSeam& seam) {
+  std::string value;
+  if (!plot_option("PLOT-COLOUR", value)) return;
+  const std::string_view word = std::string_view(value).substr(0, static_cast<std::size_t>(LENTRM(value)));
+  if (word == "ON") {
+    PUTI(159, 1);
+    seam.HCPCOL(1);
+  } else if (word == "OFF") {
+    PUTI(159, 0);
+    seam.HCPCOL(0);
+  }
+}
+
+void paper_option(std::string_view option, bool size, std::string_view illegal,
+                  void (*list)(std::span<std::string>, std::int32_t&, std::int32_t&),
+                  const ProgramSeam& seam) {
+  std::string value;
+  if (!plot_option(option, value)) return;
+  std::vector<std::string> names(8, std::string(30, ' '));
+  std::int32_t count = 0;
+  std::int32_t deflt = 0;
+  list(names, count, deflt);
+  const std::int32_t hit = match_name(value, names, count);
+  if (hit < 0) {
+    report_illegal(illegal, value);
+    return;
+  }
+  const std::string& name = names[static_cast<std::size_t>(hit)];
+  if (size)
+    seam.PAPSET(" ", name);
+  else
+    seam.PAPSET(name, " ");
+}
+
+// The picture start values handed to the picture module.
+void start_picture_module(const ProgramSeam& seam) {
+  static constexpr std::array<std::int32_t, 25> kColours = {
+      8, 19, 8, 17, 19, 19, 2, 11, 8, 5, 5, 5, 8, 5, 19, 16, 19, 0, 0, 0, 0, 19, 8, 17, 21};
+  std::array<float, 25> reals{};
+  reals[0] = getr(211);
+  reals[1] = getr(213);
+  reals[2] = getr(215);
+  reals[3] = getr(219);
+  reals[4] = 4.0f;
+  reals[5] = 10.0f;
+  reals[6] = getr(220);
+  reals[7] = getr(212);
+  reals[8] = getr(216);
+  reals[9] = getr(217);
+  reals[10] = getr(218);
+  std::array<float, 24> view{};
+  view[0] = 0.5f;
+  view[1] = -1.0f;
+  view[2] = 0.5f;
+  view[23] = 1.0f;
+  std::array<std::int32_t, 10> flags;
+  flags.fill(1);
+  seam.PICINI(geti(110), view, kColours, flags, 3, reals, 1);
+}
+
+}  // namespace
+
+void BLMIDN(std::string& tag, std::string& description, std::string& version,
+            std::string& field4, std::string& field5, std::string& date) {
+  fill_text(tag, kProgramName);
+  fill_text(description, "Preprocessor for Frame Structures");
+  fill_text(version, "7.0-04");
+  fill_text(field4, " ");
+  fill_text(field5, " ");
+  fill_text(date, "18-JAN-2011");
+}
+
+void REGVER() {
+  CLRWIP();
+  const ProgramSeam& seam = program_seam();
+  const IdentRoutine routines[] = {
+      BLMIDN,
+      VOKIDN,
+      or_absent(seam.intersection_ident),
+      or_absent(seam.reports_ident),
+      or_absent(seam.picture_ident),
+      or_absent(seam.bspline_ident),
+      PGIDNT,
+      ARCIDN,
+      LSTIDN,
+      MSGIDN,
+      NUMIDN,
+      STOIDN,
+      UTLIDN,
+      WRDIDN,
+      INVIDN,
+      SCHIDN,
+      or_absent(seam.graxdum_ident),
+  };
+  for (IdentRoutine routine : routines) ADDVRS(routine);
+}
+
+void BLMINI() {
+  const ProgramSeam& seam = program_seam();
+  CTLDEF();
+
+  std::int32_t nstars = geti(113);
+  std::int32_t mstaru = geti(114);
+  NOTIKA(geti(102), nstars, mstaru);
+  MSGDSU(geti(115));
+  MSGPOP(1, -1);
+
+  INIPRM();
+  VOKINI(geti(117), geti(118), geti(101), geti(102));
+  ARCHON(geti(125), geti(126), geti(127), geti(128), geti(129), geti(130));
+  set_up_record_layouts(true);
+
+  seam.BSPTOL();
+  seam.BSPSCL(CORTOL());
+  seam.INITCC();
+  seam.GRAX();
+  start_picture_module(seam);
+
+  plot_format(seam);
+  plot_colour(seam);
+  paper_option("PLOT-PAGE-SIZE", true, "Illegal plot size specified $$$$$$$$$$$$", seam.RVISIZ, seam);
+  paper_option("PLOT-ORIENTATION", false, "Illegal plot orientation specified $$$$$$$$$$$$",
+               seam.RVIORI, seam);
+}
+
+std::string BuildOptionString(std::string_view interface, std::string_view program,
+                              std::string_view command_line) {
+  std::string options = "/INTERFACE=";
+  options += interface;
+  options += " /STATUS=OLD /NAME=";
+  options += program;
+  options += command_line;
+  return options;
+}
+
+std::string JoinCommandLine(int argc, const char* const argv[]) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i] == nullptr) continue;
+    const std::string_view word = argv[i];
+    if (!line.empty()) line += ' ';
+    // A value holding a blank or a "/" (a path) is quoted, so that the
+    // argument store takes it whole.
+    const std::size_t eq = word.find('=');
+    const bool has_blank = word.find_first_of(" \t") != std::string_view::npos;
+    const bool path_value = eq != std::string_view::npos && word.find('/', eq) != std::string_view::npos;
+    if (!has_blank && !path_value) {
+      line += word;
+    } else if (eq == std::string_view::npos) {
+      line += '"';
+      line += word;
+      line += '"';
+    } else {
+      line += word.substr(0, eq + 1);
+      line += '"';
+      line += word.substr(eq + 1);
+      line += '"';
+    }
+  }
+  return line;
+}
+
+std::int32_t ProgramEntry(std::intptr_t instance, std::intptr_t previous,
+                          std::string_view command_line, std::int32_t show) {
+  const NulStr name = StrDup(kProgramName);
+  if (previous != 0) return 1;
+  install_termination_handlers();
+  ControlSeam hooks;
+  hooks.WINDUP = WINDUP;
+  install_control_seam(hooks);
+  REGVER();
+
+  const bool pick = ::isatty(STDIN_FILENO) == 1 && program_seam().picture_window;
+  const std::string options = BuildOptionString(pick ? "PICK" : "LINE", *name, command_line);
+  std::int32_t code = 0;
+  if (StartShell(instance, *name, options, 0) == 0) {
+    BLMINI();
+    code = BLMMAI();
+  }
+  ENDRUN(code);
+}
+
+}  // namespace blm

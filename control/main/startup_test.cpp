@@ -1,0 +1,261 @@
+// Start-up: the option string, the identification routines, the plot
+// options and the picture start values.
+#include "control/main/startup.h"
+
+#include <gtest/gtest.h>
+
+#include "control/main/program_test_support.h"
+
+namespace blm {
+namespace {
+
+using program_test::has_line;
+using program_test::ProgramTest;
+
+TEST(OptionString, DefaultsComeFirstAndTheCommandLineFollowsWithoutABlank) {
+  EXPECT_EQ(BuildOptionString("PICK", "BELMOKAR", ""), "/INTERFACE=PICK /STATUS=OLD /NAME=BELMOKAR");
+  EXPECT_EQ(BuildOptionString("PICK", "BELMOKAR", "/INTERFACE=LINE"),
+            "/INTERFACE=PICK /STATUS=OLD /NAME=BELMOKAR/INTERFACE=LINE");
+  // A command line that begins with a word runs on into the name.
+  EXPECT_EQ(BuildOptionString("LINE", "BELMOKAR", "X"), "/INTERFACE=LINE /STATUS=OLD /NAME=BELMOKARX");
+}
+
+TEST(OptionString, LaterValuesOfTheUserOverrideTheDefaults) {
+  reset_callif_state();
+  ResetArgStore();
+  const std::string name = "BELMOKAR";
+  const std::string options = BuildOptionString("PICK", name, "/INTERFACE=LINE /STATUS=NEW /NAME=M");
+  const StrArg argv[2] = {StrArg(name), StrArg(options)};
+  InitArgs(StrArg(name), 2, argv);
+  struct Case {
+    const char* option;
+    const char* value;
+  };
+  for (const Case& c : {Case{"INTERFACE", "LINE"}, Case{"STATUS", "NEW"}, Case{"NAME", "M"}}) {
+    std::string value(10, ' ');
+    std::int32_t status = 0;
+    GETARC(c.option, value, status);
+    EXPECT_EQ(status, 0) << c.option;
+    EXPECT_EQ(value, fitted_text(c.value, 10)) << c.option;
+  }
+  ResetArgStore();
+}
+
+TEST(CommandLine, WordsAreJoinedAndValuesWithBlanksOrPathsQuoted) {
+  struct Case {
+    std::vector<const char*> words;
+    std::string line;
+  };
+  const Case cases[] = {
+      {{"belmokar"}, ""},
+      {{"belmokar", "/INTERFACE=LINE", "/FORCED-EXIT"}, "/INTERFACE=LINE /FORCED-EXIT"},
+      {{"belmokar", "/NAME=my model"}, "/NAME=\"my model\""},
+      {{"belmokar", "/PREFIX=data/run/"}, "/PREFIX=\"data/run/\""},
+      {{"belmokar", "two words"}, "\"two words\""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(JoinCommandLine(static_cast<int>(c.words.size()), c.words.data()), c.line) << c.line;
+}
+
+TEST(CommandLine, AQuotedPathReachesTheArgumentStoreWhole) {
+  reset_callif_state();
+  ResetArgStore();
+  const char* words[] = {"belmokar", "/PREFIX=data/run/", "/NAME=M"};
+  const std::string name = "BELMOKAR";
+  const std::string options = BuildOptionString("LINE", name, " " + JoinCommandLine(3, words));
+  const StrArg argv[2] = {StrArg(name), StrArg(options)};
+  InitArgs(StrArg(name), 2, argv);
+  std::string value(20, ' ');
+  std::int32_t status = 0;
+  GETARC("PREFIX", value, status);
+  EXPECT_EQ(value, fitted_text("data/run/", 20));
+  ResetArgStore();
+}
+
+TEST(Identification, TextsAreCutOrPaddedToTheCallersFields) {
+  std::string tag(10, '?'), description(100, '?'), version(10, '?'), f4(10, '?'), f5(50, '?'),
+      date(11, '?');
+  BLMIDN(tag, description, version, f4, f5, date);
+  EXPECT_EQ(tag, "BELMOKAR  ");
+  EXPECT_EQ(description, fitted_text("Preprocessor for Frame Structures", 100));
+  EXPECT_EQ(version, "7.0-04    ");
+  EXPECT_EQ(f4, std::string(10, ' '));
+  EXPECT_EQ(f5, std::string(50, ' '));
+  EXPECT_EQ(date, "18-JAN-2011");
+  std::string short_tag(4, ' ');
+  BLMIDN(short_tag, description, version, f4, f5, date);
+  EXPECT_EQ(short_tag, "BELM");
+}
+
+TEST(Identification, RegistryHoldsSeventeenRoutinesInTheirPlaces) {
+  reset_callif_state();
+  reset_program_seam();
+  SETWIP();
+  REGVER();
+  std::int32_t wip = 1;
+  GETWIP(wip);
+  EXPECT_EQ(wip, 0);
+  // Libraries of this build by their tags; the others are stand-ins.
+  const char* tags[17] = {"BELMOKAR", "VOKEIN", "NONE",   "NONE",   "NONE",  "NONE",
+                          "PG",       "ARCHON", "LISTER", "NOTIKA", "NUMKIT", "STOVAK",
+                          "UTILON",   "WORDEX", "INVOKA", "SCHEMO", "NONE"};
+  for (int n = 0; n < 17; ++n) {
+    std::string tag(10, ' ');
+    GETVRS("VERSION_" + std::to_string(n), "P", tag);
+    EXPECT_EQ(tag, fitted_text(tags[n], 10)) << "VERSION_" << n;
+  }
+  std::int32_t status = 0;
+  RoutineAddr addr;
+  RTNADR("VERSION_17", addr, status);
+  EXPECT_EQ(status, 1);
+  reset_callif_state();
+}
+
+// Test doubles of the picture module's start-up and hardcopy settings.
+struct PictureDouble {
+  std::int32_t device = -1;
+  std::vector<std::int32_t> ints;
+  std::vector<float> reals;
+  std::vector<float> view;
+  std::vector<std::int32_t> flags;
+  std::int32_t default_code = 0;
+  std::string default_name;
+  std::int32_t colour = -1;
+  std::string orientation = "unchanged", size = "unchanged";
+};
+PictureDouble& picture_double() {
+  static PictureDouble d;
+  return d;
+}
+
+void record_start(std::int32_t device, std::span<const float> view, std::span<const std::int32_t> ints,
+                  std::span<const std::int32_t> flags, std::int32_t, std::span<const float> reals,
+                  std::int32_t) {
+  PictureDouble& d = picture_double();
+  d.device = device;
+  d.view.assign(view.begin(), view.end());
+  d.ints.assign(ints.begin(), ints.end());
+  d.flags.assign(flags.begin(), flags.end());
+  d.reals.assign(reals.begin(), reals.end());
+}
+
+void hardcopy_devices(std::string_view inquiry, std::span<std::string> names,
+                      std::span<std::int32_t> codes, std::int32_t, std::int32_t& count,
+                      std::int32_t& status) {
+  status = 0;
+  if (inquiry == "HARDCOPY-LIST") {
+    names[0] = fitted_text("POSTSCRIPT", 30);
+    codes[0] = 90;
+    names[1] = fitted_text("HPGL-2", 30);
+    codes[1] = 93;
+    count = 2;
+  } else if (inquiry == "HARDCOPY-DEFAULT") {
+    picture_double().default_code = codes[0];
+    picture_double().default_name = names[0];
+    count = 1;
+  } else {
+    count = 0;
+    status = 1;
+  }
+}
+
+void paper_sizes(std::span<std::string> names, std::int32_t& count, std::int32_t& deflt) {
+  names[0] = fitted_text("A4", 30);
+  names[1] = fitted_text("A3", 30);
+  count = 2;
+  deflt = 1;
+}
+
+void orientations(std::span<std::string> names, std::int32_t& count, std::int32_t& deflt) {
+  names[0] = fitted_text("PORTRAIT", 30);
+  names[1] = fitted_text("LANDSCAPE", 30);
+  count = 2;
+  deflt = 1;
+}
+
+void record_colour(std::int32_t flag) { picture_double().colour = flag; }
+void record_paper(std::string_view orientation, std::string_view size) {
+  if (LENTRM(orientation) > 0) picture_double().orientation = std::string(orientation.substr(0, LENTRM(orientation)));
+  if (LENTRM(size) > 0) picture_double().size = std::string(size.substr(0, LENTRM(size)));
+}
+
+class StartupTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    picture_double() = PictureDouble{};
+  }
+  void install_hooks() override {
+    ProgramSeam hooks;
+    hooks.PICINI = record_start;
+    hooks.DEVLST = hardcopy_devices;
+    hooks.RVISIZ = paper_sizes;
+    hooks.RVIORI = orientations;
+    hooks.HCPCOL = record_colour;
+    hooks.PAPSET = record_paper;
+    install_program_seam(hooks);
+  }
+};
+
+TEST_F(StartupTest, PictureModuleGetsTheStartValues) {
+  start("");
+  const PictureDouble& d = picture_double();
+  EXPECT_EQ(d.ints, (std::vector<std::int32_t>{8, 19, 8, 17, 19, 19, 2, 11, 8, 5, 5, 5, 8, 5, 19, 16,
+                                                19, 0, 0, 0, 0, 19, 8, 17, 21}));
+  // Reals 1-4 and 7-11 from the symbol sizes 211, 213, 215, 219, 220, 212,
+  // 216, 217, 218 at their defaults; 5 and 6 fixed; the rest 0.
+  std::vector<float> reals(25, 0.0f);
+  const float expected[11] = {1.5f, 7.5f, 20.0f, 10.0f, 4.0f, 10.0f, 5.0f, 2.0f, 2.0f, 2.0f, 2.0f};
+  std::copy(std::begin(expected), std::end(expected), reals.begin());
+  EXPECT_EQ(d.reals, reals);
+  std::vector<float> view(24, 0.0f);
+  view[0] = 0.5f;
+  view[1] = -1.0f;
+  view[2] = 0.5f;
+  view[23] = 1.0f;
+  EXPECT_EQ(d.view, view);
+  EXPECT_EQ(d.flags, std::vector<std::int32_t>(10, 1));
+}
+
+TEST_F(StartupTest, PlotFormatInLowerCaseSelectsTheHardcopyDevice) {
+  start("/PLOT-FORMAT=hpgl-2");
+  EXPECT_EQ(picture_double().default_code, 93);
+  EXPECT_EQ(geti(111), 93);
+}
+
+TEST_F(StartupTest, UnknownPlotSettingsAreReportedAndChangeNothing) {
+  start("/PLOT-FORMAT=CGM-BINARY /PLOT-PAGE-SIZE=B0 /PLOT-ORIENTATION=SIDEWAYS");
+  EXPECT_EQ(picture_double().default_code, 0);
+  EXPECT_EQ(geti(111), 13);
+  EXPECT_EQ(picture_double().size, "unchanged");
+  EXPECT_EQ(picture_double().orientation, "unchanged");
+  const auto lines = out_lines();
+  EXPECT_TRUE(has_line(lines, "Illegal plot device specified CGM-BINARY"));
+  EXPECT_TRUE(has_line(lines, "Illegal plot size specified B0"));
+  EXPECT_TRUE(has_line(lines, "Illegal plot orientation specified SIDEWAYS"));
+}
+
+TEST_F(StartupTest, PaperSizeAndOrientationEachChangeTheirOwnSetting) {
+  start("/PLOT-PAGE-SIZE=a3 /PLOT-ORIENTATION=LANDSCAPE");
+  EXPECT_EQ(picture_double().size, "A3");
+  EXPECT_EQ(picture_double().orientation, "LANDSCAPE");
+}
+
+TEST_F(StartupTest, PlotColourOnOffAndOtherValues) {
+  struct Case {
+    const char* option;
+    std::int32_t item159;
+    std::int32_t colour;
+  };
+  const Case cases[] = {{"/PLOT-COLOUR=ON", 1, 1}, {"/PLOT-COLOUR=OFF", 0, 0}, {"/PLOT-COLOUR=GREYSCALE", 0, -1}};
+  for (const Case& c : cases) {
+    picture_double().colour = -1;
+    PUTI(159, 0);
+    restart(c.option);
+    EXPECT_EQ(geti(159), c.item159) << c.option;
+    EXPECT_EQ(picture_double().colour, c.colour) << c.option;
+  }
+}
+
+}  // namespace
+}  // namespace blm

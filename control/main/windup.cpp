@@ -1,0 +1,141 @@
+// Windup and the termination signals.
+//
+// States of the windup-in-progress flag (utility library):
+//   clear --WINDUP, first entry (SETWIP)--> set
+//   set   --WINDUP, repeated entry--> process ends with code 1
+// The flag is cleared only by REGVER at start-up, so at most one save by
+// windup happens per run.
+//
+// Termination requests: the signal handler stores the signal number and
+// points standard input at the null device, so that a read that is waiting
+// at the terminal returns (the record run time repeats an interrupted read,
+// and that repeat now sees the end of input). Nothing else happens in the
+// handler. The abort test then abandons the running command, the next read
+// reports the end of input, and the main program takes the windup road
+// (terminate_on_request) at a point where no command is half done.
+#include "control/main/windup.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <csignal>
+
+#include "control/cmdinput/input_seam.h"
+#include "control/main/modelfile.h"
+#include "control/main/program_seam.h"
+#include "modeldb/putget/putget.h"
+#include "platform/fio/fio.h"
+#include "runtime/messages/messages.h"
+#include "runtime/util/startstop.h"
+#include "runtime/util/util.h"
+
+namespace blm {
+
+namespace {
+
+volatile std::sig_atomic_t g_signal = 0;
+int g_null_input = -1;
+
+extern "C" void on_termination(int signal_number) {
+  if (g_signal == 0) g_signal = signal_number;
+  if (g_null_input >= 0) ::dup2(g_null_input, STDIN_FILENO);
+}
+
+// The hooks of the command input that were in force before ours.
+void (*g_piclop)(std::int32_t, std::string&, std::int32_t, std::int32_t&) = nullptr;
+void (*g_abort_check)(std::int32_t&) = nullptr;
+
+// A pending request ends interactive input at the next read.
+void piclop_with_request(std::int32_t unit, std::string& line, std::int32_t length, std::int32_t& mode) {
+  if (g_signal != 0) {
+    mode = -1;
+    return;
+  }
+  g_piclop(unit, line, length, mode);
+}
+
+// A pending request abandons the running command at its abort test.
+void abort_check_with_request(std::int32_t& code) {
+  if (g_signal != 0) {
+    code = 1;
+    return;
+  }
+  g_abort_check(code);
+}
+
+void write_line(std::int32_t unit, std::string_view text) { fio::write_record(unit, text); }
+
+}  // namespace
+
+void WINDUP() {
+  std::int32_t in = 0;
+  std::int32_t out = 0;
+  STDUNT(2, in, out);
+  std::int32_t wip = 0;
+  GETWIP(wip);
+  if (wip == 0) {
+    SETWIP();
+    // Before a model file is open there is nothing to save or report.
+    if (!model_file_open()) return;
+    std::int32_t count = 0;
+    std::int32_t status = 0;
+    float unused = 0.0f;
+    GDBVDT(count, 2, unused, 0, status);
+    if (status == 0) PDBVDT(count + 1, 2, 0.0f, 0, status);
+    if (status != 0) {
+      MSGPUT("WINDUP NOT COUNTED IN THE MODEL FILE, STATUS: $$$$$$$$$$");
+      MSGINT(status);
+      MSGUSE(1);
+    }
+    // The files are saved and closed all the same.
+    SAVCTL();
+    write_line(out, last_save_status() == 0 ? " ----- FILES SAVED BY \"BELMOKAR:WINDUP\""
+                                            : " ***** ERROR WHEN SAVING FILES");
+    return;
+  }
+  write_line(out, " ***** ERROR WHEN SAVING FILES");
+  write_line(out, "       PROGRAM TERMINATED BY \"BELMOKAR:WINDUP\"");
+  WALK();
+  PRGSTP("BELMOKAR");
+  ENDRUN(1);
+}
+
+void install_termination_handlers() {
+  if (g_null_input < 0) g_null_input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  struct sigaction action {};
+  action.sa_handler = on_termination;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no restart: a waiting read is interrupted
+  ::sigaction(SIGTERM, &action, nullptr);
+  ::sigaction(SIGHUP, &action, nullptr);
+
+  const InputSeam& in_force = input_seam();
+  if (in_force.PICLOP == piclop_with_request) return;  // already wrapped
+  g_piclop = in_force.PICLOP;
+  g_abort_check = in_force.CheckAbortCommand;
+  InputSeam hooks;
+  hooks.PICLOP = piclop_with_request;
+  hooks.CheckAbortCommand = abort_check_with_request;
+  install_input_seam(hooks);
+}
+
+std::int32_t termination_requested() { return g_signal; }
+
+void terminate_on_request() {
+  const std::int32_t signal_number = g_signal;
+  MSGPUT(signal_number == SIGHUP ? "TERMINAL CLOSED (SIGNAL $$$): PROGRAM TERMINATED"
+                                 : "TERMINATION REQUESTED (SIGNAL $$$): PROGRAM TERMINATED");
+  MSGINT(signal_number);
+  MSGUSE(1);
+  WINDUP();
+  program_seam().RELDEV(0);
+  PRGSTP("BELMOKAR");
+  ENDRUN(1);
+}
+
+void clear_termination_request() { g_signal = 0; }
+
+void request_termination(std::int32_t signal_number) { g_signal = signal_number; }
+
+}  // namespace blm

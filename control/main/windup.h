@@ -1,0 +1,33 @@
+// Windup: saving the user's work when the program is about to die, and the
+// termination signals that take the same road.
+//
+// The windup-in-progress flag of the utility library guards the save: the
+// first entry sets it and saves once; an entry while it is set (a fault
+// during that save) reports the failed save and ends the run with code 1.
+#pragma once
+
+#include <cstdint>
+
+namespace blm {
+
+// First entry: counts the windup in the model file, saves the control
+// values and the model file, reports the save and returns. Repeated entry:
+// reports that saving failed and ends the run with exit code 1.
+void WINDUP();
+
+// SIGTERM and SIGHUP (a closed terminal) only mark a termination request
+// and make a waiting terminal read see the end of input; the abort test and
+// the next read act on the request (the current command is abandoned, the
+// input ends), and the main program then takes the windup road.
+void install_termination_handlers();
+// The signal number of a pending termination request, 0 when none.
+std::int32_t termination_requested();
+// Windup road after a termination request: reports it, runs WINDUP, stops
+// and ends the run with exit code 1.
+[[noreturn]] void terminate_on_request();
+// Clears a pending request (for tests).
+void clear_termination_request();
+// Marks a termination request as a signal would (for tests).
+void request_termination(std::int32_t signal_number);
+
+}  // namespace blm

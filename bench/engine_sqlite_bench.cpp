@@ -88,13 +88,13 @@ void start_engine(std::int32_t buffers) {
 }
 
 bool open_unit(const std::string& file, const char* status) {
-  blm::fio::OpenSpec spec;
-  spec.file = file;
-  spec.status = status;
-  spec.access = "DIRECT";
-  spec.form = "UNFORMATTED";
-  spec.recl = blm::kPageBytes;
-  return blm::fio::open(kUnit, spec) == 0;
+  blm::fio::OpenSpec request;
+  request.file = file;
+  request.status = status;
+  request.access = "DIRECT";
+  request.form = "UNFORMATTED";
+  request.recl = blm::kPageBytes;
+  return blm::fio::open(kUnit, request) == 0;
 }
 
 // Makes directory RECORD current; false on failure.

@@ -142,13 +142,13 @@ TEST_F(PoolTest, WriteFailureOfTheFirstRecordIsAStatus) {
   {
     std::ofstream touch(name);
   }
-  fio::OpenSpec spec;
-  spec.file = name;
-  spec.status = "OLD";
-  spec.access = "DIRECT";
-  spec.recl = kPageBytes;
-  spec.action = "READ";
-  ASSERT_EQ(fio::open(kUnit, spec), 0);
+  fio::OpenSpec request;
+  request.file = name;
+  request.status = "OLD";
+  request.access = "DIRECT";
+  request.recl = kPageBytes;
+  request.action = "READ";
+  ASSERT_EQ(fio::open(kUnit, request), 0);
   std::int32_t status = 0;
   NITFIL(kUnit, -1, status);
   EXPECT_GT(status, 0);

@@ -89,13 +89,13 @@ class TempDir {
 // Opens FILE as a model file on UNIT (65,536-byte direct-access records).
 inline std::int32_t open_model(std::int32_t unit, const std::string& file,
                                std::string_view status = "UNKNOWN") {
-  fio::OpenSpec spec;
-  spec.file = file;
-  spec.status = status;
-  spec.access = "DIRECT";
-  spec.form = "UNFORMATTED";
-  spec.recl = kPageBytes;
-  return fio::open(unit, spec);
+  fio::OpenSpec request;
+  request.file = file;
+  request.status = status;
+  request.access = "DIRECT";
+  request.form = "UNFORMATTED";
+  request.recl = kPageBytes;
+  return fio::open(unit, request);
 }
 
 inline std::vector<char> file_bytes(const std::string& file) {

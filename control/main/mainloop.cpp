@@ -18,6 +18,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlvalues.h"
 #include "control/main/modelfile.h"
 #include "control/main/modelnumbers.h"
 #include "control/main/program_seam.h"
@@ -83,22 +84,10 @@ constexpr std::array<CommandInfo, kCommandCount> kCommands = {{
     {"EXIT", kNever, 0},
 }};
 
-std::int32_t geti(std::int32_t code) {
-  std::int32_t value = 0;
-  GETI(code, value);
-  return value;
-}
-
-std::string getc(std::int32_t code, std::size_t length) {
-  std::string text(length, ' ');
-  GETC(code, text);
-  return text;
-}
-
 bool journalled(std::int32_t index) {
   const std::int32_t rule = kCommands[static_cast<std::size_t>(index - 1)].journal;
   if (rule == kAlways || rule == kNever) return rule == kAlways;
-  return geti(rule) == 1;
+  return int_item(rule) == 1;
 }
 
 RoadEnd set_road(LoopState& loop) {
@@ -114,7 +103,7 @@ RoadEnd set_road(LoopState& loop) {
 }
 
 RoadEnd hash_road(LoopState&) {
-  DONEXT(geti(104));
+  DONEXT(int_item(104));
   return RoadEnd::E;
 }
 
@@ -235,7 +224,7 @@ void MS5048(std::int32_t FLAG) {
     } else if (picture_rule == 2) {
       loop.picture_shown = 1;
     }
-    if (geti(169) == 1) NUMUPD();
+    if (int_item(169) == 1) NUMUPD();
     if (index == kCommandExit) {
       exit_steps();
       return;
@@ -295,8 +284,8 @@ std::int32_t BLMMAI() {
   std::int32_t started = 0;
   PRGSTA(tag, description, version, field4, field5, date, header, started);
 
-  CPYFIL(geti(102), geti(120), getc(3, 8), getc(1, 10), getc(19, 4));
-  seam.PWDHND(getc(1, 10), version);
+  CPYFIL(int_item(102), int_item(120), text_item(3, 8), text_item(1, 10), text_item(19, 4));
+  seam.PWDHND(text_item(1, 10), version);
   seam.RDWBUT(RDWCBK);
   seam.PRTBUT(seam.PICKIN);
   QCKCMD();
@@ -317,7 +306,7 @@ std::int32_t BLMMAI() {
     seam.RELDEV(0);
     code = last_save_status() == 0 ? 0 : 1;
   }
-  PRGSTP(getc(1, 8));
+  PRGSTP(text_item(1, 8));
   return code;
 }
 

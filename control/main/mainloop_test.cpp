@@ -90,7 +90,7 @@ TEST_F(LoopTest, JournalRulesPerCommand) {
 
 TEST_F(LoopTest, AbbreviatedWordsAreJournalledInFull) {
   run({"SET C-T 0.5", "END", "EXIT"});
-  EXPECT_FLOAT_EQ(getr(201), 0.5f);
+  EXPECT_FLOAT_EQ(real_item(201), 0.5f);
   EXPECT_EQ(journal(), (std::vector<std::string>{" SET COORDINATE-TOLERANCE 0.5", " END"}));
 }
 
@@ -159,7 +159,7 @@ TEST_F(LoopTest, TerminationRequestEndsTheLoopBeforeTheNextCommand) {
   install_termination_handlers();
   request_termination(SIGTERM);
   MS5048(1);
-  EXPECT_FLOAT_EQ(getr(201), 0.1f);
+  EXPECT_FLOAT_EQ(real_item(201), 0.1f);
   EXPECT_TRUE(journal().empty());
   clear_termination_request();
 }

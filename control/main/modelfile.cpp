@@ -18,6 +18,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlvalues.h"
 #include "control/main/modelnumbers.h"
 #include "control/main/program_seam.h"
 #include "control/main/startup.h"
@@ -45,24 +46,6 @@ ModelFileState& state() {
   return s;
 }
 
-std::int32_t geti(std::int32_t code) {
-  std::int32_t value = 0;
-  GETI(code, value);
-  return value;
-}
-
-float getr(std::int32_t code) {
-  float value = 0.0f;
-  GETR(code, value);
-  return value;
-}
-
-std::string getc(std::int32_t code, std::size_t length) {
-  std::string text(length, ' ');
-  GETC(code, text);
-  return text;
-}
-
 std::string_view trimmed(std::string_view text) {
   return text.substr(0, static_cast<std::size_t>(LENTRM(text)));
 }
@@ -84,7 +67,7 @@ void report_open_failure(std::string_view kind, std::string_view prefix, std::st
 
 // The model file's unit closed and its pages dropped from the pool.
 void close_model_unit() {
-  const std::int32_t unit = geti(108);
+  const std::int32_t unit = int_item(108);
   CLSFIL(unit, -1);
   std::int32_t status = 0;
   CLSIFV(unit, status);
@@ -93,7 +76,7 @@ void close_model_unit() {
 
 void close_log(std::int32_t trailer) {
   std::int32_t status = trailer;
-  CLSJNL(geti(105), status);
+  CLSJNL(int_item(105), status);
 }
 
 // The current display device named in message -609, when the picture
@@ -151,20 +134,20 @@ constexpr std::array<std::array<std::int32_t, 2>, 5> kPictureSizes = {
 // slots: what SAVCTL writes at the end of a run and a new file receives
 // at its opening.
 void write_control_values(SlotWriter& w) {
-  w.integer(3, geti(150));
-  w.integer(4, geti(151));
-  w.integer(5, geti(152));
+  w.integer(3, int_item(150));
+  w.integer(4, int_item(151));
+  w.integer(5, int_item(152));
   w.integer(6, program_seam().IGDEV());
   for (std::int32_t i = 0; i < 25; ++i) w.integer(10 + i, picture().ints[static_cast<std::size_t>(i)]);
   for (std::size_t i = 0; i < kSavedIntegers.size(); ++i)
-    w.integer(35 + static_cast<std::int32_t>(i), geti(kSavedIntegers[i]));
+    w.integer(35 + static_cast<std::int32_t>(i), int_item(kSavedIntegers[i]));
   for (std::size_t i = 0; i < kToleranceItems.size(); ++i)
-    w.real(1 + static_cast<std::int32_t>(i), getr(kToleranceItems[i]));
+    w.real(1 + static_cast<std::int32_t>(i), real_item(kToleranceItems[i]));
   for (std::int32_t i = 0; i < 25; ++i) w.real(5 + i, picture().reals[static_cast<std::size_t>(i)]);
   for (std::size_t i = 0; i < kGapItems.size(); ++i)
-    w.real(30 + static_cast<std::int32_t>(i), getr(kGapItems[i]));
+    w.real(30 + static_cast<std::int32_t>(i), real_item(kGapItems[i]));
   for (std::size_t i = 0; i < kCanStubItems.size(); ++i)
-    w.real(35 + static_cast<std::int32_t>(i), getr(kCanStubItems[i]));
+    w.real(35 + static_cast<std::int32_t>(i), real_item(kCanStubItems[i]));
 }
 
 // A new model: counts 0, no default section or material, manual numbering,
@@ -175,7 +158,7 @@ std::int32_t start_new_model(std::int32_t supno) {
   PUTI(161, none);
   PUTI(162, 1);
   for (const auto& [picture_real, item] : kPictureSizes)
-    picture().reals[static_cast<std::size_t>(picture_real - 1)] = getr(item);
+    picture().reals[static_cast<std::size_t>(picture_real - 1)] = real_item(item);
   SlotWriter w;
   w.integer(1, 0);
   w.integer(2, 0);
@@ -252,7 +235,7 @@ std::int32_t restore_old_model(std::int32_t& supno) {
 // WRITE-SUPERELEMENT at start-up, or asked in READ mode. False when the
 // opening gives up; ABORTED when the question was abandoned.
 bool new_super_element(std::int32_t mode, std::int32_t& supno, bool& aborted) {
-  const std::int32_t bound = geti(118);
+  const std::int32_t bound = int_item(118);
   aborted = false;
   if (mode == 1) {
     std::int32_t value = 0;
@@ -299,7 +282,7 @@ bool new_super_element(std::int32_t mode, std::int32_t& supno, bool& aborted) {
 // The name of the interface file of super element SUPNO: item 7 with the
 // number appended directly behind its last non-blank character.
 std::string interface_name(std::int32_t supno) {
-  std::string name(trimmed(getc(7, 40)));
+  std::string name(trimmed(text_item(7, 40)));
   name += std::to_string(supno);
   return name;
 }
@@ -321,15 +304,15 @@ void set_eye_direction() {
 }  // namespace
 
 void set_up_record_layouts(bool data_types) {
-  const std::string program = getc(92, 9);
-  NCMINI(program, geti(134), 100, 100, geti(131), geti(132), geti(125));
+  const std::string program = text_item(92, 9);
+  NCMINI(program, int_item(134), 100, 100, int_item(131), int_item(132), int_item(125));
   if (!data_types) return;
-  const std::int32_t p131 = geti(131);
-  const std::int32_t p132 = geti(132);
+  const std::int32_t p131 = int_item(131);
+  const std::int32_t p132 = int_item(132);
   NCMBND(program, p131, p132);
   NCMDEP(program, p131, p132);
   NCMECC(program, p131, p132);
-  NCMEL(program, p131, p132, geti(118));
+  NCMEL(program, p131, p132, int_item(118));
   NCMHNG(program, p131, p132);
   NCMLOD(program, p131, p132);
   NCMMAT(program, p131, p132);
@@ -351,8 +334,8 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
   IERR = 0;
   for (;;) {
     std::string status = fitted_text(MODE == 1 ? "OLD" : "NO-PROMPT", 9);
-    std::string prefix = getc(4, 40);
-    std::string name = getc(8, 40);
+    std::string prefix = text_item(4, 40);
+    std::string name = text_item(8, 40);
     std::int32_t given = 0;
     std::int32_t prompt_status = 0;
     DBFPRM(std::string(20, ' '), prefix, name, status, given, prompt_status);
@@ -381,11 +364,11 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     PUTC(5, name);
     PUTC(36, name);
 
-    std::int32_t unit = geti(108);
+    std::int32_t unit = int_item(108);
     std::int32_t io = 0;
-    OPNDIR(unit, prefix, name, getc(15, 10), status, geti(133), io);
+    OPNDIR(unit, prefix, name, text_item(15, 10), status, int_item(133), io);
     if (io != 0) {
-      report_open_failure("MODEL", prefix, name, getc(15, 10), io);
+      report_open_failure("MODEL", prefix, name, text_item(15, 10), io);
       CMDEND();
       if (retry_or_give_up(io)) continue;
       return;
@@ -394,15 +377,15 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
 
     // The log of an old model is appended to; a model whose log has gone
     // gets a new one rather than being refused.
-    const std::int32_t log = geti(105);
+    const std::int32_t log = int_item(105);
     std::string log_name(90, ' ');
-    BLDFNM(prefix, name, getc(17, 10), log_name);
+    BLDFNM(prefix, name, text_item(17, 10), log_name);
     bool log_exists = false, log_opened = false;
     std::int32_t log_unit = -1;
     fio::inquire_file(log_name, log_exists, log_opened, log_unit);
-    OPNJNL(log, prefix, name, getc(17, 10), is_new || !log_exists ? "NEW" : "APPEND", io);
+    OPNJNL(log, prefix, name, text_item(17, 10), is_new || !log_exists ? "NEW" : "APPEND", io);
     if (io != 0) {
-      report_open_failure("LOG", prefix, name, getc(17, 10), io);
+      report_open_failure("LOG", prefix, name, text_item(17, 10), io);
       close_model_unit();
       CMDEND();
       if (retry_or_give_up(io)) continue;
@@ -420,18 +403,18 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     std::string owner(10, ' ');
     std::int32_t file_version = 0;
     std::int32_t db = 0;
-    NPGFIL(unit, geti(109), is_new ? 1 : 0, owner, file_version, db);
+    NPGFIL(unit, int_item(109), is_new ? 1 : 0, owner, file_version, db);
     if (db != 0) {
       BLMMSG(-6);
       MSGUSE(-1);
-    } else if (owner != getc(92, 10)) {
+    } else if (owner != text_item(92, 10)) {
       BLMMSG(-8);
       MSGTXT(trimmed(owner));
       MSGUSE(-1);
       db = -8;
-    } else if (file_version != geti(134)) {
+    } else if (file_version != int_item(134)) {
       BLMMSG(-9);
-      MSGINT(geti(134));
+      MSGINT(int_item(134));
       MSGINT(file_version);
       MSGUSE(-1);
       db = -9;
@@ -451,10 +434,10 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
       for (;;) {
         have_number = new_super_element(MODE, SUPNO, aborted);
         if (!have_number || MODE == 1) break;
-        const std::int32_t iunit = geti(106);
-        OPNOLD(iunit, getc(4, 40), interface_name(SUPNO), getc(14, 10), "OLD", "FORMATTED", io);
+        const std::int32_t iunit = int_item(106);
+        OPNOLD(iunit, text_item(4, 40), interface_name(SUPNO), text_item(14, 10), "OLD", "FORMATTED", io);
         if (io == 0) break;
-        report_open_failure("INTERFACE", getc(4, 40), interface_name(SUPNO), getc(14, 10), io);
+        report_open_failure("INTERFACE", text_item(4, 40), interface_name(SUPNO), text_item(14, 10), io);
         NEWTRY(1);
       }
       if (aborted) {
@@ -468,7 +451,7 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     }
     // The input named at start-up is read once: a later opening (SET
     // MODEL-FILE) must not start it again from its first line.
-    if (MODE == 1 && st.first_opening == 0) CMDFIL(geti(104), getc(17, 10));
+    if (MODE == 1 && st.first_opening == 0) CMDFIL(int_item(104), text_item(17, 10));
     IFFORM = 1;
 
     std::int32_t failure = is_new ? start_new_model(SUPNO) : restore_old_model(SUPNO);
@@ -527,9 +510,9 @@ void SAVCTL() {
   st.open = false;
   LOGOFF();
   close_log(-1);
-  if (geti(147) == 1) {
+  if (int_item(147) == 1) {
     std::int32_t status = 0;
-    CLSJNL(geti(104), status);
+    CLSJNL(int_item(104), status);
     PUTI(147, 0);
   }
 }

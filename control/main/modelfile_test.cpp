@@ -50,11 +50,11 @@ TEST_F(ModelFileTest, NewModelGetsItsFirstControlValuesAndLog) {
   EXPECT_FLOAT_EQ(real_slot(1), 0.1f);
   EXPECT_FLOAT_EQ(real_slot(5), 1.5f);  // picture real 1: node symbol size
   EXPECT_FLOAT_EQ(real_slot(35), 0.25f);
-  EXPECT_EQ(geti(160), NONEPT());
-  EXPECT_EQ(geti(162), 1);
-  EXPECT_EQ(getc(8, 10), "M         ");
-  EXPECT_EQ(getc(5, 10), "M         ");
-  EXPECT_EQ(getc(36, 10), "M         ");
+  EXPECT_EQ(int_item(160), NONEPT());
+  EXPECT_EQ(int_item(162), 1);
+  EXPECT_EQ(text_item(8, 10), "M         ");
+  EXPECT_EQ(text_item(5, 10), "M         ");
+  EXPECT_EQ(text_item(36, 10), "M         ");
   EXPECT_TRUE(std::filesystem::exists(path("M.MOD")));
 
   SAVCTL();
@@ -94,13 +94,13 @@ TEST_F(ModelFileTest, ReopeningRestoresTheSavedControlValues) {
   SAVCTL();
 
   restart("/STATUS=OLD /NAME=M");
-  EXPECT_EQ(geti(169), 1);  // the defaults stand before the opening
+  EXPECT_EQ(int_item(169), 1);  // the defaults stand before the opening
   ASSERT_EQ(open_model(), 0);
-  for (const IntItem& i : ints) EXPECT_EQ(geti(i.code), i.value) << "integer item " << i.code;
-  for (const RealItem& r : reals) EXPECT_FLOAT_EQ(getr(r.code), r.value) << "real item " << r.code;
-  EXPECT_FLOAT_EQ(getr(211), 3.0f);
+  for (const IntItem& i : ints) EXPECT_EQ(int_item(i.code), i.value) << "integer item " << i.code;
+  for (const RealItem& r : reals) EXPECT_FLOAT_EQ(real_item(r.code), r.value) << "real item " << r.code;
+  EXPECT_FLOAT_EQ(real_item(211), 3.0f);
   EXPECT_EQ(program_seam().params().ints[24], 7);
-  EXPECT_EQ(geti(142), 1);
+  EXPECT_EQ(int_item(142), 1);
   EXPECT_FALSE(has_line(out_lines(), "ABNORMALLY CLOSED"));
   EXPECT_EQ(int_slot(1), 1);
   SAVCTL();

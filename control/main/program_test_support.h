@@ -8,8 +8,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,7 +16,9 @@
 #include "control/cmdinput/cmdinput.h"
 #include "control/cmdinput/input_seam.h"
 #include "control/cmdinput/state.h"
+#include "control/cmdinput/test_support.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlvalues.h"
 #include "control/main/mainloop.h"
 #include "control/main/modelfile.h"
 #include "control/main/program_seam.h"
@@ -36,36 +36,12 @@
 
 namespace blm::program_test {
 
-inline std::vector<std::string>& window_lines() {
-  static std::vector<std::string> lines;
-  return lines;
-}
-
-inline std::int32_t have_window(std::int32_t& flag) {
-  flag = 1;
-  return 1;
-}
-
-inline void write_window(std::string_view text) { window_lines().emplace_back(text); }
-
-inline std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-inline std::vector<std::string> read_lines(const std::filesystem::path& path) {
-  std::vector<std::string> lines;
-  std::istringstream in(read_file(path));
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-inline void write_lines(const std::filesystem::path& path, const std::vector<std::string>& lines) {
-  std::ofstream out(path, std::ios::binary);
-  for (const std::string& line : lines) out << line << '\n';
-}
+// File and message-window helpers shared with the command-input tests.
+using cmdin_test::have_window;
+using cmdin_test::read_file;
+using cmdin_test::read_lines;
+using cmdin_test::write_lines;
+using cmdin_test::write_window;
 
 // True when some line holds TEXT.
 inline bool has_line(const std::vector<std::string>& lines, std::string_view text) {
@@ -87,7 +63,7 @@ inline void reset_program() {
   reset_model_file_state();
   reset_command_roads();
   clear_termination_request();
-  window_lines().clear();
+  cmdin_test::window() = cmdin_test::Window{};
 }
 
 class ProgramTest : public ::testing::Test {
@@ -188,24 +164,6 @@ class ProgramTest : public ::testing::Test {
     GDBVDT(unused, 0, value, slot, status);
     EXPECT_EQ(status, 0);
     return value;
-  }
-
-  static std::int32_t geti(std::int32_t code) {
-    std::int32_t value = 0;
-    GETI(code, value);
-    return value;
-  }
-
-  static float getr(std::int32_t code) {
-    float value = 0.0f;
-    GETR(code, value);
-    return value;
-  }
-
-  static std::string getc(std::int32_t code, std::size_t length) {
-    std::string text(length, ' ');
-    GETC(code, text);
-    return text;
   }
 
   std::int32_t supno_ = 0;

@@ -12,6 +12,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlvalues.h"
 #include "control/main/mainloop.h"
 #include "control/main/modelfile.h"
 #include "control/main/numbering.h"
@@ -53,24 +54,6 @@ enum SetOption : std::int32_t {
   kAssignOptions,
   kEnd,
 };
-
-std::int32_t geti(std::int32_t code) {
-  std::int32_t value = 0;
-  GETI(code, value);
-  return value;
-}
-
-float getr(std::int32_t code) {
-  float value = 0.0f;
-  GETR(code, value);
-  return value;
-}
-
-std::string getc(std::int32_t code, std::size_t length) {
-  std::string text(length, ' ');
-  GETC(code, text);
-  return text;
-}
 
 std::string prompt_text(std::int32_t code) {
   std::string text(40, ' ');
@@ -119,7 +102,7 @@ bool ask_real(std::string_view prompt, float deflt, std::int32_t message, Legal 
 template <class Legal>
 bool set_real(std::int32_t prompt, std::int32_t item, std::int32_t message, Legal legal) {
   float value = 0.0f;
-  if (!ask_real(prompt_text(prompt), getr(item), message, legal, value)) return false;
+  if (!ask_real(prompt_text(prompt), real_item(item), message, legal, value)) return false;
   PUTR(item, value);
   CMDEND();
   return true;
@@ -129,7 +112,7 @@ bool set_real(std::int32_t prompt, std::int32_t item, std::int32_t message, Lega
 // to the command log at once.
 bool toggle(std::int32_t list, std::int32_t item) {
   std::int32_t choice = 0;
-  if (!ask_list(list, choice, geti(item) == 1 ? 2 : 1)) return false;
+  if (!ask_list(list, choice, int_item(item) == 1 ? 2 : 1)) return false;
   if (choice == 1) {
     WRILOG();
     PUTI(item, 1);
@@ -141,7 +124,7 @@ bool toggle(std::int32_t list, std::int32_t item) {
 
 bool ask_page_size(std::int32_t item) {
   std::int32_t lines = 0;
-  NXTINT(lines, geti(item), prompt_text(-5302));
+  NXTINT(lines, int_item(item), prompt_text(-5302));
   if (aborted()) return false;
   PUTI(item, lines < 0 ? 0 : lines);
   CMDEND();
@@ -165,7 +148,7 @@ bool set_print() {
         if (sub == 1) {
           std::string name(40, ' ');
           std::int32_t length = 0;
-          NXTTXT(name, length, getc(5, 40), prompt_text(-5303));
+          NXTTXT(name, length, text_item(5, 40), prompt_text(-5303));
           if (aborted()) return false;
           PUTC(5, name);
           PUTI(143, 1);
@@ -206,10 +189,10 @@ bool set_print() {
 }
 
 bool set_command_input_file() {
-  const std::string prefix = getc(4, 40);
-  const std::string current = getc(9, 40);
-  const std::string model = getc(8, 40);
-  const std::int32_t unit = geti(104);
+  const std::string prefix = text_item(4, 40);
+  const std::string current = text_item(9, 40);
+  const std::string model = text_item(8, 40);
+  const std::int32_t unit = int_item(104);
   for (;;) {
     std::string name(40, ' ');
     std::int32_t length = 0;
@@ -223,19 +206,19 @@ bool set_command_input_file() {
     }
     PUTC(9, name);
     CMDEND();
-    if (geti(147) == 1) {
+    if (int_item(147) == 1) {
       std::int32_t status = 0;
       CLSJNL(unit, status);
       PUTI(147, 0);
     }
     std::int32_t status = 0;
-    OPNJNL(unit, prefix, name, getc(17, 10), "OLD", status);
+    OPNJNL(unit, prefix, name, text_item(17, 10), "OLD", status);
     if (status == 0) {
       PUTI(147, 1);
       return true;
     }
     std::string full(90, ' ');
-    BLDFNM(prefix, name, getc(17, 10), full);
+    BLDFNM(prefix, name, text_item(17, 10), full);
     BLMMSG(-5);
     MSGTXT("INPUT");
     MSGTXT(std::string_view(full).substr(0, static_cast<std::size_t>(LENTRM(full))));
@@ -330,7 +313,7 @@ constexpr DefaultKind kDefaultMaterial = {161, -417, -706, material_number, mate
 
 bool set_default_one(const DefaultKind& kind) {
   for (;;) {
-    const std::int32_t current = geti(kind.item);
+    const std::int32_t current = int_item(kind.item);
     std::int32_t number = 0;
     if (current == NONEPT())
       DEFOFF();
@@ -376,7 +359,7 @@ bool set_can_stub() {
   for (std::int32_t i = 0; i < 4; ++i) {
     const std::int32_t item = 228 + i;
     float value = 0.0f;
-    if (!ask_real(prompt_text(kPrompts[i]), getr(item), -215, [](float v) { return v >= 0.0f; }, value))
+    if (!ask_real(prompt_text(kPrompts[i]), real_item(item), -215, [](float v) { return v >= 0.0f; }, value))
       return false;
     PUTR(item, value);
   }
@@ -394,7 +377,7 @@ bool set_journalling() {
 
 bool set_linear_dependency_mode() {
   std::int32_t choice = 0;
-  if (!ask_list(-421, choice, geti(168) == 0 ? 2 : 1)) return false;
+  if (!ask_list(-421, choice, int_item(168) == 0 ? 2 : 1)) return false;
   if (choice == 1) {
     WRILOG();
     PUTI(168, 0);
@@ -406,11 +389,11 @@ bool set_linear_dependency_mode() {
 
 bool set_soil_profile() {
   float x = 0.0f;
-  NXTREA(x, getr(232), fitted_text("X-COORDINATE", 70));
+  NXTREA(x, real_item(232), fitted_text("X-COORDINATE", 70));
   if (aborted()) return false;
   PUTR(232, x);
   float y = 0.0f;
-  NXTREA(y, getr(233), fitted_text("Y-COORDINATE", 70));
+  NXTREA(y, real_item(233), fitted_text("Y-COORDINATE", 70));
   if (aborted()) return false;
   PUTR(233, y);
   return true;
@@ -471,21 +454,21 @@ void SETCM(std::int32_t& MODEL_FILE, std::int32_t& DISPLAY, std::int32_t& PICTUR
         break;
       case kElementLoadDistanceMode: {
         std::int32_t mode = 0;
-        go_on = ask_list(-409, mode, geti(150) == 1 ? 1 : 2);
+        go_on = ask_list(-409, mode, int_item(150) == 1 ? 1 : 2);
         if (go_on && mode == 1) PUTI(150, 1);
         if (go_on && mode == 2) PUTI(150, 0);
         break;
       }
       case kWriteMode: {
         std::int32_t mode = 0;
-        go_on = ask_list(-411, mode, geti(152) == 2 ? 2 : 1);
+        go_on = ask_list(-411, mode, int_item(152) == 2 ? 2 : 1);
         if (go_on && mode == 1) PUTI(152, 0);
         if (go_on && mode == 2) PUTI(152, 2);
         break;
       }
       case kLegalGap: {
         float gap = 0.0f;
-        go_on = ask_real(prompt_text(-5305), getr(222), -18, [](float v) { return v >= 0.0f; }, gap);
+        go_on = ask_real(prompt_text(-5305), real_item(222), -18, [](float v) { return v >= 0.0f; }, gap);
         if (go_on) {
           PUTR(222, gap);
           PUTR(223, 2.0f * gap);

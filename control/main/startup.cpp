@@ -13,6 +13,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlvalues.h"
 #include "control/main/mainloop.h"
 #include "control/main/modelfile.h"
 #include "control/main/program_seam.h"
@@ -37,18 +38,6 @@ namespace blm {
 namespace {
 
 constexpr std::string_view kProgramName = "BELMOKAR";
-
-std::int32_t geti(std::int32_t code) {
-  std::int32_t value = 0;
-  GETI(code, value);
-  return value;
-}
-
-float getr(std::int32_t code) {
-  float value = 0.0f;
-  GETR(code, value);
-  return value;
-}
 
 // Stand-in identification of a library that is not in this build.
 void absent_library(std::string& tag, std::string& description, std::string& version,
@@ -147,17 +136,17 @@ void start_picture_module(const ProgramSeam& seam) {
   static constexpr std::array<std::int32_t, 25> kColours = {
       8, 19, 8, 17, 19, 19, 2, 11, 8, 5, 5, 5, 8, 5, 19, 16, 19, 0, 0, 0, 0, 19, 8, 17, 21};
   std::array<float, 25> reals{};
-  reals[0] = getr(211);
-  reals[1] = getr(213);
-  reals[2] = getr(215);
-  reals[3] = getr(219);
+  reals[0] = real_item(211);
+  reals[1] = real_item(213);
+  reals[2] = real_item(215);
+  reals[3] = real_item(219);
   reals[4] = 4.0f;
   reals[5] = 10.0f;
-  reals[6] = getr(220);
-  reals[7] = getr(212);
-  reals[8] = getr(216);
-  reals[9] = getr(217);
-  reals[10] = getr(218);
+  reals[6] = real_item(220);
+  reals[7] = real_item(212);
+  reals[8] = real_item(216);
+  reals[9] = real_item(217);
+  reals[10] = real_item(218);
   std::array<float, 24> view{};
   view[0] = 0.5f;
   view[1] = -1.0f;
@@ -165,7 +154,7 @@ void start_picture_module(const ProgramSeam& seam) {
   view[23] = 1.0f;
   std::array<std::int32_t, 10> flags;
   flags.fill(1);
-  seam.PICINI(geti(110), view, kColours, flags, 3, reals, 1);
+  seam.PICINI(int_item(110), view, kColours, flags, 3, reals, 1);
 }
 
 }  // namespace
@@ -209,15 +198,15 @@ void BLMINI() {
   const ProgramSeam& seam = program_seam();
   CTLDEF();
 
-  std::int32_t nstars = geti(113);
-  std::int32_t mstaru = geti(114);
-  NOTIKA(geti(102), nstars, mstaru);
-  MSGDSU(geti(115));
+  std::int32_t nstars = int_item(113);
+  std::int32_t mstaru = int_item(114);
+  NOTIKA(int_item(102), nstars, mstaru);
+  MSGDSU(int_item(115));
   MSGPOP(1, -1);
 
   INIPRM();
-  VOKINI(geti(117), geti(118), geti(101), geti(102));
-  ARCHON(geti(125), geti(126), geti(127), geti(128), geti(129), geti(130));
+  VOKINI(int_item(117), int_item(118), int_item(101), int_item(102));
+  ARCHON(int_item(125), int_item(126), int_item(127), int_item(128), int_item(129), int_item(130));
   set_up_record_layouts(true);
 
   seam.BSPTOL();

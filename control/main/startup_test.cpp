@@ -220,13 +220,13 @@ TEST_F(StartupTest, PictureModuleGetsTheStartValues) {
 TEST_F(StartupTest, PlotFormatInLowerCaseSelectsTheHardcopyDevice) {
   start("/PLOT-FORMAT=hpgl-2");
   EXPECT_EQ(picture_double().default_code, 93);
-  EXPECT_EQ(geti(111), 93);
+  EXPECT_EQ(int_item(111), 93);
 }
 
 TEST_F(StartupTest, UnknownPlotSettingsAreReportedAndChangeNothing) {
   start("/PLOT-FORMAT=CGM-BINARY /PLOT-PAGE-SIZE=B0 /PLOT-ORIENTATION=SIDEWAYS");
   EXPECT_EQ(picture_double().default_code, 0);
-  EXPECT_EQ(geti(111), 13);
+  EXPECT_EQ(int_item(111), 13);
   EXPECT_EQ(picture_double().size, "unchanged");
   EXPECT_EQ(picture_double().orientation, "unchanged");
   const auto lines = out_lines();
@@ -252,7 +252,7 @@ TEST_F(StartupTest, PlotColourOnOffAndOtherValues) {
     picture_double().colour = -1;
     PUTI(159, 0);
     restart(c.option);
-    EXPECT_EQ(geti(159), c.item159) << c.option;
+    EXPECT_EQ(int_item(159), c.item159) << c.option;
     EXPECT_EQ(picture_double().colour, c.colour) << c.option;
   }
 }

@@ -149,7 +149,73 @@ TEST_F(LoopTest, PictureStaysWhenThePictureModuleRedrawsAutomatically) {
 
 TEST_F(LoopTest, ZeroArgumentIsAnInternalFault) {
   start("/STATUS=NEW /NAME=M");
-  EXPECT_EXIT(MS5048(0), ::testing::ExitedWithCode(1), "");
+  EXPECT_EXIT(
+      {
+        program_test::output_to_stderr();
+        MS5048(0);
+      },
+      ::testing::ExitedWithCode(1), "SYSTEM ERROR IN ROUTINE: MS5048");
+}
+
+// The picture window's side of picking, as PCKSET sets it up.
+struct Picking {
+  std::vector<std::pair<std::int32_t, std::int32_t>> classes;  // id, colour
+  std::vector<std::string> set_names;
+  std::int32_t redraw = 0;
+};
+Picking& picking() {
+  static Picking p;
+  return p;
+}
+void record_class(std::int32_t id, std::string_view, std::int32_t colour, std::int32_t) {
+  picking().classes.emplace_back(id, colour);
+}
+void record_set_name(std::string_view, std::string_view item, std::int32_t length) {
+  picking().set_names.emplace_back(item.substr(0, static_cast<std::size_t>(length)));
+}
+void record_redraw(std::int32_t operation, std::int32_t& value) {
+  if (operation == 1) picking().redraw = value;
+  if (operation == 2) value = picking().redraw;
+}
+
+class PickLoopTest : public LoopTest {
+ protected:
+  void install_hooks() override {
+    picking() = Picking{};
+    ProgramSeam hooks;
+    hooks.picture_window = true;
+    hooks.PCKCLS = record_class;
+    hooks.PLSADD = record_set_name;
+    hooks.PICFLG = record_redraw;
+    install_program_seam(hooks);
+  }
+};
+
+TEST_F(PickLoopTest, PickInterfaceSetsUpPickingWithTheModelsSetNames) {
+  type({"EXIT"});
+  start("/STATUS=NEW /NAME=M /INTERFACE=PICK");
+  ASSERT_EQ(open_model(), 0);
+  for (const char* name : {"LEGS", ""}) {
+    std::int32_t set = NONEPT();
+    NEWSET(set);
+    DMPNAM(set, name, static_cast<std::int32_t>(std::string_view(name).size()));
+  }
+  program_seam().params().ints[8] = 3;
+  program_seam().params().ints[10] = 4;
+  MS5048(1);
+  const std::vector<std::pair<std::int32_t, std::int32_t>> classes = {{10, 3}, {20, 4}, {170, 4}};
+  EXPECT_EQ(picking().classes, classes);
+  EXPECT_EQ(picking().set_names, std::vector<std::string>{"LEGS"});
+  EXPECT_EQ(picking().redraw, 1);
+}
+
+TEST_F(LoopTest, PickInterfaceWithoutAPictureWindowReadsLines) {
+  type({"SET C-T 0.5", "END", "EXIT"});
+  start("/STATUS=NEW /NAME=M /INTERFACE=PICK");
+  ASSERT_EQ(open_model(), 0);
+  MS5048(1);
+  EXPECT_TRUE(has_line(out_lines(), "INTERFACE=PICK: NO PICTURE WINDOW IN THIS BUILD"));
+  EXPECT_FLOAT_EQ(real_item(201), 0.5f);
 }
 
 TEST_F(LoopTest, TerminationRequestEndsTheLoopBeforeTheNextCommand) {

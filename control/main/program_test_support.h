@@ -50,6 +50,13 @@ inline bool has_line(const std::vector<std::string>& lines, std::string_view tex
   return false;
 }
 
+// In a death test's child: what goes to the standard output unit goes to
+// standard error, where the test can see it.
+inline void output_to_stderr() {
+  fio::close(fio::kStdOut);
+  ::dup2(STDERR_FILENO, STDOUT_FILENO);
+}
+
 // Every state block of the program back to its load-time values.
 inline void reset_program() {
   fio::reset();

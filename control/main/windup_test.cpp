@@ -13,14 +13,8 @@ namespace blm {
 namespace {
 
 using program_test::has_line;
+using program_test::output_to_stderr;
 using program_test::ProgramTest;
-
-// In a death test's child: what goes to the standard output unit goes to
-// standard error, where the test can see it.
-void output_to_stderr() {
-  fio::close(fio::kStdOut);
-  ::dup2(STDERR_FILENO, STDOUT_FILENO);
-}
 
 bool& fault_armed() {
   static bool armed = false;

@@ -219,6 +219,7 @@ void select(std::int32_t& ialt, std::int32_t d, std::string_view title, const Se
         s.CMDOK = 1;
         s.ANSTXT = fit(current_token(), 80);
         s.ANSLEN = s.TOKLEN;
+        journal_text_answer();
         found = 0;
       }
     }

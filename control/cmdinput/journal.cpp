@@ -76,11 +76,29 @@ std::int32_t NEEDQT(std::string_view text) {
   if (body.find(s.ABTLIN) != std::string_view::npos) return 1;
   if (body.find(s.ABTCMD) != std::string_view::npos) return 1;
   if (body.find(s.ENDCHR) != std::string_view::npos) return 1;
+  // At the start of a journal line these make a comment or an
+  // operating-system line of it.
+  if (body.front() == '!' || body.front() == '%') return 1;
   // Characters the token reader would also cut at or interpret: a blank or
   // a comma between the words, a help mark, a quote.
   if (body.find_first_of(" ,?'\t") != std::string_view::npos) return 1;
   return 0;
 }
+
+namespace {
+
+// TEXT in quotes, exactly, its own quotes doubled.
+std::string quoted(std::string_view text) {
+  std::string out(1, kQuote);
+  for (char c : text) {
+    out += c;
+    if (c == kQuote) out += kQuote;
+  }
+  out += kQuote;
+  return out;
+}
+
+}  // namespace
 
 std::string log_form(std::string_view text) {
   const std::int32_t last = trimmed_len(text);
@@ -89,13 +107,7 @@ std::string log_form(std::string_view text) {
   const std::string_view body = text.substr(static_cast<std::size_t>(first - 1),
                                             static_cast<std::size_t>(last - first + 1));
   if (NEEDQT(body) == 0) return std::string(body);
-  std::string quoted(1, kQuote);
-  for (char c : body) {
-    quoted += c;
-    if (c == kQuote) quoted += kQuote;
-  }
-  quoted += kQuote;
-  return quoted;
+  return quoted(body);
 }
 
 void replace_token(std::string_view text) {
@@ -141,6 +153,23 @@ void replace_token(std::string_view text) {
   s.TOKBEG = static_cast<std::int32_t>(head.size());
   s.TOKEND = std::min(s.TOKBEG + static_cast<std::int32_t>(text.size()), kLineLen);
   s.LOGLEN = std::min(static_cast<std::int32_t>(line.size()), kLineLen);
+}
+
+void journal_text_answer() {
+  const CmdInputState& s = cmdin_state();
+  // What was typed, without the separator in front of it: typed in quotes
+  // it reads back as it stands.
+  std::string_view typed = std::string_view(s.LOGBUF).substr(
+      static_cast<std::size_t>(std::max(s.TOKBEG, 0)),
+      static_cast<std::size_t>(std::max(std::min(s.TOKEND, kLineLen) - std::max(s.TOKBEG, 0), 0)));
+  while (!typed.empty() && (typed.front() == ' ' || typed.front() == ',')) typed.remove_prefix(1);
+  if (!typed.empty() && typed.front() == kQuote) return;
+  // Blanks, separators and quotes in the text were typed in quotes and read
+  // back as typed; only these three do not.
+  const std::string_view token =
+      std::string_view(s.TOKBUF).substr(0, static_cast<std::size_t>(std::clamp(s.TOKLEN, 1, kLineLen)));
+  if (token.find(s.ABTLIN) != std::string_view::npos || token.front() == '!' || token.front() == '%')
+    replace_token(quoted(token));
 }
 
 void FULLOG(std::string_view text) {

@@ -38,6 +38,9 @@ TEST(NeedQuotesTest, TextsThatWouldNotReadBackAsTheyAre) {
       {"A B", 1},    {"", 1},         {"   ", 1},                {"A$", 1},
       {"A..B", 1},   {"A;B", 1},      {"A,B", 1},                {"IT'S", 1},
       {"WHY?", 1},
+      // A line whose first character is one of these is a comment or an
+      // operating-system command when it is read back.
+      {"!LS", 1},    {"%NOTE", 1},    {"A!", 0},                 {"A%", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(NEEDQT(c.text), c.expected) << "'" << c.text << "'";
 }
@@ -150,6 +153,71 @@ TEST_F(JournalTest, ReplacementThatOverflowsTheLineStartsANewOne) {
   FULLOG(std::string(20, 'R'));
   EXPECT_EQ(log_lines(), (Lines{" " + typed + " "}));
   EXPECT_EQ(journal(), std::string(20, 'R'));
+}
+
+// A text answer is journalled as typed unless that would not read back as
+// the same text: a "$" that stood after a quote character on the typed line
+// (the quote need not reach the log), or a "!" or "%" that begins a journal
+// line. The log of each case, read back, gives the same answers again.
+TEST_F(JournalTest, TextAnswersThatWouldNotReadBackAreJournalledQuoted) {
+  struct Case {
+    Lines typed;
+    bool by_alternative;  // the text comes as the text answer of NXTALT
+    bool new_item;        // the text starts the next item (after CMDEND)
+    std::string text;
+    Lines log;
+  } const cases[] = {
+      // The empty quoted text takes the default 5, so its quotes leave the log.
+      {{"SET '' $"}, false, false, "$", {" SET 5 '$'"}},
+      {{"SET '' $"}, true, false, "$", {" SET 5 '$'"}},
+      {{"SET 1; !X"}, false, true, "!X", {" SET 1", " '!X'"}},
+      {{"SET 1; %X"}, false, true, "%X", {" SET 1", " '%X'"}},
+      // Quoted whole, with the blank that ended the typed quoted part.
+      {{"SET '' A'$ '"}, false, false, "A$ ", {" SET 5 'A$ '"}},
+      // Typed quoted, or holding nothing special: as typed.
+      {{"SET '' '$'"}, false, false, "$", {" SET 5 '$'"}},
+      {{"SET 1; X!"}, false, true, "X!", {" SET 1", " X!"}},
+  };
+  const auto run = [](const Case& c) {
+    std::int32_t help = 0;
+    GETPAR("#", help);
+    cmdin_state().CMDSTA = 0;
+    TRMNAT();
+    std::int32_t number = 0;
+    NXTINT(number, 5, "NUMBER");
+    TRMNAT();
+    if (c.new_item) CMDEND();
+    std::string text(8, ' ');
+    std::int32_t len = 0;
+    if (c.by_alternative) {
+      const std::vector<std::string> alts = {"YES", "NO"};
+      std::int32_t ialt = -1;
+      ALTTXT();
+      NXTALT(ialt, 1, "CHOICE", alts, 2);
+      GETTXT(text, len);
+    } else {
+      NXTTXT(text, len, "", "TEXT");
+    }
+    EXPECT_EQ(TRMNAT(), 0);
+    WRILOG();
+    return text.substr(0, static_cast<std::size_t>(std::max(len, 0)));
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed.front());
+    SetUp();
+    open_log();
+    type(c.typed);
+    EXPECT_EQ(run(c), c.text);
+    const Lines log = log_lines();
+    ASSERT_EQ(log, c.log);
+    // Read back.
+    SetUp();
+    open_log("replay.jnl");
+    type(log);
+    EXPECT_EQ(run(c), c.text);
+    EXPECT_EQ(log_lines("replay.jnl"), log);
+    TearDown();
+  }
 }
 
 }  // namespace

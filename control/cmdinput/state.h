@@ -111,6 +111,10 @@ void replace_token(std::string_view text);
 // inner quotes doubled, when the token reader would otherwise cut or
 // interpret it; a blank text as a quoted blank.
 std::string log_form(std::string_view text);
+// A text answer accepted as typed: when the typed form would not read back
+// as the same text (a "$" that a quote earlier on the typed line kept from
+// aborting it, a leading "!" or "%"), its quoted form takes its place.
+void journal_text_answer();
 // Marks the journalled command as aborted by appending the abort
 // characters, so that a replay aborts it at the same point.
 void journal_abort_mark();

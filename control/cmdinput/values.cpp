@@ -138,6 +138,7 @@ void NXTTXT(std::string& text, std::int32_t& len, std::string_view deflt, std::s
       result = std::string(current_token());
       // A blank text reads back as the blank text it was journalled for.
       result_len = token_blank() ? 0 : s.TOKLEN;
+      journal_text_answer();
       s.CMDOK = 1;
       s.DEFUSD = 0;
       return verdict;

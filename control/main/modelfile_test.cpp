@@ -2,8 +2,11 @@
 // it: real model files in a temporary folder, reopened as a later run would.
 #include "control/main/modelfile.h"
 
+#include <array>
+
 #include <gtest/gtest.h>
 
+#include "control/main/modelnumbers.h"
 #include "control/main/program_test_support.h"
 #include "runtime/util/units.h"
 
@@ -124,6 +127,37 @@ TEST_F(ModelFileTest, OldModelWhoseLogHasGoneGetsANewLog) {
   const auto log = file_lines("M.JNL");
   ASSERT_GE(log.size(), 2u);
   EXPECT_EQ(log[1].rfind("%% OPENED DATE: ", 0), 0u);
+}
+
+TEST_F(ModelFileTest, ReopeningProposesTheNextFreeNumbers) {
+  start("/STATUS=NEW /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  std::int32_t pointer = NONEPT(), status = 0;
+  const std::array<float, 3> origin = {0.0f, 0.0f, 0.0f};
+  const std::array<float, 3> away = {5.0f, 0.0f, 0.0f};
+  // Node 100 first, node 5 second: 5 is last in sequence order.
+  NEWNDN(100, origin, pointer, status);
+  NEWNDN(5, away, pointer, status);
+  float values[36] = {};
+  NEWMAT(7, 1, values, 5, pointer, status);
+  NEWSCT(3, 1, 0, values, 36, pointer, status);
+  std::array<float, 12> axes{};
+  NEWTRN(12, axes, pointer, status);
+  ASSERT_EQ(status, 0);
+  SAVCTL();
+  restart("/STATUS=OLD /NAME=M");
+  command_state().load_case = 4;
+  ASSERT_EQ(open_model(), 0);
+  const CommandState& cs = command_state();
+  EXPECT_EQ(cs.next_node, 6);
+  EXPECT_EQ(cs.next_material, 8);
+  EXPECT_EQ(cs.next_section, 4);
+  EXPECT_EQ(cs.next_transformation, 13);
+  EXPECT_EQ(cs.load_case, 0);
+  EXPECT_FLOAT_EQ(cs.last_node[0], 1.0E11f);
+  // Before a command the proposal follows the highest node number.
+  NUMUPD();
+  EXPECT_EQ(cs.next_node, 101);
 }
 
 TEST_F(ModelFileTest, ModelFileOfAnotherProgramIsRefusedAndClosed) {

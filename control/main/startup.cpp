@@ -208,6 +208,8 @@ void BLMINI() {
   VOKINI(int_item(117), int_item(118), int_item(101), int_item(102));
   ARCHON(int_item(125), int_item(126), int_item(127), int_item(128), int_item(129), int_item(130));
   set_up_record_layouts(true);
+  // The maths library's surface normals read the element types through a seam.
+  install_element_tables();
 
   seam.BSPTOL();
   seam.BSPSCL(CORTOL());

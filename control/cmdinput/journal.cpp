@@ -28,6 +28,13 @@ bool begins_and_ends_quoted(std::string_view r) {
 
 }  // namespace
 
+std::string log_record(std::string_view line) {
+  // A blank in front, unless the record would then be longer than a line
+  // that the token reader reads back.
+  if (line.size() >= static_cast<std::size_t>(kLineLen)) return std::string(line);
+  return " " + std::string(line);
+}
+
 bool write_log_record(std::string_view record) {
   CmdInputState& s = cmdin_state();
   const std::int32_t status = fio::write_record(s.LOGUNI, record);
@@ -47,7 +54,7 @@ void WRILOG() {
     const std::int32_t n = std::min(s.TOKEND, kLineLen);
     const std::string line = s.LOGBUF.substr(0, static_cast<std::size_t>(n));
     if (INTACT() == 1) SHWLIN(line);
-    if (s.JOUFLG == 1 && s.LOGOPN == 1) ok = write_log_record(" " + line);
+    if (s.JOUFLG == 1 && s.LOGOPN == 1) ok = write_log_record(log_record(line));
     const std::int32_t end = std::min(s.LOGLEN, kLineLen);
     const std::string rest =
         end > n ? s.LOGBUF.substr(static_cast<std::size_t>(n), static_cast<std::size_t>(end - n)) : "";

@@ -155,6 +155,49 @@ TEST_F(JournalTest, ReplacementThatOverflowsTheLineStartsANewOne) {
   EXPECT_EQ(journal(), std::string(20, 'R'));
 }
 
+// The record of a journalled line holds a blank and the line; a line of the
+// full 512 characters goes without the blank, so that the record is no
+// longer than a line the token reader reads, and reads back whole (a lost
+// last character would shift every later parameter of the command).
+TEST_F(JournalTest, FullLengthLineReadsBackWhole) {
+  // 4 + 65 x 6 = 394 characters typed, then defaults of two characters:
+  // the 59th ends the journalled line at 512.
+  std::string typed = "SETX";
+  for (int i = 0; i < 65; ++i) typed += " 12345";
+  std::string full = typed;
+  for (int i = 0; i < 59; ++i) full += " 7";
+  ASSERT_EQ(full.size(), 512u);
+  const auto run = [](std::vector<std::int32_t>& values) {
+    std::int32_t help = 0;
+    GETPAR("#", help);
+    cmdin_state().CMDSTA = 0;
+    TRMNAT();
+    for (int i = 0; i < 125; ++i) {
+      std::int32_t value = 0;
+      NXTINT(value, 7, "VALUE");
+      if (TRMNAT() == 1) return;
+      values.push_back(value);
+    }
+    WRILOG();
+  };
+  open_log();
+  type({typed + ";"});
+  std::vector<std::int32_t> first;
+  run(first);
+  ASSERT_EQ(first.size(), 125u);
+  const Lines log = log_lines();
+  EXPECT_EQ(log, (Lines{full, " 7"}));
+  SetUp();
+  open_log("replay.jnl");
+  type(log);
+  std::vector<std::int32_t> again;
+  run(again);
+  EXPECT_EQ(again, first);
+  // Read back as typed, the full line splits one parameter earlier, where
+  // its last parameter meets the end of the line; no record is longer.
+  EXPECT_EQ(log_lines("replay.jnl"), (Lines{" " + full.substr(0, 510), "  7 7"}));
+}
+
 // A text answer is journalled as typed unless that would not read back as
 // the same text: a "$" that stood after a quote character on the typed line
 // (the quote need not reach the log), or a "!" or "%" that begins a journal

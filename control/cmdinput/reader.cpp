@@ -89,8 +89,7 @@ bool next_input_line(std::string_view prompt) {
       WRILOG();
       if (first < kLineLen && at1(s.LINBUF, first + 1) == '%') continue;  // a message of an old log
       if (s.LOGOPN == 1) {
-        std::string record = line.front() == ' ' ? std::string(line) : " " + std::string(line);
-        write_log_record(record);
+        write_log_record(line.front() == ' ' ? std::string(line) : log_record(line));
       }
       if (s.CMDLFT >= 0) SHWLIN(line);
       continue;

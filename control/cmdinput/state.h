@@ -101,6 +101,9 @@ std::string right_justified(std::int32_t value, std::size_t width);
 // Upper-case copy.
 std::string upper(std::string_view text);
 
+// The record of a journalled or comment line: a blank and LINE (at most 512
+// characters in all).
+std::string log_record(std::string_view line);
 // Writes one record to the command log unit; on a failure reports it, ends
 // journalling for the run (LOGOFF) and returns false.
 bool write_log_record(std::string_view record);

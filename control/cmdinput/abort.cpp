@@ -6,9 +6,11 @@
 // been called after the previous read (TRMCAL), so every reading call is
 // followed by an abort test.
 //
-// A command ended by the hot key is journalled with the abort characters
-// appended, so that a replay of the log aborts it at the same point rather
-// than feeding the next log line into its missing parameters.
+// A command ended by the hot key is journalled with the abort characters in
+// place of the parameter whose abort test found the key (appended when the
+// key was found while the command worked), so that a replay of the log
+// aborts it at the same point rather than feeding the next log line into
+// its missing parameters.
 #include <algorithm>
 
 #include "control/cmdinput/cmdinput.h"
@@ -31,8 +33,9 @@ std::int32_t TRMNAT() {
   std::int32_t code = 0;
   input_seam().CheckAbortCommand(code);
   if (code > 0) {
+    // A command already ended has its end in the journal.
+    if (s.CMDOK == 1) journal_abort_mark();
     s.CMDOK = 0;
-    journal_abort_mark();
     issue_line("TERMINATED BY CONTROL-C OR <SHIFT><ESC>", 1);
     if (s.CURUNI != s.TRMUNI) {
       issue_line("STOPPED READING FROM COMMAND INPUT FILE", 0);

@@ -96,6 +96,53 @@ TEST_F(AbortTest, CtrlCAbortsTheCommandAndMarksItsJournalLine) {
   EXPECT_EQ(idx, 1);
 }
 
+// The abort key found by the abort test of a read ends the command at that
+// read: the parameter just read is journalled as the abort characters, so
+// that a replay of the log ends the command at the same read, before the
+// handler uses that parameter.
+TEST_F(AbortTest, AbortKeyAfterAReadIsJournalledInPlaceOfItsParameter) {
+  static int press_after = 0;  // the coordinate after which the key is pressed
+  static int coordinate = 0;
+  const InputSeam key = {.CheckAbortCommand = [](std::int32_t& code) {
+    code = coordinate == press_after ? 1 : 0;
+  }};
+  // A node number and three coordinates; returns the coordinate at whose
+  // read the command ended (4: it did not).
+  const auto node = [] {
+    coordinate = 0;
+    std::int32_t help = 0;
+    GETPAR("#", help);
+    cmdin_state().CMDSTA = 0;
+    TRMNAT();
+    std::int32_t number = 0;
+    NXTINT(number, 1, "NODE");
+    if (TRMNAT() == 1) return 0;
+    for (coordinate = 1; coordinate <= 3; ++coordinate) {
+      float x = 0.0f;
+      NXTREA(x, 0.0f, "COORDINATE");
+      if (TRMNAT() == 1) return coordinate;
+    }
+    return 4;
+  };
+  open_log();
+  install_input_seam(key);
+  press_after = 2;
+  type({"NODE 5 1.0 2.0 3.0"});
+  EXPECT_EQ(node(), 2);
+  WRILOG();
+  const Lines log = log_lines();
+  EXPECT_EQ(log, (Lines{" NODE 5 1.0 ..", "%%     * TERMINATED BY CONTROL-C OR <SHIFT><ESC>"}));
+
+  SetUp();
+  open_log("replay.jnl");
+  install_input_seam(key);
+  press_after = -1;  // no key pressed
+  type(log);
+  EXPECT_EQ(node(), 2);
+  WRILOG();
+  EXPECT_EQ(log_lines("replay.jnl"), (Lines{" NODE 5 1.0 .."}));
+}
+
 TEST_F(AbortTest, CtrlCStopsReadingACommandFile) {
   open_script(kFile, "commands.jnl", {"NODE 5", "NODE 6"});
   SETINP(kFile, 5);

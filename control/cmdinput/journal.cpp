@@ -192,6 +192,12 @@ void FULLOG(std::string_view text) {
 void journal_abort_mark() {
   CmdInputState& s = cmdin_state();
   if (s.LOGLEN < 0) return;
+  if (s.TRMCAL == 0 && s.TOKBEG <= s.TOKEND) {
+    // The abort test of the parameter just read: a replay must end the
+    // command at that read, before the parameter is used.
+    replace_token(s.ABTCMD);
+    return;
+  }
   INSTXT(s.ABTCMD);
 }
 

@@ -118,8 +118,10 @@ std::string log_form(std::string_view text);
 // as the same text (a "$" that a quote earlier on the typed line kept from
 // aborting it, a leading "!" or "%"), its quoted form takes its place.
 void journal_text_answer();
-// Marks the journalled command as aborted by appending the abort
-// characters, so that a replay aborts it at the same point.
+// Marks the journalled command as aborted by the abort key, so that a
+// replay aborts it at the same point: the abort characters take the place
+// of the parameter just read when the key is found by that read's abort
+// test, and are appended otherwise.
 void journal_abort_mark();
 
 // Message text put into the message buffer and issued with SEVERITY.

@@ -110,10 +110,7 @@ TEST_F(AbortTest, AbortKeyAfterAReadIsJournalledInPlaceOfItsParameter) {
   // read the command ended (4: it did not).
   const auto node = [] {
     coordinate = 0;
-    std::int32_t help = 0;
-    GETPAR("#", help);
-    cmdin_state().CMDSTA = 0;
-    TRMNAT();
+    read_word();
     std::int32_t number = 0;
     NXTINT(number, 1, "NODE");
     if (TRMNAT() == 1) return 0;

@@ -168,10 +168,7 @@ TEST_F(JournalTest, FullLengthLineReadsBackWhole) {
   for (int i = 0; i < 59; ++i) full += " 7";
   ASSERT_EQ(full.size(), 512u);
   const auto run = [](std::vector<std::int32_t>& values) {
-    std::int32_t help = 0;
-    GETPAR("#", help);
-    cmdin_state().CMDSTA = 0;
-    TRMNAT();
+    read_word();
     for (int i = 0; i < 125; ++i) {
       std::int32_t value = 0;
       NXTINT(value, 7, "VALUE");
@@ -222,10 +219,7 @@ TEST_F(JournalTest, TextAnswersThatWouldNotReadBackAreJournalledQuoted) {
       {{"SET 1; X!"}, false, true, "X!", {" SET 1", " X!"}},
   };
   const auto run = [](const Case& c) {
-    std::int32_t help = 0;
-    GETPAR("#", help);
-    cmdin_state().CMDSTA = 0;
-    TRMNAT();
+    read_word();
     std::int32_t number = 0;
     NXTINT(number, 5, "NUMBER");
     TRMNAT();

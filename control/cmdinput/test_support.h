@@ -200,6 +200,15 @@ class CmdInputTest : public ::testing::Test {
     return lines;
   }
 
+  // Reads the first word of the input as a command word, the command then
+  // going on with its parameters.
+  static void read_word() {
+    std::int32_t help = 0;
+    GETPAR("#", help);
+    cmdin_state().CMDSTA = 0;
+    TRMNAT();
+  }
+
   // The journalled command line so far.
   static std::string journal() {
     const CmdInputState& s = cmdin_state();

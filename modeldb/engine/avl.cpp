@@ -210,13 +210,15 @@ void AVLSRC(std::int32_t type, const std::int32_t* key, std::int32_t k, std::int
   std::int32_t x = head_root(head, type);
   for (int depth = 0; x != -1; ++depth) {
     if (depth > kMaxDepth) avl_fatal(-6, "AVLSRC");
-    const std::int32_t c = compare_with(type, key, k, x);
+    // One fetch per level: the key and the child come from the same node.
+    const std::int32_t o = node_offset(type, x);
+    const std::int32_t c = CMPKEY(key, k, &pw(o + kKey), pw(o + kKeyLen));
     if (c == 0) {
       node = x;
       return;
     }
     parent = x;
-    x = get(type, x, c < 0 ? kLeft : kRight);
+    x = pw(o + (c < 0 ? kLeft : kRight));
   }
 }
 

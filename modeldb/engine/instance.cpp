@@ -495,7 +495,14 @@ void DELDAT(std::int32_t type, std::int32_t pointer) {
   }
   const std::int32_t live = t.range.created - t.range.deleted;
   EngineState& s = engine();
-  if (t.keys > 0 && s.defer_deletions && !s.applying_deferred) {
+  // An instance whose entries are the last live ones of every index, with
+  // nothing noted before it, leaves nothing to shift: it goes at once, so
+  // that deleting after a key swap (delete-and-renumber) costs no pass.
+  bool last_everywhere = t.keys > 0 && deferred_count(type) == 0;
+  for (std::int32_t i = 1; last_everywhere && i <= t.keys; ++i)
+    last_everywhere = find_live_entry(key_index(t, i), type, live, pw(t.word(pointer, t.key_word(i))),
+                                      pointer, "DELDAT") == live;
+  if (t.keys > 0 && s.defer_deletions && !s.applying_deferred && !last_everywhere) {
     // The entries stay where they are until the indexes are next needed in
     // order; noted entries still count as live for the search.
     const std::int32_t in_place = live + deferred_count(type);

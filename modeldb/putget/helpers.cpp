@@ -107,7 +107,10 @@ std::int32_t with_tag_digit(std::int32_t v, std::int32_t d, std::int32_t x) {
   return high + x * div + low;
 }
 
-void forget_load_tails() { putget_state().load_tail.clear(); }
+void forget_caches() {
+  putget_state().load_tail.clear();
+  putget_state().node_entry.clear();
+}
 
 void reset_open_sets() { putget_state().sets = {}; }
 

@@ -106,8 +106,9 @@ std::int32_t with_tag_digit(std::int32_t v, std::int32_t d, std::int32_t x);
 // 53, 54, ...) through GET and that attribute's reader.
 void delete_owner_loads(std::int32_t owner, std::int32_t code,
                         void (*get)(std::int32_t, std::int32_t, std::int32_t, std::int32_t&));
-// Forgets every cached chain end (a directory or file changed).
-void forget_load_tails();
+// Forgets the remembered chain ends and node-index entries (a directory
+// or file changed).
+void forget_caches();
 
 // --- sets ------------------------------------------------------------------------------
 

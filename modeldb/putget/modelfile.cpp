@@ -69,7 +69,7 @@ void NPGFIL(std::int32_t unit, std::int32_t backup, std::int32_t newflag, std::s
   s.se_type = s.se_instance = -1;
   s.aux_directory = s.aux_admin = -1;
   s.current_dir = -1;
-  pg::forget_load_tails();
+  pg::forget_caches();
   pg::reset_open_sets();
   status = 0;
 

@@ -57,14 +57,45 @@ void entry_set(std::int32_t e, std::int32_t field, std::int32_t value) {
   PUI4VA(off, first + field, len, value);
 }
 
+// The remembered entries cover the identifications (0, 0, n) that the
+// program's own commands use; others are always searched in the tree.
+bool plain(std::span<const std::int32_t, 3> key) { return key[0] == 0 && key[1] == 0; }
+
+std::uint64_t memo_key(std::int32_t n) {
+  const auto dir = static_cast<std::uint32_t>(putget_state().current_dir);
+  return (static_cast<std::uint64_t>(dir) << 32) | static_cast<std::uint32_t>(n);
+}
+
+std::array<std::int32_t, 3> entry_key(std::int32_t e) {
+  std::array<std::int32_t, 3> key{};
+  std::int32_t n = 3;
+  AVLKEY(kIndex, e, key.data(), n);
+  return key;
+}
+
 std::int32_t find_entry(std::span<const std::int32_t, 3> key) {
+  auto& memo = putget_state().node_entry;
+  if (plain(key)) {
+    if (const auto it = memo.find(memo_key(key[2])); it != memo.end()) {
+      const std::array<std::int32_t, 3> stored = entry_key(it->second);
+      if (std::equal(stored.begin(), stored.end(), key.begin())) return it->second;
+      memo.erase(it);
+    }
+  }
   std::int32_t parent = kNone, entry = kNone;
   AVLSRC(kIndex, key.data(), 3, parent, entry, index_head());
+  if (entry != kNone && plain(key)) memo[memo_key(key[2])] = entry;
   return entry;
+}
+
+void forget_entry(std::int32_t e) {
+  const std::array<std::int32_t, 3> key = entry_key(e);
+  if (plain(key)) putget_state().node_entry.erase(memo_key(key[2]));
 }
 
 // Takes an index entry out of the tree and deletes it.
 void drop_entry(std::int32_t e, std::int32_t head) {
+  forget_entry(e);
   AVLREM(kIndex, e, head);
   AVLDEL(kIndex, e);
 }
@@ -186,6 +217,7 @@ void NEWNOD(std::span<const std::int32_t, 3> key, std::span<const float, 3> xyz,
       return;
     }
     PGSTAT(st, "NEWNOD");
+    if (plain(key)) putget_state().node_entry[memo_key(key[2])] = entry;
   }
   // Undo of a failed creation: what was made so far goes again.
   std::int32_t rec = kNone, links = kNone, companion = kNone;
@@ -508,6 +540,7 @@ void PNPTNT(std::int32_t entry, std::span<const std::int32_t, 3> key) {
   const std::int32_t found = find_entry(key);
   if (found == entry) return;
   if (found != kNone) pg::fatal(-1, "PNPTNT");
+  forget_entry(entry);
   AVLREM(kIndex, entry, head);
   AVLNKY(kIndex, entry, key.data(), 3);
   std::int32_t status = 0;

@@ -231,6 +231,10 @@ struct PutGetState {
   // directory and entry pointer, so that NEWLOD appends without walking.
   // Kept by NEWLOD and DELLOD; cleared whenever files or directories change.
   std::unordered_map<std::uint64_t, std::int32_t> load_tail;
+  // Node-index entry of each identification (0, 0, n) found or made, by
+  // current directory and n, so that a node is found by number without a
+  // tree search. Kept by the node routines; cleared with the above.
+  std::unordered_map<std::uint64_t, std::int32_t> node_entry;
 
   // Last message number put by SPGMSG.
   std::int32_t last_message = 0;

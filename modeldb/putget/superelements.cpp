@@ -124,13 +124,13 @@ void NEWSEL(std::int32_t isutp, std::int32_t isuin, std::int32_t& status) {
   const std::int32_t dir = NEWDIR(s.unit, s.backup, 2, status);
   if (status != 0) return PGSTAT(status, "NEWSEL");
   if (dir == 1) pg::fatal(-105, "NEWSEL", {dir});
-  pg::forget_load_tails();
+  pg::forget_caches();
 
   auto undo = [&]() {
     std::int32_t st = 0;
     DELDIR(s.unit, s.backup, dir, st);
     if (st != 0) status = st;
-    pg::forget_load_tails();
+    pg::forget_caches();
     if (st == 0) pg::leave_main("NEWSEL");
     PGSTAT(status, "NEWSEL");
   };

@@ -132,17 +132,10 @@ std::int32_t kind1_node(std::int32_t element, std::int32_t k, std::string_view r
   return node;
 }
 
-std::int32_t kind1_data(std::int32_t node) {
-  std::int32_t off = 0, first = 0, len = 0, v = 0;
-  AVLLEN(kAttr, node, off, first, len);
-  GEI4VA(off, first, len, v);
-  return v;
-}
+std::int32_t kind1_data(std::int32_t node) { return pg::avl_data(kAttr, node, 0); }
 
 void set_kind1_data(std::int32_t node, std::int32_t value) {
-  std::int32_t off = 0, first = 0, len = 0;
-  AVLLEN(kAttr, node, off, first, len);
-  PUI4VA(off, first, len, value);
+  pg::set_avl_data(kAttr, node, 0, value);
 }
 
 // Shared reader and writer of GELIP / PELIP / SELIP.
@@ -312,25 +305,7 @@ void DELEL(std::int32_t element, std::int32_t& status) {
     }
   }
   // The element with the highest number takes over this element's number.
-  std::int32_t total = 0, pos = 0;
-  ANTDAT(kEl, total);
-  const std::int32_t highest = GPTKEY(kEl, 1, total, pos);
-  if (highest == kNone || highest == element) {
-    DELDAT(kEl, element);
-    return;
-  }
-  std::int32_t at_number = 0, at_total = 0;
-  const bool dense = GPTSEQ(kEl, 1, number, at_number) == element && at_number == number &&
-                     GPTSEQ(kEl, 1, total, at_total) == highest && at_total == total;
-  if (dense) {
-    UPDKEY(kEl, highest, 1, number, 0);
-    UPDKEY(kEl, element, 1, total, 0);
-    DELDAT(kEl, element);
-  } else {
-    DELDAT(kEl, element);
-    CNGKEY(kEl, highest, 1, number);
-  }
-  pg::put_i(kEl, highest, e.internal, number);
+  pg::delete_renumbered(kEl, element, number, e.internal);
 }
 
 // ===========================================================================

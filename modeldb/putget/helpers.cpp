@@ -10,6 +10,43 @@ void Rec::fill(std::int32_t field, std::int32_t n, std::int32_t value) const {
   for (std::int32_t k = 0; k < n; ++k) PUI4VA(off, field + k, len, value);
 }
 
+std::int32_t avl_data(std::int32_t type, std::int32_t node, std::int32_t field) {
+  std::int32_t off = 0, first = 0, len = 0, v = 0;
+  AVLLEN(type, node, off, first, len);
+  GEI4VA(off, first + field, len, v);
+  return v;
+}
+
+void set_avl_data(std::int32_t type, std::int32_t node, std::int32_t field, std::int32_t value) {
+  std::int32_t off = 0, first = 0, len = 0;
+  AVLLEN(type, node, off, first, len);
+  PUI4VA(off, first + field, len, value);
+}
+
+// While the numbers are dense, entry n of key index 1 is number n: the
+// highest-numbered instance and POINTER trade entries in place first, so
+// that POINTER's entry is the last live one and its deletion shifts
+// nothing. Otherwise the highest one is re-keyed after the deletion.
+void delete_renumbered(std::int32_t type, std::int32_t pointer, std::int32_t number,
+                       std::int32_t field) {
+  std::int32_t total = 0, pos = 0;
+  ANTDAT(type, total);
+  const std::int32_t highest = GPTKEY(type, 1, total, pos);
+  if (highest == kNone || highest == pointer) return DELDAT(type, pointer);
+  std::int32_t at_number = 0, at_total = 0;
+  const bool dense = GPTSEQ(type, 1, number, at_number) == pointer && at_number == number &&
+                     GPTSEQ(type, 1, total, at_total) == highest && at_total == total;
+  if (dense) {
+    UPDKEY(type, highest, 1, number, 0);
+    UPDKEY(type, pointer, 1, total, 0);
+    DELDAT(type, pointer);
+  } else {
+    DELDAT(type, pointer);
+    CNGKEY(type, highest, 1, number);
+  }
+  put_i(type, highest, field, number);
+}
+
 Rec sized(std::int32_t type, std::int32_t pointer, std::string_view routine) {
   Rec rec(type, pointer);
   if (rec.len < 0) fatal(-10, routine);

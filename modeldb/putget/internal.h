@@ -77,6 +77,15 @@ void put_i(std::int32_t type, std::int32_t pointer, std::int32_t field, std::int
 std::int32_t create(std::int32_t type, std::int32_t n, std::int32_t& status,
                     std::string_view routine);
 
+// Data word FIELD of AVL node (handle) NODE of TYPE, and its setter.
+std::int32_t avl_data(std::int32_t type, std::int32_t node, std::int32_t field);
+void set_avl_data(std::int32_t type, std::int32_t node, std::int32_t field, std::int32_t value);
+
+// Deletes POINTER of TYPE, whose key 1 is its dense number NUMBER (1..N,
+// also kept in field FIELD): the instance numbered N takes over NUMBER.
+void delete_renumbered(std::int32_t type, std::int32_t pointer, std::int32_t number,
+                       std::int32_t field);
+
 // --- directories ---------------------------------------------------------------
 
 // Makes directory RECORD of the model file current; the status goes

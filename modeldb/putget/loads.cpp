@@ -125,17 +125,10 @@ bool has_owner(Owner o) { return o != Owner::None && o != Owner::Illegal; }
 
 // --- index entries ----------------------------------------------------------------
 
-std::int32_t node_data(std::int32_t node) {
-  std::int32_t off = 0, first = 0, len = 0, v = 0;
-  AVLLEN(kIdx, node, off, first, len);
-  GEI4VA(off, first, len, v);
-  return v;
-}
+std::int32_t node_data(std::int32_t node) { return pg::avl_data(kIdx, node, 0); }
 
 void set_node_data(std::int32_t node, std::int32_t value) {
-  std::int32_t off = 0, first = 0, len = 0;
-  AVLLEN(kIdx, node, off, first, len);
-  PUI4VA(off, first, len, value);
+  pg::set_avl_data(kIdx, node, 0, value);
 }
 
 // The first load of an entry: the head's field (NIDX 1) or the node's data.

@@ -181,9 +181,14 @@ TEST_F(ModelFileTest, SuperElementsAreFoundByTypeAndInstance) {
   std::int32_t nodes = 0, entries = 0;
   NUMNOD(nodes, entries);
   EXPECT_EQ(nodes, 1);
+  std::int32_t p = kNone;
+  GIPNOD(1, p);
+  EXPECT_NE(p, kNone);
   CURSEL(5, 1, status);
   NUMNOD(nodes, entries);
   EXPECT_EQ(nodes, 0);
+  GIPNOD(1, p);
+  EXPECT_EQ(p, kNone);
   CURSEL(-1, 0, status);
   WHCSEL(isutp, isuin, status);
   EXPECT_EQ(isutp, -1);

@@ -44,17 +44,10 @@ std::int32_t index_head() {
 }
 
 // Data word FIELD of index entry (AVL handle) E.
-std::int32_t entry_get(std::int32_t e, std::int32_t field) {
-  std::int32_t off = 0, first = 0, len = 0, v = 0;
-  AVLLEN(kIndex, e, off, first, len);
-  GEI4VA(off, first + field, len, v);
-  return v;
-}
+std::int32_t entry_get(std::int32_t e, std::int32_t field) { return pg::avl_data(kIndex, e, field); }
 
 void entry_set(std::int32_t e, std::int32_t field, std::int32_t value) {
-  std::int32_t off = 0, first = 0, len = 0;
-  AVLLEN(kIndex, e, off, first, len);
-  PUI4VA(off, first + field, len, value);
+  pg::set_avl_data(kIndex, e, field, value);
 }
 
 // The remembered entries cover the identifications (0, 0, n) that the
@@ -333,25 +326,7 @@ void DELNOD(std::int32_t node, std::int32_t& status) {
   }
 
   // The node with the highest number takes over this node's number.
-  std::int32_t total = 0, pos = 0;
-  ANTDAT(kNode, total);
-  const std::int32_t highest = GPTKEY(kNode, 1, total, pos);
-  if (highest == kNone || highest == node) {
-    DELDAT(kNode, node);
-  } else {
-    std::int32_t at_number = 0, at_total = 0;
-    const bool dense = GPTSEQ(kNode, 1, number, at_number) == node && at_number == number &&
-                       GPTSEQ(kNode, 1, total, at_total) == highest && at_total == total;
-    if (dense) {
-      UPDKEY(kNode, highest, 1, number, 0);
-      UPDKEY(kNode, node, 1, total, 0);
-      DELDAT(kNode, node);
-    } else {
-      DELDAT(kNode, node);
-      CNGKEY(kNode, highest, 1, number);
-    }
-    pg::put_i(kNode, highest, n.internal, number);
-  }
+  pg::delete_renumbered(kNode, node, number, n.internal);
   status = 0;
 }
 

@@ -61,6 +61,30 @@ struct MaterialCode {
   std::int32_t tag = 0;
 };
 
+// The whole-record put of materials and sections: the kind may not change,
+// the count may not shrink (ARRAY names the array in the message), and the
+// values go first, so that a count beyond the record's room stops before
+// any field has changed. FIELDS writes the rest.
+template <class Fields>
+void rewrite_values(std::int32_t type, std::int32_t pointer, std::int32_t kind_field,
+                    std::int32_t count_field, std::int32_t values_field, std::int32_t kind,
+                    const float* values, std::int32_t count, std::string_view array,
+                    std::string_view routine, Fields fields) {
+  const Rec r = pg::sized(type, pointer, routine);
+  if (r.i(kind_field) != kind) pg::fatal(-11, routine);
+  const std::int32_t stored = r.i(count_field);
+  if (count < stored) {
+    SPGMSG(-9);
+    MSGTXT(array);
+    MSGINT(count);
+    MSGINT(stored);
+    MSGSYS(routine);
+  }
+  r.setr(values_field, values, count);
+  r.set(count_field, count);
+  fields(r);
+}
+
 MaterialCode material_code(std::int32_t code) {
   const MaterialLayout& m = S().material;
   switch (code) {
@@ -194,24 +218,8 @@ void GMATP(std::int32_t pointer, std::int32_t& number, std::int32_t& kind, float
 void PMATP(std::int32_t pointer, std::int32_t number, std::int32_t kind, const float* values,
            std::int32_t count) {
   const MaterialLayout& m = S().material;
-  {
-    const Rec r = pg::sized(kTypeMaterial, pointer, "PMATP");
-    if (r.i(m.kind) != kind) pg::fatal(-11, "PMATP");
-    const std::int32_t stored = r.i(m.count);
-    if (count < stored) {
-      SPGMSG(-9);
-      MSGTXT("ARRMAT");
-      MSGINT(count);
-      MSGINT(stored);
-      MSGSYS("PMATP");
-    }
-    // The values first: a count beyond the record's room stops there,
-    // before any field has changed.
-    r.setr(m.values, values, count);
-    r.set(m.count, count);
-    r.set(m.number, number);
-    r.set(m.kind, kind);
-  }
+  rewrite_values(kTypeMaterial, pointer, m.kind, m.count, m.values, kind, values, count, "ARRMAT",
+                 "PMATP", [&](const Rec& r) { r.set(m.number, number); });
   CNGKEY(kTypeMaterial, pointer, 1, number);
 }
 
@@ -229,25 +237,11 @@ void GSCTP(std::int32_t pointer, std::int32_t& number, std::int32_t& kind, std::
 void PSCTP(std::int32_t pointer, std::int32_t number, std::int32_t kind, std::int32_t extra,
            const float* values, std::int32_t count) {
   const SectionLayout& s = S().section;
-  {
-    const Rec r = pg::sized(kTypeSection, pointer, "PSCTP");
-    if (r.i(s.kind) != kind) pg::fatal(-11, "PSCTP");
-    const std::int32_t stored = r.i(s.count);
-    if (count < stored) {
-      SPGMSG(-9);
-      MSGTXT("ARRSCT");
-      MSGINT(count);
-      MSGINT(stored);
-      MSGSYS("PSCTP");
-    }
-    // The values first: a count beyond the record's room stops there,
-    // before any field has changed.
-    r.setr(s.values, values, count);
-    r.set(s.count, count);
-    r.set(s.number, number);
-    r.set(s.kind, kind);
-    r.set(s.extra, extra);
-  }
+  rewrite_values(kTypeSection, pointer, s.kind, s.count, s.values, kind, values, count, "ARRSCT",
+                 "PSCTP", [&](const Rec& r) {
+                   r.set(s.number, number);
+                   r.set(s.extra, extra);
+                 });
   CNGKEY(kTypeSection, pointer, 1, number);
 }
 

@@ -398,15 +398,11 @@ void PELIDT(std::int32_t element, std::int32_t code, std::int32_t value) {
 }
 
 void GELTG(std::int32_t element, std::int32_t digit, std::int32_t& value) {
-  if (digit < 1 || digit > 4) pg::illegal21("ITAGNO", digit, "GELTG");
-  value = pg::tag_digit(pg::get_i(kEl, element, E().tag), digit);
+  value = pg::read_tag_digit(kEl, element, E().tag, digit, 4, "GELTG");
 }
 
 void PELTG(std::int32_t element, std::int32_t digit, std::int32_t value) {
-  if (value < 0 || value > 9) pg::illegal21("ITAGE", value, "PELTG");
-  if (digit < 1 || digit > 4) pg::illegal21("ITAGNO", digit, "PELTG");
-  const Rec r(kEl, element);
-  r.set(E().tag, pg::with_tag_digit(r.i(E().tag), digit, value));
+  pg::write_tag_digit(kEl, element, E().tag, digit, value, 4, "ITAGE", "PELTG");
 }
 
 void GELXTR(std::int32_t element, std::int32_t end, std::int32_t& pointer, std::int32_t& a,

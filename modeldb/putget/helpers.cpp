@@ -144,6 +144,21 @@ std::int32_t with_tag_digit(std::int32_t v, std::int32_t d, std::int32_t x) {
   return high + x * div + low;
 }
 
+std::int32_t read_tag_digit(std::int32_t type, std::int32_t pointer, std::int32_t field,
+                            std::int32_t digit, std::int32_t digits, std::string_view routine) {
+  if (digit < 1 || digit > digits) illegal21("ITAGNO", digit, routine);
+  return tag_digit(get_i(type, pointer, field), digit);
+}
+
+void write_tag_digit(std::int32_t type, std::int32_t pointer, std::int32_t field,
+                     std::int32_t digit, std::int32_t value, std::int32_t digits,
+                     std::string_view value_name, std::string_view routine) {
+  if (value < 0 || value > 9) illegal21(value_name, value, routine);
+  if (digit < 1 || digit > digits) illegal21("ITAGNO", digit, routine);
+  const Rec r(type, pointer);
+  r.set(field, with_tag_digit(r.i(field), digit, value));
+}
+
 void forget_caches() {
   putget_state().load_tail.clear();
   putget_state().node_entry.clear();

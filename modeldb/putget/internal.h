@@ -108,6 +108,14 @@ bool is_7bit(std::string_view text, std::int32_t n);
 std::int32_t tag_digit(std::int32_t v, std::int32_t d);
 // V with digit D replaced by X; writing digit 4 or 5 drops the digits above.
 std::int32_t with_tag_digit(std::int32_t v, std::int32_t d, std::int32_t x);
+// Digit DIGIT (1..DIGITS) of the tag in field FIELD of a record, read or
+// written; a digit or value out of range is message -21 (naming ITAGNO or
+// VALUE_NAME) and a system error of ROUTINE.
+std::int32_t read_tag_digit(std::int32_t type, std::int32_t pointer, std::int32_t field,
+                            std::int32_t digit, std::int32_t digits, std::string_view routine);
+void write_tag_digit(std::int32_t type, std::int32_t pointer, std::int32_t field,
+                     std::int32_t digit, std::int32_t value, std::int32_t digits,
+                     std::string_view value_name, std::string_view routine);
 
 // --- loads ---------------------------------------------------------------------------
 

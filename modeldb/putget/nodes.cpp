@@ -418,15 +418,11 @@ void PNODID(std::int32_t node, std::int32_t code, std::int32_t value) {
 }
 
 void GNODTG(std::int32_t node, std::int32_t digit, std::int32_t& value) {
-  if (digit < 1 || digit > 5) pg::illegal21("ITAGNO", digit, "GNODTG");
-  value = pg::tag_digit(pg::get_i(kNode, node, N().tag), digit);
+  value = pg::read_tag_digit(kNode, node, N().tag, digit, 5, "GNODTG");
 }
 
 void PNODTG(std::int32_t node, std::int32_t digit, std::int32_t value) {
-  if (value < 0 || value > 9) pg::illegal21("ITAGN", value, "PNODTG");
-  if (digit < 1 || digit > 5) pg::illegal21("ITAGNO", digit, "PNODTG");
-  const Rec r(kNode, node);
-  r.set(N().tag, pg::with_tag_digit(r.i(N().tag), digit, value));
+  pg::write_tag_digit(kNode, node, N().tag, digit, value, 5, "ITAGN", "PNODTG");
 }
 
 void PNODEN(std::int32_t node, std::int32_t n) {

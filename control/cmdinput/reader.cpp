@@ -35,14 +35,6 @@ bool rest_blank(const std::string& line, std::int32_t p) {
   return true;
 }
 
-void write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = ::write(fd, text.data(), text.size());
-    if (n <= 0) return;
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-}
-
 // Obtains the next input line into LINBUF (steps of a new line): comment
 // lines and operating-system lines are handled here and skipped. Returns
 // false when no line could be had (end of input, too many read errors).
@@ -392,7 +384,8 @@ void SHWLIN(std::string_view text) {
 }
 
 void PRMOUT(std::int32_t unit, std::string_view prompt) {
-  if (cmdin_state().PRMECH != 1) return;
+  const CmdInputState& s = cmdin_state();
+  if (s.PRMECH != 1) return;
   const std::string text = " " + std::string(prompt);
   bool opened = false;
   std::string name;
@@ -400,11 +393,16 @@ void PRMOUT(std::int32_t unit, std::string_view prompt) {
     // The standard output in its own connection: the prompt stays on the
     // line the user types on.
     fio::flush_all();
-    std::fflush(stdout);
-    write_all(STDOUT_FILENO, text);
+    fio::write_prompt(unit, text);
     return;
   }
   fio::write_record(unit, text);
+  // The output unit is a file (the message log): a person typing at the
+  // terminal still needs to see what is asked.
+  if (s.CURUNI == s.TRMUNI && fio::console_is_interactive()) {
+    fio::flush_all();
+    fio::write_console(text, false);
+  }
 }
 
 std::int32_t INTACT() { return cmdin_state().CMDLFT < 0 ? 1 : 0; }

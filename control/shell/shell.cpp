@@ -50,12 +50,12 @@ std::string_view trimmed_line(std::string_view text) {
   return text.substr(0, n);
 }
 
-// One line to the terminal, on the standard output unit.
+// One line to the terminal. Not through the standard output unit: once the
+// run has started that unit is the message log, which the message router
+// writes itself.
 void to_terminal(std::string_view line) {
-  std::int32_t in = 5, out = 6;
-  STDUNT(2, in, out);
-  fio::write_record(out, line);
   fio::flush_all();
+  fio::write_console(line, true);
 }
 
 // Every line of TEXT (ended by a line feed, an optional CR before it) to

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -152,6 +153,25 @@ TEST_F(Shell, ShellFillsTheControlSeam) {
   EXPECT_EQ(stdout_of(control_seam().WritePrintWin, {"FROM THE PRINT MODULE"}),
             "FROM THE PRINT MODULE\n");
   EXPECT_EQ(shell_state().message->text, "FROM THE ROUTER\r\n");
+}
+
+// Once the run has started, the standard output unit is the message log; the
+// windows must still show on the terminal, and must not write into that log
+// (the message router writes it itself).
+TEST_F(Shell, WindowsWriteToTheTerminalNotToTheStandardOutputUnit) {
+  start("");
+  const std::string log =
+      (std::filesystem::temp_directory_path() / ("shell_unit6_" + std::to_string(::getpid()))).string();
+  fio::OpenSpec spec;
+  spec.file = log;
+  spec.status = "REPLACE";
+  ASSERT_EQ(fio::open(fio::kStdOut, spec), fio::kOk);
+  const std::string shown = stdout_of(&WriteMsgWin, {"NODE 1 CREATED"}) +
+                            stdout_of(&WritePrintWin, {"PAGE 1"});
+  ASSERT_EQ(fio::close(fio::kStdOut), fio::kOk);
+  EXPECT_EQ(shown, "NODE 1 CREATED\nPAGE 1\n");
+  EXPECT_EQ(std::filesystem::file_size(log), 0u);
+  std::filesystem::remove(log);
 }
 
 TEST_F(Shell, LinesLoseTrailingBlanksAndGetOneLineEnd) {

@@ -643,6 +643,12 @@ std::int32_t write_prompt(std::int32_t unit, std::string_view text) {
   return flush_write(*u);
 }
 
+std::int32_t write_console(std::string_view text, bool end_line) {
+  return write_stream(STDOUT_FILENO, text, end_line ? std::string_view("\n") : std::string_view());
+}
+
+bool console_is_interactive() { return ::isatty(STDIN_FILENO) == 1; }
+
 std::int32_t read_record(std::int32_t unit, std::string& line) {
   Unit* u = nullptr;
   if (const std::int32_t st = sequential_unit(unit, true, u)) return st;

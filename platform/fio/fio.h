@@ -214,6 +214,14 @@ std::int32_t write_record(std::int32_t unit, std::string_view text);
 // unit continues this one.
 std::int32_t write_prompt(std::int32_t unit, std::string_view text);
 
+// The process's own terminal side, whatever unit 6 is connected to (the
+// message log takes unit 6 once a run has started): TEXT goes straight to
+// the standard output stream, followed by a newline when END_LINE is set.
+std::int32_t write_console(std::string_view text, bool end_line);
+
+// True when standard input is a terminal, that is a person types the input.
+bool console_is_interactive();
+
 // Reads the next record into LINE (whole, without its newline). -1 at the
 // end of the file.
 std::int32_t read_record(std::int32_t unit, std::string& line);

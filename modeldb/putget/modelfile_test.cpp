@@ -194,6 +194,29 @@ TEST_F(ModelFileTest, SuperElementsAreFoundByTypeAndInstance) {
   EXPECT_EQ(isutp, -1);
 }
 
+// A directory page that cannot take the next type (here the B-spline
+// library's definer reports it) undoes the whole super element.
+TEST_F(ModelFileTest, SuperElementWhoseTypesDoNotFitIsUndone) {
+  open_file("model.mod", true);
+  BsplineTypeSeam full;
+  full.NTPBSC = [](std::string_view, std::int32_t& status) { status = -12; };
+  install_bspline_type_seam(full);
+  std::int32_t status = 0, exists = -1;
+  NEWSEL(4, 1, status);
+  EXPECT_EQ(status, -12);
+  EXSSEL(4, 1, exists, status);
+  EXPECT_EQ(exists, 0);
+  std::int32_t count = -1;
+  ANTDAT(kTypeSuperElement, count);
+  EXPECT_EQ(count, 0);
+  reset_bspline_type_seam();
+  NEWSEL(4, 1, status);
+  EXPECT_EQ(status, 0);
+  CURSEL(4, 1, status);
+  EXPECT_EQ(status, 0);
+  node(1);
+}
+
 // Two super elements get identical type tables, also after reopening.
 TEST_F(ModelFileTest, TypeTablesOfSuperElementsAgree) {
   open_file("model.mod", true);

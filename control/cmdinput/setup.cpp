@@ -3,6 +3,7 @@
 #include "control/cmdinput/input_seam.h"
 #include "control/cmdinput/state.h"
 #include "runtime/util/seam.h"
+#include "runtime/util/util.h"
 
 namespace blm {
 
@@ -52,14 +53,10 @@ void VOKINI(std::int32_t ntry, std::int32_t nmax, std::int32_t iunit, std::int32
   HLPINS("STATUS-LIST", HLPSTA, status);
 }
 
-void VOKIDN(std::string& tag, std::string& descr, std::string& version, std::string& field4,
-            std::string& field5, std::string& date) {
-  tag = fit("VOKEIN", tag.size());
-  descr = fit("ORUS Command Input Library", descr.size());
-  version = fit("7.1-02", version.size());
-  field4 = fit(" ", field4.size());
-  field5 = fit(" ", field5.size());
-  date = fit(" 2-DEC-2005", date.size());
+void VOKIDN(std::string& tag, std::string& descr, std::string& version,
+            std::string& field4, std::string& field5, std::string& date) {
+  fill_identification({"VOKEIN", "ORUS Command Input Library", "7.1-02", " ", " ", " 2-DEC-2005"},
+                      tag, descr, version, field4, field5, date);
 }
 
 }  // namespace blm

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "runtime/messages/messages.h"
+#include "runtime/util/util.h"
 
 namespace blm {
 
@@ -13,19 +14,9 @@ CmdInputState& cmdin_state() {
   return state;
 }
 
-std::string fit(std::string_view text, std::size_t n) {
-  std::string out(text.substr(0, std::min(text.size(), n)));
-  out.resize(n, ' ');
-  return out;
-}
+std::string fit(std::string_view text, std::size_t n) { return fitted_text(text, n); }
 
-std::int32_t trimmed_len(std::string_view text) {
-  auto n = static_cast<std::int32_t>(text.size());
-  while (n > 0 && (text[static_cast<std::size_t>(n - 1)] == ' ' ||
-                   text[static_cast<std::size_t>(n - 1)] == '\0'))
-    --n;
-  return n;
-}
+std::int32_t trimmed_len(std::string_view text) { return LENTRM(text); }
 
 std::int32_t first_nonblank(std::string_view text) {
   for (std::size_t i = 0; i < text.size(); ++i)

@@ -161,12 +161,8 @@ void start_picture_module(const ProgramSeam& seam) {
 
 void BLMIDN(std::string& tag, std::string& description, std::string& version,
             std::string& field4, std::string& field5, std::string& date) {
-  fill_text(tag, kProgramName);
-  fill_text(description, "Preprocessor for Frame Structures");
-  fill_text(version, "7.0-04");
-  fill_text(field4, " ");
-  fill_text(field5, " ");
-  fill_text(date, "18-JAN-2011");
+  fill_identification({kProgramName, "Preprocessor for Frame Structures", "7.0-04", " ", " ", "18-JAN-2011"},
+                      tag, description, version, field4, field5, date);
 }
 
 void REGVER() {

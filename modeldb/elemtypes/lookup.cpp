@@ -8,6 +8,7 @@
 #include "runtime/maths/element_seam.h"
 #include "runtime/messages/messages.h"
 #include "runtime/util/padtext.h"
+#include "runtime/util/util.h"
 
 namespace blm {
 
@@ -91,12 +92,8 @@ void report_inconsistent(std::int32_t type) {
 
 void SCHIDN(std::string& tag, std::string& description, std::string& version,
             std::string& text4, std::string& text5, std::string& date) {
-  pad::fill(tag, "SCHEMO");
-  pad::fill(description, "KUVRA data definitions");
-  pad::fill(version, "5.5-03");
-  pad::fill(text4, "");
-  pad::fill(text5, "");
-  pad::fill(date, "10-FEB-2004");
+  fill_identification({"SCHEMO", "KUVRA data definitions", "5.5-03", "", "", "10-FEB-2004"},
+                      tag, description, version, text4, text5, date);
 }
 
 void ELBCHK(std::int32_t type, std::int32_t& index, std::int32_t& status) {

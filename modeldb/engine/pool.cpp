@@ -32,6 +32,7 @@
 #include "platform/fio/fio.h"
 #include "runtime/messages/messages.h"
 #include "runtime/util/hosttext.h"
+#include "runtime/util/util.h"
 
 static_assert(std::endian::native == std::endian::little,
               "the model file holds little-endian words; a big-endian host needs byte swapping");
@@ -236,22 +237,10 @@ void ARCHON(std::int32_t int_bytes, std::int32_t int2_bytes, std::int32_t int4_b
   s.initialised = true;
 }
 
-namespace {
-void fill_text(std::string& text, std::string_view value) {
-  const std::size_t n = text.size();
-  text.assign(value.substr(0, n));
-  text.resize(n, ' ');
-}
-}  // namespace
-
 void ARCIDN(std::string& tag, std::string& description, std::string& version,
             std::string& field4, std::string& field5, std::string& date) {
-  fill_text(tag, "ARCHON");
-  fill_text(description, "");
-  fill_text(version, "5.5-01");
-  fill_text(field4, "");
-  fill_text(field5, "");
-  fill_text(date, "10-FEB-2004");
+  fill_identification({"ARCHON", "", "5.5-01", "", "", "10-FEB-2004"},
+                      tag, description, version, field4, field5, date);
 }
 
 void FSSIZE(std::int32_t mode, std::int32_t& n) {

@@ -622,12 +622,8 @@ void SPGMSG(std::int32_t n) {
 
 void PGIDNT(std::string& tag, std::string& description, std::string& version,
             std::string& field4, std::string& field5, std::string& date) {
-  fill_text(tag, "PG");
-  fill_text(description, "KUVRA PUT/GET library");
-  fill_text(version, "7.4-01");
-  fill_text(field4, "");
-  fill_text(field5, "");
-  fill_text(date, " 9-SEP-2005");
+  fill_identification({"PG", "KUVRA PUT/GET library", "7.4-01", "", "", " 9-SEP-2005"}, tag,
+                      description, version, field4, field5, date);
 }
 
 }  // namespace blm

@@ -355,12 +355,8 @@ std::int32_t RunCmdLine(StrArg cmd, std::int32_t nowait, std::int32_t /*unused*/
 
 void INVIDN(std::string& tag, std::string& description, std::string& version,
             std::string& field4, std::string& field5, std::string& date) {
-  fill_text(tag, "INVOKA");
-  fill_text(description, " ");
-  fill_text(version, "1.3-03");
-  fill_text(field4, " ");
-  fill_text(field5, " ");
-  fill_text(date, "10-FEB-2004");
+  fill_identification({"INVOKA", " ", "1.3-03", " ", " ", "10-FEB-2004"},
+                      tag, description, version, field4, field5, date);
 }
 
 }  // namespace blm

@@ -9,17 +9,14 @@
 
 #include "runtime/maths/maths.h"
 #include "runtime/util/padtext.h"
+#include "runtime/util/util.h"
 
 namespace blm {
 
 void NUMIDN(std::string& tag, std::string& description, std::string& version,
             std::string& text4, std::string& text5, std::string& date) {
-  pad::fill(tag, "NUMKIT");
-  pad::fill(description, "ORUS Mathematical Library");
-  pad::fill(version, "5.3-09");
-  pad::fill(text4, "");
-  pad::fill(text5, "");
-  pad::fill(date, "10-FEB-2004");
+  fill_identification({"NUMKIT", "ORUS Mathematical Library", "5.3-09", "", "", "10-FEB-2004"},
+                      tag, description, version, text4, text5, date);
 }
 
 void VECDOT(const float* a, const float* b, std::int32_t n, float& s) {

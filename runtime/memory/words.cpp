@@ -17,6 +17,7 @@
 #include "runtime/memory/state.h"
 #include "runtime/messages/messages.h"
 #include "runtime/util/padtext.h"
+#include "runtime/util/util.h"
 
 namespace blm {
 namespace {
@@ -154,12 +155,8 @@ void memory_free(const char* routine, WordSpace<float>& base, std::int32_t& off)
 
 void STOIDN(std::string& tag, std::string& description, std::string& version,
             std::string& text4, std::string& text5, std::string& date) {
-  pad::fill(tag, "STOVAK");
-  pad::fill(description, "");
-  pad::fill(version, "2.1-03");
-  pad::fill(text4, "");
-  pad::fill(text5, "");
-  pad::fill(date, "10-FEB-2004");
+  fill_identification({"STOVAK", "", "2.1-03", "", "", "10-FEB-2004"},
+                      tag, description, version, text4, text5, date);
 }
 
 }  // namespace blm

@@ -218,12 +218,8 @@ void MSGWLG(std::string_view text) {
 
 void MSGIDN(std::string& tag, std::string& description, std::string& version,
             std::string& field4, std::string& field5, std::string& date) {
-  fill_text(tag, "NOTIKA");
-  fill_text(description, "Message and simple error handling");
-  fill_text(version, "6.1-06");
-  fill_text(field4, " ");
-  fill_text(field5, " ");
-  fill_text(date, "18-MAR-2005");
+  fill_identification({"NOTIKA", "Message and simple error handling", "6.1-06", " ", " ", "18-MAR-2005"},
+                      tag, description, version, field4, field5, date);
 }
 
 }  // namespace blm

@@ -256,12 +256,8 @@ std::int32_t PAGLEN() { return g.page_length; }
 
 void LSTIDN(std::string& tag, std::string& description, std::string& version,
             std::string& fourth, std::string& fifth, std::string& date) {
-  pad::fill(tag, "LISTER");
-  pad::fill(description, "KUVRA low-level print module");
-  pad::fill(version, "5.3-03");
-  pad::fill(fourth, "");
-  pad::fill(fifth, "");
-  pad::fill(date, "27-AUG-2004");
+  fill_identification({"LISTER", "KUVRA low-level print module", "5.3-03", "", "", "27-AUG-2004"},
+                      tag, description, version, fourth, fifth, date);
 }
 
 void PRTILL(std::string_view name, std::string_view text, std::int32_t ival) {

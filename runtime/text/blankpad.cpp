@@ -430,12 +430,8 @@ void TXTHSH(std::string_view text, std::int32_t n, std::int32_t& hash) {
 
 void WRDIDN(std::string& tag, std::string& description, std::string& version,
             std::string& field4, std::string& field5, std::string& date) {
-  place(tag, 0, "WORDEX");
-  place(description, 0, "Text handling routines");
-  place(version, 0, "2.5-01");
-  place(field4, 0, " ");
-  place(field5, 0, " ");
-  place(date, 0, "10-FEB-2004");
+  fill_identification({"WORDEX", "Text handling routines", "2.5-01", " ", " ", "10-FEB-2004"},
+                      tag, description, version, field4, field5, date);
 }
 
 }  // namespace blm

@@ -76,12 +76,8 @@ void CPYFIL(std::int32_t out_unit, std::int32_t in_unit, std::string_view prefix
 
 void UTLIDN(std::string& tag, std::string& description, std::string& version,
             std::string& fourth, std::string& fifth, std::string& date) {
-  pad::fill(tag, "UTILON");
-  pad::fill(description, "Utility module");
-  pad::fill(version, "8.2-02");
-  pad::fill(fourth, "");
-  pad::fill(fifth, "");
-  pad::fill(date, " 3-NOV-2010");
+  fill_identification({"UTILON", "Utility module", "8.2-02", "", "", " 3-NOV-2010"},
+                      tag, description, version, fourth, fifth, date);
 }
 
 }  // namespace blm

@@ -26,6 +26,17 @@ std::string fitted_text(std::string_view value, std::size_t length) {
   return out;
 }
 
+void fill_identification(const Identification& id, std::string& tag, std::string& description,
+                         std::string& version, std::string& text4, std::string& text5,
+                         std::string& date) {
+  fill_text(tag, id.tag);
+  fill_text(description, id.description);
+  fill_text(version, id.version);
+  fill_text(text4, id.text4);
+  fill_text(text5, id.text5);
+  fill_text(date, id.date);
+}
+
 void fill_text(std::string& text, std::string_view value) {
   text = fitted_text(value, text.size());
 }

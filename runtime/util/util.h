@@ -80,6 +80,17 @@ void CPYWRD(const S& source, T& target) {
   std::memcpy(&target, &source, 4);
 }
 
+// The six texts by which a library identifies itself: tag, description,
+// version, two further texts and date.
+struct Identification {
+  std::string_view tag, description, version, text4, text5, date;
+};
+
+// Copies ID into the caller's six fields, each cut or blank-padded to its size.
+void fill_identification(const Identification& id, std::string& tag, std::string& description,
+                         std::string& version, std::string& text4, std::string& text5,
+                         std::string& date);
+
 // TEXT := VALUE cut or blank-padded to TEXT's current size.
 void fill_text(std::string& text, std::string_view value);
 // VALUE cut or blank-padded to LENGTH characters.

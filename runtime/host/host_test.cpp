@@ -287,6 +287,14 @@ TEST_F(HostTest, BatchScriptQuotesItsFileNames) {
 }
 
 TEST_F(HostTest, BatchRunUsesItsFileNameOnce) {
+  // The scripts are started without waiting: each one is waited for before
+  // its file is touched again, or the shell could find it gone.
+  int ended_well = 0;
+  auto wait_all = [&ended_well] {
+    for (int st = 0; ::waitpid(-1, &st, 0) > 0;) {
+      if (WIFEXITED(st) && WEXITSTATUS(st) == 0) ++ended_well;
+    }
+  };
   SetBatchFile("first.sh");
   RunInMode("/bin/true", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
             std::nullopt, 'B');
@@ -294,6 +302,7 @@ TEST_F(HostTest, BatchRunUsesItsFileNameOnce) {
   RunInMode("/bin/true", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
             std::nullopt, 'b');
   EXPECT_TRUE(exists("runbatch.bat"));
+  wait_all();
   fs::remove(dir_ / "runbatch.bat");
   SetBatchFile("second.sh");
   SetBatchFile("   ");
@@ -301,11 +310,8 @@ TEST_F(HostTest, BatchRunUsesItsFileNameOnce) {
             std::nullopt, 'B');
   EXPECT_TRUE(exists("runbatch.bat"));
   EXPECT_FALSE(exists("second.sh"));
+  wait_all();
   // The three scripts were started and ran to a good end.
-  int ended_well = 0;
-  for (int st = 0; ::waitpid(-1, &st, 0) > 0;) {
-    if (WIFEXITED(st) && WEXITSTATUS(st) == 0) ++ended_well;
-  }
   EXPECT_EQ(ended_well, 3);
 }
 

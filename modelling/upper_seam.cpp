@@ -13,6 +13,7 @@ float no_real_parameter(std::int32_t) { return 0.0f; }
 void interaction_off(std::int32_t& on) { on = 0; }
 void no_node_highlight(std::int32_t, float) {}
 void no_element_highlight(std::int32_t) {}
+void no_writer_message(std::int32_t) {}
 
 UpperSeam defaults() {
   UpperSeam s;
@@ -25,6 +26,7 @@ UpperSeam defaults() {
   s.IPCKON = interaction_off;
   s.HILNOD = no_node_highlight;
   s.HILELM = no_element_highlight;
+  s.WRIMSG = no_writer_message;
   return s;
 }
 
@@ -53,6 +55,7 @@ void install_upper_seam(const UpperSeam& hooks) {
   take(s.IPCKON, hooks.IPCKON);
   take(s.HILNOD, hooks.HILNOD);
   take(s.HILELM, hooks.HILELM);
+  take(s.WRIMSG, hooks.WRIMSG);
 }
 
 void reset_upper_seam() { seam_in_force() = defaults(); }

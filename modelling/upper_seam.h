@@ -40,6 +40,10 @@ struct UpperSeam {
   // Developers of the modelling commands add here, in this section, the calls
   // they make into that subsystem, each with a default that does nothing and
   // claims nothing (in upper_seam.cpp).
+
+  // Interface-file writer's message catalogue: puts the lines of message
+  // CODE (negative) into the message buffer.
+  void (*WRIMSG)(std::int32_t code) = nullptr;
 };
 
 // The hooks in force; every member is always callable.

@@ -44,10 +44,6 @@ bool ELFREE(std::int32_t number);
 // ELFREE as an integer function: 1 free (or out of range), 0 taken.
 std::int32_t ELUNDF(std::int32_t number);
 
-// 1 when FIRST, LAST and STEP are all above 0, FIRST < LAST and LAST - FIRST
-// is a whole multiple of STEP; else 0.
-std::int32_t GRPCHK(std::int32_t first, std::int32_t last, std::int32_t step);
-
 // NUMBER itself when no node has it, else the first number above it that no
 // node has (silent checks; a number outside the legal range is reported and
 // returned as it is).
@@ -114,14 +110,6 @@ void GENBEA(std::int32_t type, std::int32_t nonstructural, std::int32_t count,
 // failed record creation.
 void UPDNBC(std::int32_t node, std::int32_t type, std::int32_t mode, std::int32_t& flag,
             std::int32_t& status);
-
-// ---- Vectors ------------------------------------------------------------------------
-
-// C := unit vector of (A/|A|) x (B/|B|) and OK := 1 when A and B are non-zero
-// and that cross product is at least BOUND long; otherwise OK := 0 and C is
-// not set.
-void CRSUNI(std::span<const float, 3> a, std::span<const float, 3> b, float bound,
-            std::span<float, 3> c, std::int32_t& ok);
 
 // ---- Command handlers ------------------------------------------------------------------
 

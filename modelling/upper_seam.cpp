@@ -13,6 +13,14 @@ float no_real_parameter(std::int32_t) { return 0.0f; }
 void interaction_off(std::int32_t& on) { on = 0; }
 void no_node_highlight(std::int32_t, float) {}
 void no_element_highlight(std::int32_t) {}
+void no_member_concepts(std::int32_t, std::int32_t& status) { status = 0; }
+void no_concepts(std::int32_t, std::int32_t, std::int32_t& concept, std::int32_t& related,
+                 std::span<std::int32_t, 3> counts, std::int32_t& status) {
+  concept = -1;
+  related = -1;
+  counts[0] = counts[1] = counts[2] = 0;
+  status = 0;
+}
 void no_writer_message(std::int32_t) {}
 
 UpperSeam defaults() {
@@ -26,6 +34,7 @@ UpperSeam defaults() {
   s.IPCKON = interaction_off;
   s.HILNOD = no_node_highlight;
   s.HILELM = no_element_highlight;
+  s.CONELM = no_concepts;
   s.WRIMSG = no_writer_message;
   return s;
 }
@@ -55,6 +64,8 @@ void install_upper_seam(const UpperSeam& hooks) {
   take(s.IPCKON, hooks.IPCKON);
   take(s.HILNOD, hooks.HILNOD);
   take(s.HILELM, hooks.HILELM);
+  take(s.DMEMCO, hooks.DMEMCO);
+  take(s.CONELM, hooks.CONELM);
   take(s.WRIMSG, hooks.WRIMSG);
 }
 

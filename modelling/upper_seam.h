@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace blm {
@@ -40,6 +41,13 @@ struct UpperSeam {
   // Developers of the modelling commands add here, in this section, the calls
   // they make into that subsystem, each with a default that does nothing and
   // claims nothing (in upper_seam.cpp).
+  // Concept query by element or node (ITEM) in mode MODE 0..7: the concept
+  // found, the related item (in: a node in modes 5 and 6), the counts of
+  // joint, segment and member/pile concepts (mode 7: pile heads; the third
+  // is positive when the model holds pile concepts) and a status.
+  void (*CONELM)(std::int32_t item, std::int32_t mode, std::int32_t& concept,
+                 std::int32_t& related, std::span<std::int32_t, 3> counts,
+                 std::int32_t& status) = nullptr;
 
   // Interface-file writer's message catalogue: puts the lines of message
   // CODE (negative) into the message buffer.

@@ -14,9 +14,9 @@ void interaction_off(std::int32_t& on) { on = 0; }
 void no_node_highlight(std::int32_t, float) {}
 void no_element_highlight(std::int32_t) {}
 void no_member_concepts(std::int32_t, std::int32_t& status) { status = 0; }
-void no_concepts(std::int32_t, std::int32_t, std::int32_t& concept, std::int32_t& related,
+void no_concepts(std::int32_t, std::int32_t, std::int32_t& found, std::int32_t& related,
                  std::span<std::int32_t, 3> counts, std::int32_t& status) {
-  concept = -1;
+  found = -1;
   related = -1;
   counts[0] = counts[1] = counts[2] = 0;
   status = 0;
@@ -34,6 +34,7 @@ UpperSeam defaults() {
   s.IPCKON = interaction_off;
   s.HILNOD = no_node_highlight;
   s.HILELM = no_element_highlight;
+  s.DMEMCO = no_member_concepts;
   s.CONELM = no_concepts;
   s.WRIMSG = no_writer_message;
   return s;

@@ -41,11 +41,14 @@ struct UpperSeam {
   // Developers of the modelling commands add here, in this section, the calls
   // they make into that subsystem, each with a default that does nothing and
   // claims nothing (in upper_seam.cpp).
+  // Deletes every member concept holding ELEMENT (reporting what it deleted);
+  // STATUS 0, negative when nothing was deleted.
+  void (*DMEMCO)(std::int32_t element, std::int32_t& status) = nullptr;
   // Concept query by element or node (ITEM) in mode MODE 0..7: the concept
   // found, the related item (in: a node in modes 5 and 6), the counts of
   // joint, segment and member/pile concepts (mode 7: pile heads; the third
   // is positive when the model holds pile concepts) and a status.
-  void (*CONELM)(std::int32_t item, std::int32_t mode, std::int32_t& concept,
+  void (*CONELM)(std::int32_t item, std::int32_t mode, std::int32_t& found,
                  std::int32_t& related, std::span<std::int32_t, 3> counts,
                  std::int32_t& status) = nullptr;
 

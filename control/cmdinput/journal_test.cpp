@@ -20,6 +20,10 @@ class JournalTest : public CmdInputTest {
   // Reads N parameters of typed LINES as a handler would.
   void read(const Lines& lines, int n) {
     type(lines);
+    more(n);
+  }
+  // Reads N more parameters of the lines typed.
+  void more(int n) {
     for (int i = 0; i < n; ++i) {
       std::int32_t help = 0;
       GETPAR("#", help);
@@ -55,6 +59,20 @@ TEST_F(JournalTest, CommandLineIsWrittenAndEchoedWhenComplete) {
   // Nothing is pending any more.
   WRILOG();
   EXPECT_EQ(log_lines(), (Lines{" NODE 1 2"}));
+}
+
+// Items typed on one line, ended by ";", are journalled one per line, each
+// as it would be typed on a line of its own; a "," right after the ";" is a
+// separator that stays with the item.
+TEST_F(JournalTest, ItemsAfterASemicolonStartTheirOwnLine) {
+  open_log();
+  read({"NODE 1;2; 3;,4", "END"}, 2);
+  for (int n : {1, 1, 1}) {
+    CMDEND();
+    more(n);
+  }
+  WRILOG();
+  EXPECT_EQ(log_lines(), (Lines{" NODE 1", " 2", " 3", " ,4"}));
 }
 
 TEST_F(JournalTest, LinesReadFromAFileAreNotEchoedAgain) {

@@ -298,7 +298,8 @@ void GETPAR(std::string_view prompt, std::int32_t& help) {
     // The next item starts a journal line of its own, without the blank
     // that separated it from the ";" (as an item on a new line does), so
     // that the log reads the same when it is replayed.
-    if (s.LOGLEN <= 0 && c == ' ' && iq == 0) s.LOGLEN = -1;
+    // Only a "," or ";" that follows at once stays with the item in the log.
+    if (s.LOGLEN <= 0 && !(iq == 0 && (c == ',' || c == s.ENDCHR))) s.LOGLEN = -1;
   }
   if (s.LINPOS > kLineLen) {
     if (!next_input_line(prompt)) {

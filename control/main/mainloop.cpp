@@ -23,6 +23,7 @@
 #include "control/main/modelnumbers.h"
 #include "control/main/program_seam.h"
 #include "control/main/quickcmd.h"
+#include "control/main/roads.h"
 #include "control/main/setcmd.h"
 #include "control/main/startup.h"
 #include "control/main/windup.h"
@@ -110,9 +111,13 @@ RoadEnd hash_road(LoopState&) {
 // Roads of the commands 1..31 (index 0 unused).
 using RoadTable = std::array<CommandRoad, kCommandHash + 1>;
 
+// The loop's own road of a command: its lists and item loops, with the
+// handlers the higher subsystems have put in (roads.h).
+RoadEnd standard_road(LoopState& loop) { return command_road(loop.index, loop); }
+
 RoadTable start_roads() {
   RoadTable roads{};
-  roads.fill(unavailable_road);
+  roads.fill(standard_road);
   roads[kCommandSet] = set_road;
   roads[kCommandHash] = hash_road;
   return roads;
@@ -167,7 +172,7 @@ void install_command_road(std::int32_t index, CommandRoad road) {
     MSGINT(index);
     MSGSYS("MS5048");
   }
-  roads()[static_cast<std::size_t>(index)] = road != nullptr ? road : unavailable_road;
+  roads()[static_cast<std::size_t>(index)] = road != nullptr ? road : standard_road;
 }
 
 void reset_command_roads() { roads() = start_roads(); }

@@ -6,11 +6,12 @@
 // its road; after the road it writes the journal line and turns the NODE
 // and ELEMENT pick classes off.
 //
-// The roads of the commands that belong to the modelling, jacket, exchange,
-// report and drawing subsystems live above this layer: those subsystems
-// install them with install_command_road(). Until then a command's road is
-// the stand-in that says the command is not in this build, changes nothing
-// and is not journalled. SET, "#" and EXIT are roads of their own here.
+// The roads of the other commands (roads.h) ask their lists and call the
+// handlers that the modelling, jacket, exchange, report and drawing
+// subsystems put into the handler table at start-up; a command whose
+// handlers are not in this build says so, changes nothing and is not
+// journalled. A whole road can also be replaced with install_command_road().
+// SET, "#" and EXIT are roads of their own here.
 #pragma once
 
 #include <array>
@@ -48,7 +49,7 @@ enum class RoadEnd { E, EndItem };
 using CommandRoad = RoadEnd (*)(LoopState& loop);
 
 // Installs ROAD for command INDEX (1..30 except 23, SET); a null ROAD puts
-// the stand-in back.
+// the loop's own road back.
 void install_command_road(std::int32_t index, CommandRoad road);
 // Every road back to its start-up state (for tests).
 void reset_command_roads();

@@ -38,6 +38,7 @@ void no_code(std::int32_t) {}
 void no_redraw_flag(std::int32_t operation, std::int32_t& value) {
   if (operation == 2) value = 0;
 }
+void no_picture_kind(std::int32_t) {}
 void no_pick_state(std::int32_t, std::int32_t) {}
 void no_devices(std::string_view, std::span<std::string>, std::span<std::int32_t>, std::int32_t,
                 std::int32_t& count, std::int32_t& status) {
@@ -70,6 +71,7 @@ ProgramSeam defaults() {
   s.RELDEV = no_code;
   s.PICFLG = no_redraw_flag;
   s.PCKSTA = no_pick_state;
+  s.SETPKD = no_picture_kind;
   s.IGDEV = kept_device;
   s.ACTDEV = keep_device;
   s.DEVLST = no_devices;
@@ -122,6 +124,7 @@ void install_program_seam(const ProgramSeam& h) {
   take(s.RELDEV, h.RELDEV);
   take(s.PICFLG, h.PICFLG);
   take(s.PCKSTA, h.PCKSTA);
+  take(s.SETPKD, h.SETPKD);
   take(s.IGDEV, h.IGDEV);
   take(s.ACTDEV, h.ACTDEV);
   take(s.DEVLST, h.DEVLST);

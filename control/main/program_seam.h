@@ -52,6 +52,8 @@ struct ProgramSeam {
   void (*PICFLG)(std::int32_t operation, std::int32_t& value) = nullptr;
   // State (1 on, 0 off) of pick class ID (10 NODE, 20 ELEMENT).
   void (*PCKSTA)(std::int32_t id, std::int32_t state) = nullptr;
+  // Kind of the current picture (1 after a single node is made or moved).
+  void (*SETPKD)(std::int32_t kind) = nullptr;
   // Device code of the current device; makes device CODE current.
   std::int32_t (*IGDEV)() = nullptr;
   void (*ACTDEV)(std::int32_t code) = nullptr;

@@ -22,6 +22,7 @@
 #include "control/main/mainloop.h"
 #include "control/main/modelfile.h"
 #include "control/main/program_seam.h"
+#include "control/main/roads.h"
 #include "control/main/startup.h"
 #include "control/main/windup.h"
 #include "modeldb/engine/engine.h"
@@ -69,6 +70,7 @@ inline void reset_program() {
   reset_program_seam();
   reset_model_file_state();
   reset_command_roads();
+  reset_command_handlers();
   clear_termination_request();
   cmdin_test::window() = cmdin_test::Window{};
 }

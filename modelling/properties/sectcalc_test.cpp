@@ -1,0 +1,167 @@
+// Cross-section property calculators against values worked out by hand from
+// the profiles' formulas (simple dimensions, so that most results are exact
+// fractions).
+#include "modelling/properties/sectcalc.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace blm {
+namespace {
+
+using Calculator = void (*)(std::span<const float>, std::span<float>);
+using Values = std::array<float, 36>;
+
+constexpr float kUnset = 99.0f;  // what the vector holds before a calculator runs
+
+Values run(Calculator calc, std::vector<float> dims) {
+  Values v;
+  v.fill(kUnset);
+  calc(dims, v);
+  return v;
+}
+
+// Relative closeness of 32-bit results to hand-worked values.
+void expect_values(const Values& got, const std::vector<double>& want, const std::string& what) {
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const double tol = 2e-5 * std::max(1.0, std::fabs(want[i]));
+    EXPECT_NEAR(got[i], want[i], tol) << what << ": value " << i + 1;
+  }
+  for (std::size_t i = want.size(); i < got.size(); ++i)
+    EXPECT_EQ(got[i], kUnset) << what << ": value " << i + 1 << " written";
+}
+
+constexpr double kPi = 3.14159265358979;
+
+struct Case {
+  std::string name;
+  Calculator calc;
+  std::vector<float> dims;
+  std::vector<double> want;  // values 1.. (16, or 14 for the pipe)
+};
+
+TEST(SectionCalculators, ProfilesGiveTheirHandWorkedProperties) {
+  const Case cases[] = {
+      // DY 2, T 0.5 (inner diameter 1): A = 0.75 pi, IX = 15 pi / 32,
+      // S = 7/12, shear areas 2 T IZ / S times the factors 1 and 2.
+      {"pipe", SCTPIP, {1.0f, 2.0f, 0.5f, 1.0f, 2.0f},
+       {0.75 * kPi, 15 * kPi / 32, 15 * kPi / 64, 15 * kPi / 64, 0, 15 * kPi / 32, 15 * kPi / 64,
+        15 * kPi / 64, 15 * kPi / 64 * 12 / 7, 2 * 15 * kPi / 64 * 12 / 7, 0, 0, 7.0 / 12,
+        7.0 / 12}},
+      // Doubly symmetric I, H 10, flanges 5 x 1, web 1: zc = 5, all
+      // thicknesses equal so IX = (8 + 5 + 5 - 1.2) / 3.
+      {"I", SCTIOR, {10, 1, 5, 1, 5, 1, 1, 1},
+       {18, 5.6, 246, 21.5, 0, 5.6, 49.2, 8.6, 2 * 21.5 / 7.25, 246 / 30.5, 0, 0, 30.5, 7.25, 2.5,
+        5}},
+      // Channel H 10, flange 5 x 1, web 1 (flange = web thickness):
+      // yc = 58/36, e = 4.5^2 9^2 / (4 IY), web POSITIVE.
+      {"channel positive", SCTCHN, {10, 1, 5, 1, 1, 1, 0, 1},
+       {18, 15.4 / 3, 246, 6363.0 / 162, 0, 15.4 / 3, 49.2, 11.59016393, 6.84009675, 246 / 30.5,
+        2.77803184, 0, 30.5, 3721.0 / 324, 5 - 29.0 / 18, 5}},
+      {"channel negative", SCTCHN, {10, 1, 5, 1, 1, 1, 0, 0},
+       {18, 15.4 / 3, 246, 6363.0 / 162, 0, 15.4 / 3, 49.2, 11.59016393, 6.84009675, 246 / 30.5,
+        -2.77803184, 0, 30.5, 3721.0 / 324, 29.0 / 18, 5}},
+      // Box H 10, width 6, all walls 1: a closed cell of 9 x 5 between the
+      // wall mid-lines, IX = 4 45^2 / 28.
+      {"box", SCTBOX, {10, 1, 1, 1, 6, 1, 1},
+       {28, 8100.0 / 28, 988.0 / 3, 412.0 / 3, 0, 90, 988.0 / 15, 412.0 / 9, 2 * 412.0 / 3 / 29,
+        2 * 988.0 / 3 / 43, 0, 0, 43, 29, 3, 5}},
+      // Square bar 2 x 2: the square torsion constants 0.141 and 0.208.
+      {"square bar", SCTBAR, {2, 2, 2, 1, 1},
+       {4, 2.256, 4.0 / 3, 4.0 / 3, 0, 1.664, 4.0 / 3, 4.0 / 3, 8.0 / 3, 8.0 / 3, 0, 0, 1, 1, 1,
+        1}},
+      // Trapezoid H 3, bottom 2, top 4: IY = 6.5 and IZ = 7.5 are the
+      // trapezoid's own moments; b = 2.8 for torsion.
+      {"trapezoid bar", SCTBAR, {3, 2, 4, 1, 1},
+       {9, 9.85268918, 6.5, 7.5, 0, 4.90438985, 3.9, 3.75, 3 * 7.5 / 3.5, 6.1425, 0,
+        0.354 - 1.0 / 6, 3.29218107, 3.5, 1, 5.0 / 3}},
+      // L H 10, web 1, flange 5 x 1 (TZ = TY: the second torsion form).
+      {"L positive", SCTLSC, {10, 1, 5, 1, 1, 1, 1},
+       {14, 4.48354944, 141.52380952, 24.02380952, 32.14285714, 3.82694883, 22.51515152,
+        6.34591195, 3.35255726, 7.16391185, 0.71428571, -3.21428571, 19.75510204, 7.16581633,
+        3.78571429, 3.71428571}},
+      {"L negative", SCTLSC, {10, 1, 5, 1, 1, 1, 0},
+       {14, 4.48354944, 141.52380952, 24.02380952, -32.14285714, 3.82694883, 22.51515152,
+        6.34591195, 3.35255726, 7.16391185, -0.71428571, -3.21428571, 19.75510204, 7.16581633,
+        1.21428571, 3.71428571}},
+      // Double bottom on the I above: the cell adds 10^2 5 1 1 / 2 = 250.
+      {"double bottom", SCTDOB, {10, 1, 1, 1, 5, 1, 1},
+       {18, 255.6, 246, 21.5, 0, 255.6, 49.2, 8.6, 2 * 21.5 / 7.25, 246 / 30.5, 0, 0, 30.5, 7.25,
+        2.5, 5}},
+      // Unsymmetrical I: H 12, web 1, top 8 x 1 with 6 along +y, bottom
+      // 6 x 2 with 2 along +y (thicknesses differ: the 1.1 torsion form).
+      {"unsymmetrical I", SCTUSI, {12, 1, 8, 6, 1, 6, 2, 2, 1, 1},
+       {29, 23.83333333, 605.10632184, 122.86494253, 149.5862069, 11.91666667, 94.59883199,
+        20.95931373, 17.35450009, 9.80186431, -0.26733663, 1.40379566, 61.73379905, 21.23914982,
+        4.13793103, 5.60344828}},
+  };
+  for (const Case& c : cases) expect_values(run(c.calc, c.dims), c.want, c.name);
+}
+
+TEST(SectionCalculators, ShearFactorsScaleOnlyTheShearAreas) {
+  const Values plain = run(SCTBOX, {10, 1, 1, 1, 6, 1, 1});
+  const Values scaled = run(SCTBOX, {10, 1, 1, 1, 6, 0.5f, 3});
+  for (std::size_t i = 0; i < 16; ++i) {
+    if (i == 8) {
+      EXPECT_FLOAT_EQ(scaled[i], plain[i] * 0.5f);
+    } else if (i == 9) {
+      EXPECT_FLOAT_EQ(scaled[i], plain[i] * 3.0f);
+    } else {
+      EXPECT_EQ(scaled[i], plain[i]) << "value " << i + 1;
+    }
+  }
+}
+
+// The torsion formulas switch on exact equality of the thicknesses.
+TEST(SectionCalculators, TorsionFormTurnsOnExactlyEqualThicknesses) {
+  struct Torsion {
+    std::string name;
+    Calculator calc;
+    std::vector<float> dims;
+    double ix, wxmin;
+  };
+  const Torsion cases[] = {
+      // I with TB 1.5: 1.3 (1 7.5 + 5 1 + 5 3.375) / 3 over the largest, 1.5.
+      {"I unequal", SCTIOR, {10, 1, 5, 1, 5, 1.5f, 1, 1}, 1.3 * 29.375 / 3, 1.3 * 29.375 / 3 / 1.5},
+      // The smallest step away from equal thicknesses leaves the 1.2 form.
+      {"I nearly equal", SCTIOR, {10, 1, 5, 1, 5, std::nextafter(1.0f, 2.0f), 1, 1},
+       1.3 * (8 + 5 + 5) / 3, 1.3 * 18 / 3},
+      // Channel with a flange thicker than the web: the 1.12 form.
+      {"channel unequal", SCTCHN, {10, 1, 5, 1.5f, 1, 1, 0, 1}, 15.21333333, 10.14222222},
+      // Rectangular bar wider than high: L = b = 2, S = H = 1, r = 2.
+      {"flat bar", SCTBAR, {1, 2, 2, 1, 1}, 0.45775, 0.49220430},
+      // L with a flange thicker than the web: the first form, D = 2.
+      {"L thick flange", SCTLSC, {10, 1, 5, 2, 1, 1, 1}, 13.10216813, 6.55108407},
+      // Double bottom of unequal plates: the I's 1.3 form plus the cell
+      // 100 5 1.5 1 / 2.5 = 300, modulus over the thickest plate.
+      {"double bottom unequal", SCTDOB, {10, 1, 1.5f, 1, 5, 1, 1},
+       1.3 * (7.5 + 5 + 5 * 3.375) / 3 + 300, (1.3 * (7.5 + 5 + 5 * 3.375) / 3 + 300) / 1.5},
+  };
+  for (const Torsion& c : cases) {
+    const Values v = run(c.calc, c.dims);
+    EXPECT_NEAR(v[1], c.ix, 2e-5 * c.ix) << c.name;
+    EXPECT_NEAR(v[5], c.wxmin, 2e-5 * c.wxmin) << c.name;
+  }
+}
+
+// Whether the centroid lies outside the web on the + or the - side decides
+// whether the web adds to the static moment about z.
+TEST(SectionCalculators, UnsymmetricalIWebTermOnlyOnTheNegativeSide) {
+  // Both flanges 10 x 1 with 8 (or 2) along +y: yc = +-60/28, d = yc - 0.5.
+  const Values plus = run(SCTUSI, {10, 1, 10, 8, 1, 10, 8, 1, 1, 1});
+  const Values minus = run(SCTUSI, {10, 1, 10, 2, 1, 10, 2, 1, 1, 1});
+  EXPECT_NEAR(plus[13], 2 * (8 - 60.0 / 28) * (8 - 60.0 / 28) / 2, 1e-4);
+  const double d = 60.0 / 28 - 0.5;
+  EXPECT_NEAR(minus[13], d * 8 + 2 * (2 + 60.0 / 28) * (2 + 60.0 / 28) / 2, 1e-4);
+  // Centroid inside the web (centred flanges): the d^2 hw / 2 form, 7.25.
+  const Values centred = run(SCTUSI, {10, 1, 5, 2.5f, 1, 5, 2.5f, 1, 1, 1});
+  EXPECT_NEAR(centred[13], 7.25, 1e-5);
+  EXPECT_NEAR(centred[1], 15.4 / 3, 1e-5);  // equal thicknesses: the 2.6 form
+}
+
+}  // namespace
+}  // namespace blm

@@ -51,8 +51,8 @@ void GELECC(std::int32_t element, std::int32_t& ecc1, std::span<float, 6> vector
 // two-node element: one system from its flexible part, y normalised. A
 // three-node element: systems at end 1, the middle node and end 2 from the
 // curve through its nodes (NSYS 3), or one system (NSYS 1) when a unit
-// z-vector is stored at node 1 but none at node 2. MODE must be 0 (REF is
-// then not used). DEFLT 1 when the z-vector at node 1 is not a unit vector
+// z-vector is stored at node 1 but none at node 2. Only MODE 0 exists: any
+// MODE acts as 0 and REF is not used. DEFLT 1 when the z-vector at node 1 is not a unit vector
 // within TOL. STATUS -3 neither two nor three nodes, -2 flexible part not
 // longer than TOL, -1 no default direction. A null element, or a two-node
 // element whose end points cannot be formed, is a system error ("GLCELM").

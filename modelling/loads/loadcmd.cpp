@@ -1,0 +1,702 @@
+// The LOAD command (LOAD and CHANGE LOAD): load case, load type, and the
+// node, element, gravity and rotation loads.
+//
+// Dialogue:
+//
+//   load case --END/abort--> return
+//      |
+//   load type --END--> load case
+//      |
+//   NODE / ELEMENT: subtype --END--> load type
+//                     |
+//                   selection, coordinate system, values, store
+//                     |  (end of the command line)
+//                   subtype again (previous one as default)
+//   GRAVITY, ROTATION-OF-STRUCTURE, TO-MASSES: one load, then load type.
+//
+// Every load is stored in global coordinates. A refused value is reported
+// (severity -1) and asked again; per-item refusals (a node or element that
+// cannot take the load) skip that item only. A load creation that fails ends
+// the command; the loads stored before stay.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "control/cmdinput/cmdinput.h"
+#include "control/main/ctlblock.h"
+#include "control/main/ctlvalues.h"
+#include "control/vocab/vocab.h"
+#include "modeldb/engine/engine.h"
+#include "modeldb/putget/putget.h"
+#include "modelling/elements/geometry.h"
+#include "modelling/loads/load_support.h"
+#include "modelling/loads/loads.h"
+#include "modelling/sets/sets.h"
+#include "runtime/maths/maths.h"
+#include "runtime/messages/messages.h"
+
+namespace blm {
+
+namespace {
+
+using namespace loads;
+
+constexpr std::int32_t kNone = NONEPT();
+constexpr std::string_view kAxis[3] = {"X", "Y", "Z"};
+constexpr std::string_view kPoint[2] = {"1", "2"};
+
+// What the handler remembers between calls: the subtypes last used.
+struct LoadCommandState {
+  std::int32_t node_subtype = 1;     // FORCE
+  std::int32_t element_subtype = 1;  // POINT
+};
+
+LoadCommandState& command_memory() {
+  static LoadCommandState s;
+  return s;
+}
+
+// Where a branch goes next.
+enum class Next { TypeList, Stop };
+
+// --- selections -----------------------------------------------------------------------
+
+// A node (element) selection into tag digit 1. False when it did not end
+// normally or the command was aborted; COUNT the number chosen.
+bool select_nodes(std::int32_t& count) {
+  std::int32_t mode = 0, status = 0;
+  std::array<std::int32_t, 3> ends = {kNone, kNone, kNone};
+  SELNOD(1, count, mode, ends, status);
+  return status == 1 && !aborted();
+}
+
+bool select_elements(std::int32_t preset, std::int32_t& count, std::array<std::int32_t, 3>& ends) {
+  std::int32_t mode = preset, status = 0;
+  ends = {kNone, kNone, kNone};
+  SELELM(1, count, mode, ends, status);
+  return status == 1 && !aborted();
+}
+
+bool node_selected(std::int32_t node) {
+  std::int32_t tag = 0;
+  GNODTG(node, 1, tag);
+  return tag == 1;
+}
+
+bool element_selected(std::int32_t element) {
+  std::int32_t tag = 0;
+  GELTG(element, 1, tag);
+  return tag == 1;
+}
+
+// Calls F(node) for every selected node in node sequence order; stops when F
+// returns false.
+template <class F>
+bool each_selected_node(F&& f) {
+  std::int32_t count = 0, entries = 0;
+  NUMNOD(count, entries);
+  for (std::int32_t k = 1; k <= count; ++k) {
+    std::int32_t node = kNone;
+    GSQNOD(k, node);
+    if (node != kNone && node_selected(node) && !f(node)) return false;
+  }
+  return true;
+}
+
+template <class F>
+bool each_selected_element(F&& f) {
+  std::int32_t count = 0;
+  NUMEL(count);
+  for (std::int32_t k = 1; k <= count; ++k) {
+    std::int32_t element = kNone;
+    GSQEL(k, element);
+    if (element != kNone && element_selected(element) && !f(element)) return false;
+  }
+  return true;
+}
+
+// Asks "LOAD INDEX" (default 1); false on abort.
+bool ask_load_index(std::int32_t& index) { return ask_int(prompt(-7022), 1, true, index); }
+
+// The coordinate system of list CODE (1 GLOBAL, then LOCAL or
+// TRANSFORMATION); for TRANSFORMATION also its pointer and axes.
+struct Coordinates {
+  std::int32_t system = 1;
+  bool transformation = false;
+  std::int32_t pointer = kNone;
+  std::array<float, 9> axes{};
+};
+
+bool ask_coordinates(std::int32_t code, Coordinates& c) {
+  c = Coordinates{};
+  if (!ask_list(code, c.system)) return false;
+  const std::int32_t last = code == -2005 ? 2 : 3;
+  c.transformation = c.system == last;
+  return !c.transformation || ask_transformation(c.pointer, c.axes);
+}
+
+void report_count(bool change, std::int32_t count) {
+  say_int(change ? -7005 : -7004, count, 0);
+}
+
+// --- load case ------------------------------------------------------------------------
+
+// Step 1 of the frame; false on END or abort.
+bool ask_load_case(bool change, std::int32_t& lcase) {
+  for (;;) {
+    std::int32_t choice = 0, number = 0;
+    if (!ask_list_or_int(-2001, lcase, choice, number)) return false;
+    if (choice != 0) return false;
+    std::int32_t lc = kNone;
+    if (change) {
+      GIPLCA(number, lc);
+      if (lc == kNone) {
+        say_int(-7001, number, -1);
+        NEWTRY(1);
+        continue;
+      }
+    } else {
+      if (number < 1 || number > int_item(118)) {
+        say_int(-7026, number, -1);
+        NEWTRY(1);
+        continue;
+      }
+      GIPLCA(number, lc);
+      std::int32_t below = kNone;
+      if (lc == kNone && number >= 2) GIPLCA(number - 1, below);
+      if (lc == kNone && number >= 2 && below == kNone) say(-7027, 1);
+    }
+    lcase = number;
+    return true;
+  }
+}
+
+// --- node loads -------------------------------------------------------------------------
+
+// Subtypes of list -2003: LODINP form, load type code, second integer
+// (prescribed kind) and number of integers.
+struct NodeSubtype {
+  std::int32_t form;
+  std::int32_t code;
+  std::int32_t sub;
+  std::int32_t ni;
+};
+constexpr NodeSubtype kNodeSubtypes[3] = {{1, 3, 0, 1}, {2, 1, 1, 2}, {3, 1, 3, 2}};
+
+// Prescribed loads need a prescribed degree of freedom wherever the load
+// has a component: the node's own coordinate system decides which.
+bool prescription_fits(std::int32_t node, const std::array<float, 12>& global,
+                       const std::array<float, 12>& given, std::int32_t load_system,
+                       std::int32_t cplx) {
+  std::array<std::int32_t, 6> codes{};
+  std::int32_t bnd = kNone;
+  GNODIP(node, 0, 2, bnd);
+  if (bnd != kNone) {
+    std::int32_t number = 0, link = kNone;
+    GBNDP(bnd, number, codes, link);
+  }
+  std::int32_t node_system = kNone;
+  GNODIP(node, 0, 3, node_system);
+  std::array<float, 12> local = global;
+  if (node_system != kNone && node_system == load_system) {
+    local = given;
+  } else if (node_system != kNone) {
+    const std::array<float, 9> m = transformation_axes(node_system);
+    for (std::size_t k = 0; k < 12; k += 3) to_axes(m, &local[k]);
+  }
+  const float tol = real_item(202);
+  const std::size_t checked = cplx == 1 ? 12 : 6;
+  for (std::size_t k = 0; k < checked; ++k)
+    if (codes[k % 6] != 2 && std::fabs(local[k]) >= tol) return false;
+  return true;
+}
+
+// The first selected node holding the load (CODE, INDEX, SUB) in LCASE.
+std::int32_t first_node_load(std::int32_t lcase, const NodeSubtype& sub, std::int32_t index) {
+  std::int32_t found = kNone;
+  each_selected_node([&](std::int32_t node) {
+    found = find_load(owner_head(lcase, 2, node), sub.code, index, sub.sub);
+    return found == kNone;
+  });
+  return found;
+}
+
+// Steps 4 to 7 of node loads on the current selection.
+Next node_values(bool change, std::int32_t lcase, const NodeSubtype& sub) {
+  for (;;) {
+    Coordinates cs;
+    if (!ask_coordinates(-2005, cs)) return Next::Stop;
+    std::array<float, 12> values{};
+    std::int32_t cplx = 0, zero = 0, index = 1;
+    if (!change) {
+      LODINP(0, sub.form, cplx, 12, values, zero);
+      if (aborted()) return Next::Stop;
+      if (zero == 1) {
+        say(-7012, -1);
+        return Next::TypeList;
+      }
+    } else {
+      if (!ask_load_index(index)) return Next::Stop;
+      const std::int32_t found = first_node_load(lcase, sub, index);
+      if (found == kNone) {
+        say(-7002, -1);
+        CMDEND();
+        std::int32_t count = 0;
+        if (!select_nodes(count)) return Next::Stop;
+        if (count == 0) return Next::TypeList;
+        continue;
+      }
+      const LoadArrays stored = read_load(found);
+      std::copy_n(stored.reals.begin(), std::min<std::int32_t>(stored.nr, 12), values.begin());
+      cplx = stored.ints[0];
+      LODINP(1, sub.form, cplx, 12, values, zero);
+      if (aborted()) return Next::Stop;
+    }
+
+    std::int32_t count = 0;
+    const std::array<std::int32_t, 2> ints = {cplx, sub.sub};
+    const bool stored_all = each_selected_node([&](std::int32_t node) {
+      std::int32_t target = kNone;
+      if (change) {
+        target = find_load(owner_head(lcase, 2, node), sub.code, index, sub.sub);
+        if (target == kNone) {
+          say_int(-7003, node_number(node), -1);
+          return true;
+        }
+      }
+      std::array<float, 12> global = values;
+      if (cs.transformation) {
+        to_global(cs.axes, &global[0]);
+        to_global(cs.axes, &global[3]);
+        if (cplx != 2) {
+          to_global(cs.axes, &global[6]);
+          to_global(cs.axes, &global[9]);
+        }
+      }
+      if (sub.code == 1 && !prescription_fits(node, global, values, cs.pointer, cplx)) {
+        say_int(-7011, node_number(node), -1);
+        return true;
+      }
+      if (change) {
+        rewrite_load(target, std::span(ints).first(static_cast<std::size_t>(sub.ni)), global);
+      } else {
+        const std::int32_t key[2] = {sub.code, 0};
+        std::int32_t status = 0;
+        NEWLOD(lcase, 2, node, 2, key, sub.ni, 12, target, status);
+        if (status != 0) return false;
+        PLODAR(target, sub.ni, ints.data(), 12, global.data());
+      }
+      ++count;
+      return true;
+    });
+    if (!stored_all) return Next::Stop;
+    report_count(change, count);
+    return Next::TypeList;
+  }
+}
+
+Next node_loads(bool change, std::int32_t lcase) {
+  LoadCommandState& memory = command_memory();
+  for (;;) {
+    std::int32_t nodes = 0, entries = 0;
+    NUMNOD(nodes, entries);
+    if (nodes == 0) {
+      say(-206, -1);
+      return Next::TypeList;
+    }
+    std::int32_t choice = 0;
+    if (!ask_list(-2003, choice, memory.node_subtype)) return Next::Stop;
+    if (choice < 1 || choice > 3) return Next::TypeList;
+    memory.node_subtype = choice;
+    std::int32_t count = 0;
+    if (!select_nodes(count)) return Next::Stop;
+    if (count > 0 && node_values(change, lcase, kNodeSubtypes[choice - 1]) == Next::Stop)
+      return Next::Stop;
+    CMDEND();
+  }
+}
+
+// --- element loads ------------------------------------------------------------------------
+
+enum class ElementKind { Point, Distributed, Line, TemperatureSame, TemperatureDifferent };
+
+// LODINP form, load type code, second integer, integers and reals stored.
+struct ElementSubtype {
+  std::int32_t form;
+  std::int32_t code;
+  std::int32_t sub;
+  std::int32_t ni;
+  std::int32_t nr;
+};
+
+ElementSubtype element_subtype(ElementKind kind) {
+  switch (kind) {
+    case ElementKind::Point: return {5, 4, 2, 7, 14};
+    case ElementKind::Distributed: return {4, 4, 1, 7, 14};
+    case ElementKind::Line: return {9, 4, 1, 7, 14};
+    case ElementKind::TemperatureSame: return {6, 5, 1, 5, 4};
+    case ElementKind::TemperatureDifferent: return {7, 5, 1, 5, 4};
+  }
+  MSGSYS("LOAD  ");
+}
+
+bool is_temperature(ElementKind kind) {
+  return kind == ElementKind::TemperatureSame || kind == ElementKind::TemperatureDifferent;
+}
+
+// The integers of an element load.
+std::array<std::int32_t, 7> element_ints(ElementKind kind, std::int32_t cplx, std::int32_t mode) {
+  if (is_temperature(kind))
+    return {0, 1, 2, 0, kind == ElementKind::TemperatureSame ? 1 : 2, 0, 0};
+  return {cplx, kind == ElementKind::Point ? 2 : 1, 6, 0, 0, 0, mode};
+}
+
+std::int32_t first_element_load(std::int32_t lcase, const ElementSubtype& sub, std::int32_t index) {
+  std::int32_t found = kNone;
+  each_selected_element([&](std::int32_t element) {
+    found = find_load(owner_head(lcase, 4, element), sub.code, index, sub.sub);
+    return found == kNone;
+  });
+  return found;
+}
+
+// The line of a LINE-LOAD: its end values at A and at B.
+struct LineValues {
+  std::array<float, 3> a{};
+  std::array<float, 3> b{};
+  std::array<float, 6> first{};  // forces and second part at A
+  std::array<float, 6> delta{};  // at B less at A
+};
+
+LineValues line_values(const std::array<std::int32_t, 3>& ends, const std::array<float, 14>& v) {
+  if (ends[0] == kNone || ends[1] == kNone) MSGSYS("LOAD  ");
+  LineValues line;
+  GNODXZ(ends[0], line.a);
+  GNODXZ(ends[1], line.b);
+  for (std::size_t j = 0; j < 3; ++j) {
+    line.first[j] = v[2 + j];
+    line.first[3 + j] = v[8 + j];
+    line.delta[j] = v[5 + j] - v[2 + j];
+    line.delta[3 + j] = v[11 + j] - v[8 + j];
+  }
+  return line;
+}
+
+// The element's end values of a line load, by the projections of its nodes.
+void interpolate_line(std::int32_t element, const LineValues& line, std::array<float, 14>& v) {
+  std::int32_t nodes[2] = {kNone, kNone}, count = 0;
+  GELBIP(element, 2, nodes, count);
+  v[0] = 0.0f;
+  v[1] = 0.0f;
+  for (std::size_t k = 0; k < 2; ++k) {
+    std::array<float, 3> xyz{}, foot{};
+    float distance = 0.0f, t = 0.0f;
+    GNODXZ(nodes[k], xyz);
+    PRJLIN(xyz.data(), line.a.data(), line.b.data(), 3, foot.data(), distance, t);
+    for (std::size_t j = 0; j < 3; ++j) {
+      v[2 + 3 * k + j] = line.first[j] + t * line.delta[j];
+      v[8 + 3 * k + j] = line.first[3 + j] + t * line.delta[3 + j];
+    }
+  }
+}
+
+// The checks of sub-step 3 for one element; false (after its message, if
+// any) when the element cannot take the load.
+bool element_takes(std::int32_t element, ElementKind kind, std::int32_t mode,
+                   const std::array<float, 14>& v) {
+  float length = 0.0f;
+  std::int32_t status = 0, type = 0;
+  ELFLEN(element, mode, length, status);
+  if (status != 0) return false;
+  GELIDT(element, 207, type);
+  if (kind == ElementKind::Point) {
+    if (v[0] < 0.005f * length || v[0] > 0.995f * length) {
+      say_int(-7010, element_number(element), -1);
+      return false;
+    }
+  } else if (kind == ElementKind::Distributed && type == 15) {
+    if (v[0] + v[1] > length) {
+      say_int(-7009, element_number(element), -1);
+      return false;
+    }
+  } else if (kind == ElementKind::Distributed && (v[0] != 0.0f || v[1] != 0.0f)) {
+    say_int(-7008, element_number(element), -1);
+    return false;
+  }
+  return true;
+}
+
+// Element types a new load of KIND may go on.
+bool type_allowed(std::int32_t element, ElementKind kind) {
+  std::int32_t type = 0;
+  GELIDT(element, 207, type);
+  return kind == ElementKind::Point ? type == 15 : type == 10 || type == 15;
+}
+
+// Steps 4 to 8 of element loads on the current selection.
+Next element_values(bool change, std::int32_t lcase, ElementKind kind, std::int32_t preset,
+                    std::array<std::int32_t, 3>& ends) {
+  const ElementSubtype sub = element_subtype(kind);
+  for (;;) {
+    Coordinates cs;
+    if (!is_temperature(kind) && !ask_coordinates(-2013, cs)) return Next::Stop;
+    std::array<float, 14> values{};
+    std::int32_t cplx = 0, zero = 0, index = 1;
+    if (change) {
+      if (!ask_load_index(index)) return Next::Stop;
+      const std::int32_t found = first_element_load(lcase, sub, index);
+      if (found == kNone) {
+        say(-7006, -1);
+        CMDEND();
+        std::int32_t count = 0;
+        if (!select_elements(preset, count, ends)) return Next::Stop;
+        if (count == 0) return Next::TypeList;
+        continue;
+      }
+      const LoadArrays stored = read_load(found);
+      std::copy_n(stored.reals.begin(), std::min<std::int32_t>(stored.nr, sub.nr), values.begin());
+      cplx = stored.ints[0];
+    }
+    LODINP(change ? 1 : 0, sub.form, cplx, sub.nr, values, zero);
+    if (aborted()) return Next::Stop;
+    if (!change && zero == 1) {
+      say(-7012, -1);
+      return Next::TypeList;
+    }
+    LineValues line;
+    if (kind == ElementKind::Line) line = line_values(ends, values);
+
+    const std::int32_t mode = int_item(150);
+    const std::array<std::int32_t, 7> ints = element_ints(kind, cplx, mode);
+    std::int32_t count = 0;
+    const bool stored_all = each_selected_element([&](std::int32_t element) {
+      std::int32_t target = kNone;
+      if (change) {
+        target = find_load(owner_head(lcase, 4, element), sub.code, index, sub.sub);
+        if (target == kNone) {
+          say_int(-7007, element_number(element), -1);
+          return true;
+        }
+      } else if (!type_allowed(element, kind)) {
+        say_int(-7008, element_number(element), -1);
+        return true;
+      }
+      std::array<float, 14> v = values;
+      if (!is_temperature(kind)) {
+        if (!element_takes(element, kind, mode, v)) return true;
+        if (kind == ElementKind::Line) interpolate_line(element, line, v);
+        if (cs.system != 1) {
+          std::array<float, 9> axes = cs.axes;
+          if (!cs.transformation) {
+            std::int32_t deflt = 0, status = 0;
+            ELAXLD(element, real_item(202), axes, deflt, status);
+            if (status != 0) MSGSYS("LOAD  ");
+          }
+          to_global(axes, &v[2]);
+          to_global(axes, &v[5]);
+          if (cplx != 2) {
+            to_global(axes, &v[8]);
+            to_global(axes, &v[11]);
+          }
+        }
+      }
+      const std::span<const float> reals(v.data(), static_cast<std::size_t>(sub.nr));
+      const std::span<const std::int32_t> stored_ints(ints.data(), static_cast<std::size_t>(sub.ni));
+      if (change) {
+        rewrite_load(target, stored_ints, reals);
+      } else {
+        const std::int32_t key[2] = {sub.code, 0};
+        std::int32_t status = 0;
+        NEWLOD(lcase, 4, element, 2, key, sub.ni, sub.nr, target, status);
+        if (status != 0) return false;
+        PLODAR(target, sub.ni, ints.data(), sub.nr, v.data());
+      }
+      ++count;
+      return true;
+    });
+    if (!stored_all) return Next::Stop;
+    report_count(change, count);
+    return Next::TypeList;
+  }
+}
+
+// The subtype of list -2004 (and -2016 for temperatures). False on abort;
+// KIND unset (END) goes back.
+enum class Pick { Kind, Back, Again, Stop };
+
+Pick ask_element_kind(ElementKind& kind) {
+  LoadCommandState& memory = command_memory();
+  std::int32_t choice = 0;
+  if (!ask_list(-2004, choice, memory.element_subtype)) return Pick::Stop;
+  if (choice < 1 || choice > 4) return Pick::Back;
+  memory.element_subtype = choice;
+  if (choice == 1) kind = ElementKind::Point;
+  if (choice == 2) kind = ElementKind::Distributed;
+  if (choice == 3) kind = ElementKind::Line;
+  if (choice != 4) return Pick::Kind;
+  std::int32_t option = 0;
+  if (!ask_list(-2016, option)) return Pick::Stop;
+  if (option == 1) kind = ElementKind::TemperatureSame;
+  if (option == 2) kind = ElementKind::TemperatureDifferent;
+  return option == 1 || option == 2 ? Pick::Kind : Pick::Again;
+}
+
+Next element_loads(bool change, std::int32_t lcase) {
+  for (;;) {
+    std::int32_t elements = 0;
+    NUMEL(elements);
+    if (elements == 0) {
+      say(-302, -1);
+      return Next::TypeList;
+    }
+    ElementKind kind = ElementKind::Point;
+    const Pick pick = ask_element_kind(kind);
+    if (pick == Pick::Stop) return Next::Stop;
+    if (pick == Pick::Back) return Next::TypeList;
+    if (pick == Pick::Again) continue;
+    const std::int32_t preset = kind == ElementKind::Line ? 3 : 0;
+    std::int32_t count = 0;
+    std::array<std::int32_t, 3> ends{};
+    if (!select_elements(preset, count, ends)) return Next::Stop;
+    if (count > 0 && element_values(change, lcase, kind, preset, ends) == Next::Stop)
+      return Next::Stop;
+    CMDEND();
+  }
+}
+
+// --- loads of the structure ------------------------------------------------------------------
+
+Next gravity(bool change, std::int32_t lcase) {
+  std::int32_t load = structure_load(lcase, 1);
+  if (change == (load == kNone)) {
+    say(change ? -7017 : -7016, -1);
+    CMDEND();
+    return Next::TypeList;
+  }
+  std::array<float, 3> g = {0.0f, 0.0f, -9.81f};
+  std::array<std::int32_t, 2> ints = {0, 0};
+  if (change) {
+    const LoadArrays stored = read_load(load);
+    std::copy_n(stored.reals.begin(), 3, g.begin());
+    ints = {stored.ints[0], stored.ints[1]};
+  }
+  std::int32_t answer = 0;
+  if (!ask_list(-2012, answer, change ? std::clamp(ints[1] + 1, 1, 2) : 1)) return Next::Stop;
+  ints[1] = answer - 1;
+  for (std::size_t j = 0; j < 3; ++j)
+    if (!ask_real(prompt_with(-7021, {kAxis[j]}), g[j], true, g[j])) return Next::Stop;
+
+  if (!change && g[0] == 0.0f && g[1] == 0.0f && g[2] == 0.0f) {
+    say(-7012, -1);
+  } else {
+    if (change) {
+      rewrite_load(load, ints, g);
+    } else {
+      const std::int32_t key[2] = {1, 0};
+      std::int32_t status = 0;
+      NEWLOD(lcase, 1, kNone, 2, key, 2, 3, load, status);
+      if (status != 0) return Next::Stop;
+      PLODAR(load, 2, ints.data(), 3, g.data());
+    }
+    report_count(change, 1);
+  }
+  CMDEND();
+  return Next::TypeList;
+}
+
+// The two axis points; asked again while they are too close to give an axis.
+bool ask_axis(const std::array<float, 8>& deflt, std::array<float, 8>& v) {
+  for (;;) {
+    for (std::size_t p = 0; p < 2; ++p)
+      for (std::size_t j = 0; j < 3; ++j)
+        if (!ask_real(prompt_with(-7031, {kPoint[p], kAxis[j]}), deflt[3 * p + j], true,
+                      v[3 * p + j]))
+          return false;
+    const float distance = VECDST(3, &v[0], &v[3]);
+    if (distance >= CORTOL() && distance > 0.0f) return true;
+    BLMMSG(-7028);
+    MSGPRE(distance);
+    MSGUSE(-1);
+    NEWTRY(6);
+  }
+}
+
+Next rotation(bool change, std::int32_t lcase) {
+  std::int32_t load = structure_load(lcase, 4);
+  if (change == (load == kNone)) {
+    say(change ? -7030 : -7029, -1);
+    return Next::TypeList;
+  }
+  std::array<float, 8> deflt{};
+  std::int32_t stored_count = 8;
+  if (change) {
+    const LoadArrays stored = read_load(load);
+    stored_count = std::min(stored.nr, 8);
+    std::copy_n(stored.reals.begin(), stored_count, deflt.begin());
+  }
+  std::array<float, 8> v = deflt;
+  if (!ask_axis(deflt, v)) return Next::Stop;
+  for (;;) {
+    if (!ask_real(prompt(-7032), deflt[6], change, v[6])) return Next::Stop;
+    if ((!change || stored_count >= 8) && !ask_real(prompt(-7033), deflt[7], change, v[7]))
+      return Next::Stop;
+    if (change || v[6] != 0.0f || v[7] != 0.0f) break;
+    say(-7012, -1);
+    NEWTRY(2);
+  }
+  if (change) {
+    rewrite_load(load, {}, std::span<const float>(v.data(), static_cast<std::size_t>(stored_count)));
+  } else {
+    const std::int32_t key[2] = {4, 0};
+    const std::int32_t ints[2] = {0, 0};
+    std::int32_t status = 0;
+    NEWLOD(lcase, 1, kNone, 2, key, 2, 8, load, status);
+    if (status != 0) return Next::Stop;
+    PLODAR(load, 2, ints, 8, v.data());
+  }
+  report_count(change, 1);
+  CMDEND();
+  return Next::TypeList;
+}
+
+// --- frame ----------------------------------------------------------------------------------
+
+enum class LoadType { Node, Element, Gravity, ToMasses, Rotation, End };
+
+// Step 2 and the branches; returns when END is answered (back to the load
+// case) or the handler ends.
+Next load_types(bool change, std::int32_t lcase) {
+  static constexpr LoadType kLoadList[] = {LoadType::Node, LoadType::Element, LoadType::Gravity,
+                                           LoadType::Rotation, LoadType::End};
+  static constexpr LoadType kChangeList[] = {LoadType::Node, LoadType::Element, LoadType::Gravity,
+                                             LoadType::ToMasses, LoadType::Rotation, LoadType::End};
+  for (;;) {
+    std::int32_t choice = 0;
+    if (!ask_list(change ? -2007 : -2002, choice)) return Next::Stop;
+    const std::span<const LoadType> types =
+        change ? std::span<const LoadType>(kChangeList) : std::span<const LoadType>(kLoadList);
+    if (choice < 1 || choice > static_cast<std::int32_t>(types.size())) return Next::TypeList;
+    Next next = Next::TypeList;
+    switch (types[static_cast<std::size_t>(choice - 1)]) {
+      case LoadType::Node: next = node_loads(change, lcase); break;
+      case LoadType::Element: next = element_loads(change, lcase); break;
+      case LoadType::Gravity: next = gravity(change, lcase); break;
+      case LoadType::ToMasses: next = to_masses(lcase) ? Next::TypeList : Next::Stop; break;
+      case LoadType::Rotation: next = rotation(change, lcase); break;
+      case LoadType::End: return Next::TypeList;
+    }
+    if (next == Next::Stop) return Next::Stop;
+  }
+}
+
+}  // namespace
+
+void LOAD(std::int32_t& CHANGE, std::int32_t& LCASE) {
+  const bool change = CHANGE != 0;
+  while (ask_load_case(change, LCASE))
+    if (load_types(change, LCASE) == Next::Stop) return;
+}
+
+void reset_load_command() { command_memory() = LoadCommandState{}; }
+
+}  // namespace blm

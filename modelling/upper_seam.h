@@ -41,8 +41,8 @@ struct UpperSeam {
   // Developers of the modelling commands add here, in this section, the calls
   // they make into that subsystem, each with a default that does nothing and
   // claims nothing (in upper_seam.cpp).
-  // Deletes every member concept holding ELEMENT (reporting what it deleted);
-  // STATUS 0, negative when nothing was deleted.
+  // Deletes the member concept holding ELEMENT (reporting what it deleted);
+  // STATUS 0, or the non-zero status of a failed list access.
   void (*DMEMCO)(std::int32_t element, std::int32_t& status) = nullptr;
   // Concept query by element or node (ITEM) in mode MODE 0..7: the concept
   // found, the related item (in: a node in modes 5 and 6), the counts of

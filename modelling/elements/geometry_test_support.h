@@ -14,6 +14,7 @@
 #include "control/main/program_test_support.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
+#include "modelling/upper_seam.h"
 
 namespace blm::geomtest {
 
@@ -26,6 +27,15 @@ inline constexpr std::int32_t kCurvedBeam = 23;
 
 class ModelTest : public program_test::ProgramTest {
  protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    reset_upper_seam();
+  }
+  void TearDown() override {
+    reset_upper_seam();
+    ProgramTest::TearDown();
+  }
+
   // Opens a new model with the terminal giving LINES.
   void open(std::vector<std::string> lines = {}) {
     type(std::move(lines));

@@ -20,6 +20,7 @@
 #include "modelling/elements/element_commands.h"
 #include "modelling/elements/geometry.h"
 #include "modelling/nodes/node_dialog.h"
+#include "modelling/nodes/node_numbers.h"
 #include "modelling/nodes/nodes.h"
 #include "runtime/messages/messages.h"
 
@@ -35,7 +36,7 @@ std::int32_t highest_number() {
   return value;
 }
 
-bool in_range(double number) { return number >= 1.0 && number <= highest_number(); }
+using node_numbers::in_range;
 
 // A series bound for a message field: rounded and kept inside 32 bits.
 std::int32_t message_number(double number) {
@@ -120,15 +121,18 @@ std::int32_t skip_used_node_numbers(std::int32_t number) {
   }
 }
 
-// ---- INPNNO ---------------------------------------------------------------------------
+// ---- Node numbering questions ---------------------------------------------------------
 
-namespace {
+namespace node_numbers {
 
-// STEP: first number and step until the whole series is free.
-bool node_series(std::int32_t count, std::span<std::int32_t> numbers) {
+bool in_range(double number) { return number >= 1.0 && number <= highest_number(); }
+
+bool number_series(std::int32_t mode, std::int32_t count, std::span<std::int32_t> numbers,
+                   bool raise) {
   CommandState& state = command_state();
   for (;;) {
     std::int32_t first = 0;
+    if (mode != 0) DEFOFF();
     NXTINT(first, state.next_node, nd::prompt(-6510));
     if (nd::aborted()) return false;
     if (!in_range(first)) {
@@ -148,27 +152,28 @@ bool node_series(std::int32_t count, std::span<std::int32_t> numbers) {
       nd::refuse_number(-110, message_number(last), 2);
       continue;
     }
-    bool free = true;
-    for (std::int32_t k = 0; k < count && free; ++k) {
+    bool passed = true;
+    for (std::int32_t k = 0; k < count && passed; ++k) {
       std::int32_t node = NONEPT();
-      free = CHNDNO(first + k * step, 0, 2, node) == 0;
+      passed = CHNDNO(first + k * step, mode, 2, node) == 0;
     }
-    if (!free) continue;
+    if (!passed) continue;
     for (std::int32_t k = 0; k < count; ++k) {
       numbers[static_cast<std::size_t>(k)] = first + k * step;
-      nd::raise_next_node(first + k * step);
+      if (raise) nd::raise_next_node(first + k * step);
     }
     return true;
   }
 }
 
-// A list of numbers, the first already answered.
-void node_list(std::int32_t count, std::span<std::int32_t> numbers, std::int32_t value) {
+bool number_list(std::int32_t mode, std::int32_t count, std::span<std::int32_t> numbers,
+                 std::int32_t first) {
   CommandState& state = command_state();
+  std::int32_t value = first;
   std::int32_t given = 0;
   for (;;) {
     std::int32_t node = NONEPT();
-    bool accepted = CHNDNO(value, 0, 1, node) == 0;
+    bool accepted = CHNDNO(value, mode, 1, node) == 0;
     if (accepted) {
       const auto taken = numbers.first(static_cast<std::size_t>(given));
       if (std::find(taken.begin(), taken.end(), value) != taken.end()) {
@@ -178,15 +183,27 @@ void node_list(std::int32_t count, std::span<std::int32_t> numbers, std::int32_t
     }
     if (accepted) {
       numbers[static_cast<std::size_t>(given++)] = value;
-      state.next_node = skip_used_node_numbers(std::max(state.next_node, value + 1));
-      if (given == count) return;
+      if (mode == 0)
+        state.next_node = skip_used_node_numbers(std::max(state.next_node, value + 1));
+      if (given == count) return true;
     }
+    if (mode != 0) DEFOFF();
     NXTINT(value, state.next_node, nd::filled(nd::prompt(-6516), count - given));
-    if (nd::aborted()) return;
+    if (nd::aborted()) return false;
   }
 }
 
-}  // namespace
+bool auto_numbers_fit(std::int32_t count, std::int32_t automatic) {
+  const double last = command_state().next_node + static_cast<double>(count) - 1.0;
+  if (in_range(last)) return true;
+  nd::refuse_number(-110, message_number(last), automatic != 0 ? 0 : 1);
+  if (automatic != 0) give_up_automatic();
+  return false;
+}
+
+}  // namespace node_numbers
+
+// ---- INPNNO ---------------------------------------------------------------------------
 
 void INPNNO(std::int32_t count, std::span<std::int32_t> numbers) {
   std::int32_t automatic = 0;
@@ -196,17 +213,15 @@ void INPNNO(std::int32_t count, std::span<std::int32_t> numbers) {
     std::int32_t choice = kAuto;
     if (!ask_numbering(automatic, count, -1009, -1001, state.next_node, choice)) return;
     if (choice == kList) {
-      node_list(count, numbers, GETINT());
+      node_numbers::number_list(0, count, numbers, GETINT());
       return;
     }
     if (choice == kStep) {
-      node_series(count, numbers);
+      node_numbers::number_series(0, count, numbers, true);
       return;
     }
-    const double last = state.next_node + static_cast<double>(count) - 1.0;
-    if (!in_range(last)) {
-      nd::refuse_number(-110, message_number(last), automatic != 0 ? 0 : 1);
-      if (automatic != 0) return give_up_automatic();
+    if (!node_numbers::auto_numbers_fit(count, automatic)) {
+      if (automatic != 0) return;
       continue;
     }
     for (std::int32_t i = 0; i < count; ++i) {

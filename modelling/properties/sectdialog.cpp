@@ -1,0 +1,352 @@
+// Section input dialogs. Each profile type is a table of questions (prompt,
+// stored position, new-mode default, acceptance test) read by one routine;
+// the answers are kept in the dialog's own copy, indexed by stored position,
+// and reach the caller's vector only after the last answer, so an abort
+// leaves the caller's vector as it was.
+#include "modelling/properties/sectdialog.h"
+
+#include <array>
+#include <cmath>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "control/cmdinput/cmdinput.h"
+#include "control/vocab/vocab.h"
+#include "modelling/properties/sectcalc.h"
+#include "runtime/messages/messages.h"
+
+namespace blm {
+
+namespace {
+
+// Answers by stored position 1..36 (index 0 unused).
+using Answers = std::array<float, 37>;
+
+// The new-mode default of a question.
+enum class Default { kNone, kOne, kFrom };
+
+struct Question {
+  std::int32_t prompt;   // prompt code
+  std::int32_t pos;      // stored position (25 on)
+  Default def;
+  std::int32_t from;     // kFrom: the position whose answer is the default
+  bool (*accept)(const Answers& a, float v);
+};
+
+constexpr std::int32_t kSfyPrompt = -6715;
+constexpr std::int32_t kSfzPrompt = -6716;
+constexpr std::int32_t kIllegalValue = -702;
+constexpr std::int32_t kNotUnsymmetrical = -703;
+constexpr std::int32_t kWebList = -702;
+
+bool positive(const Answers&, float v) { return v > 0.0f; }
+
+std::string prompt_text(std::int32_t code) {
+  std::string text(53, ' ');
+  BLMNXT(code, text);
+  return text;
+}
+
+bool aborted() { return TRMNAT() == 1; }
+
+void refuse(std::int32_t message) {
+  BLMMSG(message);
+  MSGUSE(-1);
+}
+
+// One value asked until it passes ACCEPT; false after an abort. MODE
+// non-zero offers STORED (the caller's value at that position).
+bool ask(const Question& q, std::span<const float, 36> stored, std::int32_t mode, Answers& a) {
+  const std::string prompt = prompt_text(q.prompt);
+  for (;;) {
+    float deflt = 0.0f;
+    bool has_default = true;
+    if (mode != 0) {
+      deflt = stored[static_cast<std::size_t>(q.pos - 1)];
+    } else if (q.def == Default::kOne) {
+      deflt = 1.0f;
+    } else if (q.def == Default::kFrom) {
+      deflt = a[static_cast<std::size_t>(q.from)];
+    } else {
+      has_default = false;
+    }
+    if (!has_default) DEFOFF();
+    float v = 0.0f;
+    NXTREA(v, deflt, prompt);
+    if (aborted()) return false;
+    if (q.accept(a, v)) {
+      a[static_cast<std::size_t>(q.pos)] = v;
+      return true;
+    }
+    refuse(kIllegalValue);
+    NEWTRY(1);
+  }
+}
+
+bool ask_all(std::span<const Question> questions, std::span<const float, 36> stored,
+             std::int32_t mode, Answers& a) {
+  for (const Question& q : questions)
+    if (!ask(q, stored, mode, a)) return false;
+  return true;
+}
+
+// The web location of a CHANNEL or L into position POS (1.0 POSITIVE, 0.0
+// NEGATIVE); false after an abort.
+bool ask_web_location(std::int32_t pos, std::span<const float, 36> stored, std::int32_t mode,
+                      Answers& a) {
+  std::string title(80, ' ');
+  std::vector<std::string> alts(2, std::string(40, ' '));
+  std::int32_t own = 0, count = 0;
+  BLMNXA(kWebList, 2, own, title, alts, count);
+  const std::int32_t deflt =
+      mode != 0 && stored[static_cast<std::size_t>(pos - 1)] < 0.5f ? 2 : 1;
+  std::int32_t choice = 0;
+  NXTALT(choice, deflt, title, alts, count);
+  if (aborted()) return false;
+  a[static_cast<std::size_t>(pos)] = choice == 2 ? 0.0f : 1.0f;
+  return true;
+}
+
+// Answers the dialog starts from: the caller's values in change mode (so
+// that positions not asked keep a defined value), zeros otherwise.
+Answers start_answers(std::span<const float, 36> values, std::int32_t mode) {
+  Answers a{};
+  if (mode != 0)
+    for (std::size_t i = 0; i < 36; ++i) a[i + 1] = values[i];
+  return a;
+}
+
+using Calculator = void (*)(std::span<const float>, std::span<float>);
+
+// Steps 4 and 5 of every profile dialog: the calculator on the dimensions
+// (positions 25..LAST), the dimensions stored, zeros behind them.
+void finish(const Answers& a, std::int32_t last, Calculator calc, std::span<float, 36> values) {
+  const std::span<const float> dims(a.data() + 25, static_cast<std::size_t>(last - 24));
+  calc(dims, values);
+  for (std::int32_t pos = 25; pos <= 36; ++pos)
+    values[static_cast<std::size_t>(pos - 1)] = pos <= last ? a[static_cast<std::size_t>(pos)] : 0.0f;
+}
+
+// A profile dialog without web location or restart.
+void profile(std::span<const Question> questions, std::int32_t last, Calculator calc,
+             std::span<float, 36> values, std::int32_t mode, std::int32_t& status) {
+  status = 1;
+  Answers a = start_answers(values, mode);
+  if (!ask_all(questions, values, mode, a)) {
+    status = -1;
+    return;
+  }
+  finish(a, last, calc, values);
+}
+
+// --- question tables -------------------------------------------------------------
+
+constexpr Question kPipe[] = {
+    {-6739, 26, Default::kNone, 0, positive},
+    {-6740, 27, Default::kNone, 0,
+     [](const Answers& a, float v) { return v > 0.0f && 2.0f * v < a[26]; }},
+    {kSfyPrompt, 28, Default::kOne, 0, positive},
+    {kSfzPrompt, 29, Default::kOne, 0, positive},
+};
+
+constexpr Question kIProfile[] = {
+    {-6717, 25, Default::kNone, 0, positive},
+    {-6718, 27, Default::kNone, 0, positive},
+    {-6719, 28, Default::kNone, 0, [](const Answers& a, float v) { return v > 0.0f && v < a[25]; }},
+    {-6720, 26, Default::kNone, 0, [](const Answers& a, float v) { return v > 0.0f && v < a[27]; }},
+    {-6721, 29, Default::kFrom, 27, [](const Answers& a, float v) { return v > a[26]; }},
+    {-6722, 30, Default::kFrom, 28,
+     [](const Answers& a, float v) { return v > 0.0f && v < a[25] - a[28]; }},
+    {kSfyPrompt, 31, Default::kOne, 0, positive},
+    {kSfzPrompt, 32, Default::kOne, 0, positive},
+};
+
+// UNSYM.-I: the first seven questions, then (after the centred-flanges
+// test) the last three.
+constexpr Question kUnsymmetricalI[] = {
+    {-6717, 25, Default::kNone, 0, positive},
+    {-6718, 27, Default::kNone, 0, [](const Answers&, float v) { return v >= 0.0f; }},
+    {-6723, 28, Default::kNone, 0, [](const Answers& a, float v) { return v < a[27]; }},
+    {-6719, 29, Default::kNone, 0, [](const Answers& a, float v) { return v > 0.0f && v < a[25]; }},
+    {-6720, 26, Default::kNone, 0,
+     [](const Answers& a, float v) {
+       return v > 0.0f && v <= a[27] && v / 2.0f < a[28] && v / 2.0f < a[27] - a[28];
+     }},
+    {-6721, 30, Default::kFrom, 27, [](const Answers& a, float v) { return v >= a[26]; }},
+    {-6724, 31, Default::kFrom, 28,
+     [](const Answers& a, float v) { return a[26] / 2.0f <= v && a[26] / 2.0f <= a[30] - v; }},
+    {-6722, 32, Default::kFrom, 29,
+     [](const Answers& a, float v) { return v > 0.0f && v < a[25] - a[29]; }},
+    {kSfyPrompt, 33, Default::kOne, 0, positive},
+    {kSfzPrompt, 34, Default::kOne, 0, positive},
+};
+constexpr std::size_t kUnsymmetricalFirst = 7;
+
+constexpr Question kChannel[] = {
+    {-6717, 25, Default::kNone, 0, positive},
+    {-6725, 27, Default::kNone, 0, positive},
+    {-6726, 28, Default::kNone, 0,
+     [](const Answers& a, float v) { return v > 0.0f && v < a[25] / 2.0f; }},
+    {-6720, 26, Default::kNone, 0, [](const Answers& a, float v) { return v > 0.0f && v < a[27]; }},
+    {kSfyPrompt, 29, Default::kOne, 0, positive},
+    {kSfzPrompt, 30, Default::kOne, 0, positive},
+};
+
+constexpr Question kBox[] = {
+    {-6717, 25, Default::kNone, 0, positive},
+    {-6728, 29, Default::kNone, 0, positive},
+    {-6729, 28, Default::kNone, 0, [](const Answers& a, float v) { return v > 0.0f && v < a[25]; }},
+    {-6730, 26, Default::kNone, 0,
+     [](const Answers& a, float v) { return v > 0.0f && 2.0f * v < a[29]; }},
+    {-6731, 27, Default::kFrom, 28,
+     [](const Answers& a, float v) { return v > 0.0f && v < a[25] - a[28]; }},
+    {kSfyPrompt, 30, Default::kOne, 0, positive},
+    {kSfzPrompt, 31, Default::kOne, 0, positive},
+};
+
+constexpr Question kBar[] = {
+    {-6717, 25, Default::kNone, 0, positive},
+    {-6734, 26, Default::kNone, 0, positive},
+    {-6735, 27, Default::kNone, 0, positive},
+    {kSfyPrompt, 28, Default::kOne, 0, positive},
+    {kSfzPrompt, 29, Default::kOne, 0, positive},
+};
+
+constexpr Question kLProfile[] = {
+    {-6717, 25, Default::kNone, 0, positive},
+    {-6720, 26, Default::kNone, 0, positive},
+    {-6725, 27, Default::kNone, 0, [](const Answers& a, float v) { return v > a[26]; }},
+    {-6726, 28, Default::kFrom, 26, [](const Answers& a, float v) { return v > 0.0f && v < a[25]; }},
+    {kSfyPrompt, 29, Default::kOne, 0, positive},
+    {kSfzPrompt, 30, Default::kOne, 0, positive},
+};
+
+constexpr Question kDoubleBottom[] = {
+    {-6717, 25, Default::kNone, 0, positive},
+    {-6720, 26, Default::kNone, 0, positive},
+    {-6736, 27, Default::kNone, 0, positive},
+    {-6737, 28, Default::kFrom, 27,
+     [](const Answers& a, float v) { return v > 0.0f && a[27] + v < a[25]; }},
+    {-6738, 29, Default::kNone, 0, [](const Answers& a, float v) { return v > a[26]; }},
+    {kSfyPrompt, 30, Default::kOne, 0, positive},
+    {kSfzPrompt, 31, Default::kOne, 0, positive},
+};
+
+// GENERAL: value i asked with prompt -(6700 + i), tested by its kind.
+enum class Sign { kPositive, kNonNegative, kAny };
+constexpr std::array<Sign, 14> kGeneralSigns = {
+    Sign::kPositive,    Sign::kPositive,    Sign::kPositive,    Sign::kPositive,
+    Sign::kAny,         Sign::kNonNegative, Sign::kNonNegative, Sign::kNonNegative,
+    Sign::kNonNegative, Sign::kNonNegative, Sign::kAny,         Sign::kAny,
+    Sign::kNonNegative, Sign::kNonNegative};
+
+bool passes(Sign sign, float v) {
+  switch (sign) {
+    case Sign::kPositive: return v > 0.0f;
+    case Sign::kNonNegative: return v >= 0.0f;
+    case Sign::kAny: return true;
+  }
+  return true;
+}
+
+}  // namespace
+
+void GENINP(std::span<float, 36> values, std::int32_t mode, std::int32_t& status) {
+  status = 1;
+  for (std::size_t i = 0; i < kGeneralSigns.size(); ++i) {
+    const std::string prompt = prompt_text(-(6701 + static_cast<std::int32_t>(i)));
+    float v = 0.0f;
+    for (;;) {
+      if (mode == 0) DEFOFF();
+      NXTREA(v, mode != 0 ? values[i] : 0.0f, prompt);
+      if (aborted()) {
+        status = -1;
+        return;
+      }
+      if (passes(kGeneralSigns[i], v)) break;
+      refuse(kIllegalValue);
+      NEWTRY(1);
+    }
+    values[i] = v;
+    // A product of inertia this large leaves no positive principal moments.
+    if (i == 4 && std::fabs(v) >= std::sqrt(values[2] * values[3])) {
+      BLMMSG(-745);
+      MSGUSE(1);
+    }
+  }
+}
+
+void PIPINP(std::span<float, 36> values, std::int32_t mode, std::int32_t& status) {
+  status = 1;
+  Answers a = start_answers(values, mode);
+  if (!ask_all(kPipe, values, mode, a)) {
+    status = -1;
+    return;
+  }
+  a[25] = a[26] - 2.0f * a[27];
+  finish(a, 29, SCTPIP, values);
+}
+
+void IORINP(std::span<float, 36> values, std::int32_t mode, std::int32_t& status) {
+  profile(kIProfile, 32, SCTIOR, values, mode, status);
+}
+
+void USIINP(std::span<float, 36> values, std::int32_t mode, std::int32_t& status) {
+  status = 1;
+  Answers a = start_answers(values, mode);
+  const std::span<const Question> all(kUnsymmetricalI);
+  for (;;) {
+    if (!ask_all(all.first(kUnsymmetricalFirst), values, mode, a)) {
+      status = -1;
+      return;
+    }
+    // Both flanges centred on the web is a plain I: ask again from the height.
+    if (a[28] == a[27] / 2.0f && a[31] == a[30] / 2.0f) {
+      refuse(kNotUnsymmetrical);
+      NEWTRY(static_cast<std::int32_t>(kUnsymmetricalFirst));
+      continue;
+    }
+    break;
+  }
+  if (!ask_all(all.subspan(kUnsymmetricalFirst), values, mode, a)) {
+    status = -1;
+    return;
+  }
+  finish(a, 34, SCTUSI, values);
+}
+
+void CHNINP(std::span<float, 36> values, std::int32_t mode, std::int32_t& status) {
+  status = 1;
+  Answers a = start_answers(values, mode);
+  if (!ask_all(kChannel, values, mode, a) || !ask_web_location(32, values, mode, a)) {
+    status = -1;
+    return;
+  }
+  a[31] = 0.0f;
+  finish(a, 32, SCTCHN, values);
+}
+
+void BOXINP(std::span<float, 36> values, std::int32_t mode, std::int32_t& status) {
+  profile(kBox, 31, SCTBOX, values, mode, status);
+}
+
+void BARINP(std::span<float, 36> values, std::int32_t mode, std::int32_t& status) {
+  profile(kBar, 29, SCTBAR, values, mode, status);
+}
+
+void LSCINP(std::span<float, 36> values, std::int32_t mode, std::int32_t& status) {
+  status = 1;
+  Answers a = start_answers(values, mode);
+  if (!ask_all(kLProfile, values, mode, a) || !ask_web_location(31, values, mode, a)) {
+    status = -1;
+    return;
+  }
+  finish(a, 31, SCTLSC, values);
+}
+
+void DOBINP(std::span<float, 36> values, std::int32_t mode, std::int32_t& status) {
+  profile(kDoubleBottom, 31, SCTDOB, values, mode, status);
+}
+
+}  // namespace blm

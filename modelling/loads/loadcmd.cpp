@@ -691,7 +691,7 @@ Next load_types(bool change, std::int32_t lcase) {
 
 }  // namespace
 
-void LOAD(std::int32_t& CHANGE, std::int32_t& LCASE) {
+void LOAD(std::int32_t CHANGE, std::int32_t& LCASE) {
   const bool change = CHANGE != 0;
   while (ask_load_case(change, LCASE))
     if (load_types(change, LCASE) == Next::Stop) return;

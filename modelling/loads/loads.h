@@ -20,7 +20,7 @@ namespace blm {
 // case offered as default (none when below 1); out: the last load case
 // given. Returns at END of the load-case question, on abort, when a
 // selection does not end normally, or when a load cannot be created.
-void LOAD(std::int32_t& CHANGE, std::int32_t& LCASE);
+void LOAD(std::int32_t CHANGE, std::int32_t& LCASE);
 
 // Asks the values of one load into VALUES (NR reals).
 //  MODE  0 a new load (the NR values are set to 0.0 first); otherwise a

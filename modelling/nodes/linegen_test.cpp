@@ -308,5 +308,98 @@ TEST_F(LineTest, TwoLinesMustCrossBetweenTheirNodes) {
   EXPECT_NEAR(crossing[2], 0.0f, 1e-5f);
 }
 
+// --- chains of beams --------------------------------------------------------------------
+
+class BeamChainTest : public LineTest {
+ protected:
+  // Nodes 1 (0,0,0), 2 (10,0,0), 3 (20,0,0); elements of TYPE with NUMBERS
+  // between them; the status.
+  std::int32_t chain(std::int32_t type, std::int32_t nonstructural,
+                     std::vector<std::int32_t> numbers) {
+    const std::int32_t n3 = node(3, 20, 0, 0);
+    const std::int32_t nodes[3] = {n1_, n2_, n3};
+    elements_.assign(numbers.size(), NONEPT());
+    std::int32_t status = 7;
+    GENBEA(type, nonstructural, static_cast<std::int32_t>(numbers.size()), nodes, numbers,
+           elements_, status);
+    return status;
+  }
+
+  static std::int32_t pointer(std::int32_t element, std::int32_t k, std::int32_t code) {
+    std::int32_t p = 0;
+    GELIP(element, k, code, p);
+    return p;
+  }
+
+  static std::int32_t partner(std::int32_t element, std::int32_t end) {
+    std::int32_t p = 0, kind = 0, line = 0;
+    GELXTR(element, end, p, kind, line);
+    return p;
+  }
+
+  std::vector<std::int32_t> elements_;
+};
+
+TEST_F(BeamChainTest, DefaultSectionMaterialAndFlagOnEveryBeam) {
+  line_model({});
+  const float values[14] = {1, 1, 1, 1};
+  std::int32_t section = NONEPT(), material = NONEPT(), status = 0;
+  NEWSCT(4, 1, 0, values, 14, section, status);
+  NEWMAT(2, 1, values, 5, material, status);
+  PUTI(160, section);
+  PUTI(161, material);
+  command_state().next_element = 1;
+  EXPECT_EQ(chain(15, 1, {31, 32}), 0);
+  for (std::int32_t e : elements_) {
+    ASSERT_NE(e, NONEPT());
+    EXPECT_EQ(pointer(e, 1, 8), section);
+    EXPECT_EQ(pointer(e, 2, 8), section);
+    EXPECT_EQ(pointer(e, 0, 7), material);
+    std::int32_t flag = 0;
+    GELIDT(e, 211, flag);
+    EXPECT_EQ(flag, 1);
+  }
+  EXPECT_EQ(command_state().next_element, 33);
+  EXPECT_EQ(highlighted(), elements_);
+  EXPECT_EQ(partner(elements_[0], 2), NONEPT());  // automatic alignment is off
+}
+
+TEST_F(BeamChainTest, WithoutDefaultsTheBeamsHaveNoProperties) {
+  line_model({});
+  EXPECT_EQ(chain(15, 0, {1}), 0);
+  EXPECT_EQ(pointer(elements_[0], 1, 8), NONEPT());
+  EXPECT_EQ(pointer(elements_[0], 0, 7), NONEPT());
+}
+
+TEST_F(BeamChainTest, AutomaticAlignmentJoinsConsecutiveTrusses) {
+  line_model({});
+  PUTI(167, 1);
+  EXPECT_EQ(chain(10, 0, {1, 2}), 0);
+  EXPECT_EQ(partner(elements_[0], 2), elements_[1]);
+  EXPECT_EQ(partner(elements_[1], 1), elements_[0]);
+  // The truss nodes lost their rotations before the trusses came.
+  EXPECT_EQ(codes_of(n1_), kTrussOnly);
+  EXPECT_EQ(codes_of(n2_), kTrussOnly);
+}
+
+TEST_F(BeamChainTest, OneBeamIsNotAligned) {
+  line_model({});
+  PUTI(167, 1);
+  EXPECT_EQ(chain(15, 0, {1}), 0);
+  EXPECT_EQ(partner(elements_[0], 1), NONEPT());
+  EXPECT_EQ(partner(elements_[0], 2), NONEPT());
+}
+
+TEST_F(BeamChainTest, ATakenNumberStopsTheChain) {
+  line_model({});
+  const std::int32_t far = node(9, 0, 9, 0);
+  element(15, 2, n1_, far);
+  EXPECT_NE(chain(15, 0, {1, 2}), 0);
+  EXPECT_NE(elements_[0], NONEPT());
+  std::int32_t count = 0;
+  NUMEL(count);
+  EXPECT_EQ(count, 2);
+}
+
 }  // namespace
 }  // namespace blm

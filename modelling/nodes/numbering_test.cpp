@@ -176,5 +176,70 @@ TEST_F(NumberingTest, ElementNumbersByAutoAndByList) {
   EXPECT_EQ(numbers, (std::array<std::int32_t, 3>{8, 3, 4}));
 }
 
+// --- coordinate system of a new element ----------------------------------------------
+
+class CoordinateSystemTest : public NodeTest {
+ protected:
+  // A model with a beam 1 along X, a beam 2 of zero length and
+  // transformation 3; the terminal gives LINES.
+  void model(std::vector<std::string> lines) {
+    type(std::move(lines));
+    restart("/STATUS=NEW /NAME=M");
+    ASSERT_EQ(open_model(), 0);
+    const std::int32_t a = node(1, 0, 0, 0);
+    const std::int32_t b = node(2, 10, 0, 0);
+    const std::int32_t c = node(3, 0, 0, 0);
+    element(15, 1, a, b);
+    element(15, 2, a, c);
+    const float values[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    std::int32_t status = 0;
+    NEWTRN(3, values, three_, status);
+    ASSERT_EQ(status, 0);
+  }
+
+  std::int32_t three_ = NONEPT();
+};
+
+TEST_F(CoordinateSystemTest, GlobalAndExistingTransformations) {
+  model({"GLOBAL"});
+  std::int32_t transformation = 99;
+  INPCSY(transformation);
+  EXPECT_EQ(transformation, NONEPT());
+  model({"TRANSFORMATION 5", "3"});
+  INPECS(transformation);
+  EXPECT_TRUE(said("TRANSFORMATION      5 UNDEFINED"));
+  EXPECT_EQ(transformation, three_);
+}
+
+TEST_F(CoordinateSystemTest, LocalAxesOfAnElementInTheChosenOrder) {
+  // Beam 1 runs along X: local x = (1,0,0), z = (0,0,1), y = (0,1,0).
+  struct Case {
+    const char* order;
+    std::array<float, 12> values;
+  };
+  const Case cases[] = {
+      {"X-Y-Z", {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}},
+      {"Z-X-Y", {0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0}},
+      {"Y-Z-X", {0, 0, 1, 1, 0, 0, 0, 1, 0, 0, 0, 0}},
+      {"", {0, 1, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0}},  // Z-X-Y is the default
+  };
+  for (const Case& c : cases) {
+    model({"LOCAL 7", "2", "1," + std::string(c.order) + ",3", "8"});
+    std::int32_t transformation = 99;
+    INPCSY(transformation);
+    EXPECT_TRUE(said("ELEMENT      7 UNDEFINED")) << c.order;
+    EXPECT_TRUE(said("ELEMENT      2 HAS NO LOCAL COORDINATE SYSTEM")) << c.order;
+    EXPECT_TRUE(said("TRANSFORMATION      3 ALREADY DEFINED")) << c.order;
+    std::int32_t made = NONEPT();
+    GIPTRN(8, made);
+    ASSERT_NE(made, NONEPT()) << c.order;
+    EXPECT_EQ(transformation, made) << c.order;
+    std::int32_t number = 0;
+    std::array<float, 12> values{};
+    GTRNP(made, number, values);
+    for (int i = 0; i < 12; ++i) EXPECT_NEAR(values[i], c.values[i], 1e-6f) << c.order << " " << i;
+  }
+}
+
 }  // namespace
 }  // namespace blm

@@ -454,8 +454,9 @@ Phase element_phase(CopyRun& run, std::int32_t increment, std::vector<NewElement
       }
     }
     const std::int64_t wide = std::int64_t{element_number(element)} + increment;
-    const std::int32_t number = wide < 0 ? 0 : wide > highest_number() ? highest_number() + 1
-                                                                       : static_cast<std::int32_t>(wide);
+    const std::int64_t highest = highest_element_number();
+    const std::int32_t number = wide < 0 ? 0 : wide > highest ? static_cast<std::int32_t>(highest + 1)
+                                                              : static_cast<std::int32_t>(wide);
     if (CHELNO(number, 0, 0) != 0) return Phase::NumberingFailed;
     for (std::int32_t k = 0; k < nnodes; ++k) {
       std::int32_t flag = 0;

@@ -1,6 +1,8 @@
 // Dialogue and model helpers of the element commands.
 #include "modelling/elements/elem_dialog.h"
 
+#include <algorithm>
+
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
 #include "control/main/program_seam.h"
@@ -73,6 +75,10 @@ std::int32_t int_parameter(std::int32_t code) {
 
 std::int32_t highest_number() { return int_parameter(118); }
 
+std::int32_t highest_element_number() {
+  return std::min(highest_number(), putget_state().element.limit - 1);
+}
+
 float real_parameter(std::int32_t code) {
   float value = 0.0f;
   GETR(code, value);
@@ -116,7 +122,7 @@ std::int32_t element_type(std::int32_t element) {
 }
 
 std::int32_t element_by_number(std::int32_t number) {
-  if (number < 1 || number > highest_number()) return NONEPT();
+  if (number < 1 || number > highest_element_number()) return NONEPT();
   std::int32_t element = NONEPT();
   GIPELB(number, element);
   return element;

@@ -46,6 +46,10 @@ void pick(std::int32_t cls, std::int32_t state);
 
 // Integer control parameter 118, the highest legal node and element number.
 std::int32_t highest_number();
+// The highest element number that can be stored: integer control parameter
+// 118, but below the model database's element-number limit, whose keys run
+// from 0 to the limit less one.
+std::int32_t highest_element_number();
 float real_parameter(std::int32_t code);
 std::int32_t int_parameter(std::int32_t code);
 
@@ -58,7 +62,7 @@ std::int32_t node_dofs(std::int32_t node);
 std::int32_t element_number(std::int32_t element);
 std::int32_t element_type(std::int32_t element);
 // The element with NUMBER, -1 when none or NUMBER is outside the legal range
-// (where the model database would not look).
+// of element numbers (where the model database would not look).
 std::int32_t element_by_number(std::int32_t number);
 
 // Raises the next free element number to NUMBER + 1 when it is lower.

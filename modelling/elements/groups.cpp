@@ -86,7 +86,7 @@ bool ask_group_numbers(Group& g) {
   for (;;) {
     if (!ask_number_or_end(-6607, command_state().next_element, g.first)) return false;
     if (!ask_number_or_end(-6609, -1, g.last)) return false;
-    if (g.last > highest_number()) {
+    if (g.last > highest_element_number()) {
       refuse(-208, g.last);
       NEWTRY(2);
       continue;
@@ -260,7 +260,7 @@ struct LineRun {
 // line must end.
 bool make_line_element(LineRun& run, std::int32_t k, const std::int32_t* nodes,
                        std::int32_t& previous) {
-  const std::int32_t highest = highest_number();
+  const std::int32_t highest = highest_element_number();
   std::int32_t number = 0;
   switch (run.numbering) {
     case Numbering::Given:
@@ -310,7 +310,7 @@ bool make_line_element(LineRun& run, std::int32_t k, const std::int32_t* nodes,
 // or the next free numbers, after the range check of the last one. False
 // (after the range message) when they would leave the legal range.
 bool caller_numbering(LineRun& run, std::int32_t base, std::int32_t n) {
-  const std::int64_t highest = highest_number();
+  const std::int64_t highest = highest_element_number();
   std::int64_t last = 0;
   if (base > 0) {
     run.numbering = Numbering::Pile;

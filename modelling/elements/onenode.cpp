@@ -151,7 +151,7 @@ void ELEM1N(std::int32_t& type) {
       return;
     }
     const std::int32_t number = GETINT();
-    if (number < 1 || number > highest_number()) {
+    if (number < 1 || number > highest_element_number()) {
       refuse(-208, number);
       NEWTRY(1);
       continue;

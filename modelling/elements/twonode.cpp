@@ -196,7 +196,7 @@ bool item_prompt(const Session& s, bool change, std::int32_t& number, std::int32
         DEFOFF();
       } else {
         const bool free_in_hand = element_by_number(number) == NONEPT() && number >= 1 &&
-                                  number <= highest_number();
+                                  number <= highest_element_number();
         PUTINT(free_in_hand ? number : command_state().next_element);
       }
       pick(20, 1);
@@ -232,7 +232,7 @@ bool item_prompt(const Session& s, bool change, std::int32_t& number, std::int32
 }  // namespace
 
 std::int32_t CHELNO(std::int32_t number, std::int32_t mode, std::int32_t ntry) {
-  if (number < 1 || number > highest_number()) {
+  if (number < 1 || number > highest_element_number()) {
     refuse(-211, number);
     if (ntry != 0) NEWTRY(ntry);
     return 1;
@@ -257,7 +257,7 @@ void advance_next_element(std::int32_t used) {
   std::int32_t& next = command_state().next_element;
   // Silent probes only: the search stops at the highest legal number, where
   // the range check of the next use reports that the numbers are exhausted.
-  const std::int32_t highest = highest_number();
+  const std::int32_t highest = highest_element_number();
   while (next >= 1 && next <= highest && !ELFREE(next)) ++next;
 }
 

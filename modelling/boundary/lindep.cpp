@@ -402,8 +402,8 @@ Next two_node_path(bool force) {
     if (!ask_factor(beta, has_default, deflt)) return Next::Stop;
     if (beta < 0.0f || beta > 1.0f) bnd::report(-440, 1);
 
-    // A term of factor 0.0 would be no term, yet count at its freedom: the
-    // independent node it would go to gets none.
+    // A term of factor 0.0 would be no term, yet count at its freedom and
+    // never be taken back: the independent node it would go to gets none.
     const std::array<float, 2> factors{beta, 1.0f - beta};
     for (std::int32_t d = 1; d <= 6; ++d) {
       const std::size_t i = static_cast<std::size_t>(d - 1);
@@ -417,7 +417,7 @@ Next two_node_path(bool force) {
     }
     if (force) {
       for (std::size_t k = 0; k < 2; ++k)
-        if (bnd::write_boundary(nodes[k], inds[k]) != 0) return Next::Stop;
+        if (factors[k] != 0.0f && bnd::write_boundary(nodes[k], inds[k]) != 0) return Next::Stop;
     }
     if (bnd::write_boundary(dependent, dep) != 0) return Next::Stop;
     CMDEND();

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "control/main/program_seam.h"
 #include "control/main/program_test_support.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -25,8 +26,23 @@ inline constexpr std::int32_t kTruss = 10;
 inline constexpr std::int32_t kSpring = 18;  // a one-node element
 inline constexpr std::int32_t kCurvedBeam = 23;
 
+// Last state set for the ELEMENT pick item.
+inline std::int32_t& element_pick() {
+  static std::int32_t state = 0;
+  return state;
+}
+
 class ModelTest : public program_test::ProgramTest {
  protected:
+  void install_hooks() override {
+    element_pick() = 0;
+    ProgramSeam hooks;
+    hooks.PCKSTA = [](std::int32_t id, std::int32_t state) {
+      if (id == 20) element_pick() = state;
+    };
+    install_program_seam(hooks);
+  }
+
   void SetUp() override {
     ProgramTest::SetUp();
     reset_upper_seam();
@@ -115,6 +131,19 @@ inline ::testing::AssertionResult near(std::span<const float> a, std::span<const
       return ::testing::AssertionFailure()
              << "component " << i << ": " << a[i] << " vs " << b[i];
   return ::testing::AssertionSuccess();
+}
+
+// True when a message window line holds TEXT.
+inline bool said(std::string_view text) {
+  return program_test::has_line(cmdin_test::window().lines, text);
+}
+
+// Number of message window lines holding TEXT.
+inline std::size_t times_said(std::string_view text) {
+  std::size_t n = 0;
+  for (const std::string& line : cmdin_test::window().lines)
+    if (line.find(text) != std::string::npos) ++n;
+  return n;
 }
 
 inline ::testing::AssertionResult near3(const Vec& a, const Vec& b, float tol = 1e-5f) {

@@ -9,6 +9,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/program_seam.h"
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -24,6 +25,7 @@ namespace {
 using sel::refuse;
 
 struct Kind {
+  std::int32_t pick;  // pick item of the records while the old number is asked, 0 none
   std::int32_t old_prompt;
   std::int32_t new_prompt;
   // The record that has number N, or the null pointer after the refusal
@@ -158,11 +160,15 @@ void loadcase_store(std::int32_t lc, std::int32_t, std::int32_t n) {
   PLCADT(lc, 218, n);
 }
 
-constexpr Kind kNode{-6514, -6515, node_old, node_free, node_store};
-constexpr Kind kElement{-6611, -6612, element_old, element_free, element_store};
-constexpr Kind kSection{-6819, -6820, section_old, section_free, section_store};
-constexpr Kind kMaterial{-6821, -6822, material_old, material_free, material_store};
-constexpr Kind kLoadcase{-7027, -7028, loadcase_old, loadcase_free, loadcase_store};
+constexpr Kind kNode{10, -6514, -6515, node_old, node_free, node_store};
+constexpr Kind kElement{20, -6611, -6612, element_old, element_free, element_store};
+constexpr Kind kSection{0, -6819, -6820, section_old, section_free, section_store};
+constexpr Kind kMaterial{0, -6821, -6822, material_old, material_free, material_store};
+constexpr Kind kLoadcase{0, -7027, -7028, loadcase_old, loadcase_free, loadcase_store};
+
+void pick(std::int32_t item, std::int32_t state) {
+  if (item != 0) program_seam().PCKSTA(item, state);
+}
 
 // The item loop of every RENUMBER handler.
 void renumber(const Kind& k) {
@@ -171,7 +177,10 @@ void renumber(const Kind& k) {
     while (record == NONEPT()) {
       ALTINT();
       std::int32_t choice = 0;
-      if (!sel::ask_list(-142, choice, -1, sel::prompt_text(k.old_prompt)) || choice != 0) return;
+      pick(k.pick, 1);
+      const bool answered = sel::ask_list(-142, choice, -1, sel::prompt_text(k.old_prompt));
+      pick(k.pick, 0);
+      if (!answered || choice != 0) return;
       old = GETINT();
       record = k.find_old(old);
     }

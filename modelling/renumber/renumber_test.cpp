@@ -92,6 +92,11 @@ TEST_F(RenumberTest, RecordTakesTheNewNumberAndKeepsItsPointer) {
     EXPECT_EQ(command_state().next_node, 4);
     EXPECT_EQ(command_state().next_element, 13);
   }
+  // The node pick item is on while the old node number is asked.
+  model({"1 5", "END"});
+  sel_test::picture() = sel_test::Picture{};
+  RNNODE();
+  EXPECT_EQ(sel_test::picture().node_pick_history, (std::vector<std::int32_t>{1, 0, 1, 0}));
 }
 
 TEST_F(RenumberTest, ReferencesFollowTheRenumberedRecord) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "control/cmdinput/cmdinput.h"
+#include "control/main/program_seam.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "modelling/sets/dialog.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr std::int32_t kNameLength = 8;
 constexpr std::int32_t kWarning = 1;
 constexpr std::int32_t kNodeType = 10, kElementType = 20;
+constexpr std::int32_t kPickSet = 170;
 enum Operation : std::int32_t { kUnion = 1, kSubtract = 2, kIntersect = 3, kEndOperations = 4 };
 enum Selection : std::int32_t { kNodes = 1, kElements = 2 };
 
@@ -119,7 +121,10 @@ void DEFSET(std::int32_t& MODE) {
     if (!ask_new_name(name, len)) return;
     set = make_named_set(name, len);
   } else {
-    if (!sel::ask_existing_set(-302, set, name, len)) return;
+    program_seam().PCKSTA(kPickSet, 1);
+    const bool found = sel::ask_existing_set(-302, set, name, len);
+    program_seam().PCKSTA(kPickSet, 0);
+    if (!found) return;
     if (MODE == 3) {
       DMDEL(set);
       upper_seam().PLSDEL("SET", name, len);

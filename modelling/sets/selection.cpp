@@ -32,6 +32,7 @@ using sel::refuse;
 using sel::report;
 
 constexpr std::int32_t kPickSet = 170;
+constexpr std::string_view kBlankMode = "        ";
 constexpr std::int32_t kMarked = 1;
 
 // Alternatives by their position in the selection lists; MODE takes the
@@ -339,6 +340,8 @@ Turn by_nodes(Dialogue& d, std::int32_t alternative, std::int32_t node_mode, boo
   pick(d.r.pick, 0);
   std::int32_t count = 0, status = 0;
   SELNOD(d.itag, count, node_mode, d.nodes, status);
+  // The node selection cleared the selection mode on its way out.
+  upper_seam().SELMOD(1, kBlankMode, kBlankMode);
   pick(d.r.pick, 1);
   if (status == 2) return Turn::Abort;
   d.nsel += d.mark([&](std::int32_t element) {
@@ -396,7 +399,7 @@ Turn perform(Dialogue& d, std::int32_t alternative) {
 void select(const Records& r, std::int32_t itag, std::int32_t& nsel, std::int32_t& mode,
             std::span<std::int32_t, 3> nodes, std::int32_t& istat) {
   pick(r.pick, 1);
-  upper_seam().SELMOD(1, "        ", "        ");
+  upper_seam().SELMOD(1, kBlankMode, kBlankMode);
   Dialogue d{r, itag, nsel, mode, nodes};
   GETR(201, d.tol);
   GETR(204, d.ang);
@@ -416,7 +419,7 @@ void select(const Records& r, std::int32_t itag, std::int32_t& nsel, std::int32_
   const auto close = [&]() {
     pick(r.pick, 0);
     pick(kPickSet, 0);
-    upper_seam().SELMOD(0, "        ", "        ");
+    upper_seam().SELMOD(0, kBlankMode, kBlankMode);
   };
 
   if (total == 0) {

@@ -197,7 +197,17 @@ TEST_F(SelectionTest, PickingIsOnWhileAskingAndOffAtTheEnd) {
   // On at the start, off for the step, on again, off at the end.
   EXPECT_EQ(picture().node_pick_history, (std::vector<std::int32_t>{1, 0, 1, 0}));
   EXPECT_EQ(picture().pick[170], 0);
-  EXPECT_EQ(picture().selection_mode, 0);
+  EXPECT_EQ(picture().selection_mode_history, (std::vector<std::int32_t>{1, 0}));
+
+  // Element picking is off while the line's nodes are asked; the node
+  // selection inside does not end the element selection's mode.
+  element_model({"LINE 1 5", "NO"});
+  picture() = sel_test::Picture{};
+  mode = 0;
+  select_elements();
+  EXPECT_EQ(picture().element_pick_history, (std::vector<std::int32_t>{1, 0, 1, 0}));
+  EXPECT_EQ(picture().node_pick_history, (std::vector<std::int32_t>{1, 0}));
+  EXPECT_EQ(picture().selection_mode_history, (std::vector<std::int32_t>{1, 1, 0, 1, 0}));
 }
 
 TEST_F(SelectionTest, SetAlternativeMarksTheSetsMembers) {

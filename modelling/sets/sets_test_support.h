@@ -25,7 +25,9 @@ using program_test::has_line;
 struct Picture {
   std::map<std::int32_t, std::int32_t> pick;  // pick class -> last state
   std::vector<std::int32_t> node_pick_history;
+  std::vector<std::int32_t> element_pick_history;
   std::int32_t selection_mode = -1;           // last SELMOD flag
+  std::vector<std::int32_t> selection_mode_history;
   std::set<std::string> set_list;             // the pick list "SET"
 };
 
@@ -51,11 +53,13 @@ class SelTest : public program_test::ProgramTest {
     program.PCKSTA = [](std::int32_t id, std::int32_t state) {
       picture().pick[id] = state;
       if (id == 10) picture().node_pick_history.push_back(state);
+      if (id == 20) picture().element_pick_history.push_back(state);
     };
     install_program_seam(program);
     UpperSeam upper;
     upper.SELMOD = [](std::int32_t flag, std::string_view, std::string_view) {
       picture().selection_mode = flag;
+      picture().selection_mode_history.push_back(flag);
     };
     upper.PLSADD = [](std::string_view, std::string_view item, std::int32_t used) {
       picture().set_list.insert(std::string(item.substr(0, static_cast<std::size_t>(used))));

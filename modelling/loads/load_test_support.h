@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -159,6 +160,17 @@ class LoadTest : public program_test::ProgramTest {
     PLODAR(p, static_cast<std::int32_t>(ints.size()), ints.data(),
            static_cast<std::int32_t>(reals.size()), reals.data());
     return p;
+  }
+
+  // Value K of a load's reals, NaN when there is no such load.
+  static float real_at(const std::optional<Stored>& load, std::size_t k) {
+    return load && k < load->reals.size() ? load->reals[k] : std::nanf("");
+  }
+  static std::vector<float> reals_of(const std::optional<Stored>& load) {
+    return load ? load->reals : std::vector<float>{};
+  }
+  static std::vector<std::int32_t> ints_of(const std::optional<Stored>& load) {
+    return load ? load->ints : std::vector<std::int32_t>{};
   }
 
   static std::int32_t loads_in_model() {

@@ -3,12 +3,15 @@
 #pragma once
 
 #include <array>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "control/main/program_test_support.h"
+#include "control/main/roads.h"
+#include "modelling/nodes/nodes.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 
@@ -18,10 +21,16 @@ using program_test::has_line;
 
 class NodeTest : public program_test::ProgramTest {
  protected:
-  // A new model M whose terminal gives LINES.
+  // A new model M whose terminal gives LINES (a fresh run each time).
   void begin(std::vector<std::string> lines) {
     type(std::move(lines));
-    start("/STATUS=NEW /NAME=M");
+    if (started_) {
+      reset_command_handlers();
+      restart("/STATUS=NEW /NAME=M");
+    } else {
+      start("/STATUS=NEW /NAME=M");
+    }
+    started_ = true;
     ASSERT_EQ(open_model(), 0);
   }
 
@@ -42,6 +51,38 @@ class NodeTest : public program_test::ProgramTest {
     NEWELB(type, number, 1, nodes, 2, pointer, status);
     EXPECT_EQ(status, 0) << "element " << number;
     return pointer;
+  }
+
+  // A new model M with the node handlers in the command loop's table;
+  // BEFORE builds the model, then the loop runs on LINES (ending with EXIT).
+  template <class Before>
+  void run(std::vector<std::string> lines, Before before) {
+    begin(std::move(lines));
+    CommandHandlers& t = edit_command_handlers();
+    t.NODECM = [](std::int32_t number, float first, std::int32_t& item) {
+      NODECM(number, first, item);
+    };
+    t.NODGRP = NODGRP;
+    t.NODLIN = NODLIN;
+    t.NODINT = NODINT;
+    t.NODREL = NODREL;
+    t.NODEXP = NODEXP;
+    t.NODMOV = [](std::int32_t kind) { NODMOV(kind); };
+    t.CHNDNO = CHNDNO;
+    t.TRANCM = TRANCM;
+    before();
+    MS5048(1);
+  }
+  void run(std::vector<std::string> lines) {
+    run(std::move(lines), [] {});
+  }
+
+  void TearDown() override {
+    // A failing test shows the dialogue it had.
+    if (HasFailure() && started_)
+      for (const std::string& line : out_lines()) std::cerr << line << "\n";
+    reset_command_handlers();
+    program_test::ProgramTest::TearDown();
   }
 
   // Pointer of node NUMBER, or null.
@@ -66,6 +107,9 @@ class NodeTest : public program_test::ProgramTest {
     return nodes;
   }
 
+  // The command loop leaves the next free numbers as the test sets them.
+  static void keep_next_numbers() { PUTI(169, 0); }
+
   // Lines written to the message window.
   std::vector<std::string> messages() { return out_lines(); }
   bool said(std::string_view text) { return has_line(out_lines(), text); }
@@ -84,6 +128,9 @@ class NodeTest : public program_test::ProgramTest {
       if (!line.empty() && line[0] == ' ') commands.push_back(line);
     return commands;
   }
+
+ private:
+  bool started_ = false;
 };
 
 }  // namespace blm::node_test

@@ -57,6 +57,22 @@ class ElementTest : public program_test::ProgramTest {
     ASSERT_EQ(open_model(), 0);
   }
 
+  // A new program run in a new folder, for one case of a table.
+  void rerun() {
+    TearDown();
+    SetUp();
+  }
+
+  // A new model M in a new program run.
+  void fresh(std::vector<std::string> lines) {
+    rerun();
+    begin(std::move(lines));
+  }
+
+  // A new model M whose terminal gives LINES (begin under a name that reads
+  // well next to the model builders).
+  void model_lines(std::vector<std::string> lines) { begin(std::move(lines)); }
+
   static std::int32_t node(std::int32_t number, float x, float y, float z) {
     const float xyz[3] = {x, y, z};
     std::int32_t pointer = NONEPT();

@@ -31,8 +31,7 @@ class TwoNodeTest : public ElementTest {
 
   // The same model in a new program run, for one case of a table.
   void fresh_model(std::vector<std::string> lines) {
-    TearDown();
-    SetUp();
+    rerun();
     model(std::move(lines));
   }
 

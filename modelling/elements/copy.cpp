@@ -582,7 +582,8 @@ void copy_command() {
   BLMMSG(-116);
   MSGINT(static_cast<std::int32_t>(made.size()));
   MSGUSE(0);
-  program_seam().REDISP(0);
+  // Without a picture module there is nothing to redraw.
+  if (program_seam().REDISP != nullptr) program_seam().REDISP(0);
 }
 
 }  // namespace

@@ -12,29 +12,20 @@ using geomtest::element_pick;
 using geomtest::near3;
 using geomtest::said;
 
-struct LinkValues {
-  std::int32_t partner, kind, line;
-  bool operator==(const LinkValues&) const = default;
-};
-
-void PrintTo(const LinkValues& l, std::ostream* os) {
-  *os << "{" << l.partner << ", " << l.kind << ", " << l.line << "}";
-}
-
-const LinkValues kNoLink{NONEPT(), 0, 0};
+using geomtest::kNoLink;
+using geomtest::LinkValues;
 
 class AlignCommandTest : public geomtest::ModelTest {
  protected:
-  static LinkValues link(std::int32_t e, std::int32_t end) {
-    LinkValues l{0, 0, 0};
-    GELXTR(e, end, l.partner, l.kind, l.line);
-    return l;
-  }
-
-  static void pair(std::int32_t e1, std::int32_t end1, std::int32_t e2, std::int32_t end2,
-                   std::int32_t line) {
-    PELXTR(e1, end1, e2, 1, line);
-    PELXTR(e2, end2, e1, 1, line);
+  // Six beams 1..6 from nodes 2..7 around node 1 to node 1 (end 2 there).
+  std::vector<std::int32_t> star() {
+    const std::int32_t b = node(1, 0, 0, 0);
+    std::vector<std::int32_t> e;
+    for (std::int32_t k = 0; k < 6; ++k) {
+      const float angle = 0.5f * static_cast<float>(k);
+      e.push_back(element(k + 1, {node(k + 2, std::cos(angle), std::sin(angle), 0), b}));
+    }
+    return e;
   }
 
   // An element list (virtual array) holding ELEMENTS.
@@ -86,12 +77,7 @@ TEST_F(AlignCommandTest, AutomaticPairsAtTheirCommonNode) {
 // taken a third pair is refused and nothing is written.
 TEST_F(AlignCommandTest, AutomaticSecondLineAndTooMany) {
   open();
-  const std::int32_t b = node(1, 0, 0, 0);
-  std::vector<std::int32_t> e;
-  for (std::int32_t k = 0; k < 6; ++k) {
-    const float angle = 0.5f * static_cast<float>(k);
-    e.push_back(element(k + 1, {node(k + 2, std::cos(angle), std::sin(angle), 0), b}));
-  }
+  const std::vector<std::int32_t> e = star();
   pair(e[0], 2, e[1], 2, 1);
   CMDALI(e[2], e[3], 1);
   EXPECT_EQ(link(e[2], 2), (LinkValues{e[3], 1, 2}));
@@ -133,12 +119,7 @@ TEST_F(AlignCommandTest, AlignedWithMovesTheCommonNodeOntoTheLine) {
 // asks again from its first question.
 TEST_F(AlignCommandTest, ThirdPairAtANodeIsRefused) {
   open({"5 ALIGNED-WITH 6", "END"});
-  const std::int32_t b = node(1, 0, 0, 0);
-  std::vector<std::int32_t> e;
-  for (std::int32_t k = 0; k < 6; ++k) {
-    const float angle = 0.5f * static_cast<float>(k);
-    e.push_back(element(k + 1, {node(k + 2, std::cos(angle), std::sin(angle), 0), b}));
-  }
+  const std::vector<std::int32_t> e = star();
   pair(e[0], 2, e[1], 2, 1);
   pair(e[2], 2, e[3], 2, 2);
   CMDALI(NONEPT(), NONEPT(), 0);

@@ -13,33 +13,13 @@ using geomtest::near3;
 using geomtest::Vec;
 using V6 = std::array<float, 6>;
 
-struct LinkValues {
-  std::int32_t partner, kind, line;
-  bool operator==(const LinkValues&) const = default;
-};
-
-void PrintTo(const LinkValues& l, std::ostream* os) {
-  *os << "{" << l.partner << ", " << l.kind << ", " << l.line << "}";
-}
+using geomtest::LinkValues;
 
 class AlignmentTest : public geomtest::ModelTest {
  protected:
   void SetUp() override {
     ModelTest::SetUp();
     open();
-  }
-
-  // Links E1 at END1 and E2 at END2 as a pair on LINE.
-  static void pair(std::int32_t e1, std::int32_t end1, std::int32_t e2, std::int32_t end2,
-                   std::int32_t line = 1) {
-    PELXTR(e1, end1, e2, 1, line);
-    PELXTR(e2, end2, e1, 1, line);
-  }
-
-  static LinkValues link(std::int32_t e, std::int32_t end) {
-    LinkValues l{0, 0, 0};
-    GELXTR(e, end, l.partner, l.kind, l.line);
-    return l;
   }
 
   static void move(std::int32_t node, const Vec& to) {

@@ -142,10 +142,8 @@ TEST_F(EccCommandTest, ElementInsideAnAlignedChainIsSkipped) {
   model({"2 NO", "GLOBAL 0 0 1", "GLOBAL 0 0 1"});
   const std::int32_t e1 = element(1, {n_[0], n_[1]}), e2 = element(2, {n_[1], n_[2]});
   const std::int32_t e3 = element(3, {n_[2], n_[3]});
-  PELXTR(e1, 2, e2, 1, 1);
-  PELXTR(e2, 1, e1, 1, 1);
-  PELXTR(e2, 2, e3, 1, 1);
-  PELXTR(e3, 1, e2, 1, 1);
+  pair(e1, 2, e2, 1);
+  pair(e2, 2, e3, 1);
   run(0);
   EXPECT_TRUE(said("ELEMENT        2 IS NOT AT THE END OF ALIGNED ELEMENTS"));
   EXPECT_EQ(ecc_at(e2, 1), NONEPT());

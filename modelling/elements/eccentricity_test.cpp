@@ -42,10 +42,6 @@ class EccentricityTest : public geomtest::ModelTest {
     return kind;
   }
 
-  static void link(std::int32_t e, std::int32_t end, std::int32_t partner, std::int32_t line = 1) {
-    PELXTR(e, end, partner, 1, line);
-  }
-
   std::int32_t a_ = NONEPT(), b_ = NONEPT(), c_ = NONEPT(), d_ = NONEPT();
 };
 
@@ -152,10 +148,8 @@ TEST_F(EccentricityTest, FarEndOfAnAlignedChain) {
 
   // Chain e1 (a-b), e2 (b-c), e3 (c-d).
   const std::int32_t e1 = single, e2 = element(2, {b_, c_}), e3 = element(3, {c_, d_});
-  link(e1, 2, e2);
-  link(e2, 1, e1);
-  link(e2, 2, e3);
-  link(e3, 1, e2);
+  pair(e1, 2, e2, 1);
+  pair(e2, 2, e3, 1);
   ALIEND(e1, end_element, end_node, flag);
   EXPECT_EQ(flag, 0);
   EXPECT_EQ(end_element, e3);

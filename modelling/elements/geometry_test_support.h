@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <initializer_list>
+#include <ostream>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -25,6 +26,18 @@ inline constexpr std::int32_t kBeam = 15;
 inline constexpr std::int32_t kTruss = 10;
 inline constexpr std::int32_t kSpring = 18;  // a one-node element
 inline constexpr std::int32_t kCurvedBeam = 23;
+
+// The alignment link of an element end.
+struct LinkValues {
+  std::int32_t partner, kind, line;
+  bool operator==(const LinkValues&) const = default;
+};
+
+inline void PrintTo(const LinkValues& l, std::ostream* os) {
+  *os << "{" << l.partner << ", " << l.kind << ", " << l.line << "}";
+}
+
+inline const LinkValues kNoLink{NONEPT(), 0, 0};
 
 // Last state set for the ELEMENT pick item.
 inline std::int32_t& element_pick() {
@@ -100,6 +113,19 @@ class ModelTest : public program_test::ProgramTest {
     Vec z{};
     GELZVC(element, k, z);
     return z;
+  }
+
+  static LinkValues link(std::int32_t e, std::int32_t end) {
+    LinkValues l{0, 0, 0};
+    GELXTR(e, end, l.partner, l.kind, l.line);
+    return l;
+  }
+
+  // Links E1 at END1 and E2 at END2 as a pair on LINE.
+  static void pair(std::int32_t e1, std::int32_t end1, std::int32_t e2, std::int32_t end2,
+                   std::int32_t line = 1) {
+    PELXTR(e1, end1, e2, 1, line);
+    PELXTR(e2, end2, e1, 1, line);
   }
 
   static Vec coords(std::int32_t node) {

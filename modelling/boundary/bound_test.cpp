@@ -201,5 +201,16 @@ TEST_F(BoundaryTest, DeleteKeepsAPrescribedCodeThatAPrescribedLoadNeeds) {
             std::vector<std::string>{"   ** NODE      1 HAS PRESCRIBED LOAD"});
 }
 
+TEST_F(BoundaryTest, DeleteStopsOnACodeNoCommandWrites) {
+  model({"ALL"}, {1});
+  set_codes(1, {1, 0, 5, 0, 0, 0});
+  EXPECT_EXIT(
+      {
+        program_test::output_to_stderr();
+        DBOUND();
+      },
+      ::testing::ExitedWithCode(1), "SYSTEM ERROR IN ROUTINE: DBOUND");
+}
+
 }  // namespace
 }  // namespace blm

@@ -244,5 +244,16 @@ TEST_F(DeleteLoadTest, AnAbortOrAnIncompleteSelectionEndsTheCommand) {
   }
 }
 
+TEST_F(DeleteLoadTest, AnUnknownLoadTypeCodeInAMatchedHeadStops) {
+  model({"3 NODE FORCE ALL ALL YES"}, {1});
+  node_load(3, 1, 7, 0, 1);
+  EXPECT_EXIT(
+      {
+        program_test::output_to_stderr();
+        DELOAD();
+      },
+      ::testing::ExitedWithCode(1), "SYSTEM ERROR IN ROUTINE: DELOAD");
+}
+
 }  // namespace
 }  // namespace blm

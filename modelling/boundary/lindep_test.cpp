@@ -369,5 +369,18 @@ TEST_F(DependencyTest, DeleteReportsAnIndependentNodeWithoutRecord) {
   EXPECT_EQ(records_in_model(), 0);
 }
 
+TEST_F(DependencyTest, DeleteStopsOnAChainOfAnotherNode) {
+  model({"5 NO"}, {5, 6, 7});
+  std::int32_t head = -1;
+  raw_dependency(6, 7, 1.0f, head);
+  set_codes(5, {3, 0, 0, 0, 0, 0}, head);
+  EXPECT_EXIT(
+      {
+        program_test::output_to_stderr();
+        DLDEP();
+      },
+      ::testing::ExitedWithCode(1), "SYSTEM ERROR IN ROUTINE: DLDEP");
+}
+
 }  // namespace
 }  // namespace blm

@@ -50,22 +50,6 @@ class RenumberTest : public SelTest {
     command_state().next_node = 4;
     command_state().next_element = 13;
   }
-
-  static std::int32_t section(std::int32_t n) {
-    std::int32_t p = NONEPT();
-    GIPSCT(n, p);
-    return p;
-  }
-  static std::int32_t material(std::int32_t n) {
-    std::int32_t p = NONEPT();
-    GIPMAT(n, p);
-    return p;
-  }
-  static std::int32_t loadcase(std::int32_t n) {
-    std::int32_t p = NONEPT();
-    GIPLCA(n, p);
-    return p;
-  }
 };
 
 using Handler = void (*)();

@@ -93,15 +93,15 @@ class SelTest : public program_test::ProgramTest {
     return pointer;
   }
 
-  static std::int32_t node_of(std::int32_t number) {
+  // The node, element, section, material and load case of a number, or null.
+  static std::int32_t node_of(std::int32_t number) { return found(GIPNOD, number); }
+  static std::int32_t element_of(std::int32_t number) { return found(GIPELB, number); }
+  static std::int32_t section(std::int32_t number) { return found(GIPSCT, number); }
+  static std::int32_t material(std::int32_t number) { return found(GIPMAT, number); }
+  static std::int32_t loadcase(std::int32_t number) { return found(GIPLCA, number); }
+  static std::int32_t found(void (*lookup)(std::int32_t, std::int32_t&), std::int32_t number) {
     std::int32_t pointer = NONEPT();
-    GIPNOD(number, pointer);
-    return pointer;
-  }
-
-  static std::int32_t element_of(std::int32_t number) {
-    std::int32_t pointer = NONEPT();
-    GIPELB(number, pointer);
+    lookup(number, pointer);
     return pointer;
   }
 

@@ -94,12 +94,44 @@ std::int32_t element_count() {
   return n;
 }
 
-const Records kNodes{10,    10,    -1002, -1007, 6,     -305,          -306,      -105,
-                     -6510, -6503, -6504, true,  true,  GNDFST,        GNDNXT,    node_number,
-                     GNODTG, PNODTG, node_count};
-const Records kElements{20,    20,    -1004, -1008, 9,      -302,    -303,           -301,
-                        -6607, -6609, -6608, false, false,  GELFST,  GELNXT,         element_number,
-                        GELTG, PELTG, element_count};
+const Records kNodes{.dtype = 10,
+                     .pick = 10,
+                     .first_list = -1002,
+                     .more_list = -1007,
+                     .last_alternative = kSet,
+                     .none_defined = -305,
+                     .none_selected = -306,
+                     .undefined = -105,
+                     .first_prompt = -6510,
+                     .last_prompt = -6503,
+                     .step_prompt = -6504,
+                     .counts_repeat = true,
+                     .writes_mode = true,
+                     .first = GNDFST,
+                     .next = GNDNXT,
+                     .number = node_number,
+                     .get = GNODTG,
+                     .put = PNODTG,
+                     .count = node_count};
+const Records kElements{.dtype = 20,
+                        .pick = 20,
+                        .first_list = -1004,
+                        .more_list = -1008,
+                        .last_alternative = kConnected,
+                        .none_defined = -302,
+                        .none_selected = -303,
+                        .undefined = -301,
+                        .first_prompt = -6607,
+                        .last_prompt = -6609,
+                        .step_prompt = -6608,
+                        .counts_repeat = false,
+                        .writes_mode = false,
+                        .first = GELFST,
+                        .next = GELNXT,
+                        .number = element_number,
+                        .get = GELTG,
+                        .put = PELTG,
+                        .count = element_count};
 
 template <class Fn>
 void walk(const Records& r, Fn fn) {

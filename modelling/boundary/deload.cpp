@@ -14,6 +14,7 @@
 #include "modeldb/putget/putget.h"
 #include "modelling/boundary/boundary.h"
 #include "modelling/boundary/dialog.h"
+#include "modelling/loads/load_support.h"
 #include "runtime/messages/messages.h"
 
 namespace blm {
@@ -22,8 +23,7 @@ namespace {
 
 using bnd::kNone;
 
-// Load kinds and their first-head attribute in the load case (50 + kind).
-constexpr std::int32_t kStructureHeads = 51;
+// First-head attributes of the load kinds in the load case (50 + kind).
 constexpr std::int32_t kNodeHeads = 52;
 constexpr std::int32_t kElementHeads = 54;
 // Load-head attributes.
@@ -99,22 +99,6 @@ std::int32_t delete_loads(std::int32_t lcnum, std::int32_t heads, const Match& m
     }
   }
   return deleted;
-}
-
-// The first load of the structure head with load type code CODE.
-std::int32_t structure_load(std::int32_t lcnum, std::int32_t code) {
-  const std::int32_t lc = load_case(lcnum);
-  if (lc == kNone) return kNone;
-  std::int32_t head = kNone;
-  GLCAIP(lc, kStructureHeads, head);
-  if (head == kNone) return kNone;
-  std::int32_t load = kNone;
-  for (GIPLDF(head, load); load != kNone; GLODNX(load, load)) {
-    std::int32_t index[2] = {0, 0};
-    GLODIX(load, 2, index);
-    if (index[0] == code) return load;
-  }
-  return kNone;
 }
 
 void report_deleted(std::int32_t count) {
@@ -222,7 +206,7 @@ Next owner_loads(std::int32_t lcnum, const Owners& o) {
 bool anyone(std::int32_t) { return true; }
 
 Next gravity(std::int32_t lcnum) {
-  const std::int32_t load = structure_load(lcnum, kGravityCode);
+  const std::int32_t load = loads::structure_load(lcnum, kGravityCode);
   if (load == kNone) {
     bnd::report(-7017, -1);
     NEWTRY(1);
@@ -236,7 +220,7 @@ Next gravity(std::int32_t lcnum) {
 
 Next rotation(std::int32_t lcnum) {
   std::int32_t deleted = 0;
-  const std::int32_t load = structure_load(lcnum, kRotationCode);
+  const std::int32_t load = loads::structure_load(lcnum, kRotationCode);
   if (load != kNone) {
     DELLOD(load);
     deleted = 1;

@@ -41,8 +41,6 @@ bool NDFREE(std::int32_t number, std::int32_t& node);
 // True when NUMBER lies outside 1..integer control parameter 118 or no
 // element has it.
 bool ELFREE(std::int32_t number);
-// ELFREE as an integer function: 1 free (or out of range), 0 taken.
-std::int32_t ELUNDF(std::int32_t number);
 
 // NUMBER itself when no node has it, else the first number above it that no
 // node has (silent checks; a number outside the legal range is reported and

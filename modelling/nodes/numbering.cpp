@@ -111,8 +111,6 @@ bool ELFREE(std::int32_t number) {
   return element == NONEPT();
 }
 
-std::int32_t ELUNDF(std::int32_t number) { return ELFREE(number) ? 1 : 0; }
-
 std::int32_t skip_used_node_numbers(std::int32_t number) {
   for (;;) {
     std::int32_t node = NONEPT();

@@ -64,8 +64,7 @@ TEST_F(NumberingTest, FreeNumbers) {
   EXPECT_TRUE(ELFREE(6));
   EXPECT_TRUE(ELFREE(0));
   EXPECT_TRUE(ELFREE(10000001));
-  EXPECT_EQ(ELUNDF(5), 0);
-  EXPECT_EQ(ELUNDF(-3), 1);
+  EXPECT_TRUE(ELFREE(-3));
   EXPECT_EQ(skip_used_node_numbers(1), 3);
   EXPECT_EQ(skip_used_node_numbers(4), 4);
 }

@@ -19,13 +19,20 @@ float cube(float x) { return x * x * x; }
 float pow4(float x) { return x * x * x * x; }
 float max3(float a, float b, float c) { return std::max(std::max(a, b), c); }
 
-// Positions in the section parameter vector (0-based).
-enum Value : std::size_t {
-  kArea, kIx, kIy, kIz, kIyz, kWxmin, kWymin, kWzmin, kSharY, kSharZ, kShcenY, kShcenZ,
-  kSy, kSz, kCy, kCz,
+// The section properties in the order of the section parameter vector;
+// what a profile leaves out is 0.
+struct Properties {
+  float area = 0.0f, ix = 0.0f, iy = 0.0f, iz = 0.0f, iyz = 0.0f;
+  float wxmin = 0.0f, wymin = 0.0f, wzmin = 0.0f, shary = 0.0f, sharz = 0.0f;
+  float sheny = 0.0f, shenz = 0.0f, sy = 0.0f, sz = 0.0f, cy = 0.0f, cz = 0.0f;
 };
 
-float& at(std::span<float> values, Value v) { return values[v]; }
+// Values 1-14, and 15-16 (the centroid) when WITH_CENTROID.
+void store(const Properties& p, bool with_centroid, std::span<float> values) {
+  const float all[16] = {p.area,  p.ix,    p.iy,    p.iz,    p.iyz, p.wxmin, p.wymin, p.wzmin,
+                         p.shary, p.sharz, p.sheny, p.shenz, p.sy,  p.sz,    p.cy,    p.cz};
+  std::copy_n(all, with_centroid ? 16 : 14, values.begin());
+}
 
 }  // namespace
 
@@ -36,20 +43,20 @@ void SCTPIP(std::span<const float> dims, std::span<float> values) {
   const float iy = ix / 2.0f;
   const float iz = iy;
   const float s = (cube(dy) - cube(d)) / 12.0f;
-  at(values, kArea) = kPi * t * (dy - t);
-  at(values, kIx) = ix;
-  at(values, kIy) = iy;
-  at(values, kIz) = iz;
-  at(values, kIyz) = 0.0f;
-  at(values, kWxmin) = ix / (dy / 2.0f);
-  at(values, kWymin) = iy / (dy / 2.0f);
-  at(values, kWzmin) = iz / (dy / 2.0f);
-  at(values, kSharY) = 2.0f * t * iz / s * sfy;
-  at(values, kSharZ) = 2.0f * t * iy / s * sfz;
-  at(values, kShcenY) = 0.0f;
-  at(values, kShcenZ) = 0.0f;
-  at(values, kSy) = s;
-  at(values, kSz) = s;
+  const Properties p = {
+      .area = kPi * t * (dy - t),
+      .ix = ix,
+      .iy = iy,
+      .iz = iz,
+      .wxmin = ix / (dy / 2.0f),
+      .wymin = iy / (dy / 2.0f),
+      .wzmin = iz / (dy / 2.0f),
+      .shary = 2.0f * t * iz / s * sfy,
+      .sharz = 2.0f * t * iy / s * sfz,
+      .sy = s,
+      .sz = s,
+  };
+  store(p, false, values);
 }
 
 void SCTIOR(std::span<const float> dims, std::span<float> values) {
@@ -76,23 +83,23 @@ void SCTIOR(std::span<const float> dims, std::span<float> values) {
                            ab * (zc - zb) + at_ * (zt - zc));
   const float sz = (hw * sq(ty) + tb * sq(bb) + tt * sq(bt)) / 8.0f;
 
-  at(values, kArea) = area;
-  at(values, kIx) = ix;
-  at(values, kIy) = iy;
-  at(values, kIz) = iz;
-  at(values, kIyz) = 0.0f;
-  at(values, kWxmin) = wx;
-  at(values, kWymin) = std::min(iy / zc, iy / (h - zc));
-  at(values, kWzmin) = 2.0f * iz / std::max(bt, bb);
-  at(values, kSharY) = (tt + tb) * iz / sz * sfy;
-  at(values, kSharZ) = ty * iy / sy * sfz;
-  at(values, kShcenY) = 0.0f;
-  at(values, kShcenZ) =
-      (tb * cube(bb) * zb + tt * cube(bt) * zt) / (tt * cube(bt) + tb * cube(bb)) - zc;
-  at(values, kSy) = sy;
-  at(values, kSz) = sz;
-  at(values, kCy) = bb / 2.0f;
-  at(values, kCz) = zc;
+  const Properties p = {
+      .area = area,
+      .ix = ix,
+      .iy = iy,
+      .iz = iz,
+      .wxmin = wx,
+      .wymin = std::min(iy / zc, iy / (h - zc)),
+      .wzmin = 2.0f * iz / std::max(bt, bb),
+      .shary = (tt + tb) * iz / sz * sfy,
+      .sharz = ty * iy / sy * sfz,
+      .shenz = (tb * cube(bb) * zb + tt * cube(bt) * zt) / (tt * cube(bt) + tb * cube(bb)) - zc,
+      .sy = sy,
+      .sz = sz,
+      .cy = bb / 2.0f,
+      .cz = zc,
+  };
+  store(p, true, values);
 }
 
 void SCTUSI(std::span<const float> dims, std::span<float> values) {
@@ -143,24 +150,25 @@ void SCTUSI(std::span<const float> dims, std::span<float> values) {
   const float ft = (cube(b1) + cube(bt - b1)) / 3.0f - ((bt - g1) * sq(bt - b1) + g1 * sq(b1));
   const float fb = (cube(b2) + cube(bb - b2)) / 3.0f - ((bb - g2) * sq(bb - b2) + g2 * sq(b2));
 
-  at(values, kArea) = area;
-  at(values, kIx) = ix;
-  at(values, kIy) = iy;
-  at(values, kIz) = iz;
-  at(values, kIyz) = iyz;
-  at(values, kWxmin) = wx;
-  at(values, kWymin) = std::min(iy / (h - zc), iy / zc);
-  at(values, kWzmin) = std::min(iz / (std::max(b1, b2) - yc), iz / (std::max(bt - b1, bb - b2) + yc));
-  at(values, kSharY) = (tt + tb) * iz / sz * sfy;
-  at(values, kSharZ) = ty * iy / sy * sfz;
-  at(values, kShcenY) =
-      (tb * hm / 2.0f) / delta * (fb * iyz - iz * eb * (sq(b2) - sq(bb - b2))) - yc;
-  at(values, kShcenZ) =
-      (tb / 2.0f - zc) - (tt * hm / 2.0f) / delta * (iyz * et * (sq(b1) - sq(bt - b1)) + ft * iy);
-  at(values, kSy) = sy;
-  at(values, kSz) = sz;
-  at(values, kCy) = yc + bb - b2;
-  at(values, kCz) = zc;
+  const Properties p = {
+      .area = area,
+      .ix = ix,
+      .iy = iy,
+      .iz = iz,
+      .iyz = iyz,
+      .wxmin = wx,
+      .wymin = std::min(iy / (h - zc), iy / zc),
+      .wzmin = std::min(iz / (std::max(b1, b2) - yc), iz / (std::max(bt - b1, bb - b2) + yc)),
+      .shary = (tt + tb) * iz / sz * sfy,
+      .sharz = ty * iy / sy * sfz,
+      .sheny = (tb * hm / 2.0f) / delta * (fb * iyz - iz * eb * (sq(b2) - sq(bb - b2))) - yc,
+      .shenz = (tb / 2.0f - zc) - (tt * hm / 2.0f) / delta * (iyz * et * (sq(b1) - sq(bt - b1)) + ft * iy),
+      .sy = sy,
+      .sz = sz,
+      .cy = yc + bb - b2,
+      .cz = zc,
+  };
+  store(p, true, values);
 }
 
 void SCTCHN(std::span<const float> dims, std::span<float> values) {
@@ -193,22 +201,23 @@ void SCTCHN(std::span<const float> dims, std::span<float> values) {
   const float s = e + yc - ty / 2.0f;
   const bool positive = k >= 0.5f;
 
-  at(values, kArea) = area;
-  at(values, kIx) = ix;
-  at(values, kIy) = iy;
-  at(values, kIz) = iz;
-  at(values, kIyz) = 0.0f;
-  at(values, kWxmin) = wx;
-  at(values, kWymin) = 2.0f * iy / h;
-  at(values, kWzmin) = std::min(iz / (by - yc), iz / yc);
-  at(values, kSharY) = 2.0f * tz * iz / sz * sfy;
-  at(values, kSharZ) = ty * iy / sy * sfz;
-  at(values, kShcenY) = positive ? s : -s;
-  at(values, kShcenZ) = 0.0f;
-  at(values, kSy) = sy;
-  at(values, kSz) = sz;
-  at(values, kCy) = positive ? by - yc : yc;
-  at(values, kCz) = h / 2.0f;
+  const Properties p = {
+      .area = area,
+      .ix = ix,
+      .iy = iy,
+      .iz = iz,
+      .wxmin = wx,
+      .wymin = 2.0f * iy / h,
+      .wzmin = std::min(iz / (by - yc), iz / yc),
+      .shary = 2.0f * tz * iz / sz * sfy,
+      .sharz = ty * iy / sy * sfz,
+      .sheny = positive ? s : -s,
+      .sy = sy,
+      .sz = sz,
+      .cy = positive ? by - yc : yc,
+      .cz = h / 2.0f,
+  };
+  store(p, true, values);
 }
 
 void SCTBOX(std::span<const float> dims, std::span<float> values) {
@@ -229,22 +238,23 @@ void SCTBOX(std::span<const float> dims, std::span<float> values) {
   const float sy = by * tb * (zc - tb / 2.0f) + ty * sq(zc - tb);
   const float sz = (tb + tt) * sq(by) / 8.0f + ty * hw * b / 2.0f;
 
-  at(values, kArea) = area;
-  at(values, kIx) = ix;
-  at(values, kIy) = iy;
-  at(values, kIz) = iz;
-  at(values, kIyz) = 0.0f;
-  at(values, kWxmin) = ix * (b + hm) / (b * hm);
-  at(values, kWymin) = std::min(iy / (h - zc), iy / zc);
-  at(values, kWzmin) = 2.0f * iz / by;
-  at(values, kSharY) = (tb + tt) * iz / sz * sfy;
-  at(values, kSharZ) = 2.0f * ty * iy / sy * sfz;
-  at(values, kShcenY) = 0.0f;
-  at(values, kShcenZ) = (h - tt / 2.0f - zc) - tb * hm / (tb + tt);
-  at(values, kSy) = sy;
-  at(values, kSz) = sz;
-  at(values, kCy) = by / 2.0f;
-  at(values, kCz) = zc;
+  const Properties p = {
+      .area = area,
+      .ix = ix,
+      .iy = iy,
+      .iz = iz,
+      .wxmin = ix * (b + hm) / (b * hm),
+      .wymin = std::min(iy / (h - zc), iy / zc),
+      .wzmin = 2.0f * iz / by,
+      .shary = (tb + tt) * iz / sz * sfy,
+      .sharz = 2.0f * ty * iy / sy * sfz,
+      .shenz = (h - tt / 2.0f - zc) - tb * hm / (tb + tt),
+      .sy = sy,
+      .sz = sz,
+      .cy = by / 2.0f,
+      .cz = zc,
+  };
+  store(p, true, values);
 }
 
 void SCTBAR(std::span<const float> dims, std::span<float> values) {
@@ -273,22 +283,23 @@ void SCTBAR(std::span<const float> dims, std::span<float> values) {
   const float sy = bb * sq(zc) / 2.0f + (w - bb / 2.0f) * sq(zc) / 3.0f;
   const float sz = h * (sq(bb) / 8.0f + c * (bb / 4.0f + c / 6.0f));
 
-  at(values, kArea) = area;
-  at(values, kIx) = ix;
-  at(values, kIy) = iy;
-  at(values, kIz) = iz;
-  at(values, kIyz) = 0.0f;
-  at(values, kWxmin) = wx;
-  at(values, kWymin) = std::min(iy / zc, iy / (h - zc));
-  at(values, kWzmin) = 2.0f * iz / std::max(bt, bb);
-  at(values, kSharY) = h * iz / sz * sfy;
-  at(values, kSharZ) = 2.0f * w * iy / sy * sfz;
-  at(values, kShcenY) = 0.0f;
-  at(values, kShcenZ) = 0.354f * h * (bt - bb) / (bb + bt) + h / 2.0f - zc;
-  at(values, kSy) = sy;
-  at(values, kSz) = sz;
-  at(values, kCy) = bb / 2.0f;
-  at(values, kCz) = zc;
+  const Properties p = {
+      .area = area,
+      .ix = ix,
+      .iy = iy,
+      .iz = iz,
+      .wxmin = wx,
+      .wymin = std::min(iy / zc, iy / (h - zc)),
+      .wzmin = 2.0f * iz / std::max(bt, bb),
+      .shary = h * iz / sz * sfy,
+      .sharz = 2.0f * w * iy / sy * sfz,
+      .shenz = 0.354f * h * (bt - bb) / (bb + bt) + h / 2.0f - zc,
+      .sy = sy,
+      .sz = sz,
+      .cy = bb / 2.0f,
+      .cz = zc,
+  };
+  store(p, true, values);
 }
 
 void SCTLSC(std::span<const float> dims, std::span<float> values) {
@@ -314,29 +325,32 @@ void SCTLSC(std::span<const float> dims, std::span<float> values) {
                    (ty * cube(hw) + by * cube(tz)) / 12.0f;
   const float iz = by * tz * sq(by / 2.0f - yc) + ty * hw * sq(yc - ty / 2.0f) +
                    (hw * cube(ty) + tz * cube(by)) / 12.0f;
-  const float p = (zc - tz / 2.0f) * (tz / 2.0f) * (sq(yc) - sq(by - yc)) -
-                  (sq(h - zc) - sq(zc - tz)) * (yc - ty / 2.0f) * ty / 2.0f;
+  const float product = (zc - tz / 2.0f) * (tz / 2.0f) * (sq(yc) - sq(by - yc)) -
+                        (sq(h - zc) - sq(zc - tz)) * (yc - ty / 2.0f) * ty / 2.0f;
   const float sy = ty * sq(h - zc) / 2.0f;
   const float sz = tz * sq(by - yc) / 2.0f;
   const bool positive = k >= 0.5f;
 
-  at(values, kArea) = area;
-  at(values, kIx) = ix;
-  at(values, kIy) = iy;
-  at(values, kIz) = iz;
-  at(values, kIyz) = positive ? -p : p;
-  at(values, kWxmin) = ix / dd;
-  at(values, kWymin) = iy / std::max(h - zc, zc);
-  at(values, kWzmin) = iz / std::max(yc, by - yc);
-  at(values, kSharY) = tz * iz / sz * sfy;
-  at(values, kSharZ) = ty * iy / sy * sfz;
-  at(values, kShcenY) = positive ? yc - ty / 2.0f : -(yc - ty / 2.0f);
-  // The shear centre lies where the legs' mid-lines cross.
-  at(values, kShcenZ) = -(zc - tz / 2.0f);
-  at(values, kSy) = sy;
-  at(values, kSz) = sz;
-  at(values, kCy) = positive ? by - yc : yc;
-  at(values, kCz) = zc;
+  const Properties p = {
+      .area = area,
+      .ix = ix,
+      .iy = iy,
+      .iz = iz,
+      .iyz = positive ? -product : product,
+      .wxmin = ix / dd,
+      .wymin = iy / std::max(h - zc, zc),
+      .wzmin = iz / std::max(yc, by - yc),
+      .shary = tz * iz / sz * sfy,
+      .sharz = ty * iy / sy * sfz,
+      .sheny = positive ? yc - ty / 2.0f : -(yc - ty / 2.0f),
+      // The shear centre lies where the legs' mid-lines cross.
+      .shenz = -(zc - tz / 2.0f),
+      .sy = sy,
+      .sz = sz,
+      .cy = positive ? by - yc : yc,
+      .cz = zc,
+  };
+  store(p, true, values);
 }
 
 void SCTDOB(std::span<const float> dims, std::span<float> values) {
@@ -344,9 +358,9 @@ void SCTDOB(std::span<const float> dims, std::span<float> values) {
   const float as_i[8] = {h, ty, by, tt, by, tb, dims[5], dims[6]};
   SCTIOR(as_i, values);
   // The closed cell between the plates adds to the torsion.
-  const float ix = at(values, kIx) + sq(h) * by * tb * tt / (tb + tt);
-  at(values, kIx) = ix;
-  at(values, kWxmin) = ix / max3(ty, tb, tt);
+  const float ix = values[1] + sq(h) * by * tb * tt / (tb + tt);
+  values[1] = ix;                     // IX
+  values[5] = ix / max3(ty, tb, tt);  // WXMIN
 }
 
 }  // namespace blm

@@ -1,8 +1,11 @@
-// Program entry of belmokar: the words of the command line become the
+// Program entry of belmokar: the subsystems above program control put in
+// their command handlers, then the words of the command line become the
 // program's command line, and the program runs until ENDRUN ends it.
 #include "control/main/startup.h"
+#include "modelling/install.h"
 
 int main(int argc, char** argv) {
+  blm::install_modelling();
   const std::string command_line = blm::JoinCommandLine(argc, argv);
   return blm::ProgramEntry(0, 0, command_line, 1);
 }

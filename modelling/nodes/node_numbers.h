@@ -33,4 +33,13 @@ bool number_series(std::int32_t mode, std::int32_t count, std::span<std::int32_t
 // question was asked (AUTOMATIC non-zero), the command ends.
 bool auto_numbers_fit(std::int32_t count, std::int32_t automatic);
 
+// The number of the single node an item makes (MODE 0) or moves: asked
+// with "NODE NUMBER" and checked with CHNDNO (a new node offered the next
+// free node number). A new node under automatic numbering (AUTOMATIC
+// non-zero) asks nothing: it takes the next free number past numbers in
+// use, which goes into the command log as if typed. False after an abort,
+// or when automatic numbering has run out of legal numbers (the command
+// then ends).
+bool single_node_number(std::int32_t mode, std::int32_t automatic, std::int32_t& number);
+
 }  // namespace blm::node_numbers

@@ -45,30 +45,6 @@ bool ask_two_lines(std::array<nd::Point, 4>& points) {
   return true;
 }
 
-// The number of the node to make (MODE 0) or move. Under automatic
-// numbering a new node takes the next free number, logged as if typed.
-// False after an abort (or a number the automatic numbering cannot give).
-bool ask_node_number(std::int32_t mode, std::int32_t automatic, std::int32_t& number) {
-  CommandState& state = command_state();
-  if (mode == 0 && automatic != 0) {
-    number = skip_used_node_numbers(state.next_node);
-    state.next_node = number;
-    INSTXT(nd::number_text(number));
-    WRILOG();
-    if (node_numbers::in_range(number)) return true;
-    nd::refuse_number(-110, number, 0);
-    TRMSET();
-    return false;
-  }
-  for (;;) {
-    if (mode != 0) DEFOFF();
-    NXTINT(number, state.next_node, nd::prompt(-6513));
-    if (nd::aborted()) return false;
-    std::int32_t node = NONEPT();
-    if (CHNDNO(number, mode, 1, node) == 0) return true;
-  }
-}
-
 }  // namespace
 
 void NODINT(std::int32_t& mode) {
@@ -93,7 +69,7 @@ void NODINT(std::int32_t& mode) {
       continue;
     }
     std::int32_t number = 0;
-    if (!ask_node_number(mode, automatic, number)) break;
+    if (!node_numbers::single_node_number(mode, automatic, number)) break;
     std::int32_t node = NONEPT();
     if (mode == 0) {
       std::int32_t created = 0;

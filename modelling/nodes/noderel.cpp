@@ -105,28 +105,6 @@ bool plane_point(std::int32_t kind, float value, const nd::Point& p1, const nd::
   return status == 1;
 }
 
-// The number of the new node: asked, or under automatic numbering the next
-// free one, logged as if typed. False after an abort.
-bool new_node_number(std::int32_t automatic, std::int32_t& number) {
-  CommandState& state = command_state();
-  if (automatic != 0) {
-    number = skip_used_node_numbers(state.next_node);
-    state.next_node = number;
-    INSTXT(nd::number_text(number));
-    WRILOG();
-    if (node_numbers::in_range(number)) return true;
-    nd::refuse_number(-110, number, 0);
-    TRMSET();
-    return false;
-  }
-  for (;;) {
-    NXTINT(number, state.next_node, nd::prompt(-6513));
-    if (nd::aborted()) return false;
-    std::int32_t node = NONEPT();
-    if (CHNDNO(number, 0, 1, node) == 0) return true;
-  }
-}
-
 }  // namespace
 
 void NODEXP() {
@@ -171,7 +149,7 @@ void NODEXP() {
       for (int c = 0; c < 3; ++c) point[c] = p2.x[c] + distance * direction[c];
     }
     std::int32_t number = 0;
-    if (!new_node_number(automatic, number)) return;
+    if (!node_numbers::single_node_number(0, automatic, number)) return;
     std::int32_t node = NONEPT();
     if (!make_node(number, point, node)) return;
     CMDEND();

@@ -199,6 +199,27 @@ bool auto_numbers_fit(std::int32_t count, std::int32_t automatic) {
   return false;
 }
 
+bool single_node_number(std::int32_t mode, std::int32_t automatic, std::int32_t& number) {
+  CommandState& state = command_state();
+  if (mode == 0 && automatic != 0) {
+    number = skip_used_node_numbers(state.next_node);
+    state.next_node = number;
+    INSTXT(nd::number_text(number));
+    WRILOG();
+    if (in_range(number)) return true;
+    nd::refuse_number(-110, number, 0);
+    give_up_automatic();
+    return false;
+  }
+  for (;;) {
+    if (mode != 0) DEFOFF();
+    NXTINT(number, state.next_node, nd::prompt(-6513));
+    if (nd::aborted()) return false;
+    std::int32_t node = NONEPT();
+    if (CHNDNO(number, mode, 1, node) == 0) return true;
+  }
+}
+
 }  // namespace node_numbers
 
 // ---- INPNNO ---------------------------------------------------------------------------

@@ -15,7 +15,14 @@ namespace {
 
 using node_test::NodeTest;
 
-class NumberingTest : public NodeTest {};
+class NumberingTest : public NodeTest {
+ protected:
+  // A model with one beam, numbered NUMBER; the next free element number 1.
+  static void one_element(std::int32_t number) {
+    element(15, number, node(1, 0, 0, 0), node(2, 1, 0, 0));
+    command_state().next_element = 1;
+  }
+};
 
 TEST_F(NumberingTest, NodeNumberChecks) {
   begin({});
@@ -148,10 +155,7 @@ TEST_F(NumberingTest, NodeListRefusesARepeatedNumber) {
 TEST_F(NumberingTest, ElementSeriesMayRunDownwards) {
   // 50 is taken: the first series 60, 55, 50 meets it.
   begin({"STEP", "60 -5", "40 -5"});
-  const std::int32_t a = node(1, 0, 0, 0);
-  const std::int32_t b = node(2, 1, 0, 0);
-  element(15, 50, a, b);
-  command_state().next_element = 1;
+  one_element(50);
   std::array<std::int32_t, 3> numbers{};
   INPENO(3, numbers);
   EXPECT_EQ(TRMNAT(), 0);
@@ -162,10 +166,7 @@ TEST_F(NumberingTest, ElementSeriesMayRunDownwards) {
 
 TEST_F(NumberingTest, ElementNumbersByAutoAndByList) {
   begin({"AUTO", "8 3 8", "4"});
-  const std::int32_t a = node(1, 0, 0, 0);
-  const std::int32_t b = node(2, 1, 0, 0);
-  element(15, 2, a, b);
-  command_state().next_element = 1;
+  one_element(2);
   std::array<std::int32_t, 3> numbers{};
   INPENO(3, numbers);
   EXPECT_EQ(numbers, (std::array<std::int32_t, 3>{1, 3, 4}));

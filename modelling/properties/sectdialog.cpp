@@ -128,18 +128,6 @@ void finish(const Answers& a, std::int32_t last, Calculator calc, std::span<floa
     values[static_cast<std::size_t>(pos - 1)] = pos <= last ? a[static_cast<std::size_t>(pos)] : 0.0f;
 }
 
-// A profile dialog without web location or restart.
-void profile(std::span<const Question> questions, std::int32_t last, Calculator calc,
-             std::span<float, 36> values, std::int32_t mode, std::int32_t& status) {
-  status = 1;
-  Answers a = start_answers(values, mode);
-  if (!ask_all(questions, values, mode, a)) {
-    status = -1;
-    return;
-  }
-  finish(a, last, calc, values);
-}
-
 // --- question tables -------------------------------------------------------------
 
 constexpr Question kPipe[] = {
@@ -233,6 +221,60 @@ constexpr Question kDoubleBottom[] = {
     {kSfzPrompt, 31, Default::kOne, 0, positive},
 };
 
+// A profile dialog: its questions, the position of its last dimension, its
+// calculator, and the few steps that differ between profiles.
+struct Profile {
+  std::span<const Question> questions;
+  std::int32_t last;
+  Calculator calc;
+  // Questions after which a restart test runs (0: none) and the test:
+  // true when the answers so far must all be given again.
+  std::size_t restart_after = 0;
+  bool (*restart)(const Answers& a) = nullptr;
+  std::int32_t restart_message = 0;
+  // Position of the web location (0: none).
+  std::int32_t web = 0;
+  // Derived positions set before the calculator runs.
+  void (*complete)(Answers& a) = nullptr;
+};
+
+// Asks the profile's values (step 2, with the restart test), the web
+// location (step 3), runs the calculator and stores the dimensions
+// (steps 4 and 5). STATUS 1, or -1 after an abort with VALUES untouched.
+void profile(const Profile& p, std::span<float, 36> values, std::int32_t mode,
+             std::int32_t& status) {
+  status = -1;
+  Answers a = start_answers(values, mode);
+  const std::size_t split = p.restart != nullptr ? p.restart_after : 0;
+  for (;;) {
+    if (!ask_all(p.questions.first(split), values, mode, a)) return;
+    if (p.restart == nullptr || !p.restart(a)) break;
+    refuse(p.restart_message);
+    NEWTRY(static_cast<std::int32_t>(split));
+  }
+  if (!ask_all(p.questions.subspan(split), values, mode, a)) return;
+  if (p.web != 0 && !ask_web_location(p.web, values, mode, a)) return;
+  if (p.complete != nullptr) p.complete(a);
+  finish(a, p.last, p.calc, values);
+  status = 1;
+}
+
+const Profile kPipeProfile = {kPipe, 29, SCTPIP, 0, nullptr, 0, 0,
+                              // value 25: the inner diameter
+                              [](Answers& a) { a[25] = a[26] - 2.0f * a[27]; }};
+const Profile kIProfileDialog = {kIProfile, 32, SCTIOR};
+// Both flanges centred on the web is a plain I: asked again from the height.
+const Profile kUnsymmetricalIProfile = {
+    kUnsymmetricalI, 34, SCTUSI, kUnsymmetricalFirst,
+    [](const Answers& a) { return a[28] == a[27] / 2.0f && a[31] == a[30] / 2.0f; },
+    kNotUnsymmetrical};
+const Profile kChannelProfile = {kChannel, 32, SCTCHN, 0, nullptr, 0, 32,
+                                 [](Answers& a) { a[31] = 0.0f; }};
+const Profile kBoxProfile = {kBox, 31, SCTBOX};
+const Profile kBarProfile = {kBar, 29, SCTBAR};
+const Profile kLProfileDialog = {kLProfile, 31, SCTLSC, 0, nullptr, 0, 31};
+const Profile kDoubleBottomProfile = {kDoubleBottom, 31, SCTDOB};
+
 // GENERAL: value i asked with prompt -(6700 + i), tested by its kind.
 enum class Sign { kPositive, kNonNegative, kAny };
 constexpr std::array<Sign, 14> kGeneralSigns = {
@@ -278,75 +320,35 @@ void GENINP(std::span<float, 36> values, std::int32_t mode, std::int32_t& status
 }
 
 void PIPINP(std::span<float, 36> values, std::int32_t mode, std::int32_t& status) {
-  status = 1;
-  Answers a = start_answers(values, mode);
-  if (!ask_all(kPipe, values, mode, a)) {
-    status = -1;
-    return;
-  }
-  a[25] = a[26] - 2.0f * a[27];
-  finish(a, 29, SCTPIP, values);
+  profile(kPipeProfile, values, mode, status);
 }
 
 void IORINP(std::span<float, 36> values, std::int32_t mode, std::int32_t& status) {
-  profile(kIProfile, 32, SCTIOR, values, mode, status);
+  profile(kIProfileDialog, values, mode, status);
 }
 
 void USIINP(std::span<float, 36> values, std::int32_t mode, std::int32_t& status) {
-  status = 1;
-  Answers a = start_answers(values, mode);
-  const std::span<const Question> all(kUnsymmetricalI);
-  for (;;) {
-    if (!ask_all(all.first(kUnsymmetricalFirst), values, mode, a)) {
-      status = -1;
-      return;
-    }
-    // Both flanges centred on the web is a plain I: ask again from the height.
-    if (a[28] == a[27] / 2.0f && a[31] == a[30] / 2.0f) {
-      refuse(kNotUnsymmetrical);
-      NEWTRY(static_cast<std::int32_t>(kUnsymmetricalFirst));
-      continue;
-    }
-    break;
-  }
-  if (!ask_all(all.subspan(kUnsymmetricalFirst), values, mode, a)) {
-    status = -1;
-    return;
-  }
-  finish(a, 34, SCTUSI, values);
+  profile(kUnsymmetricalIProfile, values, mode, status);
 }
 
 void CHNINP(std::span<float, 36> values, std::int32_t mode, std::int32_t& status) {
-  status = 1;
-  Answers a = start_answers(values, mode);
-  if (!ask_all(kChannel, values, mode, a) || !ask_web_location(32, values, mode, a)) {
-    status = -1;
-    return;
-  }
-  a[31] = 0.0f;
-  finish(a, 32, SCTCHN, values);
+  profile(kChannelProfile, values, mode, status);
 }
 
 void BOXINP(std::span<float, 36> values, std::int32_t mode, std::int32_t& status) {
-  profile(kBox, 31, SCTBOX, values, mode, status);
+  profile(kBoxProfile, values, mode, status);
 }
 
 void BARINP(std::span<float, 36> values, std::int32_t mode, std::int32_t& status) {
-  profile(kBar, 29, SCTBAR, values, mode, status);
+  profile(kBarProfile, values, mode, status);
 }
 
 void LSCINP(std::span<float, 36> values, std::int32_t mode, std::int32_t& status) {
-  status = 1;
-  Answers a = start_answers(values, mode);
-  if (!ask_all(kLProfile, values, mode, a) || !ask_web_location(31, values, mode, a)) {
-    status = -1;
-    return;
-  }
-  finish(a, 31, SCTLSC, values);
+  profile(kLProfileDialog, values, mode, status);
 }
 
 void DOBINP(std::span<float, 36> values, std::int32_t mode, std::int32_t& status) {
-  profile(kDoubleBottom, 31, SCTDOB, values, mode, status);
+  profile(kDoubleBottomProfile, values, mode, status);
 }
 
 }  // namespace blm

@@ -56,8 +56,9 @@ LoadCommandState& command_memory() {
   return s;
 }
 
-// Where a branch goes next.
-enum class Next { TypeList, Stop };
+// Where a branch goes next: back to the list that led to it, or out of the
+// handler.
+enum class Next { Back, Stop };
 
 // --- selections -----------------------------------------------------------------------
 
@@ -233,7 +234,7 @@ Next node_values(bool change, std::int32_t lcase, const NodeSubtype& sub) {
       if (aborted()) return Next::Stop;
       if (zero == 1) {
         say(-7012, -1);
-        return Next::TypeList;
+        return Next::Back;
       }
     } else {
       if (!ask_load_index(index)) return Next::Stop;
@@ -243,7 +244,7 @@ Next node_values(bool change, std::int32_t lcase, const NodeSubtype& sub) {
         CMDEND();
         std::int32_t count = 0;
         if (!select_nodes(count)) return Next::Stop;
-        if (count == 0) return Next::TypeList;
+        if (count == 0) return Next::Back;
         continue;
       }
       const LoadArrays stored = read_load(found);
@@ -291,7 +292,7 @@ Next node_values(bool change, std::int32_t lcase, const NodeSubtype& sub) {
     });
     if (!stored_all) return Next::Stop;
     report_count(change, count);
-    return Next::TypeList;
+    return Next::Back;
   }
 }
 
@@ -302,11 +303,11 @@ Next node_loads(bool change, std::int32_t lcase) {
     NUMNOD(nodes, entries);
     if (nodes == 0) {
       say(-206, -1);
-      return Next::TypeList;
+      return Next::Back;
     }
     std::int32_t choice = 0;
     if (!ask_list(-2003, choice, memory.node_subtype)) return Next::Stop;
-    if (choice < 1 || choice > 3) return Next::TypeList;
+    if (choice < 1 || choice > 3) return Next::Back;
     memory.node_subtype = choice;
     std::int32_t count = 0;
     if (!select_nodes(count)) return Next::Stop;
@@ -450,7 +451,7 @@ Next element_values(bool change, std::int32_t lcase, ElementKind kind, std::int3
         CMDEND();
         std::int32_t count = 0;
         if (!select_elements(preset, count, ends)) return Next::Stop;
-        if (count == 0) return Next::TypeList;
+        if (count == 0) return Next::Back;
         continue;
       }
       const LoadArrays stored = read_load(found);
@@ -461,7 +462,7 @@ Next element_values(bool change, std::int32_t lcase, ElementKind kind, std::int3
     if (aborted()) return Next::Stop;
     if (!change && zero == 1) {
       say(-7012, -1);
-      return Next::TypeList;
+      return Next::Back;
     }
     LineValues line;
     if (kind == ElementKind::Line) line = line_values(ends, values);
@@ -516,12 +517,13 @@ Next element_values(bool change, std::int32_t lcase, ElementKind kind, std::int3
     });
     if (!stored_all) return Next::Stop;
     report_count(change, count);
-    return Next::TypeList;
+    return Next::Back;
   }
 }
 
-// The subtype of list -2004 (and -2016 for temperatures). False on abort;
-// KIND unset (END) goes back.
+// The subtype of list -2004 (and -2016 for temperatures) into KIND: END of
+// the subtype goes back to the load type list, END of the temperature
+// option asks the subtype again.
 enum class Pick { Kind, Back, Again, Stop };
 
 Pick ask_element_kind(ElementKind& kind) {
@@ -547,12 +549,12 @@ Next element_loads(bool change, std::int32_t lcase) {
     NUMEL(elements);
     if (elements == 0) {
       say(-302, -1);
-      return Next::TypeList;
+      return Next::Back;
     }
     ElementKind kind = ElementKind::Point;
     const Pick pick = ask_element_kind(kind);
     if (pick == Pick::Stop) return Next::Stop;
-    if (pick == Pick::Back) return Next::TypeList;
+    if (pick == Pick::Back) return Next::Back;
     if (pick == Pick::Again) continue;
     const std::int32_t preset = kind == ElementKind::Line ? 3 : 0;
     std::int32_t count = 0;
@@ -571,7 +573,7 @@ Next gravity(bool change, std::int32_t lcase) {
   if (change == (load == kNone)) {
     say(change ? -7017 : -7016, -1);
     CMDEND();
-    return Next::TypeList;
+    return Next::Back;
   }
   std::array<float, 3> g = {0.0f, 0.0f, -9.81f};
   std::array<std::int32_t, 2> ints = {0, 0};
@@ -601,7 +603,7 @@ Next gravity(bool change, std::int32_t lcase) {
     report_count(change, 1);
   }
   CMDEND();
-  return Next::TypeList;
+  return Next::Back;
 }
 
 // The two axis points; asked again while they are too close to give an axis.
@@ -625,7 +627,7 @@ Next rotation(bool change, std::int32_t lcase) {
   std::int32_t load = structure_load(lcase, 4);
   if (change == (load == kNone)) {
     say(change ? -7030 : -7029, -1);
-    return Next::TypeList;
+    return Next::Back;
   }
   std::array<float, 8> deflt{};
   std::int32_t stored_count = 8;
@@ -656,7 +658,7 @@ Next rotation(bool change, std::int32_t lcase) {
   }
   report_count(change, 1);
   CMDEND();
-  return Next::TypeList;
+  return Next::Back;
 }
 
 // --- frame ----------------------------------------------------------------------------------
@@ -675,15 +677,15 @@ Next load_types(bool change, std::int32_t lcase) {
     if (!ask_list(change ? -2007 : -2002, choice)) return Next::Stop;
     const std::span<const LoadType> types =
         change ? std::span<const LoadType>(kChangeList) : std::span<const LoadType>(kLoadList);
-    if (choice < 1 || choice > static_cast<std::int32_t>(types.size())) return Next::TypeList;
-    Next next = Next::TypeList;
+    if (choice < 1 || choice > static_cast<std::int32_t>(types.size())) return Next::Back;
+    Next next = Next::Back;
     switch (types[static_cast<std::size_t>(choice - 1)]) {
       case LoadType::Node: next = node_loads(change, lcase); break;
       case LoadType::Element: next = element_loads(change, lcase); break;
       case LoadType::Gravity: next = gravity(change, lcase); break;
-      case LoadType::ToMasses: next = to_masses(lcase) ? Next::TypeList : Next::Stop; break;
+      case LoadType::ToMasses: next = to_masses(lcase) ? Next::Back : Next::Stop; break;
       case LoadType::Rotation: next = rotation(change, lcase); break;
-      case LoadType::End: return Next::TypeList;
+      case LoadType::End: return Next::Back;
     }
     if (next == Next::Stop) return Next::Stop;
   }

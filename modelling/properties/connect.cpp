@@ -145,21 +145,6 @@ Step choose_property(Dialogue& dialogue, Chosen& chosen) {
   return Step::Go;
 }
 
-// Degrees of freedom of a node: 6 without a boundary record, otherwise the
-// codes that are not -1.
-std::int32_t node_dof(std::int32_t node) {
-  std::int32_t boundary = NONEPT();
-  GNODIP(node, 0, 2, boundary);
-  if (boundary == NONEPT()) return 6;
-  std::int32_t number = 0, link = NONEPT();
-  std::array<std::int32_t, 6> codes{};
-  GBNDP(boundary, number, codes, link);
-  std::int32_t dof = 0;
-  for (const std::int32_t code : codes)
-    if (code != -1) ++dof;
-  return dof;
-}
-
 // A shim or general-spring material suits a shim element when both nodes
 // have the degrees of freedom the material counts; the first node that
 // does not is named.
@@ -168,7 +153,7 @@ bool dof_match(const Chosen& chosen, std::int32_t element) {
     std::int32_t node = NONEPT();
     GELIP(element, k, 5, node);
     const auto wanted = static_cast<std::int32_t>(std::lround(chosen.head[static_cast<std::size_t>(k)]));
-    if (node != NONEPT() && node_dof(node) == wanted) continue;
+    if (node != NONEPT() && matcmd::node_dofs(node) == wanted) continue;
     BLMMSG(-742);
     MSGINT(node == NONEPT() ? 0 : matcmd::node_number(node));
     MSGINT(matcmd::element_number(element));

@@ -18,11 +18,6 @@ class ConnectTest : public mat_test::MatTest {
     CONNCM(status_);
   }
 
-  static std::int32_t element_of(std::int32_t number) {
-    std::int32_t pointer = NONEPT();
-    GIPELB(number, pointer);
-    return pointer;
-  }
   static std::int32_t section_at(std::int32_t element_number, std::int32_t index) {
     std::int32_t pointer = NONEPT();
     GELIP(element_of(element_number), index, 8, pointer);

@@ -34,12 +34,6 @@ class HingeTest : public mat_test::MatTest {
     run(change, std::move(lines), [] {});
   }
 
-  static std::int32_t element_of(std::int32_t number) {
-    std::int32_t pointer = NONEPT();
-    GIPELB(number, pointer);
-    return pointer;
-  }
-
   // The hinge at END of element NUMBER; number 0 when there is none.
   static Hinge hinge(std::int32_t element_number, std::int32_t end) {
     Hinge h;

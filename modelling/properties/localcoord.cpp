@@ -101,7 +101,7 @@ bool ask_point(Vec& point) {
   constexpr std::string_view kAxes[3] = {"X", "Y", "Z"};
   for (std::size_t k = 0; k < point.size(); ++k) {
     DEFOFF();
-    NXTREA(point[k], 0.0f, matcmd::filled(text, kAxes[k]));
+    NXTREA(point[k], 0.0f, matcmd::filled_text(text, kAxes[k]));
     if (aborted()) return false;
   }
   return true;

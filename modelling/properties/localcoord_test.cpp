@@ -22,11 +22,6 @@ class LocalCoordTest : public mat_test::MatTest {
     LCOOCM(status_);
   }
 
-  static std::int32_t element_of(std::int32_t number) {
-    std::int32_t pointer = NONEPT();
-    GIPELB(number, pointer);
-    return pointer;
-  }
   // A beam from A to B (new nodes numbered from 10 * NUMBER).
   static std::int32_t beam(std::int32_t number, Vec a, Vec b, std::int32_t type = 15) {
     return element(type, number,
@@ -139,10 +134,7 @@ TEST_F(LocalCoordTest, APlaneThroughThreeNodesOrientsTheBeamsInIt) {
     node(1, 0, 0, 0);
     node(2, 10, 0, 0);
     node(3, 0, 10, 0);
-    std::int32_t one = NONEPT(), two = NONEPT();
-    GIPNOD(1, one);
-    GIPNOD(2, two);
-    element(15, 1, {one, two});
+    element(15, 1, 1, 2);
     const std::int32_t above = beam(2, {0, 0, 5}, {10, 0, 5});
     PELZVC(above, 1, Vec{0, 1, 0});
     PELZVC(above, 2, Vec{0, 1, 0});
@@ -157,10 +149,7 @@ TEST_F(LocalCoordTest, NodesAlmostOnALineDefineNoPlane) {
     node(1, 0, 0, 0);
     node(2, 10, 0, 0);
     node(3, 10, 0.005f, 0);
-    std::int32_t one = NONEPT(), two = NONEPT();
-    GIPNOD(1, one);
-    GIPNOD(2, two);
-    element(15, 1, {one, two});
+    element(15, 1, 1, 2);
   });
   EXPECT_TRUE(said("NO PLANE DEFINED"));
   expect_z(1, {0, 0, 0});

@@ -1,9 +1,9 @@
 // Test support for the material, hinge, connect and local-coordinate
-// handlers: a new model with the terminal lines given, model builders and
-// readers, and what the terminal showed.
+// handlers: the element commands' fixture (a new model with the terminal
+// lines given, builders, the lines shown) with builders of elements on any
+// nodes and of sections of any kind, and readers of materials and prompts.
 #pragma once
 
-#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
@@ -11,13 +11,11 @@
 
 #include <gtest/gtest.h>
 
-#include "control/main/program_test_support.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
+#include "modelling/elements/elem_test_support.h"
 
 namespace blm::mat_test {
-
-using program_test::has_line;
 
 // A material record as read back.
 struct Material {
@@ -27,24 +25,12 @@ struct Material {
   std::vector<float> values;
 };
 
-class MatTest : public program_test::ProgramTest {
+class MatTest : public elem_test::ElementTest {
  protected:
-  // A new model M whose terminal gives LINES.
-  void begin(std::vector<std::string> lines) {
-    type(std::move(lines));
-    start("/STATUS=NEW /NAME=M");
-    ASSERT_EQ(open_model(), 0);
-  }
+  using ElementTest::element;
+  using ElementTest::section;
 
-  static std::int32_t node(std::int32_t number, float x, float y, float z) {
-    const float xyz[3] = {x, y, z};
-    std::int32_t pointer = NONEPT();
-    std::int32_t status = 0;
-    NEWNDN(number, xyz, pointer, status);
-    EXPECT_EQ(status, 0) << "node " << number;
-    return pointer;
-  }
-
+  // An element of TYPE on the node pointers NODES.
   static std::int32_t element(std::int32_t type, std::int32_t number,
                               std::vector<std::int32_t> nodes) {
     std::int32_t pointer = NONEPT();
@@ -55,15 +41,7 @@ class MatTest : public program_test::ProgramTest {
     return pointer;
   }
 
-  static std::int32_t material(std::int32_t number, std::int32_t kind,
-                               std::vector<float> values) {
-    std::int32_t pointer = NONEPT();
-    std::int32_t status = 0;
-    NEWMAT(number, kind, values.data(), static_cast<std::int32_t>(values.size()), pointer, status);
-    EXPECT_EQ(status, 0) << "material " << number;
-    return pointer;
-  }
-
+  // A section of KIND with 36 values.
   static std::int32_t section(std::int32_t number, std::int32_t kind) {
     std::vector<float> values(36, 1.0f);
     std::int32_t pointer = NONEPT();
@@ -93,16 +71,8 @@ class MatTest : public program_test::ProgramTest {
     return n;
   }
 
-  // What the terminal showed (prompts, answers echoed, messages).
-  std::vector<std::string> shown() { return out_lines(); }
-  bool said(std::string_view text) { return has_line(out_lines(), text); }
-  int times_said(std::string_view text) {
-    const std::vector<std::string> lines = out_lines();
-    return static_cast<int>(std::count_if(lines.begin(), lines.end(), [&](const std::string& l) {
-      return l.find(text) != std::string::npos;
-    }));
-  }
-  // The prompts that were shown, in order, each up to its "?".
+  // The prompts shown that hold CONTAINING, in order, each from there up to
+  // its "?".
   std::vector<std::string> prompts(std::string_view containing) {
     std::vector<std::string> found;
     for (const std::string& line : out_lines()) {

@@ -15,11 +15,6 @@ using mat_test::MatTest;
 
 class MaterialTest : public MatTest {
  protected:
-  void TearDown() override {
-    reset_upper_seam();
-    MatTest::TearDown();
-  }
-
   // The handler on a model prepared by SETUP, with LINES typed.
   template <class Setup>
   void run(std::int32_t change, std::vector<std::string> lines, Setup setup) {

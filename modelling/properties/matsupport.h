@@ -1,7 +1,8 @@
 // Dialogue pieces shared by the material, hinge, PROPERTY CONNECT and
-// PROPERTY LOCAL-COORDINATE handlers: lists and prompts from the program's
-// tables, prompts with their "$" fields filled, refusals, and the external
-// numbers that messages name.
+// PROPERTY LOCAL-COORDINATE handlers. The prompts, refusals and numbers that
+// the node and element commands already have are taken from them; what is
+// added here are alternative lists, a prompt with a number and a text field,
+// and the naming and counting of refused elements.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,20 @@
 #include <string_view>
 #include <vector>
 
+#include "modelling/elements/elem_dialog.h"
+#include "modelling/nodes/node_dialog.h"
+
 namespace blm::matcmd {
+
+using elemcmd::element_number;
+using elemcmd::node_dofs;
+using elemcmd::node_number;
+using node_dialog::aborted;
+using node_dialog::filled;
+using node_dialog::filled_text;
+using node_dialog::prompt;
+using node_dialog::refuse;
+using node_dialog::refuse_number;
 
 // An alternative list of the program's tables (BLMNXA).
 struct AltList {
@@ -20,32 +34,12 @@ struct AltList {
 };
 AltList alt_list(std::int32_t code);
 
-// Prompt text CODE (negative), 40 characters.
-std::string prompt(std::int32_t code);
-
-// TEXT with its "$" fields filled in order (through the message buffer, so
-// that each field gets the message library's width and alignment).
-std::string filled(std::string_view text, std::int32_t a);
-std::string filled(std::string_view text, std::int32_t a, std::int32_t b);
+// TEXT with its two "$" fields filled with the integer A and the text B.
 std::string filled(std::string_view text, std::int32_t a, std::string_view b);
-std::string filled(std::string_view text, std::string_view a);
-
-// Message CODE (negative) with severity -1; REFUSE_NUMBER first fills its
-// field with VALUE. Then NEWTRY(NTRY) when NTRY > 0.
-void refuse(std::int32_t code, std::int32_t ntry);
-void refuse_number(std::int32_t code, std::int32_t value, std::int32_t ntry);
 
 // Message CODE (negative) with its one field filled with VALUE, issued with
 // SEVERITY.
 void report(std::int32_t code, std::int32_t value, std::int32_t severity);
-
-// True when the current command has been aborted.
-bool aborted();
-
-// The external number of an element (attribute 206) and of a node (through
-// its node-index entry).
-std::int32_t element_number(std::int32_t element);
-std::int32_t node_number(std::int32_t node);
 
 // Reports the first five of a run of refused elements one by one: message
 // CODE with the element's number while COUNT (already raised) is at most 5.

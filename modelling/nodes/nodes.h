@@ -51,7 +51,8 @@ std::int32_t skip_used_node_numbers(std::int32_t number);
 
 // Numbers of COUNT new nodes into NUMBERS[0..COUNT-1]: a list, STEP (first
 // and step) or AUTO (the next free numbers; taken without a question under
-// automatic numbering). The next free node number ends above every number.
+// automatic numbering, which ends the command when they would pass the
+// highest legal number). The next free node number ends above every number.
 void INPNNO(std::int32_t count, std::span<std::int32_t> numbers);
 // The same for COUNT new elements (element steps may be negative).
 void INPENO(std::int32_t count, std::span<std::int32_t> numbers);

@@ -192,18 +192,11 @@ bool connect_material(const Chosen& chosen, std::int32_t element, std::int32_t t
 void connect_selected(const Chosen& chosen) {
   const bool section = chosen.property == Property::Section;
   std::int32_t refused = 0;
-  std::int32_t element = NONEPT();
-  GELFST(element);
-  for (; element != NONEPT(); GELNXT(element, element)) {
-    std::int32_t tag = 0;
-    GELTG(element, 1, tag);
-    if (tag == 0) continue;
-    std::int32_t type = 0;
-    GELIDT(element, 207, type);
+  matcmd::each_selected([&](std::int32_t element, std::int32_t type) {
     const bool taken = section ? connect_section(chosen, element, type)
                                : connect_material(chosen, element, type);
     if (!taken) matcmd::name_refused(section ? -729 : -727, ++refused, element);
-  }
+  });
   matcmd::total_refused(section ? -730 : -728, refused);
 }
 

@@ -137,35 +137,27 @@ void HINGCM(std::int32_t& CHANGE, std::int32_t& STATUS) {
 
   std::int32_t wrong_type = 0;
   std::int32_t wrong_state = 0;  // PROPERTY: hinge there already; CHANGE: none there
-  std::int32_t element = NONEPT();
-  GELFST(element);
-  while (element != NONEPT()) {
-    std::int32_t next = NONEPT();
-    GELNXT(element, next);
-    std::int32_t tag = 0;
-    GELTG(element, 1, tag);
-    if (tag > 0) {
-      std::int32_t type = 0;
-      GELIDT(element, 207, type);
-      std::int32_t hinge1 = NONEPT(), hinge2 = NONEPT();
-      if (type == kBeam) {
-        GELIP(element, 1, kHingeCode, hinge1);
-        GELIP(element, 2, kHingeCode, hinge2);
-      }
-      const bool has_any = hinge1 != NONEPT() || hinge2 != NONEPT();
-      if (type != kBeam) {
-        matcmd::name_refused(-216, ++wrong_type, element);
-      } else if (!change && has_any) {
-        matcmd::name_refused(-218, ++wrong_state, element);
-      } else if (change && !has_any) {
-        matcmd::name_refused(-219, ++wrong_state, element);
-      } else {
-        for (std::int32_t end = 1; end <= 2; ++end)
-          if (!put_end(element, end, ends[static_cast<std::size_t>(end - 1)], STATUS)) return;
-      }
+  bool failed = false;
+  matcmd::each_selected([&](std::int32_t element, std::int32_t type) {
+    if (failed) return;
+    std::int32_t hinge1 = NONEPT(), hinge2 = NONEPT();
+    if (type == kBeam) {
+      GELIP(element, 1, kHingeCode, hinge1);
+      GELIP(element, 2, kHingeCode, hinge2);
     }
-    element = next;
-  }
+    const bool has_any = hinge1 != NONEPT() || hinge2 != NONEPT();
+    if (type != kBeam) {
+      matcmd::name_refused(-216, ++wrong_type, element);
+    } else if (!change && has_any) {
+      matcmd::name_refused(-218, ++wrong_state, element);
+    } else if (change && !has_any) {
+      matcmd::name_refused(-219, ++wrong_state, element);
+    } else {
+      for (std::int32_t end = 1; end <= 2 && !failed; ++end)
+        failed = !put_end(element, end, ends[static_cast<std::size_t>(end - 1)], STATUS);
+    }
+  });
+  if (failed) return;
   matcmd::total_refused(change ? -221 : -220, wrong_state);
   matcmd::total_refused(-217, wrong_type);
 }

@@ -70,20 +70,13 @@ void store_z(std::int32_t element, const Vec& z) {
 template <class Orient>
 void each_selected_beam(Orient orient) {
   std::int32_t others = 0;
-  std::int32_t element = NONEPT();
-  GELFST(element);
-  for (; element != NONEPT(); GELNXT(element, element)) {
-    std::int32_t tag = 0;
-    GELTG(element, 1, tag);
-    if (tag <= 0) continue;
-    std::int32_t type = 0;
-    GELIDT(element, 207, type);
+  matcmd::each_selected([&](std::int32_t element, std::int32_t type) {
     if (type == kBeam) {
       orient(element);
     } else {
       matcmd::name_refused(-7031, ++others, element);
     }
-  }
+  });
   matcmd::total_refused(-7032, others);
 }
 

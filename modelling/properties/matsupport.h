@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "modeldb/engine/engine.h"
+#include "modeldb/putget/putget.h"
 #include "modelling/elements/elem_dialog.h"
 #include "modelling/nodes/node_dialog.h"
 
@@ -33,6 +35,26 @@ struct AltList {
   std::int32_t deflt = 0;  // position of the list's own default, 0 none
 };
 AltList alt_list(std::int32_t code);
+
+// Calls VISIT(element, element type) for every element of the current
+// selection (tag digit 1 set), the next element fetched before the visit.
+template <class Visit>
+void each_selected(Visit visit) {
+  std::int32_t element = NONEPT();
+  GELFST(element);
+  while (element != NONEPT()) {
+    std::int32_t next = NONEPT();
+    GELNXT(element, next);
+    std::int32_t tag = 0;
+    GELTG(element, 1, tag);
+    if (tag > 0) {
+      std::int32_t type = 0;
+      GELIDT(element, 207, type);
+      visit(element, type);
+    }
+    element = next;
+  }
+}
 
 // TEXT with its two "$" fields filled with the integer A and the text B.
 std::string filled(std::string_view text, std::int32_t a, std::string_view b);

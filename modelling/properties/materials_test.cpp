@@ -320,6 +320,18 @@ TEST_F(MaterialTest, ChangeOfAShimOffersItsStiffnessAndOfAnUnknownKindIsRefused)
   EXPECT_EQ(stored(2).kind, 99);
 }
 
+TEST_F(MaterialTest, ChangeKeepsTheValuesOfARecordLongerThanItsType) {
+  // A LINEAR-ELASTIC record of eight values, as another program may write it.
+  run(1, {"1", "", "0.25", "", "", "", "END"},
+      [] { material(1, 1, {2e11f, 0.3f, 7800.0f, 0.01f, 1e-5f, 7.0f, 8.0f, 9.0f}); });
+  const Material m = stored(1);
+  ASSERT_EQ(m.count, 8);
+  EXPECT_FLOAT_EQ(m.values[0], 2e11f);
+  EXPECT_FLOAT_EQ(m.values[1], 0.25f);
+  EXPECT_FLOAT_EQ(m.values[3], 0.01f);
+  EXPECT_FLOAT_EQ(m.values[7], 9.0f);
+}
+
 TEST_F(MaterialTest, AnAbortStoresNothing) {
   property({"1 LINEAR-ELASTIC 3e10 0.2 .."});
   EXPECT_EQ(material_count(), 0);

@@ -25,6 +25,17 @@ class ElementLoadTest : public LoadTest {
     add_element(2, 10, 3, 4);
   }
 
+  // Beams 1 and 2 splitting the line from node 1 (0,0,0) to node 3
+  // (10,0,0) in halves at node 2.
+  void split_line(std::vector<std::string> lines) {
+    model(std::move(lines));
+    add_node(1, 0, 0, 0);
+    add_node(2, 5, 0, 0);
+    add_node(3, 10, 0, 0);
+    add_element(1, 15, 1, 2);
+    add_element(2, 15, 2, 3);
+  }
+
   std::int32_t lcase_ = 0;
 };
 
@@ -99,14 +110,8 @@ TEST_F(ElementLoadTest, TheDistanceModeInForceIsStoredWithTheLoad) {
   EXPECT_EQ(real_at(element_load(1, 1, 4), 1), 2.0f);
 }
 
-// A line from node 1 to node 3 split in halves at node 2.
 TEST_F(ElementLoadTest, ALineLoadIsSharedOutAlongTheLine) {
-  model({"1 ELEMENT LINE-LOAD 1 3 GLOBAL 0 0 10 IMAG 0 0 1 0 0 20 0 0 3", "END END END"});
-  add_node(1, 0, 0, 0);
-  add_node(2, 5, 0, 0);
-  add_node(3, 10, 0, 0);
-  add_element(1, 15, 1, 2);
-  add_element(2, 15, 2, 3);
+  split_line({"1 ELEMENT LINE-LOAD 1 3 GLOBAL 0 0 10 IMAG 0 0 1 0 0 20 0 0 3", "END END END"});
   LOAD(0, lcase_);
   EXPECT_EQ(ints_of(element_load(1, 1, 4)), (Ints{1, 1, 6, 0, 0, 0, 1}));
   EXPECT_EQ(reals_of(element_load(1, 1, 4)), (Reals{0, 0, 0, 0, 10, 0, 0, 15, 0, 0, 1, 0, 0, 2}));
@@ -114,13 +119,8 @@ TEST_F(ElementLoadTest, ALineLoadIsSharedOutAlongTheLine) {
 }
 
 TEST_F(ElementLoadTest, ChangeOfALineLoadChangesTheDistributedLoadsItMade) {
-  model({"1 ELEMENT LINE-LOAD 1 3 GLOBAL 0 0 10 END 0 0 20", "END END END",
-         "1 ELEMENT LINE-LOAD 1 3 GLOBAL 1 0 0 20 END 0 0 40", "END END END"});
-  add_node(1, 0, 0, 0);
-  add_node(2, 5, 0, 0);
-  add_node(3, 10, 0, 0);
-  add_element(1, 15, 1, 2);
-  add_element(2, 15, 2, 3);
+  split_line({"1 ELEMENT LINE-LOAD 1 3 GLOBAL 0 0 10 END 0 0 20", "END END END",
+              "1 ELEMENT LINE-LOAD 1 3 GLOBAL 1 0 0 20 END 0 0 40", "END END END"});
   LOAD(0, lcase_);
   put_load(1, 4, element(1), 4, {0, 2, 6, 0, 0, 0, 1}, Reals(14, 1.0f));  // a point load, index 2
   lcase_ = 1;

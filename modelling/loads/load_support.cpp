@@ -227,6 +227,16 @@ void add_mass(std::int32_t node, float mass) {
   PNODXR(node, masses);
 }
 
+bool is_selected(std::int32_t kind, std::int32_t owner) {
+  std::int32_t tag = 0;
+  if (kind == 2) {
+    GNODTG(owner, 1, tag);
+  } else {
+    GELTG(owner, 1, tag);
+  }
+  return tag == 1;
+}
+
 std::int32_t node_number(std::int32_t node) {
   std::int32_t entry = kNone, number = 0;
   GNODIP(node, 0, 1, entry);

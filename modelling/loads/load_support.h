@@ -102,6 +102,10 @@ bool weight_ratio(const float* q, const float* q2, const float* g, float tol, fl
 // Adds MASS to the three translational masses of NODE.
 void add_mass(std::int32_t node, float mass);
 
+// Whether a node (owner KIND 2) or an element (KIND 4) is in the current
+// selection of tag digit 1.
+bool is_selected(std::int32_t kind, std::int32_t owner);
+
 // External number of a node or an element.
 std::int32_t node_number(std::int32_t node);
 std::int32_t element_number(std::int32_t element);

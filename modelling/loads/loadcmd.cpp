@@ -78,42 +78,38 @@ bool select_elements(std::int32_t preset, std::int32_t& count, std::array<std::i
   return status == 1 && !aborted();
 }
 
-bool node_selected(std::int32_t node) {
-  std::int32_t tag = 0;
-  GNODTG(node, 1, tag);
-  return tag == 1;
-}
-
-bool element_selected(std::int32_t element) {
-  std::int32_t tag = 0;
-  GELTG(element, 1, tag);
-  return tag == 1;
-}
-
-// Calls F(node) for every selected node in node sequence order; stops when F
-// returns false.
+// Calls F(owner) for every selected node (owner KIND 2) or element (KIND 4)
+// in sequence order; false when F stopped the walk by returning false.
 template <class F>
-bool each_selected_node(F&& f) {
+bool each_selected(std::int32_t kind, F&& f) {
   std::int32_t count = 0, entries = 0;
-  NUMNOD(count, entries);
+  if (kind == 2) {
+    NUMNOD(count, entries);
+  } else {
+    NUMEL(count);
+  }
   for (std::int32_t k = 1; k <= count; ++k) {
-    std::int32_t node = kNone;
-    GSQNOD(k, node);
-    if (node != kNone && node_selected(node) && !f(node)) return false;
+    std::int32_t owner = kNone;
+    if (kind == 2) {
+      GSQNOD(k, owner);
+    } else {
+      GSQEL(k, owner);
+    }
+    if (owner != kNone && is_selected(kind, owner) && !f(owner)) return false;
   }
   return true;
 }
 
-template <class F>
-bool each_selected_element(F&& f) {
-  std::int32_t count = 0;
-  NUMEL(count);
-  for (std::int32_t k = 1; k <= count; ++k) {
-    std::int32_t element = kNone;
-    GSQEL(k, element);
-    if (element != kNone && element_selected(element) && !f(element)) return false;
-  }
-  return true;
+// The load (CODE, INDEX, SUB) in load case LCASE of the first selected
+// owner of KIND that holds one.
+std::int32_t first_selected_load(std::int32_t lcase, std::int32_t kind, std::int32_t code,
+                                 std::int32_t index, std::int32_t sub) {
+  std::int32_t found = kNone;
+  each_selected(kind, [&](std::int32_t owner) {
+    found = find_load(owner_head(lcase, kind, owner), code, index, sub);
+    return found == kNone;
+  });
+  return found;
 }
 
 // Asks "LOAD INDEX" (default 1); false on abort.
@@ -138,6 +134,101 @@ bool ask_coordinates(std::int32_t code, Coordinates& c) {
 
 void report_count(bool change, std::int32_t count) {
   say_int(change ? -7005 : -7004, count, 0);
+}
+
+// The component triples of a node or element load given along AXES, from
+// V on: the two real triples and, unless they are phase angles, the two of
+// the second part six places further on.
+void turn_load(const std::array<float, 9>& axes, float* v, std::int32_t cplx) {
+  to_global(axes, v);
+  to_global(axes, v + 3);
+  if (cplx == 2) return;
+  to_global(axes, v + 6);
+  to_global(axes, v + 9);
+}
+
+// Writes a load of OWNER: a change rewrites TARGET, a new load (owner kind
+// KIND, type code CODE) is appended. False when it cannot be created.
+bool store_load(bool change, std::int32_t target, std::int32_t lcase, std::int32_t kind,
+                std::int32_t owner, std::int32_t code, std::span<const std::int32_t> ints,
+                std::span<const float> reals) {
+  if (change) {
+    rewrite_load(target, ints, reals);
+    return true;
+  }
+  const std::int32_t key[2] = {code, 0};
+  const auto ni = static_cast<std::int32_t>(ints.size());
+  const auto nr = static_cast<std::int32_t>(reals.size());
+  std::int32_t status = 0;
+  NEWLOD(lcase, kind, owner, 2, key, ni, nr, target, status);
+  if (status != 0) return false;
+  PLODAR(target, ni, ints.data(), nr, reals.data());
+  return true;
+}
+
+// What steps 4 and 5 of node and element loads gather: the coordinate
+// system, the load index (a change) and the values with their complex form.
+struct Given {
+  Coordinates cs;
+  std::int32_t index = 1;
+  std::int32_t cplx = 0;
+  std::array<float, 14> values{};
+};
+
+// The owner's load to be rewritten by a change, or null after a message
+// naming the owner.
+std::int32_t change_target(std::int32_t lcase, std::int32_t kind, std::int32_t owner,
+                           std::int32_t code, std::int32_t index, std::int32_t sub) {
+  const std::int32_t target = find_load(owner_head(lcase, kind, owner), code, index, sub);
+  if (target != kNone) return target;
+  if (kind == 2) {
+    say_int(-7003, node_number(owner), -1);
+  } else {
+    say_int(-7007, element_number(owner), -1);
+  }
+  return kNone;
+}
+
+// Ready with the values, Back when nothing is to be stored, Stop when the
+// handler ends.
+enum class Step { Ready, Back, Stop };
+
+// Steps 4 and 5 for the selected owners of KIND (2 nodes, 4 elements):
+// coordinate system from list SYSTEMS (none when 0), then for a change the
+// load index, whose first load on the selection gives the defaults (none:
+// message, a new selection by RESELECT and the coordinate system again),
+// then the values of FORM (NR of them).
+template <class Reselect>
+Step ask_given(bool change, std::int32_t lcase, std::int32_t kind, std::int32_t systems,
+               std::int32_t code, std::int32_t sub, std::int32_t form, std::int32_t nr,
+               Reselect&& reselect, Given& given) {
+  for (;;) {
+    given = Given{};
+    if (systems != 0 && !ask_coordinates(systems, given.cs)) return Step::Stop;
+    if (change) {
+      if (!ask_load_index(given.index)) return Step::Stop;
+      const std::int32_t found = first_selected_load(lcase, kind, code, given.index, sub);
+      if (found == kNone) {
+        say(kind == 2 ? -7002 : -7006, -1);
+        CMDEND();
+        std::int32_t count = 0;
+        if (!reselect(count)) return Step::Stop;
+        if (count == 0) return Step::Back;
+        continue;
+      }
+      const LoadArrays stored = read_load(found);
+      std::copy_n(stored.reals.begin(), std::min(stored.nr, nr), given.values.begin());
+      given.cplx = stored.ints[0];
+    }
+    std::int32_t zero = 0;
+    LODINP(change ? 1 : 0, form, given.cplx, nr, given.values, zero);
+    if (aborted()) return Step::Stop;
+    if (!change && zero == 1) {
+      say(-7012, -1);
+      return Step::Back;
+    }
+    return Step::Ready;
+  }
 }
 
 // --- load case ------------------------------------------------------------------------
@@ -186,8 +277,8 @@ constexpr NodeSubtype kNodeSubtypes[3] = {{1, 3, 0, 1}, {2, 1, 1, 2}, {3, 1, 3, 
 
 // Prescribed loads need a prescribed degree of freedom wherever the load
 // has a component: the node's own coordinate system decides which.
-bool prescription_fits(std::int32_t node, const std::array<float, 12>& global,
-                       const std::array<float, 12>& given, std::int32_t load_system,
+bool prescription_fits(std::int32_t node, const std::array<float, 14>& global,
+                       const std::array<float, 14>& given, std::int32_t load_system,
                        std::int32_t cplx) {
   std::array<std::int32_t, 6> codes{};
   std::int32_t bnd = kNone;
@@ -198,7 +289,7 @@ bool prescription_fits(std::int32_t node, const std::array<float, 12>& global,
   }
   std::int32_t node_system = kNone;
   GNODIP(node, 0, 3, node_system);
-  std::array<float, 12> local = global;
+  std::array<float, 14> local = global;
   if (node_system != kNone && node_system == load_system) {
     local = given;
   } else if (node_system != kNone) {
@@ -212,88 +303,39 @@ bool prescription_fits(std::int32_t node, const std::array<float, 12>& global,
   return true;
 }
 
-// The first selected node holding the load (CODE, INDEX, SUB) in LCASE.
-std::int32_t first_node_load(std::int32_t lcase, const NodeSubtype& sub, std::int32_t index) {
-  std::int32_t found = kNone;
-  each_selected_node([&](std::int32_t node) {
-    found = find_load(owner_head(lcase, 2, node), sub.code, index, sub.sub);
-    return found == kNone;
-  });
-  return found;
-}
-
 // Steps 4 to 7 of node loads on the current selection.
 Next node_values(bool change, std::int32_t lcase, const NodeSubtype& sub) {
-  for (;;) {
-    Coordinates cs;
-    if (!ask_coordinates(-2005, cs)) return Next::Stop;
-    std::array<float, 12> values{};
-    std::int32_t cplx = 0, zero = 0, index = 1;
-    if (!change) {
-      LODINP(0, sub.form, cplx, 12, values, zero);
-      if (aborted()) return Next::Stop;
-      if (zero == 1) {
-        say(-7012, -1);
-        return Next::Back;
-      }
-    } else {
-      if (!ask_load_index(index)) return Next::Stop;
-      const std::int32_t found = first_node_load(lcase, sub, index);
-      if (found == kNone) {
-        say(-7002, -1);
-        CMDEND();
-        std::int32_t count = 0;
-        if (!select_nodes(count)) return Next::Stop;
-        if (count == 0) return Next::Back;
-        continue;
-      }
-      const LoadArrays stored = read_load(found);
-      std::copy_n(stored.reals.begin(), std::min<std::int32_t>(stored.nr, 12), values.begin());
-      cplx = stored.ints[0];
-      LODINP(1, sub.form, cplx, 12, values, zero);
-      if (aborted()) return Next::Stop;
-    }
+  Given given;
+  const auto reselect = [](std::int32_t& count) { return select_nodes(count); };
+  const Step step =
+      ask_given(change, lcase, 2, -2005, sub.code, sub.sub, sub.form, 12, reselect, given);
+  if (step != Step::Ready) return step == Step::Stop ? Next::Stop : Next::Back;
 
-    std::int32_t count = 0;
-    const std::array<std::int32_t, 2> ints = {cplx, sub.sub};
-    const bool stored_all = each_selected_node([&](std::int32_t node) {
-      std::int32_t target = kNone;
-      if (change) {
-        target = find_load(owner_head(lcase, 2, node), sub.code, index, sub.sub);
-        if (target == kNone) {
-          say_int(-7003, node_number(node), -1);
-          return true;
-        }
-      }
-      std::array<float, 12> global = values;
-      if (cs.transformation) {
-        to_global(cs.axes, &global[0]);
-        to_global(cs.axes, &global[3]);
-        if (cplx != 2) {
-          to_global(cs.axes, &global[6]);
-          to_global(cs.axes, &global[9]);
-        }
-      }
-      if (sub.code == 1 && !prescription_fits(node, global, values, cs.pointer, cplx)) {
-        say_int(-7011, node_number(node), -1);
-        return true;
-      }
-      if (change) {
-        rewrite_load(target, std::span(ints).first(static_cast<std::size_t>(sub.ni)), global);
-      } else {
-        const std::int32_t key[2] = {sub.code, 0};
-        std::int32_t status = 0;
-        NEWLOD(lcase, 2, node, 2, key, sub.ni, 12, target, status);
-        if (status != 0) return false;
-        PLODAR(target, sub.ni, ints.data(), 12, global.data());
-      }
-      ++count;
+  std::int32_t count = 0;
+  const std::array<std::int32_t, 2> ints = {given.cplx, sub.sub};
+  const bool stored_all = each_selected(2, [&](std::int32_t node) {
+    std::int32_t target = kNone;
+    if (change) {
+      target = change_target(lcase, 2, node, sub.code, given.index, sub.sub);
+      if (target == kNone) return true;
+    }
+    std::array<float, 14> global = given.values;
+    if (given.cs.transformation) turn_load(given.cs.axes, global.data(), given.cplx);
+    if (sub.code == 1 &&
+        !prescription_fits(node, global, given.values, given.cs.pointer, given.cplx)) {
+      say_int(-7011, node_number(node), -1);
       return true;
-    });
-    if (!stored_all) return Next::Stop;
-    report_count(change, count);
-    return Next::Back;
-  }
+    }
+    if (!store_load(change, target, lcase, 2, node, sub.code,
+                    std::span(ints).first(static_cast<std::size_t>(sub.ni)),
+                    std::span(global).first(12)))
+      return false;
+    ++count;
+    return true;
+  });
+  if (!stored_all) return Next::Stop;
+  report_count(change, count);
+  return Next::Back;
 }
 
 Next node_loads(bool change, std::int32_t lcase) {
@@ -350,15 +392,6 @@ std::array<std::int32_t, 7> element_ints(ElementKind kind, std::int32_t cplx, st
   if (is_temperature(kind))
     return {0, 1, 2, 0, kind == ElementKind::TemperatureSame ? 1 : 2, 0, 0};
   return {cplx, kind == ElementKind::Point ? 2 : 1, 6, 0, 0, 0, mode};
-}
-
-std::int32_t first_element_load(std::int32_t lcase, const ElementSubtype& sub, std::int32_t index) {
-  std::int32_t found = kNone;
-  each_selected_element([&](std::int32_t element) {
-    found = find_load(owner_head(lcase, 4, element), sub.code, index, sub.sub);
-    return found == kNone;
-  });
-  return found;
 }
 
 // The line of a LINE-LOAD: its end values at A and at B.
@@ -438,87 +471,50 @@ bool type_allowed(std::int32_t element, ElementKind kind) {
 Next element_values(bool change, std::int32_t lcase, ElementKind kind, std::int32_t preset,
                     std::array<std::int32_t, 3>& ends) {
   const ElementSubtype sub = element_subtype(kind);
-  for (;;) {
-    Coordinates cs;
-    if (!is_temperature(kind) && !ask_coordinates(-2013, cs)) return Next::Stop;
-    std::array<float, 14> values{};
-    std::int32_t cplx = 0, zero = 0, index = 1;
-    if (change) {
-      if (!ask_load_index(index)) return Next::Stop;
-      const std::int32_t found = first_element_load(lcase, sub, index);
-      if (found == kNone) {
-        say(-7006, -1);
-        CMDEND();
-        std::int32_t count = 0;
-        if (!select_elements(preset, count, ends)) return Next::Stop;
-        if (count == 0) return Next::Back;
-        continue;
-      }
-      const LoadArrays stored = read_load(found);
-      std::copy_n(stored.reals.begin(), std::min<std::int32_t>(stored.nr, sub.nr), values.begin());
-      cplx = stored.ints[0];
-    }
-    LODINP(change ? 1 : 0, sub.form, cplx, sub.nr, values, zero);
-    if (aborted()) return Next::Stop;
-    if (!change && zero == 1) {
-      say(-7012, -1);
-      return Next::Back;
-    }
-    LineValues line;
-    if (kind == ElementKind::Line) line = line_values(ends, values);
+  Given given;
+  const auto reselect = [&](std::int32_t& count) { return select_elements(preset, count, ends); };
+  const Step step = ask_given(change, lcase, 4, is_temperature(kind) ? 0 : -2013, sub.code,
+                              sub.sub, sub.form, sub.nr, reselect, given);
+  if (step != Step::Ready) return step == Step::Stop ? Next::Stop : Next::Back;
+  LineValues line;
+  if (kind == ElementKind::Line) line = line_values(ends, given.values);
 
-    const std::int32_t mode = int_item(150);
-    const std::array<std::int32_t, 7> ints = element_ints(kind, cplx, mode);
-    std::int32_t count = 0;
-    const bool stored_all = each_selected_element([&](std::int32_t element) {
-      std::int32_t target = kNone;
-      if (change) {
-        target = find_load(owner_head(lcase, 4, element), sub.code, index, sub.sub);
-        if (target == kNone) {
-          say_int(-7007, element_number(element), -1);
-          return true;
-        }
-      } else if (!type_allowed(element, kind)) {
-        say_int(-7008, element_number(element), -1);
-        return true;
-      }
-      std::array<float, 14> v = values;
-      if (!is_temperature(kind)) {
-        if (!element_takes(element, kind, mode, v)) return true;
-        if (kind == ElementKind::Line) interpolate_line(element, line, v);
-        if (cs.system != 1) {
-          std::array<float, 9> axes = cs.axes;
-          if (!cs.transformation) {
-            std::int32_t deflt = 0, status = 0;
-            ELAXLD(element, real_item(202), axes, deflt, status);
-            if (status != 0) MSGSYS("LOAD  ");
-          }
-          to_global(axes, &v[2]);
-          to_global(axes, &v[5]);
-          if (cplx != 2) {
-            to_global(axes, &v[8]);
-            to_global(axes, &v[11]);
-          }
-        }
-      }
-      const std::span<const float> reals(v.data(), static_cast<std::size_t>(sub.nr));
-      const std::span<const std::int32_t> stored_ints(ints.data(), static_cast<std::size_t>(sub.ni));
-      if (change) {
-        rewrite_load(target, stored_ints, reals);
-      } else {
-        const std::int32_t key[2] = {sub.code, 0};
-        std::int32_t status = 0;
-        NEWLOD(lcase, 4, element, 2, key, sub.ni, sub.nr, target, status);
-        if (status != 0) return false;
-        PLODAR(target, sub.ni, ints.data(), sub.nr, v.data());
-      }
-      ++count;
+  const std::int32_t mode = int_item(150);
+  const std::array<std::int32_t, 7> ints = element_ints(kind, given.cplx, mode);
+  std::int32_t count = 0;
+  const bool stored_all = each_selected(4, [&](std::int32_t element) {
+    std::int32_t target = kNone;
+    if (change) {
+      target = change_target(lcase, 4, element, sub.code, given.index, sub.sub);
+      if (target == kNone) return true;
+    } else if (!type_allowed(element, kind)) {
+      say_int(-7008, element_number(element), -1);
       return true;
-    });
-    if (!stored_all) return Next::Stop;
-    report_count(change, count);
-    return Next::Back;
-  }
+    }
+    std::array<float, 14> v = given.values;
+    if (!is_temperature(kind)) {
+      if (!element_takes(element, kind, mode, v)) return true;
+      if (kind == ElementKind::Line) interpolate_line(element, line, v);
+      if (given.cs.system != 1) {
+        std::array<float, 9> axes = given.cs.axes;
+        if (!given.cs.transformation) {
+          std::int32_t deflt = 0, status = 0;
+          ELAXLD(element, real_item(202), axes, deflt, status);
+          if (status != 0) MSGSYS("LOAD  ");
+        }
+        turn_load(axes, &v[2], given.cplx);
+      }
+    }
+    if (!store_load(change, target, lcase, 4, element, sub.code,
+                    std::span(ints).first(static_cast<std::size_t>(sub.ni)),
+                    std::span(v).first(static_cast<std::size_t>(sub.nr))))
+      return false;
+    ++count;
+    return true;
+  });
+  if (!stored_all) return Next::Stop;
+  report_count(change, count);
+  return Next::Back;
 }
 
 // The subtype of list -2004 (and -2016 for temperatures) into KIND: END of
@@ -591,15 +587,7 @@ Next gravity(bool change, std::int32_t lcase) {
   if (!change && g[0] == 0.0f && g[1] == 0.0f && g[2] == 0.0f) {
     say(-7012, -1);
   } else {
-    if (change) {
-      rewrite_load(load, ints, g);
-    } else {
-      const std::int32_t key[2] = {1, 0};
-      std::int32_t status = 0;
-      NEWLOD(lcase, 1, kNone, 2, key, 2, 3, load, status);
-      if (status != 0) return Next::Stop;
-      PLODAR(load, 2, ints.data(), 3, g.data());
-    }
+    if (!store_load(change, load, lcase, 1, kNone, 1, ints, g)) return Next::Stop;
     report_count(change, 1);
   }
   CMDEND();
@@ -646,16 +634,13 @@ Next rotation(bool change, std::int32_t lcase) {
     say(-7012, -1);
     NEWTRY(2);
   }
-  if (change) {
-    rewrite_load(load, {}, std::span<const float>(v.data(), static_cast<std::size_t>(stored_count)));
-  } else {
-    const std::int32_t key[2] = {4, 0};
-    const std::int32_t ints[2] = {0, 0};
-    std::int32_t status = 0;
-    NEWLOD(lcase, 1, kNone, 2, key, 2, 8, load, status);
-    if (status != 0) return Next::Stop;
-    PLODAR(load, 2, ints, 8, v.data());
-  }
+  // A change keeps the stored integers; a new load's second integer is 0.
+  const std::array<std::int32_t, 2> ints = {0, 0};
+  const std::span<const std::int32_t> stored_ints =
+      change ? std::span<const std::int32_t>() : std::span<const std::int32_t>(ints);
+  if (!store_load(change, load, lcase, 1, kNone, 4, stored_ints,
+                  std::span(v).first(static_cast<std::size_t>(stored_count))))
+    return Next::Stop;
   report_count(change, 1);
   CMDEND();
   return Next::Back;

@@ -54,9 +54,9 @@ void to_global_system(std::int32_t load, std::string_view routine, float* q1, fl
 }
 
 // Calls F(head, owner) for every head of load kind KIND (code 50 + KIND) in
-// load case LC whose owner is selected by SELECTED.
-template <class Selected, class F>
-void each_selected_head(std::int32_t lc, std::int32_t kind, Selected&& selected, F&& f) {
+// load case LC whose owner is selected.
+template <class F>
+void each_selected_head(std::int32_t lc, std::int32_t kind, F&& f) {
   if (lc == kNone) return;
   std::int32_t head = kNone;
   GLCAIP(lc, 50 + kind, head);
@@ -64,7 +64,7 @@ void each_selected_head(std::int32_t lc, std::int32_t kind, Selected&& selected,
     std::int32_t next = kNone, owner = kNone;
     GLHDIP(head, 16, next);
     GLHDIP(head, 20, owner);
-    if (selected(owner)) f(head, owner);
+    if (is_selected(kind, owner)) f(head, owner);
     head = next;
   }
 }
@@ -125,12 +125,7 @@ bool node_forces_to_masses(std::int32_t lcase, const float* g) {
     std::int32_t lc = kNone;
     GIPLCA(lcase, lc);
     NodeTally tally;
-    const auto selected = [](std::int32_t node) {
-      std::int32_t tag = 0;
-      GNODTG(node, 1, tag);
-      return tag == 1;
-    };
-    each_selected_head(lc, 2, selected, [&](std::int32_t head, std::int32_t node) {
+    each_selected_head(lc, 2, [&](std::int32_t head, std::int32_t node) {
       each_load_of_code(head, 3, [&](std::int32_t load) { convert_node_force(node, load, g, tally); });
     });
     if (tally.not_parallel > kNamed) say_int(-7039, tally.not_parallel, -1);
@@ -220,12 +215,7 @@ void ELOD2M(std::int32_t LC, std::int32_t POINT, std::span<const float> GRAVITY,
   const float tol = real_item(202);
   const std::int32_t form = POINT == 1 ? 2 : 1;
   std::int32_t not_parallel = 0, converted = 0;
-  const auto selected = [](std::int32_t element) {
-    std::int32_t tag = 0;
-    GELTG(element, 1, tag);
-    return tag == 1;
-  };
-  each_selected_head(LC, 4, selected, [&](std::int32_t head, std::int32_t element) {
+  each_selected_head(LC, 4, [&](std::int32_t head, std::int32_t element) {
     each_load_of_code(head, 4, [&](std::int32_t load) {
       LoadArrays a = read_load(load);
       if (a.ni < 2 || a.ints[0] != 0 || a.ints[1] != form) return;

@@ -26,20 +26,13 @@ void expect_near(const float* got, const Vec3& want, const char* what) {
 
 class CopyTest : public ElementTest {
  protected:
-  // A set named NAME holding the elements (by number) and nodes given.
+  // A set named NAME holding the elements and nodes given by number.
   static void named_set(std::string_view name, std::vector<std::int32_t> elements,
                         std::vector<std::int32_t> nodes = {}) {
-    std::int32_t set = NONEPT();
-    NEWSET(set);
-    std::int32_t isutp = 0, isuin = 0, status = 0;
-    WHCSEL(isutp, isuin, status);
-    TYPSET(set, isutp, isuin, 10);
-    TYPSET(set, isutp, isuin, 20);
-    OPNSET(set);
-    for (std::int32_t n : nodes) ADDSET(set, isutp, isuin, 10, node_of(n));
-    for (std::int32_t e : elements) ADDSET(set, isutp, isuin, 20, element_of(e));
-    CLSSET(set);
-    DMPNAM(set, name, static_cast<std::int32_t>(name.size()));
+    std::vector<std::int32_t> node_pointers, element_pointers;
+    for (std::int32_t n : nodes) node_pointers.push_back(node_of(n));
+    for (std::int32_t e : elements) element_pointers.push_back(element_of(e));
+    make_set(name, node_pointers, element_pointers);
   }
 
   static std::int32_t eccentricity(std::int32_t number, const Vec3& offset) {

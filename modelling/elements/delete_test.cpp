@@ -65,19 +65,8 @@ class DeleteTest : public ElementTest {
     return lc != NONEPT();
   }
 
-  // A set "S" holding the given nodes and elements.
   static std::int32_t set_of(std::vector<std::int32_t> nodes, std::vector<std::int32_t> elements) {
-    std::int32_t set = NONEPT();
-    NEWSET(set);
-    std::int32_t isutp = 0, isuin = 0, status = 0;
-    WHCSEL(isutp, isuin, status);
-    TYPSET(set, isutp, isuin, 10);
-    TYPSET(set, isutp, isuin, 20);
-    OPNSET(set);
-    for (std::int32_t n : nodes) ADDSET(set, isutp, isuin, 10, n);
-    for (std::int32_t e : elements) ADDSET(set, isutp, isuin, 20, e);
-    CLSSET(set);
-    return set;
+    return make_set("", nodes, elements);
   }
 
   static std::int32_t members(std::int32_t set, std::int32_t dtype) {

@@ -13,13 +13,14 @@
 #include "control/main/ctlblock.h"
 #include "control/main/program_seam.h"
 #include "control/main/program_test_support.h"
+#include "control/main/roads.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
+#include "modelling/nodes/node_test_support.h"
 #include "modelling/upper_seam.h"
 
 namespace blm::elem_test {
 
-using program_test::has_line;
 
 // Last state set for the pick items NODE (10), ELEMENT (20) and SET (170).
 struct Picks {
@@ -32,7 +33,9 @@ inline Picks& picks() {
   return p;
 }
 
-class ElementTest : public program_test::ProgramTest {
+// On the node commands' fixture: begin() (a new run on every call), node(),
+// node_of(), at(), node_count(), said(), times_said() and journal().
+class ElementTest : public node_test::NodeTest {
  protected:
   void install_hooks() override {
     picks() = Picks{};
@@ -47,39 +50,14 @@ class ElementTest : public program_test::ProgramTest {
 
   void TearDown() override {
     reset_upper_seam();
-    program_test::ProgramTest::TearDown();
+    node_test::NodeTest::TearDown();
   }
 
-  // A new model M whose terminal gives LINES.
-  void begin(std::vector<std::string> lines) {
-    type(std::move(lines));
-    start("/STATUS=NEW /NAME=M");
-    ASSERT_EQ(open_model(), 0);
-  }
-
-  // A new program run in a new folder, for one case of a table.
-  void rerun() {
-    TearDown();
-    SetUp();
-  }
-
-  // A new model M in a new program run.
-  void fresh(std::vector<std::string> lines) {
-    rerun();
+  // A new model M in a new run whose terminal gives LINES (begin() under a
+  // name that reads well next to the model builders).
+  void model_lines(std::vector<std::string> lines) {
+    reset_upper_seam();
     begin(std::move(lines));
-  }
-
-  // A new model M whose terminal gives LINES (begin under a name that reads
-  // well next to the model builders).
-  void model_lines(std::vector<std::string> lines) { begin(std::move(lines)); }
-
-  static std::int32_t node(std::int32_t number, float x, float y, float z) {
-    const float xyz[3] = {x, y, z};
-    std::int32_t pointer = NONEPT();
-    std::int32_t status = 0;
-    NEWNDN(number, xyz, pointer, status);
-    EXPECT_EQ(status, 0) << "node " << number;
-    return pointer;
   }
 
   // A two-node element of TYPE between the nodes numbered A and B.
@@ -90,12 +68,6 @@ class ElementTest : public program_test::ProgramTest {
     std::int32_t status = 0;
     NEWELB(type, number, 1, nodes, 2, pointer, status);
     EXPECT_EQ(status, 0) << "element " << number;
-    return pointer;
-  }
-
-  static std::int32_t node_of(std::int32_t number) {
-    std::int32_t pointer = NONEPT();
-    GIPNOD(number, pointer);
     return pointer;
   }
 
@@ -141,21 +113,6 @@ class ElementTest : public program_test::ProgramTest {
     return n;
   }
 
-  static std::int32_t node_count() {
-    std::int32_t nodes = 0;
-    std::int32_t entries = 0;
-    NUMNOD(nodes, entries);
-    return nodes;
-  }
-
-  static std::array<float, 3> at(std::int32_t number) {
-    std::array<float, 3> xyz{};
-    const std::int32_t pointer = node_of(number);
-    EXPECT_NE(pointer, NONEPT()) << "node " << number;
-    if (pointer != NONEPT()) GNODXZ(pointer, xyz);
-    return xyz;
-  }
-
   static std::int32_t section(std::int32_t number) {
     const float values[14] = {1.0f, 1.0f, 1.0f, 1.0f};
     std::int32_t pointer = NONEPT();
@@ -174,6 +131,24 @@ class ElementTest : public program_test::ProgramTest {
     return pointer;
   }
 
+  // A set named NAME (no name when empty) of the given node and element
+  // pointers, member types nodes and elements of the current super element.
+  static std::int32_t make_set(std::string_view name, std::vector<std::int32_t> nodes,
+                               std::vector<std::int32_t> elements) {
+    std::int32_t set = NONEPT();
+    NEWSET(set);
+    std::int32_t isutp = 0, isuin = 0, status = 0;
+    WHCSEL(isutp, isuin, status);
+    TYPSET(set, isutp, isuin, 10);
+    TYPSET(set, isutp, isuin, 20);
+    OPNSET(set);
+    for (std::int32_t n : nodes) ADDSET(set, isutp, isuin, 10, n);
+    for (std::int32_t e : elements) ADDSET(set, isutp, isuin, 20, e);
+    CLSSET(set);
+    if (!name.empty()) DMPNAM(set, name, static_cast<std::int32_t>(name.size()));
+    return set;
+  }
+
   // Reads the first line as the command level does before a handler: an
   // integer answer (what ELEMENT reads as the element number or node 1).
   static std::int32_t command_level() {
@@ -183,39 +158,6 @@ class ElementTest : public program_test::ProgramTest {
     return value;
   }
 
-  // The message lines shown so far (the message log goes to standard output).
-  bool said(std::string_view text) { return has_line(out_lines(), text); }
-  int times_said(std::string_view text) {
-    int n = 0;
-    for (const std::string& line : out_lines())
-      if (line.find(text) != std::string::npos) ++n;
-    return n;
-  }
-
-  // The command lines of the command log (message comments left out).
-  std::vector<std::string> journal() {
-    std::vector<std::string> commands;
-    for (const std::string& line : file_lines("M.JNL"))
-      if (!line.empty() && line[0] == ' ') commands.push_back(line);
-    return commands;
-  }
 };
-
-// Records what the picture calls of the element commands did.
-struct Highlights {
-  std::vector<std::int32_t> elements;
-  std::vector<std::int32_t> nodes;
-};
-inline Highlights& highlights() {
-  static Highlights h;
-  return h;
-}
-inline void record_highlights() {
-  highlights() = Highlights{};
-  UpperSeam hooks;
-  hooks.HILELM = [](std::int32_t e) { highlights().elements.push_back(e); };
-  hooks.HILNOD = [](std::int32_t n, float) { highlights().nodes.push_back(n); };
-  install_upper_seam(hooks);
-}
 
 }  // namespace blm::elem_test

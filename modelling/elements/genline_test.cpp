@@ -50,7 +50,6 @@ TEST_F(GenerateLineTest, SpacingsPlaceTheNewNodes) {
     std::vector<std::string> lines = {"1", "2", c.division_and_spacings[0], "AUTO", "AUTO"};
     lines.insert(lines.end(), c.division_and_spacings.begin() + 1, c.division_and_spacings.end());
     lines.push_back("END");
-    rerun();
     model(lines);
     generate(15);
     EXPECT_EQ(TRMNAT(), 0);

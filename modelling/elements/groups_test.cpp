@@ -62,7 +62,7 @@ TEST_F(GroupTest, GroupRefusals) {
     SCOPED_TRACE(c.message);
     std::vector<std::string> lines = c.answers;
     lines.push_back("..");
-    fresh(lines);
+    model_lines(lines);
     row(4);
     element(15, 15, 1, 2);
     ELEGRP(15, 0);
@@ -109,7 +109,7 @@ TEST_F(GroupTest, LineRefusals) {
                         {0.0f, "THE NODES DONOT DEFINE A LINE"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    fresh({"1", c.extra_x == 0.0f ? "3" : "2", "END"});
+    model_lines({"1", c.extra_x == 0.0f ? "3" : "2", "END"});
     PUTR(201, 0.01f);
     node(1, 0, 0, 0);
     node(2, 10, 0, 0);

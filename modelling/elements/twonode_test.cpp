@@ -6,7 +6,9 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/mainloop.h"
 #include "control/main/numbering.h"
+#include "control/main/roads.h"
 #include "modelling/elements/elem_test_support.h"
 #include "modelling/elements/element_commands.h"
 #include "modelling/nodes/nodes.h"
@@ -27,12 +29,6 @@ class TwoNodeTest : public ElementTest {
     node(2, 1, 0, 0);
     node(3, 2, 0, 0);
     node(4, 0, 0, 0.05f);
-  }
-
-  // The same model in a new program run, for one case of a table.
-  void fresh_model(std::vector<std::string> lines) {
-    rerun();
-    model(std::move(lines));
   }
 
   // ELEMENT of TYPE from the number typed on the first line.
@@ -118,7 +114,7 @@ TEST_F(TwoNodeTest, NodeChecksByType) {
     lines.insert(lines.end(), c.nodes.begin(), c.nodes.end());
     if (c.type == 40) lines.push_back("GLOBAL");
     lines.push_back("END");
-    fresh_model(lines);
+    model(lines);
     create(c.type);
     EXPECT_EQ(TRMNAT(), 0);
     if (c.refusal != nullptr) {
@@ -240,6 +236,54 @@ TEST_F(TwoNodeTest, RefusedChangeLeavesTheNodeRecordsAsTheyWere) {
     GBNDP(record, id, codes, chain);
     EXPECT_EQ(codes[3], -1) << "node " << n;
   }
+}
+
+}  // namespace
+}  // namespace blm
+
+namespace blm {
+namespace {
+
+class ElementLoopTest : public ElementTest {
+ protected:
+  // The ELEMENT handlers in the command loop's table, then the loop over
+  // the lines of the model begun.
+  static void run_loop() {
+    CommandHandlers& t = edit_command_handlers();
+    t.CHELNO = CHELNO;
+    t.ELELIN = [](std::int32_t number, std::int32_t type, std::int32_t nonstructural,
+                  std::int32_t node, std::int32_t& item) {
+      // The loop hands node 1 as found; the handler takes its number.
+      std::int32_t node1 = node > 0 ? number_of_node(node) : 0;
+      ELELIN(number, type, nonstructural, node1, item);
+    };
+    t.ELEGRP = ELEGRP;
+    t.ELEM2N = ELEM2N;
+    t.ELEM1N = [](std::int32_t type) { ELEM1N(type); };
+    keep_next_numbers();
+    MS5048(1);
+  }
+};
+
+TEST_F(ElementLoopTest, AutomaticNumbersReplayWithoutAutomaticNumbering) {
+  model_lines({"ELEMENT", "BEAM", "12", "13", "END", "END"});
+  node(12, 0, 5, 0);
+  node(13, 1, 5, 0);
+  SETAUT(1);
+  command_state().next_element = 57;
+  run_loop();
+  EXPECT_EQ(nodes_of(57), (std::vector<std::int32_t>{12, 13}));
+  std::vector<std::string> replay = journal();
+  ASSERT_FALSE(replay.empty());
+  EXPECT_NE(replay[0].find("ELEMENT BEAM-(BEAS) 57 12 13"), std::string::npos) << replay[0];
+
+  model_lines(replay);
+  node(12, 0, 5, 0);
+  node(13, 1, 5, 0);
+  command_state().next_element = 1;
+  run_loop();
+  EXPECT_EQ(nodes_of(57), (std::vector<std::int32_t>{12, 13}));
+  EXPECT_EQ(element_count(), 1);
 }
 
 }  // namespace

@@ -181,6 +181,12 @@ Item change_element(std::int32_t number, std::int32_t& type) {
   return Item::Done;
 }
 
+// The next free element number, stepped past numbers in use.
+std::int32_t next_free_element() {
+  advance_next_element(command_state().next_element - 1);
+  return command_state().next_element;
+}
+
 // The item prompt: the next element number (node 1 under automatic
 // numbering, then NUMBER becomes the next free element number). False on END
 // or an abort, with both pick items off.
@@ -224,7 +230,7 @@ bool item_prompt(const Session& s, bool change, std::int32_t& number, std::int32
       continue;
     }
     first_node = typed;
-    number = command_state().next_element;
+    number = next_free_element();
     return true;
   }
 }
@@ -275,6 +281,9 @@ void ELELIN(std::int32_t& number, std::int32_t& type, std::int32_t& nonstructura
   AUTNUM(s.automatic);
   GETI(160, s.section);
   GETI(161, s.material);
+  // Under automatic numbering the number is the next free one, which may
+  // have fallen behind numbers taken since it was last stepped.
+  if (s.automatic != 0 && number == command_state().next_element) number = next_free_element();
   for (;;) {
     if (CHELNO(number, 0, 1) == 0 && create_element(s, number, node1) == Item::End) return;
     if (!item_prompt(s, false, number, node1)) return;

@@ -180,6 +180,24 @@ TEST_F(TwoNodeTest, AutomaticNumberingLogsTheElementNumber) {
   EXPECT_TRUE(logged);
 }
 
+TEST_F(TwoNodeTest, AutomaticNumbersStepPastNumbersTaken) {
+  // The next free number 5 is taken (by an element made behind its back):
+  // node 1 typed twice gives elements 6 and 8, 7 being taken as well.
+  model({"1", "2", "2", "3", "END"});
+  element(15, 5, 3, 4);
+  element(15, 7, 3, 4);
+  SETAUT(1);
+  command_state().next_element = 5;
+  std::int32_t typed = command_level();
+  std::int32_t number = command_state().next_element;
+  std::int32_t type = 15, nonstructural = 0, change = 0;
+  ELELIN(number, type, nonstructural, typed, change);
+  EXPECT_FALSE(said("ALREADY DEFINED"));
+  EXPECT_EQ(nodes_of(6), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(nodes_of(8), (std::vector<std::int32_t>{2, 3}));
+  EXPECT_EQ(command_state().next_element, 9);
+}
+
 TEST_F(TwoNodeTest, ChangeElementGivesNewNodes) {
   // Same nodes (the defaults) keep concepts and alignment; a new second
   // node moves the element and clears them.

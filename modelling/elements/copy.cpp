@@ -329,9 +329,9 @@ void report_automatic(std::int32_t message, std::int32_t increment) {
   INSTXT(text);
 }
 
-enum class Phase { Done, NumberingFailed, End };
+enum class Outcome { Done, NumberingFailed, End };
 
-Phase node_phase(CopyRun& run, std::int32_t increment) {
+Outcome node_phase(CopyRun& run, std::int32_t increment) {
   const float size = real_parameter(211);
   const std::int64_t highest = highest_number();
   std::int32_t node = NONEPT();
@@ -354,10 +354,10 @@ Phase node_phase(CopyRun& run, std::int32_t increment) {
       const std::int32_t number = wide < 0 ? 0 : wide > highest ? static_cast<std::int32_t>(highest + 1)
                                                                 : static_cast<std::int32_t>(wide);
       std::int32_t existing = NONEPT();
-      if (CHNDNO(number, 0, 0, existing) != 0) return Phase::NumberingFailed;
+      if (CHNDNO(number, 0, 0, existing) != 0) return Outcome::NumberingFailed;
       std::int32_t status = 0;
       NEWNDN(number, std::span<const float, 3>(image.data(), 3), copy, status);
-      if (status != 0) return Phase::End;
+      if (status != 0) return Outcome::End;
       run.new_nodes.push_back(copy);
       CommandState& state = command_state();
       if (state.next_node < number + 1) state.next_node = number + 1;
@@ -365,7 +365,7 @@ Phase node_phase(CopyRun& run, std::int32_t increment) {
     }
     PNODIP(node, 0, 4, copy);
   }
-  return Phase::Done;
+  return Outcome::Done;
 }
 
 // Removes the nodes this command created, the last created first.
@@ -426,7 +426,7 @@ struct NewElement {
   std::vector<std::pair<std::int32_t, std::int32_t>> records;  // (code, record)
 };
 
-Phase element_phase(CopyRun& run, std::int32_t increment, std::vector<NewElement>& made) {
+Outcome element_phase(CopyRun& run, std::int32_t increment, std::vector<NewElement>& made) {
   std::int32_t element = NONEPT();
   for (GELFST(element); element != NONEPT(); GELNXT(element, element)) {
     std::int32_t mark = 0;
@@ -457,19 +457,19 @@ Phase element_phase(CopyRun& run, std::int32_t increment, std::vector<NewElement
     const std::int64_t highest = highest_element_number();
     const std::int32_t number = wide < 0 ? 0 : wide > highest ? static_cast<std::int32_t>(highest + 1)
                                                               : static_cast<std::int32_t>(wide);
-    if (CHELNO(number, 0, 0) != 0) return Phase::NumberingFailed;
+    if (CHELNO(number, 0, 0) != 0) return Outcome::NumberingFailed;
     for (std::int32_t k = 0; k < nnodes; ++k) {
       std::int32_t flag = 0;
       std::int32_t status = 0;
       UPDNBC(copies[static_cast<std::size_t>(k)], type, 0, flag, status);
-      if (flag != 0 || status != 0) return Phase::End;
+      if (flag != 0 || status != 0) return Outcome::End;
     }
     NewElement fresh;
     fresh.type = type;
     fresh.nodes.assign(copies.begin(), copies.begin() + nnodes);
     std::int32_t status = 0;
     NEWELB(type, number, 1, copies.data(), nnodes, fresh.element, status);
-    if (status != 0) return Phase::End;
+    if (status != 0) return Outcome::End;
     made.push_back(fresh);
     NewElement& added = made.back();
     raise_next_element(number);
@@ -486,13 +486,13 @@ Phase element_phase(CopyRun& run, std::int32_t increment, std::vector<NewElement
       std::int32_t section = NONEPT();
       GELIP(element, k, 8, section);
       if (section != NONEPT()) PELIP(added.element, k, 8, section);
-      if (!copy_end_record(run, element, added.element, k, 9, added.records)) return Phase::End;
-      if (!copy_end_record(run, element, added.element, k, 10, added.records)) return Phase::End;
+      if (!copy_end_record(run, element, added.element, k, 9, added.records)) return Outcome::End;
+      if (!copy_end_record(run, element, added.element, k, 10, added.records)) return Outcome::End;
     }
     upper_seam().HILELM(added.element);
     PELIP(element, 1, 12, added.element);
   }
-  return Phase::Done;
+  return Outcome::Done;
 }
 
 // Removes the elements this command created, the last created first, with
@@ -517,6 +517,29 @@ void undo_elements(std::vector<NewElement>& made) {
     }
   }
   made.clear();
+}
+
+// One numbered phase: an increment (100 under automatic numbering, else
+// asked with PROMPT), the phase, and on a numbering failure the phase undone
+// and a new increment asked, automatic numbering being off for the rest of
+// the phase. After an automatic increment the message USED and the
+// increment in the command input. False when the command ends.
+template <class Run, class Undo>
+bool numbered_phase(bool automatic, std::int32_t prompt, std::int32_t used, Run phase,
+                    Undo undo) {
+  std::int32_t increment = 0;
+  for (;;) {
+    if (!ask_increment(automatic, prompt, increment)) return false;
+    const Outcome outcome = phase(increment);
+    if (outcome == Outcome::End) return false;
+    if (outcome == Outcome::Done) break;
+    undo();
+    refuse(-311);
+    if (!automatic) NEWTRY(1);
+    automatic = false;
+  }
+  if (automatic) report_automatic(used, increment);
+  return true;
 }
 
 void copy_command() {
@@ -547,35 +570,18 @@ void copy_command() {
   TRF3PT(p.data(), q.data(), run.t.data(), status);
   if (status != 0) return;
 
-  bool node_auto = automatic != 0;
-  std::int32_t increment = 0;
-  for (;;) {
-    if (!ask_increment(node_auto, -6522, increment)) return;
-    const Phase phase = node_phase(run, increment);
-    if (phase == Phase::End) return;
-    if (phase == Phase::Done) break;
-    undo_nodes(run);
-    refuse(-311);
-    if (!node_auto) NEWTRY(1);
-    node_auto = false;
-  }
-  if (node_auto) report_automatic(-320, increment);
+  if (!numbered_phase(automatic != 0, -6522, -320, [&](std::int32_t increment) {
+        return node_phase(run, increment);
+      }, [&] { undo_nodes(run); }))
+    return;
   if (run.marked_elements < 1) return;
 
   AUTNUM(automatic);
-  bool element_auto = automatic != 0;
   std::vector<NewElement> made;
-  for (;;) {
-    if (!ask_increment(element_auto, -6523, increment)) return;
-    const Phase phase = element_phase(run, increment, made);
-    if (phase == Phase::End) return;
-    if (phase == Phase::Done) break;
-    undo_elements(made);
-    refuse(-311);
-    if (!element_auto) NEWTRY(1);
-    element_auto = false;
-  }
-  if (element_auto) report_automatic(-321, increment);
+  if (!numbered_phase(automatic != 0, -6523, -321, [&](std::int32_t increment) {
+        return element_phase(run, increment, made);
+      }, [&] { undo_elements(made); }))
+    return;
   BLMMSG(-115);
   MSGINT(static_cast<std::int32_t>(run.new_nodes.size()));
   MSGUSE(0);

@@ -88,16 +88,20 @@ void redisplay_after_change() {
   if (program_seam().REDISP != nullptr) program_seam().REDISP(0);
 }
 
-// Raises NUMBER past the node numbers that are taken or illegal.
+// Raises NUMBER past the node numbers that are taken, but not past the
+// highest legal number (integer control parameter 118): there the check
+// refuses every number, and the handler reports it when it is used.
 void step_past_nodes(std::int32_t& number) {
   if (h().CHNDNO == nullptr) return;
+  const std::int32_t limit = int_item(118);
   std::int32_t pointer = 0;
-  while (h().CHNDNO(number, 0, 0, pointer) != 0) ++number;
+  while (number < limit && h().CHNDNO(number, 0, 0, pointer) != 0) ++number;
 }
 
 void step_past_elements(std::int32_t& number) {
   if (h().CHELNO == nullptr) return;
-  while (h().CHELNO(number, 0, 0) != 0) ++number;
+  const std::int32_t limit = int_item(118);
+  while (number < limit && h().CHELNO(number, 0, 0) != 0) ++number;
 }
 
 // --- NODE --------------------------------------------------------------------
@@ -272,7 +276,7 @@ RoadEnd element_road(LoopState& loop) {
             ask_type = false;
             continue;
           }
-          h().ELELIN(state.next_element, loop.element_type, loop.nonstructural, node,
+          h().ELELIN(state.next_element, loop.element_type, loop.nonstructural, typed,
                      loop.item_flag);
         } else {
           h().ELELIN(GETINT(), loop.element_type, loop.nonstructural, 0, loop.item_flag);

@@ -27,6 +27,10 @@ void fake_nodecm(std::int32_t number, float first, std::int32_t& item) {
   note("NODECM " + std::to_string(number) + " " + std::to_string(static_cast<int>(first)) + " " +
        std::to_string(item));
 }
+std::int32_t refuse_every_node(std::int32_t, std::int32_t, std::int32_t, std::int32_t& pointer) {
+  pointer = -1;
+  return 1;
+}
 void fake_nodgrp(std::int32_t& item) { note("NODGRP " + std::to_string(item)); }
 std::int32_t fake_chndno(std::int32_t number, std::int32_t, std::int32_t, std::int32_t& pointer) {
   pointer = -1;
@@ -93,6 +97,16 @@ TEST_F(RoadTest, NodeItemsRunUntilEnd) {
   });
   EXPECT_EQ(calls(), (std::vector<std::string>{"NODECM 5 0 0", "NODECM 7 0 0", "NODGRP 0"}));
   EXPECT_EQ(journal(), (std::vector<std::string>{" NODE 5", " 7", " GROUP", " END"}));
+}
+
+// With every number refused (all taken up to the limit) the proposal stops
+// at the highest legal number instead of running on for ever.
+TEST_F(RoadTest, NextFreeNodeNumberStopsAtTheLimit) {
+  run({"NODE 5;END", "EXIT"}, [](CommandHandlers& t) {
+    t.NODECM = fake_nodecm;
+    t.CHNDNO = refuse_every_node;
+  });
+  EXPECT_EQ(calls(), (std::vector<std::string>{"NODECM 5 0 0"}));
 }
 
 TEST_F(RoadTest, ElementTypesAndNumbers) {

@@ -270,9 +270,7 @@ class ElementLoopTest : public ElementTest {
     CommandHandlers& t = edit_command_handlers();
     t.CHELNO = CHELNO;
     t.ELELIN = [](std::int32_t number, std::int32_t type, std::int32_t nonstructural,
-                  std::int32_t node, std::int32_t& item) {
-      // The loop hands node 1 as found; the handler takes its number.
-      std::int32_t node1 = node > 0 ? number_of_node(node) : 0;
+                  std::int32_t node1, std::int32_t& item) {
       ELELIN(number, type, nonstructural, node1, item);
     };
     t.ELEGRP = ELEGRP;

@@ -105,7 +105,9 @@ std::int32_t CHNDNO(std::int32_t number, std::int32_t mode, std::int32_t ntry, s
 }
 
 bool ELFREE(std::int32_t number) {
-  if (!in_range(number)) return true;
+  // The model database keys element numbers below its own limit only: no
+  // element can have a number at or beyond it.
+  if (!in_range(number) || number >= putget_state().element.limit) return true;
   std::int32_t element = NONEPT();
   GIPELB(number, element);
   return element == NONEPT();

@@ -71,6 +71,8 @@ TEST_F(NumberingTest, FreeNumbers) {
   EXPECT_TRUE(ELFREE(6));
   EXPECT_TRUE(ELFREE(0));
   EXPECT_TRUE(ELFREE(10000001));
+  // Beyond what the model database can key: free, and no database fault.
+  EXPECT_TRUE(ELFREE(10000000));
   EXPECT_TRUE(ELFREE(-3));
   EXPECT_EQ(skip_used_node_numbers(1), 3);
   EXPECT_EQ(skip_used_node_numbers(4), 4);

@@ -7,6 +7,7 @@ namespace {
 
 JacketUpperSeam defaults() {
   JacketUpperSeam s;
+  s.MOVDRW = [](std::span<const float, 3>, std::int32_t) {};
   return s;
 }
 
@@ -27,6 +28,7 @@ const JacketUpperSeam& jacket_upper_seam() { return seam_in_force(); }
 void install_jacket_upper_seam(const JacketUpperSeam& hooks) {
   [[maybe_unused]] JacketUpperSeam& s = seam_in_force();
   (void)hooks;
+  take(s.MOVDRW, hooks.MOVDRW);
 }
 
 void reset_jacket_upper_seam() { seam_in_force() = defaults(); }

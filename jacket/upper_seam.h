@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace blm {
@@ -21,6 +22,10 @@ struct JacketUpperSeam {
   // graphics kernel, the picture module and the drawers, each with a default
   // in upper_seam.cpp that does nothing and claims nothing.
   int unused_ = 0;
+
+  // Picture module: move (PEN 0) or draw (PEN non-zero, passed on as the
+  // line's mode word) to a 3-D model point through the current view.
+  void (*MOVDRW)(std::span<const float, 3> point, std::int32_t pen) = nullptr;
 };
 
 // The hooks in force; every member is always callable.

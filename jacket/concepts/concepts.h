@@ -109,7 +109,8 @@ void INPCNM(std::int32_t list, std::int32_t mode, std::string& name, std::int32_
 void CREACM(std::int32_t from_assign, std::int32_t special, std::int32_t number,
             std::int32_t kind, std::span<std::int32_t, 3> ends, std::int32_t& status);
 
-// The member of one element, named after its number. STATUS 0 or -1.
+// The member of one element, named after its number. STATUS 0, 1 when that
+// name is taken (reported; no member), or -1 when a list failed.
 void MEMELM(std::int32_t element, std::int32_t& member, std::int32_t& status);
 
 // ---- splitting -------------------------------------------------------------------------

@@ -91,6 +91,7 @@ class SoilTest : public node_test::NodeTest {
   void loop(std::vector<std::string> lines, Before before) {
     begin(std::move(lines));
     CommandHandlers& t = edit_command_handlers();
+    t.SOIDEF = SOIDEF;
     t.SOIMKT = SOIMKT;
     t.SOIPRP = SOIPRP;
     before();

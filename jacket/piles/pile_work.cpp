@@ -67,7 +67,10 @@ std::string filled(std::string_view text, std::int32_t value) {
 
 void pick(std::int32_t cls, std::int32_t state) { program_seam().PCKSTA(cls, state); }
 
-void redisplay() { program_seam().REDISP(0); }
+void redisplay() {
+  // Without a drawing subsystem there is no picture to redraw.
+  if (program_seam().REDISP != nullptr) program_seam().REDISP(0);
+}
 
 void highlight(std::int32_t node) {
   float size = 0.0f;

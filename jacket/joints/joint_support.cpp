@@ -167,7 +167,9 @@ void say(std::string_view text, std::int32_t value, std::int32_t severity) {
   MSGUSE(severity);
 }
 
-void redisplay() { program_seam().REDISP(0); }
+void redisplay() {
+  if (program_seam().REDISP != nullptr) program_seam().REDISP(0);
+}
 
 void pick(std::int32_t cls, bool on) { program_seam().PCKSTA(cls, on ? 1 : 0); }
 

@@ -122,6 +122,13 @@ bool ends_at(std::int32_t element, std::int32_t node) {
   return e.first == node || e.second == node;
 }
 
+bool in_concept(std::int32_t element) {
+  std::int32_t segment = NONEPT(), owner = NONEPT(), status = 0;
+  std::array<std::int32_t, 3> counts{};
+  CONELM(element, 2, segment, owner, counts, status);
+  return segment != NONEPT();
+}
+
 std::int32_t element_number(std::int32_t element) {
   std::int32_t number = 0;
   GELIDT(element, 206, number);

@@ -89,6 +89,9 @@ struct Ends {
 Ends element_ends(std::int32_t element);
 bool ends_at(std::int32_t element, std::int32_t node);
 
+// True when ELEMENT is held by a segment of a member or pile.
+bool in_concept(std::int32_t element);
+
 std::int32_t element_number(std::int32_t element);
 std::int32_t element_type(std::int32_t element);
 // The element with external NUMBER, -1 when none (no look-up outside the

@@ -66,13 +66,6 @@ bool ask_member_name(std::string_view deflt, std::string& name, std::int32_t& le
   }
 }
 
-bool in_concept(std::int32_t element) {
-  std::int32_t segment = NONEPT(), owner = NONEPT(), status = 0;
-  std::array<std::int32_t, 3> counts{};
-  CONELM(element, 2, segment, owner, counts, status);
-  return segment != NONEPT();
-}
-
 // MEMBER. Returns Ended::ByUser when the user ended the dialogue; STATUS
 // as CREACM gives it.
 Ended member(bool from_assign, std::int32_t special, std::int32_t number, std::int32_t kind,

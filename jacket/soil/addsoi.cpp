@@ -17,7 +17,6 @@
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
 #include "control/main/numbering.h"
-#include "control/main/program_seam.h"
 #include "jacket/concepts/concepts.h"
 #include "jacket/piles/piles.h"
 #include "jacket/soil/soil.h"
@@ -246,7 +245,7 @@ void ADDSOI(std::int32_t& status) {
     }
   }
 
-  program_seam().REDISP(0);
+  node_dialog::redisplay();
   JOURON();
   if (automatic == 0) SETAUT(0);
   state.next_node = next_node;

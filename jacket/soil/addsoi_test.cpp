@@ -240,3 +240,29 @@ TEST_F(SoilDisplayTest, ANameTakenByAnotherRecordIsNotTakenOver) {
 
 }  // namespace
 }  // namespace blm
+
+namespace blm {
+namespace {
+
+class SoilDisplayLogTest : public soil_test::SoilTest {};
+
+TEST_F(SoilDisplayLogTest, TheLogHoldsTheCommandWithoutTheNodeNumbering) {
+  loop({"ADD-DISPLAY 1", "EXIT"}, [] {
+    record(kSoilParameterKind, {1.0f, -100.0f, 10.0f, 0.9f});
+    record(kSoilProfileKind, kProfile);
+    PUTI(164, 1);
+    // The display command's own dialogue stands in for ADD-DISPLAY SOIL-PROFILE.
+    edit_command_handlers().DISPCM = [](std::int32_t, std::int32_t&) {
+      std::int32_t status = 0;
+      ADDSOI(status);
+    };
+  });
+  EXPECT_EQ(node_count(), 5);
+  std::string log;
+  for (const std::string& line : journal()) log += line + "\n";
+  EXPECT_NE(log.find("ADD-DISPLAY 1"), std::string::npos) << log;
+  EXPECT_EQ(log.find("AUTO"), std::string::npos) << log;
+}
+
+}  // namespace
+}  // namespace blm

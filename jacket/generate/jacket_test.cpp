@@ -406,6 +406,30 @@ TEST_F(JacketTest, HundredConductorsEndTheInputAndKeepTheLastKind) {
   EXPECT_EQ(element_count(), 4);
 }
 
+TEST_F(JacketTest, AGridPastTheHundredthConductorKeepsTheFirstHundred) {
+  jacket(kFourLegs + Lines{"END", "CONDUCTORS", "1", "1", "REGULAR-GRID", "-5", "-2.5", "11", "1",
+                           "10", "0.5", "NODES-ONLY", "END"});
+  EXPECT_TRUE(said("MAXIMUM NUMBER OF CONDUCTORS REACHED"));
+  // Conductor 1 by hand, the grid from conductor 2: conductor 100 is grid
+  // point 99, (i, j) = (9, 8).
+  expect_at(501001, 4, 1.5f, 0);
+  EXPECT_EQ(members(set_named("CONDUCT"), 10).size(), 200u);
+  EXPECT_EQ(node_count(), 8 + 200);
+}
+
+TEST_F(JacketTest, RowsAndSectionElevationsOutsideTheJacketAreRefused) {
+  jacket(kFourLegs + Lines{"50", "END", "BRACINGS", "X-BRACINGS", "3", "0", "2", "ALL-ELEVATIONS",
+                           "END", "SECTIONS", "HORIZONTAL-BRACINGS", "4", "0", "END", "X-BRACINGS",
+                           "4", "END", "LEGS", "3", "-2", "END", "END", "END"});
+  EXPECT_EQ(TRMNAT(), 0);
+  // Rows 1 and 2 exist with four legs; elevation numbers run to 2 (levels
+  // 1 to 3), leg entries to 3.
+  EXPECT_EQ(times_said("ILLEGAL INPUT VALUE"), 2);
+  EXPECT_EQ(times_said("ILLEGAL ELEVATION SPECIFIED"), 5);
+  EXPECT_NE(node_of(301311), NONEPT());
+  EXPECT_EQ(node_of(301121), NONEPT());
+}
+
 TEST_F(JacketTest, SectionsPerMemberClass) {
   model(kFourLegs + Lines{"0", "50", "100", "END", "SECTIONS", "LEGS", "ALL-ELEVATIONS", "7", "1",
                           "8", "5", "END", "HORIZONTAL-BRACINGS", "2", "99", "5", "3", "NONE",

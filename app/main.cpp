@@ -2,12 +2,16 @@
 // their command handlers, then the words of the command line become the
 // program's command line, and the program runs until ENDRUN ends it.
 #include "control/main/startup.h"
+#include "exchange/install.h"
 #include "jacket/install.h"
 #include "modelling/install.h"
+#include "reports/install.h"
 
 int main(int argc, char** argv) {
   blm::install_modelling();
   blm::install_jacket();
+  blm::install_exchange();
+  blm::install_reports();
   const std::string command_line = blm::JoinCommandLine(argc, argv);
   return blm::ProgramEntry(0, 0, command_line, 1);
 }

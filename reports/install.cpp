@@ -1,0 +1,15 @@
+// The reports commands' handlers in the command loop's table, and the services
+// the lower subsystems call through their seams.
+#include "reports/install.h"
+
+#include "control/main/program_seam.h"
+#include "control/main/roads.h"
+#include "modelling/upper_seam.h"
+
+namespace blm {
+
+void install_reports() {
+  [[maybe_unused]] CommandHandlers& t = edit_command_handlers();
+}
+
+}  // namespace blm

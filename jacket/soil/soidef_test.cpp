@@ -135,5 +135,11 @@ TEST_F(DefineSoilTest, AnAbortInTheParametersKeepsWhatWasAnsweredBefore) {
   EXPECT_EQ(only(kSoilParameterKind), (std::vector<float>{1.0f, -50.0f, 12.0f, 0.8f}));
 }
 
+TEST_F(DefineSoilTest, TheCommandLoopRunsItUnderDefine) {
+  loop({"DEFINE SOIL PROFILE-(LAYER) 1 1 -10 2 3 PARAMETER MUDLINE-LEVEL -5 END END", "EXIT"});
+  EXPECT_EQ(only(kSoilProfileKind), (std::vector<float>{1.0f, 1.0f, -10.0f, 2.0f, 3.0f}));
+  EXPECT_EQ(only(kSoilParameterKind), (std::vector<float>{1.0f, -5.0f, 10.0f, 0.9f}));
+}
+
 }  // namespace
 }  // namespace blm

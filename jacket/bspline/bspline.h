@@ -73,6 +73,12 @@ struct BsplineTolerances {
 };
 const BsplineTolerances& bspline_tolerances();
 
+// Puts the library's start-up calls (NCMBSC, NCMBSP, BSPTOL, BSPSCL and the
+// identification BSPIDN) into program control's seam and its type definers
+// (NTPBSC, NTPBSP) into the put/get layer's B-spline type seam. Called once
+// by the jacket library's install step.
+void install_bspline();
+
 // Back to the state of program start: default layouts (R = P = 1), base
 // tolerances, no kept numeric state (for tests).
 void reset_bspline_state();

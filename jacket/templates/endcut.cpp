@@ -8,7 +8,7 @@
 
 #include "jacket/joints/tubular_joint.h"
 #include "jacket/templates/lines.h"
-#include "jacket/templates/sections.h"
+#include "jacket/templates/model_reads.h"
 #include "jacket/templates/templates.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"

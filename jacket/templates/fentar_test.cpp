@@ -22,12 +22,9 @@ class FentarTest : public TemplatesTest {
     PLODAR(load, 2, ints, 3, reals);
   }
 
-  // A pile of ROLE over one new element NUMBER.
-  void pile(std::int32_t number, std::int32_t role) {
-    node(2 * number, 0.0f, static_cast<float>(number), 0.0f);
-    node(2 * number + 1, 0.0f, static_cast<float>(number), -10.0f);
-    element(15, number, 2 * number, 2 * number + 1);
-    concept_of("P" + std::to_string(number), 6, role, {number});
+  // A pile of ROLE over one new beam NUMBER.
+  static void pile(std::int32_t number, std::int32_t role) {
+    one_element_concept(number, 0.0f, 6, role);
   }
 
   std::vector<std::string> fentar(std::int32_t numvec, std::int32_t top, float zscour = 104.0f,
@@ -53,16 +50,8 @@ TEST_F(FentarTest, WholeFile) {
   const std::string vector_line = "       1      0     1.0     1.0     1.0";
   const std::string increment_line =
       "      1     20    0011   0111    1      1.0  .001         1 0 0 0  0  0";
-  const std::vector<std::string> expected = {
-      "FENTAR     - Project: ",
-      "C    ",
-      "@date",
-      "C    ",
-      "C     ",
-      "C     ** W A R N I N G",
-      "C     ** This file is a template.",
-      "C     ** It MUST be checked before FENTAR is executed.",
-      "C     " + std::string(73, '-'),
+  std::vector<std::string> expected = heading("FENTAR");
+  const std::vector<std::string> body = {
       "  ",
       " ****************** CONTROL SECTION ",
       "   1.000  CONFRC    OLD-FORCE-UNIT  = CONFRC * NEW-FORCE-UNIT  1MN  = 1000*1KN",
@@ -165,6 +154,7 @@ TEST_F(FentarTest, WholeFile) {
       "C MISC(11)= NF DETAILED ELEMENT DATA TRACE SAVED ON UNIT NF",
       "END OF FENTAR INPUT FILE ",
   };
+  expected.insert(expected.end(), body.begin(), body.end());
   expect_lines(lines, expected);
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(said("No gravity in Z direction found in loadcase no 1"));
@@ -185,15 +175,12 @@ TEST_F(FentarTest, NoGravityNoVectors) {
     // One message of severity 1: its first line carries the star.
     EXPECT_TRUE(said("     * No gravity in Z direction found in loadcase no 1"));
     EXPECT_TRUE(said("       ACCZ = 1.0 used in FENTAR.INP"));
-    const std::size_t at = index_of(lines, " VECTOR  NUMINC ");
-    ASSERT_LT(at + 2, lines.size());
-    EXPECT_EQ(lines[at + 1].substr(0, 16), " VECTOR  INCR  M");
-    EXPECT_EQ(lines[at + 2], "C   ");
+    expect_rows_after(
+        lines, " VECTOR  NUMINC ",
+        {" VECTOR  INCR  MAXIT  IPRT2  IPRT3  NPTRC   QTOT  CONV    MISC(6,7,8,9,10,11)", "C   "});
     EXPECT_EQ(line_with(lines, "NPH       NUMBER"),
               "    0     NPH       NUMBER OF PILE HEADS INCLUDING DUMMIES");
-    const std::size_t scour = index_of(lines, " PILE1  PILE2");
-    ASSERT_LT(scour + 1, lines.size());
-    EXPECT_EQ(lines[scour + 1], "    1      0   104.00");
+    expect_rows_after(lines, " PILE1  PILE2", {"    1      0   104.00"});
   }
 }
 
@@ -207,9 +194,7 @@ TEST_F(FentarTest, MatrixFileName) {
   for (const auto& c : cases) {
     model_lines({});
     const std::vector<std::string> lines = fentar(1, c.top);
-    const std::size_t at = index_of(lines, "C    NAME ");
-    ASSERT_LT(at + 1, lines.size());
-    EXPECT_EQ(lines[at + 1], c.line) << c.top;
+    expect_rows_after(lines, "C    NAME ", {c.line});
   }
 }
 

@@ -8,12 +8,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "jacket/soil/soil.h"
 #include "jacket/templates/lines.h"
-#include "jacket/templates/sections.h"
+#include "jacket/templates/model_reads.h"
 #include "jacket/templates/templates.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -160,17 +161,26 @@ void write_control(LineWriter& w, const SoilValues& control, float mudline, std:
              "     JECHO     ECHO PRINT OF INPUT FILE NF14 TO FILE NF16 (0=NO 1=YES)");
 }
 
+// A section line whose value is value K of a section record, or DEFLT
+// without the record.
+struct ValueLine {
+  std::int32_t k;
+  float deflt;
+  std::string_view text;
+};
+
+void value_lines(LineWriter& w, std::string_view format, const SoilValues& section,
+                 std::initializer_list<ValueLine> lines) {
+  for (const ValueLine& l : lines) value_line(w, format, section.value_or(l.k, l.deflt), l.text);
+}
+
 void write_material_coefficients(LineWriter& w) {
-  const SoilValues s = find_by_key(kSoilParameterKind, kMaterialCoefficient);
   w.section("MATERIAL COEFFICIENTS SECTION ");
-  value_line(w, "(1X,F6.2,A)", s.value_or(2, 1.0f),
-             "   SFTPHI    MATERIAL COEFFICIENT ON TAN(PHI)");
-  value_line(w, "(1X,F6.2,A)", s.value_or(3, 1.0f),
-             "   SFSU      MATERIAL COEFFICIENT ON UNDRAINED SHEAR STRENGTH");
-  value_line(w, "(1X,F6.2,A)", s.value_or(4, 1.0f),
-             "   SFSKF     MATERIAL COEFFICIENT ON PILE SKIN FRICTION");
-  value_line(w, "(1X,F6.2,A)", s.value_or(5, 1.0f),
-             "   SFSIGT    MATERIAL COEFFICIENT ON PILE TIP RESISTANCE");
+  value_lines(w, "(1X,F6.2,A)", find_by_key(kSoilParameterKind, kMaterialCoefficient),
+              {{2, 1.0f, "   SFTPHI    MATERIAL COEFFICIENT ON TAN(PHI)"},
+               {3, 1.0f, "   SFSU      MATERIAL COEFFICIENT ON UNDRAINED SHEAR STRENGTH"},
+               {4, 1.0f, "   SFSKF     MATERIAL COEFFICIENT ON PILE SKIN FRICTION"},
+               {5, 1.0f, "   SFSIGT    MATERIAL COEFFICIENT ON PILE TIP RESISTANCE"}});
 }
 
 // The diameters as texts from column 3, one blank after each; a line is
@@ -210,13 +220,10 @@ void write_pile_diameters(LineWriter& w) {
   count_line(w, "(1X,I4,A)", static_cast<std::int32_t>(diameters.size()),
              "     NUMDIA    NUMBER OF PILE DIAM FOR WHICH P-Y/T-Z/Q-Z DATA IS WANTED");
   write_diameter_lines(w, diameters);
-  const SoilValues s = find_by_key(kSoilParameterKind, kPileDiameters);
-  value_line(w, "(1X,F10.2,A)", s.value_or(2, 10000.0f),
-             " ESOL0     E-SOIL FOR GROUP EFFECT CALCULATION :");
-  value_line(w, "(1X,F10.2,A)", s.value_or(3, 1200.0f),
-             " ESOL1          ESOIL(Z) = ESOL0 + ESOL1*Z");
-  value_line(w, "(1X,F10.2,A)", s.value_or(4, 0.5f),
-             " POSAVR    SOIL AVERAGE POISSON RATIO FOR GROUP EFFECTS");
+  value_lines(w, "(1X,F10.2,A)", find_by_key(kSoilParameterKind, kPileDiameters),
+              {{2, 10000.0f, " ESOL0     E-SOIL FOR GROUP EFFECT CALCULATION :"},
+               {3, 1200.0f, " ESOL1          ESOIL(Z) = ESOL0 + ESOL1*Z"},
+               {4, 0.5f, " POSAVR    SOIL AVERAGE POISSON RATIO FOR GROUP EFFECTS"}});
 }
 
 void write_soil_surface(LineWriter& w, float mudline, float& zscour) {
@@ -238,19 +245,15 @@ void write_soil_surface(LineWriter& w, float mudline, float& zscour) {
 }
 
 void write_surface_loads(LineWriter& w) {
-  const SoilValues s = find_by_key(kSoilParameterKind, kLoadsAtSoilSurface);
   w.section("LOADS AT SOIL SURFACE SECTION");
-  value_line(w, "(1X,F10.2,A)", s.value_or(2, 0.0f), " SIGSRF    VERTICAL STRESS AT SURFACE");
-  value_line(w, "(1X,F10.2,A)", s.value_or(3, 0.0f),
-             " DPEMB     VERTICAL STRESS UNDER EMBANKMENT LOADING");
-  value_line(w, "(1X,F10.2,A)", s.value_or(4, 0.0f),
-             " AEMB      WIDTH A OF EMBANKMENT SLOPING PART");
-  value_line(w, "(1X,F10.2,A)", s.value_or(5, 0.0f),
-             " BEMB      PILE POSITION W.R.T. EMBANKMENT TOE (POSITIVE OUTSIDE)");
-  value_line(w, "(1X,F10.2,A)", s.value_or(6, 0.0f),
-             " DPCIRC    VERTICAL STRESS UNDER CIRCULAR LOADED AREA");
-  value_line(w, "(1X,F10.2,A)", s.value_or(7, 0.0f),
-             " RADIUS    RADIUS OF CIRCULAR LOADED AREA (PILE IS IN CENTER)");
+  value_lines(
+      w, "(1X,F10.2,A)", find_by_key(kSoilParameterKind, kLoadsAtSoilSurface),
+      {{2, 0.0f, " SIGSRF    VERTICAL STRESS AT SURFACE"},
+       {3, 0.0f, " DPEMB     VERTICAL STRESS UNDER EMBANKMENT LOADING"},
+       {4, 0.0f, " AEMB      WIDTH A OF EMBANKMENT SLOPING PART"},
+       {5, 0.0f, " BEMB      PILE POSITION W.R.T. EMBANKMENT TOE (POSITIVE OUTSIDE)"},
+       {6, 0.0f, " DPCIRC    VERTICAL STRESS UNDER CIRCULAR LOADED AREA"},
+       {7, 0.0f, " RADIUS    RADIUS OF CIRCULAR LOADED AREA (PILE IS IN CENTER)"}});
   count_line(w, "(1X,I6,A)", 0, "   NUMFRC    NUMBER OF VERTICAL POINT FORCES AT SOIL SURFACE");
   value_line(w, "(1X,F6.2,A)", 0.0f, "             POINT FORCE VALUES");
   value_line(w, "(1X,F6.2,A)", 0.0f, "             HORIZONTAL DISTANCE TO PILE AXIS");
@@ -382,24 +385,10 @@ void add_distinct(std::vector<float>& diameters, float d) {
 // The diameters of one pile's elements; false when its element list
 // cannot be opened or released.
 bool collect_pile(std::int32_t pile, std::vector<float>& diameters) {
-  std::int32_t object = 0, name = 0, description = 0, kind = 0, role = 0, parent = 0;
-  std::int32_t segments = 0, joints = 0, nelements = 0, nnodes = 0, attributes = 0;
-  std::int32_t nattributes = 0, elements = 0, nodes = 0;
-  GETSCO(pile, object, name, description, kind, role, parent, segments, joints, nelements,
-         nnodes, attributes, nattributes, elements, nodes);
-  std::int32_t slot = 0, status = 0;
-  FIXARR(kTypeArray, elements, slot, status);
-  if (status != 0) return false;
-  for (std::int32_t i = 1; i <= nelements; ++i) {
-    std::int32_t element = NONEPT();
-    GEPARR(slot, i, element);
-    if (element == NONEPT()) continue;
-    const templates::EndSection section = templates::first_end_section(element);
-    if (section.exists) add_distinct(diameters, section.outer_diameter);
-  }
-  std::int32_t root = elements;
-  RELARR(root, slot, status);
-  return status == 0;
+  return templates::for_each_element(pile, [&](std::int32_t element) {
+           const templates::EndSection section = templates::first_end_section(element);
+           if (section.exists) add_distinct(diameters, section.outer_diameter);
+         }) == 0;
 }
 
 }  // namespace

@@ -80,16 +80,8 @@ TEST_F(MosketTest, DefaultsWholeFile) {
                        0.7f, 0.9f});
   const Result r = mosket();
 
-  std::vector<std::string> expected = {
-      "MOSKET     - Project: ",
-      "C    ",
-      "@date",
-      "C    ",
-      "C     ",
-      "C     ** W A R N I N G",
-      "C     ** This file is a template.",
-      "C     ** It MUST be checked before MOSKET is executed.",
-      "C     " + std::string(73, '-'),
+  std::vector<std::string> expected = heading("MOSKET");
+  const std::vector<std::string> body = {
       "  ",
       " ****************** CONTROL SECTION ",
       "   1.000  CONFRC    OLD-FORCE-UNIT  = CONFRC * NEW-FORCE-UNIT  1MN  = 1000*1KN",
@@ -156,6 +148,7 @@ TEST_F(MosketTest, DefaultsWholeFile) {
       " **** Below referred soil type is not defined in the SOIL TYPE section ****",
       "    3   5    2     130.00       0      0      0",
   };
+  expected.insert(expected.end(), body.begin(), body.end());
   expected.insert(expected.end(), kClosing.begin(), kClosing.end());
   expect_lines(r.lines, expected);
 
@@ -252,7 +245,7 @@ TEST_F(MosketTest, SkinFrictionAndTipResistanceTable) {
 
   EXPECT_EQ(line_with(r.lines, "NUMTQZ"),
             "    7     NUMTQZ    NUMBER OF LINES IN THE T-Z / Q-Z DATA TABLE BELOW");
-  const std::vector<std::string> rows = {
+  expect_rows_after(r.lines, " ZLEV ", {
       "     109.99  0.0000E+00  0.0000E+00 -0.1000E+01   0.00  0.0000E+00   0.00   0.00",
       "     110.00  0.5000E+01  0.3000E+01 -0.1000E+01   0.01  0.0000E+00   0.50   0.05",
       "     119.99  0.5000E+01  0.3000E+01 -0.1000E+01   0.01  0.0000E+00   0.50   0.05",
@@ -260,11 +253,8 @@ TEST_F(MosketTest, SkinFrictionAndTipResistanceTable) {
       "     124.99  0.1000E+02  0.6000E+01  0.2000E+04   0.02  0.0000E+00   0.40   0.06",
       "     125.00  0.1200E+03  0.1200E+03 -0.1000E+01   0.01  0.1335E+05   0.50   0.05",
       "     140.00  0.1500E+03  0.1500E+03  0.3000E+04   0.01  0.2000E+05   0.45   0.05",
-  };
-  const std::size_t head = index_of(r.lines, " ZLEV ");
-  ASSERT_LT(head + rows.size(), r.lines.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(r.lines[head + 1 + i], rows[i]);
-  EXPECT_EQ(r.lines[head + 1 + rows.size()], "  ");  // the next section
+      "  ",  // the next section
+  });
 }
 
 // Without skin friction sets the table has no rows from them and the first
@@ -311,14 +301,10 @@ TEST_F(MosketTest, DivisionRowsFollowTheCodeSets) {
   soil(kSoilCodeSetKind, {-100.0f, 284.0f, 200.0f, 200.0f});
   soil(kSoilCodeSetKind, {-110.0f, 287.0f, 293.0f, 293.0f});
   const Result r = mosket();
-  const std::vector<std::string> rows = {
-      "    1   1    1     105.00     284    200    200",
-      "    2   3    1     110.00     287    293    293",
-      "    4   6    1     130.00     287    293    293",
-  };
-  const std::size_t head = index_of(r.lines, " LAYERS    TYP");
-  ASSERT_LT(head + rows.size(), r.lines.size());
-  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(r.lines[head + 1 + i], rows[i]);
+  expect_rows_after(r.lines, " LAYERS    TYP",
+                    {"    1   1    1     105.00     284    200    200",
+                     "    2   3    1     110.00     287    293    293",
+                     "    4   6    1     130.00     287    293    293"});
   EXPECT_EQ(r.numlay, 6);
   EXPECT_FALSE(said("is not defined, MOSKET will terminate"));
 }
@@ -365,14 +351,9 @@ TEST_F(MosketTest, WriteFailureIsReported) {
 
 class PileDiameterTest : public MosketTest {
  protected:
-  // A pile of one element numbered NUMBER between two new nodes, with a
-  // PIPE section of outer diameter D.
-  void pile_with(std::int32_t number, float d, std::int32_t kind = 6) {
-    node(2 * number, 0.0f, static_cast<float>(number), 0.0f);
-    node(2 * number + 1, 0.0f, static_cast<float>(number), -10.0f);
-    element(15, number, 2 * number, 2 * number + 1);
-    give(number, pipe(number, d));
-    concept_of("P" + std::to_string(number), kind, 7, {number});
+  // A main pile of one beam NUMBER with a PIPE section of outer diameter D.
+  static void pile_with(std::int32_t number, float d, std::int32_t kind = 6) {
+    one_element_concept(number, d, kind, 7);
   }
 
   std::vector<float> diameters() {
@@ -421,14 +402,10 @@ TEST_F(PileDiameterTest, MoreThanFifteenDiametersAreCut) {
     s.resize(79, ' ');
     return s;
   };
-  const std::size_t head = index_of(r.lines, "   15     NUMDIA");
-  ASSERT_LT(head + 3, r.lines.size());
-  EXPECT_EQ(r.lines[head],
-            "   15     NUMDIA    NUMBER OF PILE DIAM FOR WHICH P-Y/T-Z/Q-Z DATA IS WANTED");
-  EXPECT_EQ(r.lines[head + 1],
-            pad("  1.1001 1.2001 1.3001 1.4001 1.5001 1.6001 1.7001 1.8001 1.9001"));
-  EXPECT_EQ(r.lines[head + 2], pad("  2.0001 2.1001 2.2001 2.3001 2.4001 2.6001"));
-  EXPECT_EQ(r.lines[head + 3].substr(0, 18), "   10000.00 ESOL0 ");
+  expect_rows_after(r.lines, "   15     NUMDIA    NUMBER OF PILE DIAM",
+                    {pad("  1.1001 1.2001 1.3001 1.4001 1.5001 1.6001 1.7001 1.8001 1.9001"),
+                     pad("  2.0001 2.1001 2.2001 2.3001 2.4001 2.6001"),
+                     "   10000.00 ESOL0     E-SOIL FOR GROUP EFFECT CALCULATION :"});
   EXPECT_TRUE(said("      Note: More than 15 different pile outer diameters !"));
 }
 

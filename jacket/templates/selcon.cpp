@@ -11,6 +11,7 @@
 #include "control/cmdinput/cmdinput.h"
 #include "control/vocab/vocab.h"
 #include "jacket/concepts/concepts.h"
+#include "jacket/templates/model_reads.h"
 #include "jacket/templates/templates.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -84,23 +85,8 @@ struct Choice {
   // Marks every element of the concept; 0, or the status of the failed
   // list access.
   std::int32_t mark_concept(std::int32_t concept_record) {
-    std::int32_t object = 0, name = 0, description = 0, kind = 0, role = 0, parent = 0;
-    std::int32_t segments = 0, joints = 0, nelements = 0, nnodes = 0, attributes = 0;
-    std::int32_t nattributes = 0, elements = NONEPT(), nodes = NONEPT();
-    GETSCO(concept_record, object, name, description, kind, role, parent, segments, joints,
-           nelements, nnodes, attributes, nattributes, elements, nodes);
-    if (elements == NONEPT() || nelements <= 0) return 0;
-    std::int32_t slot = 0, status = 0;
-    FIXARR(kTypeArray, elements, slot, status);
-    if (status != 0) return status;
-    for (std::int32_t i = 1; i <= nelements; ++i) {
-      std::int32_t element = NONEPT();
-      GEPARR(slot, i, element);
-      if (element != NONEPT()) mark(element);
-    }
-    std::int32_t root = elements;
-    RELARR(root, slot, status);
-    return status;
+    return templates::for_each_element(concept_record,
+                                       [this](std::int32_t element) { mark(element); });
   }
 
   void clear_all() const {

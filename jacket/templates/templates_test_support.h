@@ -93,6 +93,18 @@ class TemplatesTest : public elem_test::ElementTest {
     return record;
   }
 
+  // A pile (KIND 6) or member (3) of ROLE named P<NUMBER> over one new beam
+  // NUMBER between two new nodes; with OUTER > 0 the beam gets a PIPE
+  // section of that outer diameter.
+  static void one_element_concept(std::int32_t number, float outer, std::int32_t kind,
+                                  std::int32_t role) {
+    node(2 * number, 0.0f, static_cast<float>(number), 0.0f);
+    node(2 * number + 1, 0.0f, static_cast<float>(number), -10.0f);
+    element(15, number, 2 * number, 2 * number + 1);
+    if (outer > 0.0f) give(number, pipe(number, outer));
+    concept_of("P" + std::to_string(number), kind, role, {number});
+  }
+
   // Writes file NAME through WRITER on a newly opened unit and returns its
   // lines (a file of that name from an earlier case is removed first).
   std::vector<std::string> write_file(std::string_view name,
@@ -124,6 +136,29 @@ class TemplatesTest : public elem_test::ElementTest {
     std::size_t i = 0;
     while (i < lines.size() && lines[i].rfind(prefix, 0) != 0) ++i;
     return i;
+  }
+
+  // The lines after the first one that begins with PREFIX are ROWS.
+  static void expect_rows_after(const std::vector<std::string>& lines, std::string_view prefix,
+                                const std::vector<std::string>& rows) {
+    const std::size_t head = index_of(lines, prefix);
+    ASSERT_LT(head + rows.size(), lines.size()) << prefix;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+      EXPECT_EQ(lines[head + 1 + i], rows[i]) << prefix << " + " << i + 1;
+  }
+
+  // The nine heading lines of the template of PROGRAM, "@date" standing for
+  // the stamped line.
+  static std::vector<std::string> heading(const std::string& program) {
+    return {program + "     - Project: ",
+            "C    ",
+            "@date",
+            "C    ",
+            "C     ",
+            "C     ** W A R N I N G",
+            "C     ** This file is a template.",
+            "C     ** It MUST be checked before " + program + " is executed.",
+            "C     " + std::string(73, '-')};
   }
 
   // Compares LINES with EXPECTED line by line; an expected line "@date"

@@ -27,12 +27,6 @@ namespace {
 
 constexpr std::int32_t kNone = -1;
 
-struct Vec {
-  RealWords w;
-  float operator()(std::int32_t i) const { return w.get(i - 1); }
-  void set(std::int32_t i, float v) const { w.put(i - 1, v); }
-};
-
 // Distance of rows I and J (M values each) of ROWS.
 float row_distance(RealWords rows, std::int32_t m, std::int32_t i, std::int32_t j) {
   std::vector<float> a(static_cast<std::size_t>(m)), b(static_cast<std::size_t>(m));

@@ -2,9 +2,30 @@
 #pragma once
 
 #include <cstdint>
+#include <cstddef>
 #include <string_view>
 
+#include "jacket/bspline/realwords.h"
+
 namespace blm {
+
+// Views of the 1-based arrays of the formulas: value I of a vector, element
+// (I, J) of a column-major matrix with leading dimension LD.
+struct Vec {
+  RealWords w;
+  float operator()(std::int32_t i) const { return w.get(i - 1); }
+  void set(std::int32_t i, float v) const { w.put(i - 1, v); }
+};
+struct Mat {
+  RealWords w;
+  std::int32_t ld;
+  float operator()(std::int32_t i, std::int32_t j) const {
+    return w.get((i - 1) + static_cast<std::ptrdiff_t>(ld) * (j - 1));
+  }
+  void set(std::int32_t i, std::int32_t j, float v) const {
+    w.put((i - 1) + static_cast<std::ptrdiff_t>(ld) * (j - 1), v);
+  }
+};
 
 // A record brought into the buffer pool: offset of its first data word and
 // its length in words (the bound of the field routines).

@@ -29,30 +29,18 @@ void bspline_stop(const char* text) {
 
 namespace {
 
-// Views of the 1-based arrays of the formulas.
-struct Vec {
-  RealWords w;
-  float operator()(std::int32_t i) const { return w.get(i - 1); }
-  void set(std::int32_t i, float v) const { w.put(i - 1, v); }
+// The factors of the bordered band matrix as the factorisation and the
+// solve see them, after the shape checks that both make.
+struct Band {
+  Mat Q, B, C;
+  std::int32_t n, nb;
 };
 
-// Column-major matrix with leading dimension LD.
-struct Mat {
-  RealWords w;
-  std::int32_t ld;
-  float operator()(std::int32_t i, std::int32_t j) const {
-    return w.get((i - 1) + static_cast<std::ptrdiff_t>(ld) * (j - 1));
-  }
-  void set(std::int32_t i, std::int32_t j, float v) const {
-    w.put((i - 1) + static_cast<std::ptrdiff_t>(ld) * (j - 1), v);
-  }
-};
-
-// Shared elimination checks of the factorisation and the solve.
-void check_shape(std::int32_t n1, std::int32_t kb, std::int32_t m2, std::int32_t m,
-                 const char* stop1, const char* stop2) {
+Band band_of(RealWords q, std::int32_t n1, std::int32_t kb, RealWords b, std::int32_t m2,
+             RealWords c, std::int32_t m, std::int32_t ldc, const char* stop1, const char* stop2) {
   if (m < 0 || n1 < 1 || m2 < 0 || kb < 1) bspline_stop(stop1);
   if (kb > n1 + m - m2) bspline_stop(stop2);
+  return Band{Mat{q, n1}, Mat{b, n1}, Mat{c, ldc}, n1 + m, n1 + m - m2};
 }
 
 // Slot of column COL in band row ROW.
@@ -242,12 +230,7 @@ void SPLINT(RealWords tau, RealWords data, std::int32_t n, const std::int32_t* d
 
 void BNDFAC(RealWords q, std::int32_t n1, std::int32_t kb, const std::int32_t* iband, RealWords b,
             std::int32_t m2, RealWords c, std::int32_t m, std::int32_t ldc) {
-  check_shape(n1, kb, m2, m, "BNDFAC: 1", "BNDFAC: 2");
-  const std::int32_t n = n1 + m;
-  const std::int32_t nb = n1 + m - m2;
-  const Mat Q{q, n1};
-  const Mat B{b, n1};
-  const Mat C{c, ldc};
+  const auto [Q, B, C, n, nb] = band_of(q, n1, kb, b, m2, c, m, ldc, "BNDFAC: 1", "BNDFAC: 2");
 
   for (std::int32_t r = 1; r <= n1; ++r) {
     if (r > nb) bspline_stop("BNDFAC: 3");
@@ -305,12 +288,7 @@ void BNDFAC(RealWords q, std::int32_t n1, std::int32_t kb, const std::int32_t* i
 void BNDSLV(RealWords q, std::int32_t n1, std::int32_t kb, const std::int32_t* iband, RealWords b,
             std::int32_t m2, RealWords c, std::int32_t m, std::int32_t ldc, RealWords y,
             RealWords r, std::int32_t inc) {
-  check_shape(n1, kb, m2, m, "BNDSLV: 1", "BNDSLV: 2");
-  const std::int32_t n = n1 + m;
-  const std::int32_t nb = n1 + m - m2;
-  const Mat Q{q, n1};
-  const Mat B{b, n1};
-  const Mat C{c, ldc};
+  const auto [Q, B, C, n, nb] = band_of(q, n1, kb, b, m2, c, m, ldc, "BNDSLV: 1", "BNDSLV: 2");
   auto Y = [&](std::int32_t i) { return y.get(static_cast<std::ptrdiff_t>(i - 1) * inc); };
   auto setY = [&](std::int32_t i, float v) { y.put(static_cast<std::ptrdiff_t>(i - 1) * inc, v); };
   auto R = [&](std::int32_t i) { return r.get(static_cast<std::ptrdiff_t>(i - 1) * inc); };

@@ -75,14 +75,14 @@ class FootprintTest : public joint_test::JointTest {
     return beam(number, 1, number, brace_section_);
   }
 
-  // The closest distance of two footprints, as the gap routine measures it
-  // for the required gap G.
-  static float gap_between(std::int32_t a, std::int32_t b, float g) {
+  // The closest distance of two footprints, searched to TAU as the gap
+  // routine (G/2000) and the footprint picture (ZERO-GAP/2) search it.
+  static float closest(std::int32_t a, std::int32_t b, float tau) {
     float a0 = 0.0f, a1 = 0.0f, b0 = 0.0f, b1 = 0.0f;
     GBSLIM(a, a0, a1);
     GBSLIM(b, b0, b1);
     float ta = a0, tb = b0;
-    DISTBS(a, a0, a1, b, b0, b1, g / 2000.0f, 1.0e-35f, ta, tb);
+    DISTBS(a, a0, a1, b, b0, b1, tau, 1.0e-35f, ta, tb);
     std::array<float, 3> p{}, q{};
     EVALBS(a, ta, 0, p);
     EVALBS(b, tb, 0, q);

@@ -55,7 +55,7 @@ class GapeccTest : public FootprintTest {
   void expect_spaced(float gap) {
     ASSERT_NE(curve1_, NONEPT());
     ASSERT_NE(curve2_, NONEPT());
-    const float d = gap_between(curve1_, curve2_, gap);
+    const float d = closest(curve1_, curve2_, gap / 2000.0f);
     EXPECT_GT(d, gap);
     EXPECT_LE(d, 1.3f * gap);
     EXPECT_EQ(box1_, box_of(curve1_));

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "jacket/bspline/bspline.h"
 #include "jacket/intersection/intersection.h"
 #include "jacket/joints/gapecc.h"
+#include "jacket/joints/joint_support.h"
 #include "jacket/joints/tubular_joint.h"
 #include "jacket/upper_seam.h"
 #include "modeldb/engine/engine.h"
@@ -39,7 +41,6 @@ namespace {
 constexpr float kPi = 3.1415927f;
 constexpr std::size_t kMaxBraces = 100;
 constexpr std::size_t kMaxListed = 10;  // aligned (and not-pipe) elements in the legend
-constexpr std::int32_t kPipe = 2;
 constexpr float kTiny = 1.0e-35f;
 
 // Fixed logical colours of the picture.
@@ -87,39 +88,6 @@ struct Listed {
   std::int32_t number = 0;
 };
 
-std::int32_t element_number(std::int32_t element) {
-  std::int32_t n = 0;
-  GELIDT(element, 206, n);
-  return n;
-}
-
-std::array<float, 3> coordinates(std::int32_t node) {
-  std::array<float, 3> x{};
-  GNODXZ(node, x);
-  return x;
-}
-
-// Unit vector from node FROM to node TO.
-std::array<float, 3> direction(std::int32_t from, std::int32_t to) {
-  const std::array<float, 3> a = coordinates(from), b = coordinates(to);
-  std::array<float, 3> d{};
-  VECSUB(b.data(), a.data(), 3, d.data());
-  VECNRM(d.data(), 3, d.data());
-  return d;
-}
-
-// The outer diameter of the element's PIPE section (at its first node), or a
-// negative value when it has none.
-float pipe_diameter(std::int32_t element) {
-  std::int32_t section = NONEPT();
-  GELIP(element, 1, 8, section);
-  if (section == NONEPT()) return -1.0f;
-  std::array<float, 36> values{};
-  std::int32_t number = 0, kind = 0, extra = 0, count = 36;
-  GSCTP(section, number, kind, extra, values.data(), count);
-  return kind == kPipe && count >= 26 ? values[25] : -1.0f;
-}
-
 // A shifted towards reference B by whole turns, to within about half a turn.
 float shifted(float a, float b) {
   const std::int32_t n = static_cast<std::int32_t>((b - a) / kPi);
@@ -163,40 +131,29 @@ void gather(std::int32_t node, std::int32_t chord, const std::array<float, 3>& z
   for (std::int32_t k = 1; k <= count; ++k) {
     std::int32_t element = NONEPT();
     GNODIP(node, k, 22, element);
-    const float diameter = pipe_diameter(element);
+    const joint::MemberSection section = joint::member_section(element);
     if (element == chord) {
-      j.radius = diameter / 2.0f;
+      j.radius = section.diameter() / 2.0f;
       continue;
     }
-    std::array<std::int32_t, 2> ends = {NONEPT(), NONEPT()};
     std::int32_t nnod = 0;
-    GELBIP(element, 2, ends.data(), nnod);
+    GELIDT(element, 209, nnod);
     // An element with no single far end cannot lie in line with the chord
     // nor leave a footprint; it is listed with the elements that are no pipe.
-    if (diameter < 0.0f || nnod != 2) {
-      if (j.not_pipe.size() < kMaxListed) j.not_pipe.push_back({element, element_number(element)});
+    if (!section.pipe || nnod != 2) {
+      if (j.not_pipe.size() < kMaxListed) j.not_pipe.push_back({element, joint::element_number(element)});
       continue;
     }
-    std::int32_t far = NONEPT();
-    if (ends[0] == node) {
-      far = ends[1];
-    } else if (ends[1] == node) {
-      far = ends[0];
-    } else {
-      MSGSYS("DWFOOT");
-    }
-    const std::array<float, 3> d = direction(node, far);
-    float c = 0.0f;
-    VECDOT(d.data(), z.data(), 3, c);
-    if (c < 0.0f) c = -c;
+    const std::array<float, 3> d = joint::direction_from(node, element, "DWFOOT");
+    const float c = std::fabs(joint::dot(d, z));
     if (c > 1.0f - s.alignment) {
-      if (j.aligned.size() < kMaxListed) j.aligned.push_back({element, element_number(element)});
+      if (j.aligned.size() < kMaxListed) j.aligned.push_back({element, joint::element_number(element)});
       continue;
     }
     if (j.braces.size() >= kMaxBraces) continue;
     Brace b;
     b.element = element;
-    b.number = element_number(element);
+    b.number = joint::element_number(element);
     TUBINT(chord, element, b.curve);
     if (b.curve == NONEPT()) continue;
     GBSLIM(b.curve, b.first, b.last);
@@ -285,17 +242,13 @@ void DWFOOT(std::int32_t node, std::int32_t second) {
     MSGUSE(1);
     return;
   }
-  const std::int32_t chord_number = element_number(chord);
+  const std::int32_t chord_number = joint::element_number(chord);
   std::int32_t entry = NONEPT();
   GNODIP(node, 0, 1, entry);
   std::array<std::int32_t, 3> key{};
   GNPKEY(entry, key);
   const std::int32_t node_number = key[2];
-  std::array<std::int32_t, 2> chord_ends = {NONEPT(), NONEPT()};
-  std::int32_t nnod = 0;
-  GELBIP(chord, 2, chord_ends.data(), nnod);
-  const std::array<float, 3> z =
-      direction(node, chord_ends[0] == node ? chord_ends[1] : chord_ends[0]);
+  const std::array<float, 3> z = joint::direction_from(node, chord, "DWFOOT");
 
   Joint j;
   gather(node, chord, z, s, j);
@@ -310,7 +263,7 @@ void DWFOOT(std::int32_t node, std::int32_t second) {
   VECNRM(y.data(), 3, y.data());
   VECCRS(y.data(), z.data(), x.data());
   VECNRM(x.data(), 3, x.data());
-  const std::array<float, 3> origin = coordinates(node);
+  const std::array<float, 3> origin = joint::coords(node);
   for (std::size_t i = 0; i < 3; ++i) {
     frame[i] = x[i];
     frame[3 + i] = y[i];

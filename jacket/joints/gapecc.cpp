@@ -21,6 +21,7 @@
 
 #include "jacket/bspline/bspline.h"
 #include "jacket/intersection/intersection.h"
+#include "jacket/joints/joint_support.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "runtime/maths/maths.h"
@@ -132,16 +133,14 @@ Made joint_end_record(std::int32_t brace, std::int32_t end, EndOffset& offset) {
 // The ends (1 or 2) of the two braces at their common node; false when they
 // share none. The pairs are tried in order and the last match wins.
 bool joint_ends(std::int32_t brace1, std::int32_t brace2, std::int32_t& end1, std::int32_t& end2) {
-  std::array<std::int32_t, 2> a = {NONEPT(), NONEPT()}, b = {NONEPT(), NONEPT()};
-  std::int32_t na = 0, nb = 0;
-  GELBIP(brace1, 2, a.data(), na);
-  GELBIP(brace2, 2, b.data(), nb);
+  const joint::Ends a = joint::ends_of(brace1), b = joint::ends_of(brace2);
+  const std::array<std::int32_t, 2> na = {a.n1, a.n2}, nb = {b.n1, b.n2};
   bool found = false;
-  for (std::int32_t i = 1; i <= std::min(na, 2); ++i)
-    for (std::int32_t j = 1; j <= std::min(nb, 2); ++j)
-      if (a[static_cast<std::size_t>(i - 1)] == b[static_cast<std::size_t>(j - 1)]) {
-        end1 = i;
-        end2 = j;
+  for (std::size_t i = 0; i < 2; ++i)
+    for (std::size_t j = 0; j < 2; ++j)
+      if (na[i] != NONEPT() && na[i] == nb[j]) {
+        end1 = static_cast<std::int32_t>(i + 1);
+        end2 = static_cast<std::int32_t>(j + 1);
         found = true;
       }
   return found;

@@ -63,13 +63,7 @@ float FUNNCC(float theta, std::int32_t& status) {
   const std::int32_t j = other_tube(kf);
   status = 0;
   float z1 = 0.0f, z2 = 0.0f;
-  std::int32_t n = 0;
-  ZROTCC(theta, kf, st.tiny, z1, z2, n);
-  if (n < 0) {
-    CONMSG(-2014);
-    MSGSYS("FUNNCC");
-  }
-  if (n == 0) {
+  if (curve_roots(theta, kf, "FUNNCC", z1, z2) == 0) {
     status = -10;
     return 0.0f;
   }
@@ -77,23 +71,11 @@ float FUNNCC(float theta, std::int32_t& status) {
   Vec3 p{};
   float unused_theta = 0.0f, unused_z = 0.0f;
   TRNCYL(kf, theta, z, 0, p, unused_theta, unused_z);
-
-  float a = 0.0f, b = 0.0f;
-  EDGE(kf, a, b);
-  const float r = a * p[2] + b;
-  const float s = std::sqrt(1.0f + a * a);
-  const Vec3 m1{p[0] / (r * s), p[1] / (r * s), -a / s};
-
   Vec3 q{};
   TRANS(kf, j, 0, p, q);
-  float aj = 0.0f, bj = 0.0f;
-  EDGE(j, aj, bj);
-  const float rj = aj * q[2] + bj;
-  const float sj = std::sqrt(1.0f + aj * aj);
-  const Vec3 m2{q[0] / (rj * sj), q[1] / (rj * sj), -aj / sj};
-
   Vec3 m1j{};
-  TRANS(kf, j, 1, m1, m1j);
+  TRANS(kf, j, 1, outward_normal(kf, p), m1j);
+  const Vec3 m2 = outward_normal(j, q);
   float c = 0.0f;
   VECDOT(m1j.data(), m2.data(), 3, c);
   return c;

@@ -124,7 +124,9 @@ TEST_F(LibraryTest, OnlyAStationaryPointAheadCountsAfterTheFirstSearch) {
     CRITCC(k, c.first, found, singular, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(found, c.found) << c.offset << " " << c.direction << " " << c.first;
-    if (found == 1) EXPECT_NEAR(intersection_state().critical.theta[1], pi() / 2, 1e-3f);
+    if (found == 1) {
+      EXPECT_NEAR(intersection_state().critical.theta[1], pi() / 2, 1e-3f);
+    }
   }
 }
 

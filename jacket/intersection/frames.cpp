@@ -18,13 +18,8 @@ namespace blm {
 
 namespace {
 
-[[noreturn]] void internal_fault(std::int32_t message, std::string_view routine) {
-  CONMSG(message);
-  MSGSYS(routine);
-}
-
 void check_tube(std::int32_t k, std::string_view routine) {
-  if (k < 1 || k > 2) internal_fault(-2015, routine);
+  if (k < 1 || k > 2) tube_fault(-2015, routine);
 }
 
 float dot3(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
@@ -95,6 +90,27 @@ QuadraticSet quadratic(float theta, std::int32_t k, bool derivatives) {
 }
 
 }  // namespace
+
+void tube_fault(std::int32_t message, std::string_view routine) {
+  CONMSG(message);
+  MSGSYS(routine);
+}
+
+std::int32_t curve_roots(float theta, std::int32_t k, std::string_view routine, float& z1,
+                         float& z2) {
+  std::int32_t n = 0;
+  ZROTCC(theta, k, intersection_state().tiny, z1, z2, n);
+  if (n < 0) tube_fault(-2014, routine);
+  return n;
+}
+
+Vec3 outward_normal(std::int32_t k, std::span<const float, 3> p) {
+  float a = 0.0f, b = 0.0f;
+  EDGE(k, a, b);
+  const float r = a * p[2] + b;
+  const float s = std::sqrt(1.0f + a * a);
+  return {p[0] / (r * s), p[1] / (r * s), -a / s};
+}
 
 float plane_angle(float x, float y) {
   const float rho = std::sqrt(x * x + y * y);
@@ -172,8 +188,8 @@ void TRAPNT(std::span<const float, 3> p, std::span<const float, 12> frame, std::
 
 void TRANS(std::int32_t from, std::int32_t to, std::int32_t dir, std::span<const float, 3> p,
            std::span<float, 3> q) {
-  if (from == to) internal_fault(-2009, "TRANS");
-  if (from < 0 || from > 2 || to < 0 || to > 2) internal_fault(-2015, "TRANS");
+  if (from == to) tube_fault(-2009, "TRANS");
+  if (from < 0 || from > 2 || to < 0 || to > 2) tube_fault(-2015, "TRANS");
   const IntersectionState& st = intersection_state();
   if (from == 0)
     TRAPNT(p, st.frame[to - 1], dir, 1, q);
@@ -196,7 +212,7 @@ void TRNCYL(std::int32_t k, float theta, float z, std::int32_t other, std::span<
   TRANS(k, other_tube(k), 0, p, q);
   z_other = q[2];
   const float rho = std::sqrt(q[0] * q[0] + q[1] * q[1]);
-  if (rho <= 0.0f) internal_fault(-2011, "TRNCYL");
+  if (rho <= 0.0f) tube_fault(-2011, "TRNCYL");
   theta_other = plane_angle(q[0], q[1]);
 }
 

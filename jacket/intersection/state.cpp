@@ -16,10 +16,7 @@ namespace {
 // Slots and radius sets are checked by the caller's contract; an index
 // outside them would write beyond the block, so it is caught here.
 std::int32_t slot_index(std::int32_t n, std::string_view routine) {
-  if (n < 1 || n > 2) {
-    CONMSG(-2015);
-    MSGSYS(routine);
-  }
+  if (n < 1 || n > 2) tube_fault(-2015, routine);
   return n - 1;
 }
 

@@ -305,20 +305,10 @@ void SPNTCC(std::int32_t k, float& angle, std::int32_t& fail) {
   BASIS(j, 1, rel);
   const Vec3 v{rel[6], rel[7], rel[8]};
   const Vec3 t{rel[9], rel[10], rel[11]};
-  auto parallel = [] {
-    CONMSG(-2007);
-    MSGSYS("SPNTCC");
-  };
-  if (v[0] * v[0] + v[1] * v[1] < st.tiny) parallel();
+  if (v[0] * v[0] + v[1] * v[1] < st.tiny) tube_fault(-2007, "SPNTCC");
   auto meets = [&](float theta) {
     float z1 = 0.0f, z2 = 0.0f;
-    std::int32_t n = 0;
-    ZROTCC(theta, k, st.tiny, z1, z2, n);
-    if (n < 0) {
-      CONMSG(-2014);
-      MSGSYS("SPNTCC");
-    }
-    return n >= 1;
+    return curve_roots(theta, k, "SPNTCC", z1, z2) >= 1;
   };
   const float turn = 2.0f * st.pi;
   auto result = [&](float theta) {
@@ -338,7 +328,7 @@ void SPNTCC(std::int32_t k, float& angle, std::int32_t& fail) {
   float on_k[3] = {}, on_j[3] = {}, distance = 0.0f;
   std::int32_t inside = 0, lstat = 0;
   LLCLO0(origin, up, t.data(), t2, 3, st.angle_tol, on_k, on_j, distance, inside, lstat);
-  if (lstat < 0) parallel();
+  if (lstat < 0) tube_fault(-2007, "SPNTCC");
   const float w[2] = {on_j[0] - on_k[0], on_j[1] - on_k[1]};
   float thetac = theta0 + st.pi / 2.0f;
   Vec3 side{};
@@ -432,13 +422,7 @@ void NXTPCC(std::int32_t k, float& length, std::int32_t found, std::int32_t sing
       }
     }
     float z1 = 0.0f, z2 = 0.0f;
-    std::int32_t n = 0;
-    ZROTCC(theta, k, st.tiny, z1, z2, n);
-    if (n < 0) {
-      CONMSG(-2014);
-      MSGSYS("NXTPCC");
-    }
-    if (n > 0) {
+    if (curve_roots(theta, k, "NXTPCC", z1, z2) > 0) {
       z = selected(k, z1, z2);
       Vec3 unused{};
       std::int32_t ts = 0;
@@ -476,12 +460,7 @@ void PSCPCC(std::int32_t after, std::int32_t list, std::int32_t k, std::int32_t 
     // Keep the other tube's root selector on the branch the curve is on.
     const std::int32_t j = other_tube(k);
     float z1 = 0.0f, z2 = 0.0f;
-    std::int32_t n = 0;
-    ZROTCC(st.current.theta[j - 1], j, st.tiny, z1, z2, n);
-    if (n < 0) {
-      CONMSG(-2014);
-      MSGSYS("PUCSTP");
-    }
+    const std::int32_t n = curve_roots(st.current.theta[j - 1], j, "PUCSTP", z1, z2);
     std::int32_t& selector = st.root[j - 1];
     if (n == 0) {
       selector = selector == 1 ? 2 : 1;
@@ -501,8 +480,7 @@ void PSCPCC(std::int32_t after, std::int32_t list, std::int32_t k, std::int32_t 
   } else if (count == 2) {
     p2 = st.current.xyz;
   } else {
-    CONMSG(-2018);
-    MSGSYS("PSCPCC");
+    tube_fault(-2018, "PSCPCC");
   }
   PCPBSL(list, count, p1, p2);
 }

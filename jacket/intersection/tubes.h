@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 namespace blm {
 
@@ -124,6 +125,17 @@ void PSCPCC(std::int32_t after, std::int32_t list, std::int32_t k, std::int32_t 
             std::int32_t singular, std::int32_t& record, std::int32_t& status);
 
 // ---- Small helpers ---------------------------------------------------------
+
+// An internal fault: the catalogue lines of MESSAGE, then the system error
+// under ROUTINE's name.
+[[noreturn]] void tube_fault(std::int32_t message, std::string_view routine);
+// ZROTCC with the tiny merge distance where a curve point is needed: no
+// quadratic term there is an internal fault of ROUTINE. Returns N (0..2).
+std::int32_t curve_roots(float theta, std::int32_t k, std::string_view routine, float& z1,
+                         float& z2);
+// Outward unit normal of tube K at the point P of its surface (local
+// coordinates of K).
+Vec3 outward_normal(std::int32_t k, std::span<const float, 3> p);
 
 inline std::int32_t other_tube(std::int32_t k) { return k == 1 ? 2 : 1; }
 // Angle of (X, Y) round the origin in [0, 2 pi); 0 when both are 0.

@@ -230,7 +230,9 @@ TEST_F(TubintTest, PairsWithoutAFootprint) {
     TUBINT(chord_, other, curve);
     EXPECT_EQ(curve, NONEPT());
     TUBINT(other, brace_, curve);
-    if (other == bare || other == beam) EXPECT_EQ(curve, NONEPT());
+    if (other == bare || other == beam) {
+      EXPECT_EQ(curve, NONEPT());
+    }
     if (curve != NONEPT()) DELBSP(curve);
   }
   EXPECT_EQ(instances(2), 0);

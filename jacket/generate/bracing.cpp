@@ -27,6 +27,10 @@ namespace {
 
 enum class Got { Item, End, Abort };
 
+// Refusal of an element that belongs to a member concept (no numbered
+// message has its text).
+constexpr std::int32_t kInConcept = 1;
+
 void element_picking(bool on) { program_seam().PCKSTA(20, on ? 1 : 0); }
 
 // An existing node asked with prompt CODE (list -142, END allowed); an
@@ -71,24 +75,9 @@ Got existing_element(std::int32_t& element) {
   }
 }
 
-// The first failing check of the element a bracing would split: one of
-// NODES is an end node of it, or it belongs to a member concept (1). 0 when
-// it may be split.
-std::int32_t element_refusal(std::span<const std::int32_t> nodes, std::int32_t a, std::int32_t b,
-                             std::int32_t element) {
-  for (std::int32_t node : nodes)
-    if (node == a || node == b) return -322;
-  std::int32_t segment = NONEPT();
-  std::int32_t member = NONEPT();
-  std::array<std::int32_t, 3> counts{};
-  std::int32_t status = 0;
-  CONELM(element, 2, segment, member, counts, status);
-  return segment != NONEPT() ? 1 : 0;
-}
-
-// Reports refusal CODE (1: the element is in a concept) and backs up NTRY.
+// Reports refusal CODE and backs up NTRY answers.
 void refuse(std::int32_t code, std::int32_t ntry) {
-  if (code == 1) {
+  if (code == kInConcept) {
     MSGPUT("Element is part of concept, unable to split");
     MSGUSE(-1);
     NEWTRY(ntry);
@@ -97,12 +86,41 @@ void refuse(std::int32_t code, std::int32_t ntry) {
   }
 }
 
-void end_nodes(std::int32_t element, std::int32_t& a, std::int32_t& b) {
+// The element a bracing splits, with its end nodes and their coordinates.
+struct Chord {
+  std::int32_t element = NONEPT();
+  std::int32_t a = NONEPT();
+  std::int32_t b = NONEPT();
+  nd::Point pa;
+  nd::Point pb;
+};
+
+// Asks the element to split (node picking off first) and makes the checks
+// that do not need geometry: no node of BRACED may be an end node of it,
+// and it may belong to no member concept. REFUSAL: the message of the
+// first failing check, else 0.
+Got chord_for(std::span<const std::int32_t> braced, Chord& c, std::int32_t& refusal) {
+  nd::node_picking(false);
+  const Got got = existing_element(c.element);
+  if (got != Got::Item) return got;
   std::int32_t nodes[2] = {NONEPT(), NONEPT()};
   std::int32_t count = 0;
-  GELBIP(element, 2, nodes, count);
-  a = nodes[0];
-  b = nodes[1];
+  GELBIP(c.element, 2, nodes, count);
+  c.a = nodes[0];
+  c.b = nodes[1];
+  c.pa = nd::coordinates(c.a);
+  c.pb = nd::coordinates(c.b);
+  refusal = 0;
+  for (std::int32_t node : braced)
+    if (node == c.a || node == c.b) refusal = -322;
+  if (refusal != 0) return got;
+  std::int32_t segment = NONEPT();
+  std::int32_t member = NONEPT();
+  std::array<std::int32_t, 3> counts{};
+  std::int32_t status = 0;
+  CONELM(c.element, 2, segment, member, counts, status);
+  if (segment != NONEPT()) refusal = kInConcept;
+  return got;
 }
 
 float real_parameter(std::int32_t code) {
@@ -155,18 +173,11 @@ void GENKBR(std::int32_t type, std::int32_t nonstructural) {
       nd::refuse(-118, 2);
       continue;
     }
-    nd::node_picking(false);
-    std::int32_t element = NONEPT();
-    if (existing_element(element) != Got::Item) return;
-
-    std::int32_t a = NONEPT();
-    std::int32_t b = NONEPT();
-    end_nodes(element, a, b);
     const std::int32_t braced[2] = {first, second};
-    std::int32_t refusal = element_refusal(braced, a, b, element);
+    Chord c;
+    std::int32_t refusal = 0;
+    if (chord_for(braced, c, refusal) != Got::Item) return;
     const float tol = real_parameter(201);
-    const nd::Point pa = nd::coordinates(a);
-    const nd::Point pb = nd::coordinates(b);
     const nd::Point p1 = nd::coordinates(first);
     const nd::Point p2 = nd::coordinates(second);
     for (const nd::Point* p : {&p1, &p2}) {
@@ -174,13 +185,13 @@ void GENKBR(std::int32_t type, std::int32_t nonstructural) {
       float foot[3];
       float distance = 0.0f;
       float t = 0.0f;
-      PRJLIN(p->x, pa.x, pb.x, 3, foot, distance, t);
+      PRJLIN(p->x, c.pa.x, c.pb.x, 3, foot, distance, t);
       if (distance < tol) refusal = -323;
     }
     float plane[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     if (refusal == 0) {
       std::int32_t found = 0;
-      PLN3PT(p1.x, pa.x, pb.x, tol, real_parameter(204), found, plane);
+      PLN3PT(p1.x, c.pa.x, c.pb.x, tol, real_parameter(204), found, plane);
       if (found != 1) refusal = -323;
     }
     if (refusal == 0) {
@@ -208,11 +219,10 @@ void GENKBR(std::int32_t type, std::int32_t nonstructural) {
     std::int32_t element_numbers[3] = {0, 0, 0};
     INPENO(3, element_numbers);
     if (nd::aborted()) return;
-    const std::int32_t corners[2] = {first, second};
     std::int32_t elements[4];
     std::int32_t node = NONEPT();
     std::int32_t status = 0;
-    KBRSPL(type, nonstructural, element, corners, position, node_number, element_numbers, 1,
+    KBRSPL(type, nonstructural, c.element, braced, position, node_number, element_numbers, 1,
            elements, node, status);
   }
 }
@@ -222,29 +232,22 @@ void GENTBR(std::int32_t type, std::int32_t nonstructural) {
     nd::node_picking(true);
     std::int32_t projected = NONEPT();
     if (existing_node(-6535, projected) != Got::Item) return;
-    nd::node_picking(false);
-    std::int32_t element = NONEPT();
-    if (existing_element(element) != Got::Item) return;
-
-    std::int32_t a = NONEPT();
-    std::int32_t b = NONEPT();
-    end_nodes(element, a, b);
     const std::int32_t braced[1] = {projected};
-    std::int32_t refusal = element_refusal(braced, a, b, element);
+    Chord c;
+    std::int32_t refusal = 0;
+    if (chord_for(braced, c, refusal) != Got::Item) return;
     const float tol = real_parameter(201);
-    const nd::Point pa = nd::coordinates(a);
-    const nd::Point pb = nd::coordinates(b);
     const nd::Point p = nd::coordinates(projected);
     float foot[3] = {0.0f, 0.0f, 0.0f};
     float distance = 0.0f;
     float t = 0.0f;
     if (refusal == 0) {
-      PRJLIN(p.x, pa.x, pb.x, 3, foot, distance, t);
+      PRJLIN(p.x, c.pa.x, c.pb.x, 3, foot, distance, t);
       if (distance < tol) {
         refusal = -323;
       } else if (!(t > 0.0f && t < 1.0f)) {
         refusal = -325;
-      } else if (VECDST(3, foot, pa.x) < tol || VECDST(3, foot, pb.x) < tol) {
+      } else if (VECDST(3, foot, c.pa.x) < tol || VECDST(3, foot, c.pb.x) < tol) {
         refusal = -326;
       }
     }
@@ -262,7 +265,7 @@ void GENTBR(std::int32_t type, std::int32_t nonstructural) {
     std::int32_t elements[3];
     std::int32_t node = NONEPT();
     std::int32_t status = 0;
-    TBRSPL(type, nonstructural, element, projected, t, node_number, element_numbers, 1, elements,
+    TBRSPL(type, nonstructural, c.element, projected, t, node_number, element_numbers, 1, elements,
            node, status);
   }
 }

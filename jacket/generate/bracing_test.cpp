@@ -54,6 +54,17 @@ class BracingTest : public GenerateTest {
     return pointer;
   }
 
+  // Beam 21 from node 1 to a new node 7 (0,5,0), a member concept of its
+  // own.
+  static void member_beam() {
+    node(7, 0, 5, 0);
+    element(15, 21, 1, 7);
+    std::int32_t member = NONEPT();
+    std::int32_t status = 0;
+    MEMELM(element_of(21), member, status);
+    ASSERT_EQ(status, 0);
+  }
+
   static std::array<float, 3> offset(std::int32_t pointer) {
     std::int32_t number = 0, kind = 0, p1 = 0, p2 = 0;
     std::array<float, 6> values{};
@@ -163,12 +174,7 @@ TEST_F(BracingTest, KBracingRefusals) {
     chord(c.refused + Lines{"3", "4", "20", "", "30", "40", "41", "42", "END"});
     node(5, 20, 0, 0);     // on the line of the chord, beyond node 2
     node(6, 5, 0.2f, -5);  // 0.2 out of the plane Y = 0
-    node(7, 0, 5, 0);
-    element(15, 21, 1, 7);
-    std::int32_t member = NONEPT();
-    std::int32_t status = 0;
-    MEMELM(element_of(21), member, status);
-    ASSERT_EQ(status, 0);
+    member_beam();
     GENKBR(15, 0);
     EXPECT_EQ(TRMNAT(), 0);
     for (const std::string& m : c.messages) EXPECT_TRUE(said(m)) << m;
@@ -274,12 +280,7 @@ TEST_F(BracingTest, TBracingRefusals) {
     chord(c.refused + Lines{"8", "20", "30", "40", "41", "END"});
     node(9, c.x, 0, c.z);
     node(8, 4, 0, -5);
-    node(7, 0, 5, 0);
-    element(15, 21, 1, 7);
-    std::int32_t member = NONEPT();
-    std::int32_t status = 0;
-    MEMELM(element_of(21), member, status);
-    ASSERT_EQ(status, 0);
+    member_beam();
     GENTBR(15, 0);
     EXPECT_EQ(TRMNAT(), 0);
     EXPECT_TRUE(said(c.message));

@@ -94,53 +94,29 @@ float tolerance() {
   return t;
 }
 
-// A length of the jacket: positive and at least the tolerance, so that legs
-// and frames never fall onto each other.
-bool legal_length(float value, float tol) { return value > 0.0f && value >= tol; }
+// A real with prompt CODE into VALUE. False after an abort.
+bool real_answer(std::int32_t code, const float* deflt, float& value) {
+  value = real(code, deflt);
+  return !nd::aborted();
+}
+
+// A length of the jacket with prompt CODE: VALUE - BASE positive and at
+// least the tolerance, so that legs and frames never fall onto each other;
+// asked again until it is. False after an abort.
+bool length(std::int32_t code, const float* deflt, float base, float tol, float& value) {
+  for (;;) {
+    if (!real_answer(code, deflt, value)) return false;
+    const float extent = value - base;
+    if (extent > 0.0f && extent >= tol) return true;
+    nd::refuse(-702, 1);
+  }
+}
 
 // ---- the dialogue, step by step ----------------------------------------------------
 
-// Jacket type and dimensions. False after an abort.
-bool ask_frame(Description& d, float tol) {
-  const std::int32_t type = ask(-149, Also::Nothing);
-  if (nd::aborted()) return false;
-  d.legs = type == 2 ? 6 : type == 3 ? 8 : 4;
-  d.half = d.legs / 2;
-  WRILOG();
-
-  const float zero = 0.0f;
-  for (;;) {
-    d.bl = real(-6526, nullptr);
-    if (nd::aborted()) return false;
-    if (legal_length(d.bl, tol)) break;
-    nd::refuse(-702, 1);
-  }
-  for (;;) {
-    d.bw = real(-6527, nullptr);
-    if (nd::aborted()) return false;
-    if (legal_length(d.bw, tol)) break;
-    nd::refuse(-702, 1);
-  }
-  d.zb = real(-6528, &zero);
-  if (nd::aborted()) return false;
-  for (;;) {
-    d.tl = real(-6529, &d.bl);
-    if (nd::aborted()) return false;
-    if (legal_length(d.tl, tol)) break;
-    nd::refuse(-702, 1);
-  }
-  for (;;) {
-    d.tw = real(-6530, &d.bw);
-    if (nd::aborted()) return false;
-    if (legal_length(d.tw, tol)) break;
-    nd::refuse(-702, 1);
-  }
-  for (;;) {
-    d.zt = real(-6531, nullptr);
-    if (nd::aborted()) return false;
-    if (legal_length(d.zt - d.zb, tol)) break;
-    nd::refuse(-702, 1);
-  }
+// The launch-leg spacing of an eight-legged jacket, then the dimensions are
+// committed. False after an abort.
+bool launch_leg_spacing(Description& d, float tol) {
   if (d.legs == 8) {
     const float half_top = d.tl / 2.0f;
     for (;;) {
@@ -152,6 +128,21 @@ bool ask_frame(Description& d, float tol) {
   }
   WRILOG();
   return true;
+}
+
+// Jacket type and dimensions. False after an abort.
+bool ask_frame(Description& d, float tol) {
+  const std::int32_t type = ask(-149, Also::Nothing);
+  if (nd::aborted()) return false;
+  d.legs = type == 2 ? 6 : type == 3 ? 8 : 4;
+  d.half = d.legs / 2;
+  WRILOG();
+
+  const float zero = 0.0f;
+  return length(-6526, nullptr, 0.0f, tol, d.bl) && length(-6527, nullptr, 0.0f, tol, d.bw) &&
+         real_answer(-6528, &zero, d.zb) && length(-6529, &d.bl, 0.0f, tol, d.tl) &&
+         length(-6530, &d.bw, 0.0f, tol, d.tw) && length(-6531, nullptr, d.zb, tol, d.zt) &&
+         launch_leg_spacing(d, tol);
 }
 
 // How many levels N elevations from FIRST to LAST make.

@@ -443,22 +443,22 @@ TEST_F(JacketTest, SectionsPerMemberClass) {
   EXPECT_EQ(TRMNAT(), 0);
   EXPECT_TRUE(said("SECTION     99 UNDEFINED"));
   EXPECT_TRUE(said("ILLEGAL ELEVATION SPECIFIED"));
-  // Legs: all 7, then elevation 1 names the segment from level 2.
-  EXPECT_EQ(section_at(10111, 1), 7);
-  EXPECT_EQ(section_at(10111, 2), 7);
-  EXPECT_EQ(section_at(10211, 1), 8);
-  EXPECT_EQ(section_at(10241, 2), 8);
-  // Horizontals: elevation 2 only; NONE keeps the default.
-  EXPECT_EQ(section_at(202121, 1), 5);
-  EXPECT_EQ(section_at(202241, 2), 5);
-  EXPECT_EQ(section_at(201121, 1), 3);
-  EXPECT_EQ(section_at(203131, 1), 3);
-  // X-bracings above elevation 2 in row 1.
-  EXPECT_EQ(section_at(302121, 1), 6);
-  EXPECT_EQ(section_at(302432, 2), 6);
-  // Conductor beams; the default section is the old one afterwards.
-  EXPECT_EQ(section_at(501011, 1), 9);
-  EXPECT_EQ(section_at(502011, 2), 9);
+  struct End {
+    std::int32_t element, k, section;
+  };
+  const End ends[] = {
+      // Legs: all 7, then elevation 1 names the segment from level 2.
+      {10111, 1, 7}, {10111, 2, 7}, {10211, 1, 8}, {10241, 2, 8},
+      // Horizontals: elevation 2 only; NONE keeps the default.
+      {202121, 1, 5}, {202241, 2, 5}, {201121, 1, 3}, {203131, 1, 3},
+      // X-bracings above elevation 2 in row 1.
+      {302121, 1, 6}, {302432, 2, 6},
+      // Conductor beams.
+      {501011, 1, 9}, {502011, 2, 9},
+  };
+  for (const End& e : ends)
+    EXPECT_EQ(section_at(e.element, e.k), e.section) << e.element << " end " << e.k;
+  // The default section is the old one afterwards.
   EXPECT_EQ(default_section(), three);
 }
 

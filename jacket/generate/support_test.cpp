@@ -124,29 +124,26 @@ TEST_F(SupportTest, CrossingMakesTheNodeAndFourHalfDiagonals) {
 }
 
 TEST_F(SupportTest, NoCrossingOrATakenNumberMakesNothing) {
+  struct Case {
+    const char* what;
+    float y;             // of nodes 3 and 4
+    std::int32_t number;  // of the crossing node
+    std::int32_t ok;
+  };
+  const Case cases[] = {
+      {"skew diagonals", 0.2f, 50, 0},
+      {"crossing number in use", 0.0f, 4, 1},
+  };
   const std::int32_t numbers[4] = {61, 62, 63, 64};
-  {
-    SCOPED_TRACE("skew diagonals");
-    panel({10, 0.2f, 0}, {0, 0.2f, 10});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    panel({10, c.y, 0}, {0, c.y, 10});
     const std::int32_t corners[4] = {node_of(1), node_of(2), node_of(3), node_of(4)};
     std::int32_t crossing = 0;
     std::int32_t elems[4] = {0, 0, 0, 0};
-    std::int32_t ok = 1;
-    XCROSS(15, 0, corners, 50, numbers, crossing, elems, ok);
-    EXPECT_EQ(ok, 0);
-    EXPECT_EQ(crossing, NONEPT());
-    EXPECT_EQ(node_count(), 4);
-    EXPECT_EQ(element_count(), 0);
-  }
-  {
-    SCOPED_TRACE("crossing number in use");
-    panel({10, 0, 0}, {0, 0, 10});
-    const std::int32_t corners[4] = {node_of(1), node_of(2), node_of(3), node_of(4)};
-    std::int32_t crossing = 0;
-    std::int32_t elems[4] = {0, 0, 0, 0};
-    std::int32_t ok = 0;
-    XCROSS(15, 0, corners, 4, numbers, crossing, elems, ok);
-    EXPECT_EQ(ok, 1);
+    std::int32_t ok = -1;
+    XCROSS(15, 0, corners, c.number, numbers, crossing, elems, ok);
+    EXPECT_EQ(ok, c.ok);
     EXPECT_EQ(crossing, NONEPT());
     for (std::int32_t e : elems) EXPECT_EQ(e, NONEPT());
     EXPECT_EQ(node_count(), 4);

@@ -236,6 +236,27 @@ TEST_F(LibraryTest, RootsCloserThanTheMergeDistanceBecomeOne) {
   EXPECT_EQ(z1, z2);
 }
 
+TEST_F(LibraryTest, RootsOfANegativeQuadraticTermStayApart) {
+  // A cylinder of radius 1 at (3, 0, 0) along z inside the double cone
+  // x^2 + y^2 = z^2: its generator at angle 0 is the line x = 4, which
+  // meets the cone at z = +-4. Here A = 1 - 2 < 0, so z1 lies below z2.
+  const Frame12 cone{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  const Frame12 cylinder{1, 0, 0, 0, 1, 0, 0, 0, 1, 3, 0, 0};
+  PUTTCC(1, cone);
+  PUTTCC(2, cylinder);
+  PUTRCC(1, 1, 1.0f, 0.0f, 0.0f);
+  PUTRCC(2, 1, 0.0f, 1.0f, 1.0f);
+  SETUCC(1, 2);
+  SETECC(1, 1, 1);
+  SETECC(2, 2, 1);
+  float z1 = 0, z2 = 0;
+  std::int32_t n = 0;
+  ZROTCC(0.0f, 2, intersection_state().tiny, z1, z2, n);
+  EXPECT_EQ(n, 2);
+  EXPECT_NEAR(z1, -4.0f, 1e-5f);
+  EXPECT_NEAR(z2, 4.0f, 1e-5f);
+}
+
 TEST_F(LibraryTest, ParallelCylindersHaveNoQuadraticTerm) {
   const Frame12 up{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
   const Frame12 beside{1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0};

@@ -85,17 +85,28 @@ Vec3 unit_from(const Vec3& from, const Vec3& to) {
 
 bool is_zero(const Vec3& v) { return v[0] == 0.0f && v[1] == 0.0f && v[2] == 0.0f; }
 
-// The tube description of T: x towards the other tube's far point. False
-// when the axis or that side direction is degenerate.
+// The tube description of T: x towards the other tube's far point. When
+// that point lies on T's axis line any perpendicular serves (the side only
+// decides where angles are counted from): the global axis most across the
+// tube's. False when the tube has no axis (far point on the joint point).
 bool tube_frame(const TubeEnd& t, const Vec3& other_far, Frame12& frame) {
   const Vec3 z = unit_from(t.joint, t.far);
-  const Vec3 side = unit_from(t.joint, other_far);
+  if (is_zero(z)) return false;
   Vec3 y{}, x{};
+  const Vec3 side = unit_from(t.joint, other_far);
   VECCRS(z.data(), side.data(), y.data());
   VECNRM(y.data(), 3, y.data());
+  if (is_zero(y)) {
+    Vec3 across{};
+    int least = 0;
+    for (int i = 1; i < 3; ++i)
+      if (std::fabs(z[i]) < std::fabs(z[least])) least = i;
+    across[least] = 1.0f;
+    VECCRS(z.data(), across.data(), y.data());
+    VECNRM(y.data(), 3, y.data());
+  }
   VECCRS(y.data(), z.data(), x.data());
   VECNRM(x.data(), 3, x.data());
-  if (is_zero(z) || is_zero(y) || is_zero(x)) return false;
   for (int i = 0; i < 3; ++i) {
     frame[i] = x[i];
     frame[3 + i] = y[i];

@@ -16,6 +16,7 @@
 #include "modelling/elements/alignment.h"
 #include "modelling/elements/eccentricity.h"
 #include "modelling/nodes/node_test_support.h"
+#include "runtime/maths/maths.h"
 
 namespace blm {
 namespace {
@@ -209,6 +210,34 @@ TEST_F(TubintTest, EccentricitiesAtTheJointMoveTheOrigins) {
   std::array<float, 3> p{};
   EVALBS(curve, first, 0, p);
   EXPECT_NEAR(std::sqrt(p[1] * p[1] + (p[2] + 0.2f) * (p[2] + 0.2f)), 2.0f, 0.01f);
+  DELBSP(curve);
+}
+
+TEST_F(TubintTest, ABraceAimedAtTheChordAxisStillHasAFootprint) {
+  // The brace starts 3 above the joint (an eccentricity) and ends on the
+  // chord's axis at (-5, 0, 0): the chord's side direction lies along its
+  // own axis, and another perpendicular orients its frame.
+  node(5, -5, 0, 0);
+  const std::int32_t brace = pipe_element(5, 2, 5, 2.0f);
+  const std::array<float, 6> up{0, 0, 3, 0, 0, 0};
+  const std::array<float, 6> none{};
+  PELECC(brace, up, none);
+  std::int32_t curve = NONEPT();
+  TUBINT(chord_, brace, curve);
+  ASSERT_NE(curve, NONEPT());
+  const Frame12 chord = tube(1);
+  float across = 0;
+  VECDOT(&chord[0], &chord[6], 3, across);
+  EXPECT_NEAR(across, 0.0f, 1e-6f);
+  EXPECT_NEAR(VECLEN(3, &chord[0]), 1.0f, 1e-6f);
+  EXPECT_NEAR(VECLEN(3, &chord[3]), 1.0f, 1e-6f);
+  float first = 0, last = 0;
+  GBSLIM(curve, first, last);
+  for (int i = 0; i < 20; ++i) {
+    std::array<float, 3> p{};
+    EVALBS(curve, first + (last - first) * static_cast<float>(i) / 20.0f, 0, p);
+    EXPECT_NEAR(std::sqrt(p[1] * p[1] + p[2] * p[2]), 2.0f, 0.01f);
+  }
   DELBSP(curve);
 }
 

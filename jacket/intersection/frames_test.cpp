@@ -22,6 +22,7 @@ using intersection_test::LibraryTest;
 using intersection_test::pi;
 using intersection_test::report_to_stderr;
 using intersection_test::set_pair;
+using intersection_test::set_tubes;
 
 constexpr float kClose = 2e-6f;
 
@@ -240,15 +241,8 @@ TEST_F(LibraryTest, RootsOfANegativeQuadraticTermStayApart) {
   // A cylinder of radius 1 at (3, 0, 0) along z inside the double cone
   // x^2 + y^2 = z^2: its generator at angle 0 is the line x = 4, which
   // meets the cone at z = +-4. Here A = 1 - 2 < 0, so z1 lies below z2.
-  const Frame12 cone{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-  const Frame12 cylinder{1, 0, 0, 0, 1, 0, 0, 0, 1, 3, 0, 0};
-  PUTTCC(1, cone);
-  PUTTCC(2, cylinder);
-  PUTRCC(1, 1, 1.0f, 0.0f, 0.0f);
-  PUTRCC(2, 1, 0.0f, 1.0f, 1.0f);
-  SETUCC(1, 2);
-  SETECC(1, 1, 1);
-  SETECC(2, 2, 1);
+  set_tubes(intersection_test::brace_at({0, 0, 0}), {1, 0, 0},
+            intersection_test::brace_at({3, 0, 0}), {0, 1, 1});
   float z1 = 0, z2 = 0;
   std::int32_t n = 0;
   ZROTCC(0.0f, 2, intersection_state().tiny, z1, z2, n);
@@ -258,15 +252,8 @@ TEST_F(LibraryTest, RootsOfANegativeQuadraticTermStayApart) {
 }
 
 TEST_F(LibraryTest, ParallelCylindersHaveNoQuadraticTerm) {
-  const Frame12 up{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
-  const Frame12 beside{1, 0, 0, 0, 1, 0, 0, 0, 1, 1, 0, 0};
-  PUTTCC(1, up);
-  PUTTCC(2, beside);
-  PUTRCC(1, 1, 0, 1, 1);
-  PUTRCC(2, 1, 0, 1, 1);
-  SETUCC(1, 2);
-  SETECC(1, 1, 1);
-  SETECC(2, 2, 1);
+  set_tubes(intersection_test::brace_at({0, 0, 0}), {0, 1, 1},
+            intersection_test::brace_at({1, 0, 0}), {0, 1, 1});
   for (float theta : {0.0f, 1.0f, pi(), 4.5f}) {
     float z1 = 7, z2 = 7;
     std::int32_t n = 0;

@@ -29,16 +29,23 @@ inline Frame12 brace_at(const Vec3& origin) {
   return {1, 0, 0, 0, 1, 0, 0, 0, 1, origin[0], origin[1], origin[2]};
 }
 
-// Two cylinders in slots 1 and 2 (radius set 1 each) and the pair frames of
-// a trace of slot 1 against slot 2.
-inline void set_pair(float chord_radius, float brace_radius, const Vec3& brace_origin = {}) {
-  PUTTCC(1, kChord);
-  PUTTCC(2, brace_at(brace_origin));
-  PUTRCC(1, 1, 0.0f, chord_radius, chord_radius);
-  PUTRCC(2, 1, 0.0f, brace_radius, brace_radius);
+// Two tubes in slots 1 and 2 with their radius sets 1 (slope, radius,
+// third value), and the pair frames of a trace of slot 1 against slot 2.
+inline void set_tubes(const Frame12& tube1, const Vec3& set1, const Frame12& tube2,
+                      const Vec3& set2) {
+  PUTTCC(1, tube1);
+  PUTTCC(2, tube2);
+  PUTRCC(1, 1, set1[0], set1[1], set1[2]);
+  PUTRCC(2, 1, set2[0], set2[1], set2[2]);
   SETUCC(1, 2);
   SETECC(1, 1, 1);
   SETECC(2, 2, 1);
+}
+
+// The chord and a brace, both cylinders.
+inline void set_pair(float chord_radius, float brace_radius, const Vec3& brace_origin = {}) {
+  set_tubes(kChord, {0.0f, chord_radius, chord_radius}, brace_at(brace_origin),
+            {0.0f, brace_radius, brace_radius});
 }
 
 inline float pi() { return 3.1415927f; }

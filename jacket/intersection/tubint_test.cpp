@@ -77,6 +77,17 @@ class TubintTest : public node_test::NodeTest {
   std::int32_t sections_ = 0;
 };
 
+// Points along the whole curve lie on the chord of radius 2 along x.
+void expect_on_chord(std::int32_t curve, float tol) {
+  float first = 0, last = 0;
+  GBSLIM(curve, first, last);
+  for (int i = 0; i < 20; ++i) {
+    std::array<float, 3> p{};
+    EVALBS(curve, first + (last - first) * static_cast<float>(i) / 20.0f, 0, p);
+    EXPECT_NEAR(std::sqrt(p[1] * p[1] + p[2] * p[2]), 2.0f, tol);
+  }
+}
+
 void expect_frame(const Frame12& got, const Frame12& want) {
   for (int i = 0; i < 12; ++i) EXPECT_NEAR(got[i], want[i], 1e-6f) << "value " << i + 1;
 }
@@ -130,13 +141,7 @@ TEST_F(TubintTest, ParallelismLimitDecidesForAShallowBrace) {
   PUTR(225, 0.01f);  // below 1 - cos(10 degrees) = 0.0152
   TUBINT(chord_, shallow, curve);
   ASSERT_NE(curve, NONEPT());
-  float first = 0, last = 0;
-  GBSLIM(curve, first, last);
-  for (int i = 0; i < 20; ++i) {
-    std::array<float, 3> p{};
-    EVALBS(curve, first + (last - first) * static_cast<float>(i) / 20.0f, 0, p);
-    EXPECT_NEAR(std::sqrt(p[1] * p[1] + p[2] * p[2]), 2.0f, 0.02f);
-  }
+  expect_on_chord(curve, 0.02f);
   DELBSP(curve);
 }
 
@@ -231,13 +236,7 @@ TEST_F(TubintTest, ABraceAimedAtTheChordAxisStillHasAFootprint) {
   EXPECT_NEAR(across, 0.0f, 1e-6f);
   EXPECT_NEAR(VECLEN(3, &chord[0]), 1.0f, 1e-6f);
   EXPECT_NEAR(VECLEN(3, &chord[3]), 1.0f, 1e-6f);
-  float first = 0, last = 0;
-  GBSLIM(curve, first, last);
-  for (int i = 0; i < 20; ++i) {
-    std::array<float, 3> p{};
-    EVALBS(curve, first + (last - first) * static_cast<float>(i) / 20.0f, 0, p);
-    EXPECT_NEAR(std::sqrt(p[1] * p[1] + p[2] * p[2]), 2.0f, 0.01f);
-  }
+  expect_on_chord(curve, 0.01f);
   DELBSP(curve);
 }
 

@@ -294,3 +294,42 @@ TEST_F(GenpilTest, WarningAboveNineHundredNinetyNineSuperNodes) {
 
 }  // namespace
 }  // namespace blm::pile_test
+
+namespace blm::pile_test {
+namespace {
+
+TEST_F(GenpilTest, TheCommandLogReplaysThePiles) {
+  // Through the command loop, with a refused section on the way: the log
+  // holds what was accepted and makes the same piles again.
+  const std::vector<std::string> typed = {
+      "GENERATE BEAM PILE MAIN ONE-BY-ONE 101 1 2 10 2 9", "1 1 20 4 1 1 P101",
+      "BY-NODE-SELECT 102 NO 1 5 1 1 1", "END END END", "EXIT"};
+  const auto run = [&](const std::vector<std::string>& lines) {
+    model(lines);
+    vertical_head();
+    node(2, 10.0f, 0.0f, 10.0f);
+    node(102, 10.0f, 0.0f, 0.0f);
+    reference(2, 2, 102);
+    edit_command_handlers().GENPIL = GENPIL;
+    keep_next_numbers();
+    MS5048(1);
+  };
+  run(typed);
+  EXPECT_TRUE(said("SECTION      9 UNDEFINED"));
+  ASSERT_EQ(concept_named("P101").elements.size(), 6u);
+  ASSERT_EQ(concept_named("P102").elements.size(), 1u);
+  const std::int32_t nodes = node_count();
+  std::vector<std::string> replay = journal();
+  ASSERT_FALSE(replay.empty());
+  replay.push_back("EXIT");
+  run(replay);
+  EXPECT_EQ(node_count(), nodes);
+  EXPECT_EQ(concept_named("P101").elements.size(), 6u);
+  EXPECT_EQ(concept_named("P102").elements,
+            (std::vector<std::int32_t>{900102}));
+  EXPECT_FLOAT_EQ(at(900802)[2], -0.02f);
+  EXPECT_FLOAT_EQ(at(900902)[2], -5.0f);
+}
+
+}  // namespace
+}  // namespace blm::pile_test

@@ -292,12 +292,6 @@ TEST_F(GenpilTest, WarningAboveNineHundredNinetyNineSuperNodes) {
   }
 }
 
-}  // namespace
-}  // namespace blm::pile_test
-
-namespace blm::pile_test {
-namespace {
-
 TEST_F(GenpilTest, TheCommandLogReplaysThePiles) {
   // Through the command loop, with a refused section on the way: the log
   // holds what was accepted and makes the same piles again.

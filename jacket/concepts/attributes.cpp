@@ -61,12 +61,13 @@ Got ask_real(std::int32_t code, float deflt, bool fraction, float& value) {
   }
 }
 
-// Pairs (first code + k, answer k) for the prompts FIRST_PROMPT + k.
+// Pairs (first code + k, answer k) for the prompts FIRST_PROMPT - k
+// (FRACTION: each at most 1).
 Got ask_pairs(Attribute& a, std::int32_t first_code, std::int32_t first_prompt,
-              std::span<const float> defaults) {
+              std::span<const float> defaults, bool fraction = false) {
   for (std::size_t k = 0; k < defaults.size(); ++k) {
     float v = 0.0f;
-    if (ask_real(first_prompt + static_cast<std::int32_t>(k), defaults[k], false, v) ==
+    if (ask_real(first_prompt - static_cast<std::int32_t>(k), defaults[k], fraction, v) ==
         Got::Abort)
       return Got::Abort;
     a.values.push_back(static_cast<float>(first_code + static_cast<std::int32_t>(k)));
@@ -95,12 +96,7 @@ Got stability(std::int32_t choice, Attribute& a) {
 Got hydrodynamic(std::int32_t choice, Attribute& a) {
   a.kind = 5;
   a.scope = kMembers;
-  if (choice == 1) {
-    float v = 0.0f;
-    if (ask_real(-5316, 1.0f, true, v) == Got::Abort) return Got::Abort;
-    a.values = {500.0f, v};
-    return Got::Value;
-  }
+  if (choice == 1) return ask_pairs(a, 500, -5316, std::array<float, 1>{1.0f}, true);
   if (choice == 2) return ask_pairs(a, 501, -5317, std::array<float, 3>{0.0f, 0.7f, 0.7f});
   if (choice == 3) return ask_pairs(a, 504, -5320, std::array<float, 3>{0.0f, 2.0f, 2.0f});
   return Got::End;
@@ -146,23 +142,17 @@ void make_super_node(std::int32_t node) {
 }
 
 Got fixed_to(Attribute& a) {
+  const std::string prompt = prompt_text(-5324);
   for (;;) {
-    pick(10, 1);
-    std::int32_t number = 0;
-    const Answer answer = number_or_end(-142, prompt_text(-5324), number);
-    if (answer == Answer::Abort) return Got::Abort;
-    if (answer == Answer::End) {
-      pick(10, 0);
-      return Got::End;
-    }
     std::int32_t node = NONEPT();
-    if (CHNDNO(number, 1, 1, node) != 0) continue;
+    const Answer answer = ask_node(prompt, node);
+    if (answer == Answer::Abort) return Got::Abort;
+    if (answer == Answer::End) return Got::End;
     if (node >= kExactPointers) {
-      say_number("Node $$$$$$ cannot be stored as fixed-to node in this model", number, -1);
+      say_number("Node $$$$$$ cannot be stored as fixed-to node in this model", GETINT(), -1);
       NEWTRY(1);
       continue;
     }
-    pick(10, 0);
     make_super_node(node);
     a.values = {901.0f, static_cast<float>(node)};
     return Got::Value;
@@ -170,35 +160,19 @@ Got fixed_to(Attribute& a) {
 }
 
 Got pile_data(std::int32_t choice, Attribute& a) {
+  a.kind = choice <= 2 ? 9 : choice == 3 ? 3 : 2;
+  a.scope = choice <= 2 ? kPiles : kPileElements;
   switch (choice) {
     case 1:
-      a.kind = 9;
-      a.scope = kPiles;
       return tip_code(a);
     case 2:
-      a.kind = 9;
-      a.scope = kPiles;
       return fixed_to(a);
-    case 3: {
-      a.kind = 3;
-      a.scope = kPileElements;
-      float v = 0.0f;
-      if (ask_real(-5326, 345000000.0f, false, v) == Got::Abort) return Got::Abort;
-      a.values = {300.0f, v};
-      return Got::Value;
-    }
+    case 3:
+      return ask_pairs(a, 300, -5326, std::array<float, 1>{345000000.0f});
     case 4:
-      a.kind = 2;
-      a.scope = kPileElements;
       return ask_pairs(a, 202, -5327, std::array<float, 4>{0.0f, 0.0f, 0.0f, 0.0f});
-    case 5: {
-      a.kind = 2;
-      a.scope = kPileElements;
-      float v = 0.0f;
-      if (ask_real(-5325, 0.0f, false, v) == Got::Abort) return Got::Abort;
-      a.values = {206.0f, v};
-      return Got::Value;
-    }
+    case 5:
+      return ask_pairs(a, 206, -5325, std::array<float, 1>{0.0f});
     default:
       return Got::End;
   }
@@ -298,23 +272,16 @@ void attach(Assignment& as, std::int32_t c) {
 }
 
 void by_element(Assignment& as) {
-  std::array<std::int32_t, 3> nodes{NONEPT(), NONEPT(), NONEPT()};
-  std::int32_t nsel = 0, mode = 0, istat = 0;
-  SELELM(1, nsel, mode, nodes, istat);
-  if (aborted() || istat == 2 || nsel <= 0) {
+  std::vector<std::int32_t> selected;
+  if (!selected_elements(selected)) {
     as.status = -2;
     return;
   }
-  std::int32_t element = NONEPT();
-  for (GELFST(element); element != NONEPT() && as.status == 0; GELNXT(element, element)) {
-    std::int32_t mark = 0;
-    GELTG(element, 1, mark);
-    if (mark != 1) continue;
-    std::int32_t segment = NONEPT(), parent = NONEPT(), query = 0;
-    std::array<std::int32_t, 3> counts{};
-    CONELM(element, 2, segment, parent, counts, query);
+  for (const std::int32_t element : selected) {
+    if (as.status != 0) return;
+    const Holder h = holder_of(element);
     std::int32_t taken = NONEPT();
-    if (segment == NONEPT()) {
+    if (h.segment == NONEPT()) {
       if (as.scope != kMembers) {
         say_number("Element $$$$$$$$ is not part of pile concept", element_number(element), 0);
         continue;
@@ -331,7 +298,8 @@ void by_element(Assignment& as) {
       }
       if (taken == NONEPT()) continue;
     } else {
-      taken = parent != NONEPT() && (as.scope == kMembers || as.scope == kPiles) ? parent : segment;
+      taken = h.owner != NONEPT() && (as.scope == kMembers || as.scope == kPiles) ? h.owner
+                                                                                 : h.segment;
     }
     attach(as, taken);
   }

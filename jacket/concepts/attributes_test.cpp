@@ -16,16 +16,9 @@ using concepts::read_concept;
 
 class Attributes : public concept_test::ConceptTest {
  protected:
-  // Beams 1..5 along x; members M1 (beams 1, 2) and M2 (beam 3); main pile
-  // P1 (beam 4) and pile group G1 (beam 5).
   void model(std::vector<std::string> lines) {
     model_lines(std::move(lines));
-    beam_line(5);
-    member("M1", {1, 2}, 1, 3);
-    member("M2", {3}, 3, 4);
-    std::int32_t status = 0;
-    make_concept("P1", 6, 7, {4}, 4, 5, false, status);
-    make_concept("G1", 6, 10, {5}, 5, 6, false, status);
+    members_and_piles(true);
   }
 
   static std::int32_t defatt(std::int32_t option) {
@@ -75,6 +68,8 @@ TEST_F(Attributes, EqualValuesShareOneRecord) {
   EXPECT_EQ(attributes("M1"), (std::vector<std::int32_t>{r}));
   EXPECT_EQ(attributes("M2"), (std::vector<std::int32_t>{r}));
   EXPECT_EQ(times_said("1 Member concepts assigned property attributes"), 2);
+  EXPECT_EQ(times_said("BUCKLING FACTOR KY"), 2);
+  EXPECT_EQ(times_said("BUCKLING FACTOR KZ"), 2);
 }
 
 TEST_F(Attributes, BucklingSettingsReplaceTheirPairOnly) {
@@ -117,20 +112,27 @@ TEST_F(Attributes, OutOfRangeValuesAreAskedAgain) {
     std::int32_t option;
     std::vector<std::string> lines;
     const char* message;
+    const char* last_prompt;
     std::vector<float> values;
   };
   const Case cases[] = {
       {5, {"FLOODING-COEFF", "1.5", "1", "ALL", "END"}, "Value must be between 0.0 and 1.0",
-       {500.0f, 1.0f}},
+       "FLOODING COEFFICIENT", {500.0f, 1.0f}},
       {5, {"INERTIA-COEFF", "-1", "1", "2", "3", "ALL", "END"},
-       "LEGAL VALUES ARE GREATER OR EQUAL TO 0.0", {504.0f, 1.0f, 505.0f, 2.0f, 506.0f, 3.0f}},
-      {6, {"TIP-CODE", "4", "-25", "ALL", "END"}, "Value must be 0, 1, 2 or 3", {900.0f, -25.0f}},
+       "LEGAL VALUES ARE GREATER OR EQUAL TO 0.0", "INERTIA COEFFICIENT Z",
+       {504.0f, 1.0f, 505.0f, 2.0f, 506.0f, 3.0f}},
+      {6, {"STIFFNESS-MODIFIERS", "1", "2", "3", "-4", "4", "CONCEPT", "ALL", "END"},
+       "LEGAL VALUES ARE GREATER OR EQUAL TO 0.0", "TORSIONAL STIFFNESS (GIP)",
+       {202.0f, 1.0f, 203.0f, 2.0f, 204.0f, 3.0f, 205.0f, 4.0f}},
+      {6, {"TIP-CODE", "4", "-25", "ALL", "END"}, "Value must be 0, 1, 2 or 3", "TIP CODE",
+       {900.0f, -25.0f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     model(c.lines);
     EXPECT_EQ(defatt(c.option), 0);
     EXPECT_TRUE(said(c.message));
+    EXPECT_TRUE(said(c.last_prompt));
     ASSERT_EQ(records().size(), 1u);
     EXPECT_EQ(record(records()[0]).values, c.values);
   }

@@ -12,6 +12,7 @@
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "modelling/nodes/nodes.h"
+#include "modelling/sets/sets.h"
 #include "runtime/messages/messages.h"
 
 namespace blm::concepts {
@@ -122,12 +123,15 @@ bool ends_at(std::int32_t element, std::int32_t node) {
   return e.first == node || e.second == node;
 }
 
-bool in_concept(std::int32_t element) {
-  std::int32_t segment = NONEPT(), owner = NONEPT(), status = 0;
+Holder holder_of(std::int32_t element) {
+  Holder h;
+  std::int32_t status = 0;
   std::array<std::int32_t, 3> counts{};
-  CONELM(element, 2, segment, owner, counts, status);
-  return segment != NONEPT();
+  CONELM(element, 2, h.segment, h.owner, counts, status);
+  return h;
 }
+
+bool in_concept(std::int32_t element) { return holder_of(element).segment != NONEPT(); }
 
 std::int32_t element_number(std::int32_t element) {
   std::int32_t number = 0;
@@ -184,6 +188,33 @@ Answer number_or_end(std::int32_t list, std::string_view prompt, std::int32_t& n
   if (choice != 0) return Answer::End;
   number = GETINT();
   return Answer::Number;
+}
+
+Answer ask_node(std::string_view prompt, std::int32_t& node) {
+  for (;;) {
+    pick(10, 1);
+    std::int32_t number = 0;
+    const Answer a = number_or_end(-142, prompt, number);
+    if (a == Answer::Abort) return a;
+    if (a == Answer::Number && CHNDNO(number, 1, 1, node) != 0) continue;
+    pick(10, 0);
+    return a;
+  }
+}
+
+bool selected_elements(std::vector<std::int32_t>& elements) {
+  elements.clear();
+  std::array<std::int32_t, 3> nodes{NONEPT(), NONEPT(), NONEPT()};
+  std::int32_t nsel = 0, mode = 0, status = 0;
+  SELELM(1, nsel, mode, nodes, status);
+  if (aborted() || status == 2 || nsel <= 0) return false;
+  std::int32_t element = NONEPT();
+  for (GELFST(element); element != NONEPT(); GELNXT(element, element)) {
+    std::int32_t mark = 0;
+    GELTG(element, 1, mark);
+    if (mark == 1) elements.push_back(element);
+  }
+  return true;
 }
 
 void say(std::string_view text, std::int32_t severity) {

@@ -89,6 +89,13 @@ struct Ends {
 Ends element_ends(std::int32_t element);
 bool ends_at(std::int32_t element, std::int32_t node);
 
+// The segment that holds ELEMENT and the member or pile it belongs to
+// (CONELM mode 2); null pointers when none.
+struct Holder {
+  std::int32_t segment = -1;
+  std::int32_t owner = -1;
+};
+Holder holder_of(std::int32_t element);
 // True when ELEMENT is held by a segment of a member or pile.
 bool in_concept(std::int32_t element);
 
@@ -122,6 +129,16 @@ enum class Answer { Number, End, Abort };
 // List -142 or -124 (one alternative END) titled PROMPT, an integer answer
 // allowed and no default.
 Answer number_or_end(std::int32_t list, std::string_view prompt, std::int32_t& number);
+
+// The node or END with node picking on (list -142 titled PROMPT, no
+// default): numbers no node has are refused and asked again. Picking is
+// off after a node or END.
+Answer ask_node(std::string_view prompt, std::int32_t& node);
+
+// The element selection of the command handlers (tag digit 1): the
+// elements chosen, in storage order. False when the user ended it or chose
+// none.
+bool selected_elements(std::vector<std::int32_t>& elements);
 
 // Message lines issued at SEVERITY: a plain text, one with a text field,
 // one with an integer field.

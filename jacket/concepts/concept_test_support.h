@@ -74,6 +74,17 @@ class ConceptTest : public elem_test::ElementTest {
     return m;
   }
 
+  // Beams 1..5 along x; members M1 (beams 1, 2) and M2 (beam 3), main pile
+  // P1 (beam 4) and, with GROUP, pile group G1 (beam 5).
+  static void members_and_piles(bool group) {
+    beam_line(5);
+    member("M1", {1, 2}, 1, 3);
+    member("M2", {3}, 3, 4);
+    std::int32_t status = 0;
+    make_concept("P1", 6, 7, {4}, 4, 5, false, status);
+    if (group) make_concept("G1", 6, 10, {5}, 5, 6, false, status);
+  }
+
   // Every concept in storage order.
   static std::vector<std::int32_t> all_concepts() {
     std::vector<std::int32_t> all;

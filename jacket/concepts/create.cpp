@@ -132,19 +132,13 @@ Ended member(bool from_assign, std::int32_t special, std::int32_t number, std::i
 
 // MEMBER-FROM-ELEMENT. False when CREACM ends.
 bool members_from_elements(std::int32_t& status) {
-  std::array<std::int32_t, 3> nodes{NONEPT(), NONEPT(), NONEPT()};
-  std::int32_t nsel = 0, mode = 0, istat = 0;
-  SELELM(1, nsel, mode, nodes, istat);
-  if (aborted() || istat == 2 || nsel <= 0) {
+  std::vector<std::int32_t> selected;
+  if (!selected_elements(selected)) {
     status = -1;
     return false;
   }
   std::int32_t created = 0;
-  std::int32_t element = NONEPT();
-  for (GELFST(element); element != NONEPT(); GELNXT(element, element)) {
-    std::int32_t mark = 0;
-    GELTG(element, 1, mark);
-    if (mark == 0) continue;
+  for (const std::int32_t element : selected) {
     const std::int32_t type = element_type(element);
     if (type != 15 && type != 10) continue;
     if (in_concept(element)) continue;

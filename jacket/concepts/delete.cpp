@@ -79,21 +79,13 @@ bool by_name(std::int32_t& removed, std::int32_t& status) {
 }
 
 void by_element(std::int32_t& removed, std::int32_t& status) {
-  std::array<std::int32_t, 3> nodes{NONEPT(), NONEPT(), NONEPT()};
-  std::int32_t nsel = 0, mode = 0, istat = 0;
-  SELELM(1, nsel, mode, nodes, istat);
-  if (aborted() || istat == 2 || nsel <= 0) {
+  std::vector<std::int32_t> selected;
+  if (!selected_elements(selected)) {
     status = -2;
     return;
   }
-  std::int32_t element = NONEPT();
-  for (GELFST(element); element != NONEPT(); GELNXT(element, element)) {
-    std::int32_t mark = 0;
-    GELTG(element, 1, mark);
-    if (mark != 1) continue;
-    std::int32_t segment = NONEPT(), owner = NONEPT(), query = 0;
-    std::array<std::int32_t, 3> counts{};
-    CONELM(element, 2, segment, owner, counts, query);
+  for (const std::int32_t element : selected) {
+    const std::int32_t owner = holder_of(element).owner;
     if (owner == NONEPT() || kind_of(owner) != kMember) continue;
     status = remove_concept(owner);
     if (status != 0) return;
@@ -152,9 +144,7 @@ void DMEMCO(std::int32_t item, std::int32_t& status) {
     delete_command(status);
     return;
   }
-  std::int32_t segment = NONEPT(), owner = NONEPT(), query = 0;
-  std::array<std::int32_t, 3> counts{};
-  CONELM(item, 2, segment, owner, counts, query);
+  const std::int32_t owner = holder_of(item).owner;
   if (owner != NONEPT()) {
     const std::string name = concept_name(owner);
     status = remove_concept(owner);

@@ -15,15 +15,9 @@ using concepts::read_concept;
 
 class DeleteConcepts : public concept_test::ConceptTest {
  protected:
-  // Beams 1..5 along x; members M1 (beams 1, 2) and M2 (beam 3), pile P1
-  // (beam 4).
   void model(std::vector<std::string> lines) {
     model_lines(std::move(lines));
-    beam_line(5);
-    member("M1", {1, 2}, 1, 3);
-    member("M2", {3}, 3, 4);
-    std::int32_t status = 0;
-    make_concept("P1", 6, 7, {4}, 4, 5, false, status);
+    members_and_piles(false);
   }
 
   static std::int32_t dmemco(std::int32_t item) {

@@ -21,19 +21,6 @@ namespace {
 
 using namespace concepts;
 
-struct Owner {
-  std::int32_t segment = -1;
-  std::int32_t member = -1;
-};
-
-Owner owner_of(std::int32_t element) {
-  Owner o;
-  std::array<std::int32_t, 3> counts{};
-  std::int32_t status = 0;
-  CONELM(element, 2, o.segment, o.member, counts, status);
-  return o;
-}
-
 void refuse_split(std::string_view old_name) {
   say("Cannot merge members/elements between given nodes", 0);
   say_text("Not allowed to split member $$$$$$$$", old_name, 0);
@@ -47,17 +34,17 @@ bool merge_allowed(const std::vector<std::int32_t>& chain) {
   for (std::int32_t i = 1; i <= n; ++i) {
     if (i < mark) continue;
     const std::int32_t element = chain[static_cast<std::size_t>(i - 1)];
-    const Owner o = owner_of(element);
-    if (o.segment == NONEPT() || o.member == NONEPT()) continue;
-    const Concept old = read_concept(o.member);
-    const std::string old_name = concept_name(o.member);
+    const Holder o = holder_of(element);
+    if (o.segment == NONEPT() || o.owner == NONEPT()) continue;
+    const Concept old = read_concept(o.owner);
+    const std::string old_name = concept_name(o.owner);
     say_text("Member $$$$$$$$ will be deleted", old_name, 1);
     const std::int32_t k = old.elements_count;
     const std::int32_t first = array_entry(old.elements, 1);
     const std::int32_t last = array_entry(old.elements, k);
     bool whole = (element == first || element == last) && i + k <= n + 1;
     for (std::int32_t j = i + 1; whole && j < i + k; ++j)
-      whole = owner_of(chain[static_cast<std::size_t>(j - 1)]).member == o.member;
+      whole = holder_of(chain[static_cast<std::size_t>(j - 1)]).owner == o.owner;
     if (!whole) {
       refuse_split(old_name);
       return false;
@@ -111,8 +98,8 @@ std::int32_t build_segments(const std::vector<std::int32_t>& chain, std::int32_t
   for (std::size_t i = 0; i < n; ++i) {
     const std::int32_t element = chain[i];
     if (n >= 2 && i + 1 < n) CMDALI(element, chain[i + 1], 2);
-    const Owner o = owner_of(element);
-    if (pending != NONEPT() && o.member != pending) {
+    const Holder o = holder_of(element);
+    if (pending != NONEPT() && o.owner != pending) {
       DELSCO(pending);
       pending = NONEPT();
     }
@@ -123,7 +110,7 @@ std::int32_t build_segments(const std::vector<std::int32_t>& chain, std::int32_t
       if (status != 0) break;
     } else {
       PDSCO7(segment, created);
-      pending = o.member;
+      pending = o.owner;
     }
     status = segments.put(static_cast<std::int32_t>(i) + 1, segment);
     if (status != 0) break;

@@ -119,18 +119,12 @@ bool ask_distance(std::int32_t node, std::int32_t element, float length, float t
 }
 
 Step node_wise(float tol) {
+  const std::string prompt = prompt_text(-6552);
   for (;;) {
-    pick(10, 1);
-    std::int32_t number = 0;
-    const Answer a = number_or_end(-142, prompt_text(-6552), number);
-    if (a == Answer::Abort) return Step::Abort;
-    if (a == Answer::End) {
-      pick(10, 0);
-      return Step::Back;
-    }
     std::int32_t node = NONEPT();
-    if (CHNDNO(number, 1, 1, node) != 0) continue;
-    pick(10, 0);
+    const Answer a = ask_node(prompt, node);
+    if (a == Answer::Abort) return Step::Abort;
+    if (a == Answer::End) return Step::Back;
     for (;;) {
       std::int32_t element = NONEPT();
       const Step s = ask_element(node, element);

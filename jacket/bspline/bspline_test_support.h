@@ -93,12 +93,13 @@ class BsplineTest : public pgtest::PutGetTest {
     return points;
   }
 
-  // The closed cubic curve through POINTS, as the tube intersection driver
-  // fits it; the point list is deleted.
-  static std::int32_t fitted(const std::vector<Point>& points, bool open = false) {
+  // The curve of ORDER through POINTS (closed and cubic as the tube
+  // intersection driver fits it); the point list is deleted.
+  static std::int32_t fitted(const std::vector<Point>& points, bool open = false,
+                             std::int32_t order = 4) {
     std::int32_t head = point_list(points, open);
     std::int32_t status = -99;
-    const std::int32_t curve = NEWBSP(head, 1, 4, 1, status);
+    const std::int32_t curve = NEWBSP(head, 1, order, 1, status);
     EXPECT_EQ(status, 0);
     DELBSL(head);
     return curve;

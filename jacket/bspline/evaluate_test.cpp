@@ -19,12 +19,7 @@ class EvaluateTest : public BsplineTest {
  protected:
   // The closed (or open) polygon of order 2 through POINTS.
   static std::int32_t polygon(const std::vector<Point>& points, bool open = false) {
-    std::int32_t head = point_list(points, open);
-    std::int32_t status = -99;
-    const std::int32_t curve = NEWBSP(head, 1, 2, 1, status);
-    EXPECT_EQ(status, 0);
-    DELBSL(head);
-    return curve;
+    return fitted(points, open, 2);
   }
   // The unit square, corners at parameters 0, 1, 2, 3 (and 4 = 0 again).
   static std::vector<Point> square() { return {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}; }

@@ -63,30 +63,10 @@ struct Run {
   float first_d = 0.0f, first_t = 0.0f;
 };
 
-struct List {
-  std::string title = std::string(80, ' ');
-  std::vector<std::string> alts = std::vector<std::string>(10, std::string(40, ' '));
-  std::int32_t deflt = 0;
-  std::int32_t count = 0;
-};
-
-List fetch(std::int32_t code) {
-  List l;
-  BLMNXA(code, static_cast<std::int32_t>(l.alts.size()), l.deflt, l.title, l.alts, l.count);
-  return l;
-}
-
-std::int32_t ask(const List& l) {
-  std::int32_t answer = 0;
-  NXTALT(answer, l.deflt, l.title, l.alts, l.count);
-  return answer;
-}
-
-std::string prompt(std::int32_t code) {
-  std::string text(40, ' ');
-  BLMNXT(code, text);
-  return text;
-}
+using joint::ask;
+using joint::fetch;
+using joint::List;
+using joint::prompt;
 
 enum class Answer { Number, End, Abort };
 
@@ -108,6 +88,23 @@ Answer number_or_end(std::int32_t code, std::string_view title, std::int32_t cls
   }
   number = GETINT();
   return Answer::Number;
+}
+
+void numbered(std::int32_t code, std::int32_t value);
+
+// An existing node by its number, or END; unknown numbers are refused and
+// asked again. The NODE pick item stays on for the caller's own checks.
+Answer ask_node(std::string_view title, std::int32_t& node) {
+  for (;;) {
+    std::int32_t number = 0;
+    const Answer a = number_or_end(-142, title, 10, number);
+    if (a != Answer::Number) return a;
+    node = NONEPT();
+    if (number >= 1) GIPNOD(number, node);
+    if (node != NONEPT()) return a;
+    numbered(-105, number);
+    NEWTRY(1);
+  }
 }
 
 void numbered(std::int32_t code) {
@@ -149,6 +146,20 @@ SegmentOf segment_of(std::int32_t element) {
 float node_distance(std::int32_t element) {
   const joint::Ends e = joint::ends_of(element);
   return joint::distance(joint::coords(e.n1), joint::coords(e.n2));
+}
+
+// A section the segment commands can work from; otherwise the reason is
+// given (the command then ends).
+bool usable_pipe(const joint::MemberSection& s) {
+  if (s.section == NONEPT()) {
+    joint::say("Section missing for element !", 1);
+    return false;
+  }
+  if (!s.pipe) {
+    joint::say("Command usable on PIPE sections only !", 1);
+    return false;
+  }
+  return true;
 }
 
 // Offered pipe dimensions.
@@ -379,14 +390,7 @@ Step can_or_stub(Run& run, std::int32_t kind, CanStubWay way, std::int32_t node,
 
     // 7-9: the element's PIPE section and the dimensions offered.
     const joint::MemberSection own = joint::member_section(element);
-    if (own.section == NONEPT()) {
-      joint::say("Section missing for element !", 1);
-      return Step::End;
-    }
-    if (!own.pipe) {
-      joint::say("Command usable on PIPE sections only !", 1);
-      return Step::End;
-    }
+    if (!usable_pipe(own)) return Step::End;
     std::int32_t ref_chord = NONEPT();
     float ref_d = 0.0f;
     SELCHO(node, ref_chord, ref_d);
@@ -446,19 +450,12 @@ Step can_stub_path(Run& run, std::int32_t kind) {
     const std::int32_t way = ask(options);
     if (aborted() || way == 3) return Step::End;
     for (;;) {
-      std::int32_t number = 0;
-      const Answer a = number_or_end(-142, "REFERENCE NODE ", 10, number);
+      std::int32_t node = NONEPT();
+      const Answer a = ask_node("REFERENCE NODE ", node);
       if (a == Answer::Abort) return Step::End;
       if (a == Answer::End) {
         if (!run.change) return Step::Back;
         break;
-      }
-      std::int32_t node = NONEPT();
-      if (number >= 1) GIPNOD(number, node);
-      if (node == NONEPT()) {
-        numbered(-105, number);
-        NEWTRY(1);
-        continue;
       }
       joint::pick(10, false);
       if (way == 2 && element_count(node) <= 2) {
@@ -505,17 +502,10 @@ Step can_stub_path(Run& run, std::int32_t kind) {
 Step cone_path(Run& run, std::int32_t kind) {
   const bool cone = kind == kCone;
   for (;;) {
-    std::int32_t number = 0;
-    Answer a = number_or_end(-142, prompt(cone ? -6554 : -6561), 10, number);
+    std::int32_t node = NONEPT();
+    Answer a = ask_node(prompt(cone ? -6554 : -6561), node);
     if (a == Answer::Abort) return Step::End;
     if (a == Answer::End) return run.change ? Step::End : Step::Back;
-    std::int32_t node = NONEPT();
-    if (number >= 1) GIPNOD(number, node);
-    if (node == NONEPT()) {
-      numbered(-105, number);
-      NEWTRY(1);
-      continue;
-    }
     const std::int32_t count = element_count(node);
     if (cone && count != 2) {
       joint::say(count < 2 ? "Two elements must be connected to node"
@@ -527,6 +517,7 @@ Step cone_path(Run& run, std::int32_t kind) {
     joint::pick(10, false);
 
     for (;;) {
+      std::int32_t number = 0;
       a = number_or_end(-124, prompt(cone ? -6555 : -6558), 20, number);
       if (a == Answer::Abort) return Step::End;
       if (a == Answer::End) break;
@@ -578,16 +569,8 @@ Step cone_path(Run& run, std::int32_t kind) {
           for (std::int32_t i = 1; i <= 2; ++i) GNODIP(node, i, 22, pair[static_cast<std::size_t>(i - 1)]);
         std::array<joint::MemberSection, 2> s{joint::member_section(pair[0]),
                                               joint::member_section(pair[1])};
-        for (const joint::MemberSection& m : s) {
-          if (m.section == NONEPT()) {
-            joint::say("Section missing for element !", 1);
-            return Step::End;
-          }
-          if (!m.pipe) {
-            joint::say("Command usable on PIPE sections only !", 1);
-            return Step::End;
-          }
-        }
+        for (const joint::MemberSection& m : s)
+          if (!usable_pipe(m)) return Step::End;
         dims = Dims{s[0].diameter(), s[1].diameter(), s[0].thickness(), s[1].thickness()};
       } else if (own.section == NONEPT()) {
         joint::say("Section missing for element !", 1);

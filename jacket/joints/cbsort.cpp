@@ -154,15 +154,7 @@ void CBSORT(std::int32_t node, std::int32_t& chord1, std::int32_t& chord2, std::
       ++k;
     }
   }
-  if (no_section > 0) {
-    MSGPUT("$$$$$$$ elements had no section - ignored");
-    MSGINT(no_section);
-  }
-  if (not_pipe > 0) {
-    MSGPUT("$$$$$$$ elements were not pipes - ignored");
-    MSGINT(not_pipe);
-  }
-  if (no_section > 0 || not_pipe > 0) MSGUSE(0);
+  joint::report_left_out(no_section, not_pipe);
 
   // Exchange sort of entries 2..k by falling cosine; entry 1 stays.
   for (std::size_t i = 1; i + 1 < static_cast<std::size_t>(k); ++i)

@@ -93,18 +93,8 @@ Read ask_element(std::string_view prompt, std::int32_t deflt, bool no_default,
   return ask_integer(prompt, deflt, no_default, value);
 }
 
-struct List {
-  std::string title = std::string(80, ' ');
-  std::vector<std::string> alts = std::vector<std::string>(4, std::string(40, ' '));
-  std::int32_t deflt = 0;
-  std::int32_t count = 0;
-};
-
-List fetch(std::int32_t code) {
-  List l;
-  BLMNXA(code, static_cast<std::int32_t>(l.alts.size()), l.deflt, l.title, l.alts, l.count);
-  return l;
-}
+using joint::fetch;
+using joint::List;
 
 void refuse(std::string_view text) {
   joint::say(text, 1);
@@ -196,15 +186,7 @@ void collect_braces(JointTable& t, std::int32_t chord) {
       t.at(t.n).cosine = joint::dot(t.axis, joint::direction_from(t.node, e, "GAP"));
     }
   }
-  if (no_section > 0) {
-    MSGPUT("$$$$$$$ elements had no section - ignored");
-    MSGINT(no_section);
-  }
-  if (not_pipe > 0) {
-    MSGPUT("$$$$$$$ elements were not pipes - ignored");
-    MSGINT(not_pipe);
-  }
-  if (no_section > 0 || not_pipe > 0) MSGUSE(0);
+  joint::report_left_out(no_section, not_pipe);
   for (std::int32_t i = 2; i <= t.n - 1; ++i)
     for (std::int32_t j = i + 1; j <= t.n; ++j)
       if (t.at(i).cosine < t.at(j).cosine) std::swap(t.at(i), t.at(j));

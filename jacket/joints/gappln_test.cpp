@@ -66,6 +66,19 @@ class PlaneGapTest : public joint_test::JointTest {
     return d2a - d1b;
   }
 
+  // GAPPAR on the pair; its status must be 0.
+  struct Moved {
+    float shift = -1.0f;
+    float actual = -1.0f;
+  };
+  Moved space(std::int32_t a, std::int32_t b, std::int32_t both) const {
+    Moved m;
+    std::int32_t status = -9;
+    GAPPAR(chord, a, b, both, kGap, m.shift, m.actual, status);
+    EXPECT_EQ(status, 0);
+    return m;
+  }
+
   std::int32_t joint = NONEPT(), chord = NONEPT(), small = NONEPT();
 };
 
@@ -73,10 +86,7 @@ TEST_F(PlaneGapTest, OuterBraceOfAPairPivotsUntilTheGapIsKept) {
   chord_only();
   const std::int32_t a = brace(20, 60.0f);
   const std::int32_t b = brace(21, 120.0f, 0.0f, false);  // joint at its node 2
-  float shift = -1.0f, actual = -1.0f;
-  std::int32_t status = -9;
-  GAPPAR(chord, a, b, 0, kGap, shift, actual, status);
-  EXPECT_EQ(status, 0);
+  const auto [shift, actual] = space(a, b, 0);
   EXPECT_FALSE(has_offset(a, 1));
   EXPECT_FALSE(has_offset(a, 2));
   EXPECT_TRUE(near3(offset_of(b, 2), {-0.0533115f, 0.0f, 0.0f}, 2.0e-5f));
@@ -90,10 +100,7 @@ TEST_F(PlaneGapTest, PairThatKeepsTheGapIsLeftAlone) {
   chord_only();
   const std::int32_t a = brace(20, 45.0f);
   const std::int32_t b = brace(21, 135.0f);
-  float shift = -1.0f, actual = -1.0f;
-  std::int32_t status = -9;
-  GAPPAR(chord, a, b, 0, kGap, shift, actual, status);
-  EXPECT_EQ(status, 0);
+  const auto [shift, actual] = space(a, b, 0);
   EXPECT_EQ(shift, 0.0f);
   // dist2(45) - dist1(135) = 2 (0.5 cos 45 - 0.25) / sin 45.
   EXPECT_TRUE(near(actual, 0.2928932f)) << actual;
@@ -104,15 +111,13 @@ TEST_F(PlaneGapTest, BothBracesOfASymmetricPairMoveByHalf) {
   chord_only();
   const std::int32_t a = brace(20, 60.0f);
   const std::int32_t b = brace(21, 120.0f);
-  float shift = -1.0f, actual = -1.0f;
-  std::int32_t status = -9;
-  GAPPAR(chord, a, b, 1, kGap, shift, actual, status);
-  EXPECT_EQ(status, 0);
+  const auto [shift, actual] = space(a, b, 1);
   EXPECT_TRUE(near3(offset_of(a, 1), {0.0266542f, 0.0f, 0.0f}, 2.0e-5f));
   EXPECT_TRUE(near3(offset_of(b, 1), {-0.0266542f, 0.0f, 0.0f}, 2.0e-5f));
   // The facing edges lie gap/2 either side of the point over the joint.
   Vec p1{}, p2{};
   float angle = 0.0f, d1 = 0.0f, d2 = 0.0f, len = 0.0f;
+  std::int32_t status = 0;
   BRCANG(chord, a, angle, p1, d1, p2, d2, len, status);
   EXPECT_TRUE(near(d2, 0.0254992f, 2.0e-5f)) << d2;
   BRCANG(chord, b, angle, p1, d1, p2, d2, len, status);
@@ -128,10 +133,7 @@ TEST_F(PlaneGapTest, ChordOffsetAtTheJointDoesNotShiftTheMovedBrace) {
   offset(chord, 1, {0.5f, 0.0f, 0.0f});
   const std::int32_t a = brace(20, 60.0f);
   const std::int32_t b = brace(21, 120.0f);
-  float shift = -1.0f, actual = -1.0f;
-  std::int32_t status = -9;
-  GAPPAR(chord, a, b, 0, kGap, shift, actual, status);
-  EXPECT_EQ(status, 0);
+  const auto [shift, actual] = space(a, b, 0);
   EXPECT_TRUE(near3(offset_of(b, 1), {-0.0533115f, 0.0f, 0.0f}, 2.0e-5f));
   EXPECT_TRUE(near(actual, kGap, 2.0e-5f)) << actual;
 }

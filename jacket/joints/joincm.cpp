@@ -46,15 +46,10 @@ void JOINCM() {
   SELNOD(1, selected, mode, nodes, istat);
   if (TRMNAT() != 0 || istat != 1 || selected == 0) return;
 
-  std::string title(80, ' ');
-  std::vector<std::string> alts(3, std::string(40, ' '));
-  std::int32_t deflt = 0, count = 0;
-  BLMNXA(-176, 3, deflt, title, alts, count);
-  std::string prompt(40, ' ');
-  BLMNXT(-6562, prompt);
+  const joint::List options = joint::fetch(-176);
+  const std::string prompt = joint::prompt(-6562);
   for (;;) {
-    std::int32_t answer = 0;
-    NXTALT(answer, deflt, title, alts, count);
+    const std::int32_t answer = joint::ask(options);
     if (TRMNAT() != 0) return;
     if (answer == kGapPlanewise) {
       float gap = 0.0f;

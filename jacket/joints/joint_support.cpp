@@ -8,6 +8,7 @@
 #include "control/cmdinput/state.h"
 #include "control/main/ctlblock.h"
 #include "control/main/program_seam.h"
+#include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "modelling/elements/eccentricity.h"
@@ -150,6 +151,36 @@ Vec global_offset(std::int32_t element, std::int32_t end, float tol) {
   Vec v{};
   GLOECC(ecc, tol, v);
   return v;
+}
+
+List fetch(std::int32_t code) {
+  List l;
+  BLMNXA(code, static_cast<std::int32_t>(l.alts.size()), l.deflt, l.title, l.alts, l.count);
+  return l;
+}
+
+std::int32_t ask(const List& list) {
+  std::int32_t answer = 0;
+  NXTALT(answer, list.deflt, list.title, list.alts, list.count);
+  return answer;
+}
+
+std::string prompt(std::int32_t code) {
+  std::string text(40, ' ');
+  BLMNXT(code, text);
+  return text;
+}
+
+void report_left_out(std::int32_t no_section, std::int32_t not_pipe) {
+  if (no_section > 0) {
+    MSGPUT("$$$$$$$ elements had no section - ignored");
+    MSGINT(no_section);
+  }
+  if (not_pipe > 0) {
+    MSGPUT("$$$$$$$ elements were not pipes - ignored");
+    MSGINT(not_pipe);
+  }
+  if (no_section > 0 || not_pipe > 0) MSGUSE(0);
 }
 
 void back_up_one() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace blm::joint {
 
@@ -63,6 +64,23 @@ MemberSection read_section(std::int32_t section);
 Vec stored_offset(std::int32_t element, std::int32_t end);
 // The same turned into a global vector by the record's kind (GLOECC).
 Vec global_offset(std::int32_t element, std::int32_t end, float tol);
+
+// An alternative list as the program's tables give it (room for ten).
+struct List {
+  std::string title = std::string(80, ' ');
+  std::vector<std::string> alts = std::vector<std::string>(10, std::string(40, ' '));
+  std::int32_t deflt = 0;
+  std::int32_t count = 0;
+};
+List fetch(std::int32_t code);
+// NXTALT on LIST with its own default.
+std::int32_t ask(const List& list);
+// Prompt text CODE, 40 characters.
+std::string prompt(std::int32_t code);
+
+// The one message, severity 0, on the members of a joint node left out for
+// want of a section or of a PIPE section (nothing when both counts are 0).
+void report_left_out(std::int32_t no_section, std::int32_t not_pipe);
 
 // Backs the command input up by one answer when a read has happened since
 // the last back-up; joint routines also run outside dialogues, where there

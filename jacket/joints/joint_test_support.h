@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "control/main/ctlblock.h"
+#include "jacket/joints/joint_support.h"
 #include "jacket/joints/tubular_joint.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -90,14 +91,7 @@ class JointTest : public elem_test::ElementTest {
 
   // The first three values of the record at END of ELEMENT (zeros: none).
   static Vec offset_of(std::int32_t element, std::int32_t end) {
-    std::int32_t pointer = NONEPT();
-    GELIP(element, end, 9, pointer);
-    Vec v{};
-    if (pointer == NONEPT()) return v;
-    std::int32_t number = 0, kind = 0, l1 = 0, l2 = 0;
-    std::array<float, 6> values{};
-    GECCP(pointer, number, kind, l1, l2, values);
-    return {values[0], values[1], values[2]};
+    return joint::stored_offset(element, end);
   }
 
   static bool has_offset(std::int32_t element, std::int32_t end) {

@@ -20,15 +20,11 @@ namespace blm {
 void INPPIP(std::int32_t& section, std::int32_t& status) {
   status = 1;
   const std::int32_t current = joint::section_number(section);
-  std::string title(80, ' ');
-  std::vector<std::string> alts(1, std::string(40, ' '));
-  std::int32_t deflt = 0, count = 0;
-  BLMNXA(-142, 1, deflt, title, alts, count);
-  std::string prompt(40, ' ');
-  BLMNXT(-6810, prompt);
+  const joint::List list = joint::fetch(-142);
+  const std::string prompt = joint::prompt(-6810);
   for (;;) {
     ALTINT();
-    std::int32_t offered = count;
+    std::int32_t offered = list.count;
     std::int32_t end_default = 1;
     if (current >= 1) {
       // A current section is the default answer, and END is not offered.
@@ -37,7 +33,7 @@ void INPPIP(std::int32_t& section, std::int32_t& status) {
       end_default = 0;
     }
     std::int32_t answer = -1;
-    NXTALT(answer, end_default, prompt, alts, offered);
+    NXTALT(answer, end_default, prompt, list.alts, offered);
     if (TRMNAT() != 0 || answer != 0) {
       status = -1;
       return;

@@ -1,0 +1,37 @@
+// What the interface-file exchange needs of the subsystems above it (the
+// picture module: the progress bar while a file is written, the pick lists
+// that READ refills). Those live in higher layers, so the writer and the
+// reader call them through this table, which each higher subsystem fills at
+// start-up with install_exchange_upper_seam().
+//
+// Until a subsystem is there its defaults apply: they do nothing and claim
+// nothing (no progress shown).
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace blm {
+
+struct ExchangeUpperSeam {
+  // Developers of the exchange add here the calls they make into the picture
+  // module, each with a default in upper_seam.cpp that does nothing.
+
+  // Progress display in the picture window: STATE 1 starts it (COUNTER set
+  // to 1, STATE to 2), STATE 2 advances COUNTER and redraws when it has grown
+  // by a hundredth of TOTAL, STATE 3 ends it. Nothing is drawn without an
+  // open picture or when TOTAL is not above THRESHOLD.
+  void (*PRGBAR)(std::string_view text, std::int32_t length, std::int32_t& counter,
+                 std::int32_t total, std::int32_t threshold, std::int32_t& state) = nullptr;
+};
+
+// The hooks in force; every member is always callable.
+const ExchangeUpperSeam& exchange_upper_seam();
+
+// Takes the non-null members of HOOKS.
+void install_exchange_upper_seam(const ExchangeUpperSeam& hooks);
+
+// Back to the defaults (for tests).
+void reset_exchange_upper_seam();
+
+}  // namespace blm

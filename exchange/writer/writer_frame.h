@@ -1,0 +1,87 @@
+// Interface-file writer: the driver that writes the current super element
+// in the fixed record order from "IDENT" to "IEND", the writer's message
+// catalogue, and the records that frame the file and describe the
+// super-element hierarchy.
+//
+// Invariants: every value of a record is a 32-bit real (integers exact);
+// "IEND" is the last record of every file WRISUP writes, also after an
+// output failure or an abort.
+//
+// Record writers share one argument pattern: VALUES is the writer's value
+// buffer (LENGTH words, 599) in which each record is assembled; UNIT and
+// FORM (1 card images, 0 unformatted) go to the card writer; CARDS counts
+// the cards written; STATUS is non-zero after a write failure, which the
+// writer reports itself (message -99, see report_write_failure).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace blm {
+
+// Puts the lines of the writer's message -I into the message buffer; the
+// caller fills the "$" fields and issues them. A non-negative I or one
+// without a message is an illegal use (the program stops).
+void WRIMSG(std::int32_t i);
+
+// Writes the current super element. OPTION 2: the first value of "GNODE"
+// and "GELMNT1" is the user's number. TOLERANCE: unit-vector tolerance.
+// TYPE: super-element type number for "IDENT". LEVEL above 1 adds the
+// hierarchy, "GELMNT2" and "BSELL" records. DIMENSION 3 space, 2 plane.
+// PROGRAM (10), VERSION (10), DATE (11) go into "DATE"; concept records
+// are written only for the program "BELMOKAR". STATUS: that of "IEND".
+void WRISUP(std::int32_t option, float tolerance, std::int32_t type, std::int32_t level,
+            std::int32_t dimension, std::string_view program, std::string_view version,
+            std::string_view date, std::int32_t unit, std::int32_t form, std::int32_t& status);
+
+// "IDENT": level, type number, dimension code, 0.
+void WIDENT(std::span<float> values, std::int32_t length, std::int32_t unit, std::int32_t level,
+            std::int32_t dimension, std::int32_t type, std::int32_t form, std::int32_t& cards,
+            std::int32_t& status);
+
+// Super-element statistics of the current super element: free degrees of
+// freedom, bandwidth over the free equations, super and specified degrees
+// of freedom.
+void SUPSTA(std::span<std::int32_t, 4> statistics);
+
+// "HSUPSTAT", "HSUPTRAN" and "HIERARCH" records of the tree below the
+// written super element of type TYPE (index 1); nothing when that super
+// element has super degrees of freedom. TRANSFORM non-zero writes the
+// transformations inverted. The written super element is current again on
+// return.
+void WHIERA(std::span<float> values, std::int32_t length, std::int32_t unit,
+            std::int32_t transform, std::int32_t form, std::int32_t type, std::int32_t level,
+            std::int32_t& status);
+
+// One "BSELL" per load head of the loads on contained super elements.
+void WBSELL(std::span<float> values, std::int32_t length, std::int32_t unit, std::int32_t form,
+            std::int32_t& cards, std::int32_t& status);
+
+// "IEND"; STATUS is the status of this write.
+void WIEND(std::span<float> values, std::int32_t length, std::int32_t unit, std::int32_t form,
+           std::int32_t& cards, std::int32_t& status);
+
+// Shared by the record writers: reports an output failure STATUS (message
+// -99 with the run time's text of the status, severity 3).
+void report_write_failure(std::int32_t status);
+
+// Progress bar "Writing <record>" over TOTAL items, shown for more than 100:
+// started on construction, advanced by step(), ended on destruction.
+class WriterProgress {
+ public:
+  WriterProgress(std::string_view record, std::int32_t total);
+  ~WriterProgress();
+  WriterProgress(const WriterProgress&) = delete;
+  WriterProgress& operator=(const WriterProgress&) = delete;
+  void step();
+
+ private:
+  char text_[17] = {};
+  std::int32_t length_ = 0;
+  std::int32_t total_ = 0;
+  std::int32_t counter_ = 0;
+  std::int32_t state_ = 1;
+};
+
+}  // namespace blm

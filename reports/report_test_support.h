@@ -38,6 +38,26 @@ inline std::string trimmed(std::string_view text) {
   return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
 }
 
+// An expected row built field by field, columns from 1 as in the tables.
+class Row {
+ public:
+  // TEXT from column COL.
+  Row& put(std::size_t col, std::string_view text) {
+    if (line_.size() < col - 1 + text.size()) line_.resize(col - 1 + text.size(), ' ');
+    line_.replace(col - 1, text.size(), text);
+    return *this;
+  }
+  // TEXT right-justified in columns FIRST..LAST.
+  Row& right(std::size_t first, std::size_t last, std::string_view text) {
+    return put(last + 1 - text.size(), text);
+  }
+  // The row without trailing blanks, as the window shows it.
+  operator std::string() const { return trimmed(line_); }
+
+ private:
+  std::string line_;
+};
+
 class ReportTest : public elem_test::ElementTest {
  protected:
   void install_hooks() override {

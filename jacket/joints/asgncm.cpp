@@ -63,10 +63,11 @@ struct Run {
   float first_d = 0.0f, first_t = 0.0f;
 };
 
-using joint::ask;
-using joint::fetch;
-using joint::List;
-using joint::prompt;
+using List = elemcmd::AltList;
+
+List fetch(std::int32_t code) { return elemcmd::fetch_list(code); }
+std::int32_t ask(const List& list) { return elemcmd::ask_list(list); }
+std::string prompt(std::int32_t code) { return elemcmd::prompt_text(code); }
 
 enum class Answer { Number, End, Abort };
 
@@ -107,16 +108,9 @@ Answer ask_node(std::string_view title, std::int32_t& node) {
   }
 }
 
-void numbered(std::int32_t code) {
-  BLMMSG(code);
-  MSGUSE(-1);
-}
+void numbered(std::int32_t code) { elemcmd::refuse(code); }
 
-void numbered(std::int32_t code, std::int32_t value) {
-  BLMMSG(code);
-  MSGINT(value);
-  MSGUSE(-1);
-}
+void numbered(std::int32_t code, std::int32_t value) { elemcmd::refuse(code, value); }
 
 std::int32_t element_count(std::int32_t node) {
   std::int32_t count = 0;
@@ -338,7 +332,7 @@ Step can_or_stub(Run& run, std::int32_t kind, CanStubWay way, std::int32_t node,
     // 1-2: a beam or truss ending at the node (or the end element of its
     // member there).
     if (!joint::is_beam_or_truss(element)) {
-      refuse([&] { numbered(-727, joint::element_number(element)); });
+      refuse([&] { numbered(-727, elemcmd::element_number(element)); });
       continue;
     }
     if (joint::end_at(element, node) == 0) {
@@ -483,7 +477,7 @@ Step can_stub_path(Run& run, std::int32_t kind) {
       run.have_first = false;
       Step result = Step::Done;
       for (std::int32_t element : work) {
-        if (way == 2) joint::say("CURRENT ELEMENT: $$$$$$ ", joint::element_number(element), 1);
+        if (way == 2) joint::say("CURRENT ELEMENT: $$$$$$ ", elemcmd::element_number(element), 1);
         result = can_or_stub(run, kind, way == 1 ? CanStubWay::Single : CanStubWay::Joint, node,
                              joint_concept, chord1, chord2, element);
         if (result != Step::Done) break;

@@ -65,7 +65,7 @@ struct JointTable {
   // The position of brace NUMBER (2..n), 0 when it is none of them.
   std::int32_t brace_position(std::int32_t number) {
     for (std::int32_t i = 2; i <= n; ++i)
-      if (joint::element_number(at(i).element) == number) return i;
+      if (elemcmd::element_number(at(i).element) == number) return i;
     return 0;
   }
   void remove(std::int32_t i) {
@@ -93,8 +93,8 @@ Read ask_element(std::string_view prompt, std::int32_t deflt, bool no_default,
   return ask_integer(prompt, deflt, no_default, value);
 }
 
-using joint::fetch;
-using joint::List;
+using List = elemcmd::AltList;
+List fetch(std::int32_t code) { return elemcmd::fetch_list(code); }
 
 void refuse(std::string_view text) {
   joint::say(text, 1);
@@ -127,7 +127,7 @@ bool ask_node_and_chord(JointTable& t, std::int32_t& chord) {
   default_diameter = joint::member_section(default_chord).diameter();
   for (;;) {
     std::int32_t number = 0;
-    if (ask_element("Chord element", joint::element_number(default_chord), false, number) ==
+    if (ask_element("Chord element", elemcmd::element_number(default_chord), false, number) ==
         Read::Abort)
       return false;
     const std::int32_t e = elemcmd::element_by_number(number);
@@ -201,7 +201,7 @@ bool drop_aligned(JointTable& t, float parallel) {
     std::int32_t deflt = list.deflt;
     const Entry& last = t.at(t.n);
     if (std::fabs(last.cosine) > 1.0f - parallel) {
-      PUTINT(joint::element_number(last.element));
+      PUTINT(elemcmd::element_number(last.element));
       deflt = 0;
     }
     std::int32_t answer = -1;
@@ -212,7 +212,7 @@ bool drop_aligned(JointTable& t, float parallel) {
     const std::int32_t number = GETINT();
     std::int32_t found = 0;
     for (std::int32_t i = t.n; i >= 2 && found == 0; --i)
-      if (joint::element_number(t.at(i).element) == number) found = i;
+      if (elemcmd::element_number(t.at(i).element) == number) found = i;
     if (found == 0) {
       refuse("Illegal element");
       continue;
@@ -249,7 +249,7 @@ Fixation default_fixation(JointTable& t) {
 }
 
 std::int32_t number_at(JointTable& t, std::int32_t i) {
-  return i >= 2 && i <= t.n ? joint::element_number(t.at(i).element) : 0;
+  return i >= 2 && i <= t.n ? elemcmd::element_number(t.at(i).element) : 0;
 }
 
 // A brace of the table not chosen yet: its position; 0 after an abort.

@@ -13,6 +13,7 @@
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "modelling/elements/alignment.h"
+#include "modelling/elements/elem_dialog.h"
 #include "modelling/sets/sets.h"
 
 namespace blm {
@@ -46,10 +47,10 @@ void JOINCM() {
   SELNOD(1, selected, mode, nodes, istat);
   if (TRMNAT() != 0 || istat != 1 || selected == 0) return;
 
-  const joint::List options = joint::fetch(-176);
-  const std::string prompt = joint::prompt(-6562);
+  const elemcmd::AltList options = elemcmd::fetch_list(-176);
+  const std::string prompt = elemcmd::prompt_text(-6562);
   for (;;) {
-    const std::int32_t answer = joint::ask(options);
+    const std::int32_t answer = elemcmd::ask_list(options);
     if (TRMNAT() != 0) return;
     if (answer == kGapPlanewise) {
       float gap = 0.0f;

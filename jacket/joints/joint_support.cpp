@@ -8,10 +8,10 @@
 #include "control/cmdinput/state.h"
 #include "control/main/ctlblock.h"
 #include "control/main/program_seam.h"
-#include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "modelling/elements/eccentricity.h"
+#include "modelling/elements/elem_dialog.h"
 #include "runtime/maths/maths.h"
 #include "runtime/messages/messages.h"
 
@@ -72,17 +72,9 @@ bool is_beam_or_truss(std::int32_t element) {
   return type == 15 || type == 10;
 }
 
-std::int32_t element_number(std::int32_t element) {
-  std::int32_t number = 0;
-  GELIDT(element, 206, number);
-  return number;
-}
+std::int32_t element_number(std::int32_t element) { return elemcmd::element_number(element); }
 
-std::int32_t node_number(std::int32_t node) {
-  std::array<std::int32_t, 3> key{};
-  GNODKY(node, key);
-  return key[2];
-}
+std::int32_t node_number(std::int32_t node) { return elemcmd::node_number(node); }
 
 std::int32_t section_number(std::int32_t section) {
   return section == NONEPT() ? 0 : read_section(section).number;
@@ -153,24 +145,6 @@ Vec global_offset(std::int32_t element, std::int32_t end, float tol) {
   return v;
 }
 
-List fetch(std::int32_t code) {
-  List l;
-  BLMNXA(code, static_cast<std::int32_t>(l.alts.size()), l.deflt, l.title, l.alts, l.count);
-  return l;
-}
-
-std::int32_t ask(const List& list) {
-  std::int32_t answer = 0;
-  NXTALT(answer, list.deflt, list.title, list.alts, list.count);
-  return answer;
-}
-
-std::string prompt(std::int32_t code) {
-  std::string text(40, ' ');
-  BLMNXT(code, text);
-  return text;
-}
-
 void report_left_out(std::int32_t no_section, std::int32_t not_pipe) {
   if (no_section > 0) {
     MSGPUT("$$$$$$$ elements had no section - ignored");
@@ -193,9 +167,7 @@ void say(std::string_view text, std::int32_t severity) {
 }
 
 void say(std::string_view text, std::int32_t value, std::int32_t severity) {
-  MSGPUT(text);
-  MSGINT(value);
-  MSGUSE(severity);
+  elemcmd::say(text, value, severity);
 }
 
 void redisplay() {
@@ -204,16 +176,8 @@ void redisplay() {
 
 void pick(std::int32_t cls, bool on) { program_seam().PCKSTA(cls, on ? 1 : 0); }
 
-float real_item(std::int32_t code) {
-  float value = 0.0f;
-  GETR(code, value);
-  return value;
-}
+float real_item(std::int32_t code) { return elemcmd::real_parameter(code); }
 
-std::int32_t int_item(std::int32_t code) {
-  std::int32_t value = 0;
-  GETI(code, value);
-  return value;
-}
+std::int32_t int_item(std::int32_t code) { return elemcmd::int_parameter(code); }
 
 }  // namespace blm::joint

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace blm::joint {
 
@@ -28,6 +27,7 @@ Vec coords(std::int32_t node);
 
 // Element type 15 (BEAS) or 10 (TESS).
 bool is_beam_or_truss(std::int32_t element);
+// External numbers (as the element commands read them).
 std::int32_t element_number(std::int32_t element);
 std::int32_t node_number(std::int32_t node);
 std::int32_t section_number(std::int32_t section);
@@ -65,18 +65,9 @@ Vec stored_offset(std::int32_t element, std::int32_t end);
 // The same turned into a global vector by the record's kind (GLOECC).
 Vec global_offset(std::int32_t element, std::int32_t end, float tol);
 
-// An alternative list as the program's tables give it (room for ten).
-struct List {
-  std::string title = std::string(80, ' ');
-  std::vector<std::string> alts = std::vector<std::string>(10, std::string(40, ' '));
-  std::int32_t deflt = 0;
-  std::int32_t count = 0;
-};
-List fetch(std::int32_t code);
-// NXTALT on LIST with its own default.
-std::int32_t ask(const List& list);
-// Prompt text CODE, 40 characters.
-std::string prompt(std::int32_t code);
+// Alternative lists, prompt texts, numbered refusals and the element and
+// node numbers come from the element commands' dialogue helpers
+// (modelling/elements/elem_dialog.h).
 
 // The one message, severity 0, on the members of a joint node left out for
 // want of a section or of a PIPE section (nothing when both counts are 0).

@@ -13,6 +13,7 @@
 #include "jacket/joints/tubular_joint.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
+#include "modelling/elements/elem_dialog.h"
 #include "runtime/messages/messages.h"
 
 namespace blm {
@@ -20,8 +21,8 @@ namespace blm {
 void INPPIP(std::int32_t& section, std::int32_t& status) {
   status = 1;
   const std::int32_t current = joint::section_number(section);
-  const joint::List list = joint::fetch(-142);
-  const std::string prompt = joint::prompt(-6810);
+  const elemcmd::AltList list = elemcmd::fetch_list(-142);
+  const std::string prompt = elemcmd::prompt_text(-6810);
   for (;;) {
     ALTINT();
     std::int32_t offered = list.count;

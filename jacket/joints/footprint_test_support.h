@@ -39,14 +39,10 @@ class FootprintTest : public joint_test::JointTest {
  protected:
   void install_hooks() override {
     JointTest::install_hooks();
+    install_bspline();
     ProgramSeam hooks;
     hooks.INITCC = INITCC;
-    hooks.NCMBSC = NCMBSC;
-    hooks.NCMBSP = NCMBSP;
-    hooks.BSPTOL = BSPTOL;
-    hooks.BSPSCL = BSPSCL;
     install_program_seam(hooks);
-    install_bspline_type_seam({NTPBSC, NTPBSP});
   }
 
   void TearDown() override {

@@ -19,12 +19,6 @@ namespace {
 
 using joint::Vec;
 
-// The joint members of NODE in node-list order.
-struct Members {
-  std::array<std::int32_t, 64> list{};
-  std::int32_t count = 0;
-};
-
 std::int32_t connected_count(std::int32_t node) {
   std::int32_t count = 0;
   GNODID(node, 202, count);

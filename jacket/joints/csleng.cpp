@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "jacket/concepts/concepts.h"
 #include "jacket/joints/joint_support.h"
@@ -171,21 +172,20 @@ void CONLEN(std::int32_t node, std::int32_t element, std::int32_t& cone, float& 
 void CHKNOD(std::int32_t node, std::int32_t element, float length, std::int32_t& status) {
   status = 0;
   const float tol = length_tolerance();
-  std::array<std::int32_t, 64> work{};
-  std::int32_t count = 0;
+  // The elements to treat, taken before any seam moves.
+  std::vector<std::int32_t> work;
   if (element != NONEPT()) {
-    work[0] = element;
-    count = 1;
+    work.push_back(element);
   } else {
+    std::int32_t count = 0;
     GNODID(node, 202, count);
     if (count < 3) return;
-    count = std::min<std::int32_t>(count, static_cast<std::int32_t>(work.size()));
+    work.resize(static_cast<std::size_t>(count));
     for (std::int32_t i = 1; i <= count; ++i)
       GNODIP(node, i, 22, work[static_cast<std::size_t>(i - 1)]);
   }
 
-  for (std::int32_t i = 0; i < count; ++i) {
-    const std::int32_t e = work[static_cast<std::size_t>(i)];
+  for (const std::int32_t e : work) {
     const std::int32_t near = joint::end_at(e, node);
     if (near == 0) MSGSYS("CHKNOD");
     const std::int32_t seam = joint::other_node(e, near);

@@ -123,6 +123,26 @@ TEST_F(AssignTest, CanOnTheThinnerChordElementIsOfferedTheThickerOnesPipe) {
   EXPECT_EQ(role_of(12), 2);
 }
 
+// CAN JOINT: both chord elements get a can; the second is offered the
+// pipe given for the first, which then exists and is used again.
+TEST_F(AssignTest, CanJointGivesBothChordElementsTheFirstPipe) {
+  build(std::vector<std::string>{"CAN", "JOINT", "1", "1.2", "0.06", "", "", ""} +
+        new_member("1", "2") + kOffered + std::vector<std::string>{""} + new_member("1", "3") +
+        std::vector<std::string>{"END"});
+  ASGNCM(0, 0);
+  EXPECT_TRUE(said("CURRENT ELEMENT:     10"));
+  EXPECT_TRUE(said("CURRENT ELEMENT:     12"));
+  // Can lengths Rb + max(1.2 x 0.25, 0.3) = 0.55 on either side.
+  EXPECT_TRUE(near3(at(100), {0.55f, 0.0f, 0.0f}));
+  EXPECT_TRUE(near3(at(101), {-0.55f, 0.0f, 0.0f}));
+  const std::int32_t can_pipe = link(10, 1, 8);
+  EXPECT_TRUE(near(joint::read_section(can_pipe).diameter(), 1.2f));
+  EXPECT_EQ(link(12, 1, 8), can_pipe);
+  EXPECT_EQ(role_of(10), 2);
+  EXPECT_EQ(role_of(12), 2);
+  EXPECT_EQ(link(100, 1, 8), chord_section);
+}
+
 TEST_F(AssignTest, StubAsWideAsTheChordIsNoted) {
   // Brace as wide as the chord: stub length Rc + max(1.0 x 1.0, 0.6) = 1.5.
   build(std::vector<std::string>{"STUB", "BRACE", "1", "20"} + kOffered + std::vector<std::string>{""} +
@@ -227,6 +247,21 @@ TEST_F(AssignTest, ChangeActsOnlyOnExistingParts) {
   ASGNCM(1, 3);
   EXPECT_TRUE(said("The element is not part of member concept !"));
   EXPECT_EQ(element_count(), 4);
+}
+
+// ASSIGN SEGMENT splits a plain segment off (default length 0.0 refused);
+// the attribute steps are reached from the same list.
+TEST_F(AssignTest, PlainSegmentAndTheAttributeStep) {
+  build(std::vector<std::string>{"SEGMENT", "2", "11", "", "3.0"} + new_member("2", "4") +
+        std::vector<std::string>{"STABILITY", "END", "END"});
+  ASGNCM(0, 0);
+  EXPECT_TRUE(said("LENGTH GIVEN LESS THAN CO-ORDINATE TOLERANCE"));
+  EXPECT_TRUE(near3(at(100), {13.0f, 0.0f, 0.0f}));
+  EXPECT_EQ(role_of(11), 4);
+  EXPECT_EQ(role_of(100), 4);
+  EXPECT_EQ(link(11, 1, 8), chord_section);
+  EXPECT_EQ(link(100, 2, 8), chord_section);
+  EXPECT_TRUE(program_test::has_line(out_lines(), "STABILITY OPTION"));
 }
 
 TEST_F(AssignTest, ManualNumberingAsksTheNumbersAndAutomaticNumberingComesBack) {

@@ -10,6 +10,10 @@ namespace blm {
 // MODE 0: the WRITE command with its dialogue. MODE 1: the automatic write
 // after EXIT with the option WRITE-SUPERELEMENT: bandwidth optimisation,
 // the super-element type number from the option, no questions.
-void WRITCM(std::int32_t& mode);
+void WRITCM(std::int32_t mode);
+
+// Forgets what the last soil template left for the pile/soil template (the
+// state at program start; for tests).
+void reset_write_command_state();
 
 }  // namespace blm

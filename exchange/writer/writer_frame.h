@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace blm {
@@ -46,8 +47,8 @@ void WIDENT(std::span<float> values, std::int32_t length, std::int32_t unit, std
 void SUPSTA(std::span<std::int32_t, 4> statistics);
 
 // "HSUPSTAT", "HSUPTRAN" and "HIERARCH" records of the tree below the
-// written super element of type TYPE (index 1); nothing when that super
-// element has super degrees of freedom. TRANSFORM non-zero writes the
+// current super element; nothing when it has super degrees of freedom.
+// TYPE (the file's super-element type number) selects nothing. TRANSFORM non-zero writes the
 // transformations inverted. The written super element is current again on
 // return.
 void WHIERA(std::span<float> values, std::int32_t length, std::int32_t unit,
@@ -66,8 +67,18 @@ void WIEND(std::span<float> values, std::int32_t length, std::int32_t unit, std:
 // -99 with the run time's text of the status, severity 3).
 void report_write_failure(std::int32_t status);
 
-// Progress bar "Writing <record>" over TOTAL items, shown for more than 100:
-// started on construction, advanced by step(), ended on destruction.
+// Shared by the record writers: writes the record NAME with COUNT values of
+// VALUES and the text lines TEXTS (card writer WRICRD). A record longer than
+// the value buffer goes out in pieces of whole cards, the first under NAME,
+// the others under a blank name. A failure is reported (as above); false
+// then, with STATUS set.
+bool write_record(std::string_view name, std::span<float> values, std::int32_t count,
+                  std::span<const std::string> texts, std::int32_t unit, std::int32_t form,
+                  std::int32_t& cards, std::int32_t& status);
+
+// Progress bar "Writing <record>" over TOTAL items in the picture window,
+// shown for more than 100 items: started on construction, advanced by
+// step() once per item, ended on destruction.
 class WriterProgress {
  public:
   WriterProgress(std::string_view record, std::int32_t total);
@@ -77,6 +88,10 @@ class WriterProgress {
   void step();
 
  private:
+  static constexpr std::int32_t kThreshold = 100;
+  bool shown() const { return total_ > kThreshold; }
+  std::string_view text_view() const { return {text_, static_cast<std::size_t>(length_)}; }
+
   char text_[17] = {};
   std::int32_t length_ = 0;
   std::int32_t total_ = 0;

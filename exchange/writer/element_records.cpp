@@ -1,0 +1,223 @@
+// Element connectivity records of the interface file, and the table of the
+// plane element types that stand for the space types in a plane model.
+#include "exchange/writer/element_records.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "control/cmdinput/cmdinput.h"
+#include "exchange/writer/writer_frame.h"
+#include "modeldb/elemtypes/elemtypes.h"
+#include "modeldb/engine/engine.h"
+#include "modeldb/putget/putget.h"
+#include "runtime/maths/maths.h"
+#include "runtime/messages/messages.h"
+
+namespace blm {
+
+namespace {
+
+// Plane counterpart of element types 0..49 (-1: none).
+constexpr std::array<std::int32_t, 50> kPlaneType = [] {
+  std::array<std::int32_t, 50> t{};
+  t.fill(-1);
+  t[0] = 0;
+  t[2] = 2;    // BEPS
+  t[3] = 35;   // CSTA -> LCQS
+  t[9] = 34;   // LQUA -> LCTS
+  t[10] = 46;  // TESS -> PCAB
+  t[15] = 2;   // BEAS -> BEPS
+  t[18] = 47;  // GSPR -> PSPR
+  t[34] = 34;
+  t[35] = 35;
+  t[41] = 41;
+  t[42] = 42;
+  t[46] = 46;
+  t[47] = 47;
+  return t;
+}();
+
+// Reports of elements or nodes by number: the first five one by one, then
+// the total when there were more.
+class CappedReport {
+ public:
+  CappedReport(std::int32_t single, std::int32_t total) : single_(single), total_(total) {}
+  void add(std::int32_t number) {
+    if (++count_ > 5) return;
+    WRIMSG(single_);
+    MSGINT(number);
+    MSGUSE(2);
+  }
+  void finish() const {
+    if (count_ <= 5) return;
+    WRIMSG(total_);
+    MSGINT(count_);
+    MSGUSE(2);
+  }
+  std::int32_t count() const { return count_; }
+
+ private:
+  std::int32_t single_;
+  std::int32_t total_;
+  std::int32_t count_ = 0;
+};
+
+float as_real(std::int32_t value) { return static_cast<float>(value); }
+
+std::int32_t internal_number(std::int32_t node) {
+  std::int32_t n = 0;
+  GNODID(node, 201, n);
+  return n;
+}
+
+// Tag digit 1 of every node to 0; it marks the nodes some element uses.
+void clear_node_marks() {
+  std::int32_t node = NONEPT();
+  for (GNDFST(node); node != NONEPT(); GNDNXT(node, node)) PNODTG(node, 1, 0);
+}
+
+// The unconnected-node check after all elements were written.
+void report_unconnected(std::int32_t& unconnected) {
+  CappedReport report(-14, -15);
+  std::int32_t nodes = 0, entries = 0;
+  NUMNOD(nodes, entries);
+  for (std::int32_t i = 1; i <= nodes; ++i) {
+    std::int32_t node = NONEPT(), mark = 0;
+    GSQNOD(i, node);
+    if (node == NONEPT()) continue;
+    GNODTG(node, 1, mark);
+    if (mark != 0) continue;
+    std::array<std::int32_t, 3> key{};
+    GNODKY(node, key);
+    report.add(key[2]);
+  }
+  report.finish();
+  if (report.count() > 0) unconnected = 1;
+}
+
+}  // namespace
+
+std::int32_t plane_type(std::int32_t type) {
+  if (type < 0 || type >= static_cast<std::int32_t>(kPlaneType.size())) return -1;
+  return kPlaneType[static_cast<std::size_t>(type)];
+}
+
+void WGELM2(std::span<float> values, std::int32_t length, std::int32_t unit,
+            std::int32_t transform, std::int32_t form, std::int32_t& count,
+            std::int32_t& status) {
+  (void)length;
+  count = 0;
+  std::int32_t elements = 0, cards = 0;
+  NUMEL(elements);
+  std::vector<float> record;
+  for (std::int32_t e = 1; e <= elements; ++e) {
+    if (TRMNAT() != 0) return;
+    std::int32_t element = NONEPT(), kind = 0;
+    GSQEL(e, element);
+    if (element == NONEPT()) continue;
+    GELIDT(element, 203, kind);
+    if (kind != 1) continue;
+    std::int32_t type = 0, index = 0, nodes = 0, super = NONEPT(), place = 0, level = 0;
+    GELIDT(element, 204, type);
+    GELIDT(element, 205, index);
+    GELIDT(element, 209, nodes);
+    GIPASU(type, index, super, status);
+    if (status == 0 && super != NONEPT()) GASUDT(super, 311, place, status);
+    if (status == 0 && super != NONEPT()) GASUDT(super, 312, level, status);
+    if (status != 0 || super == NONEPT()) {
+      WRIMSG(-2);
+      MSGUSE(-1);
+      if (status == 0) status = 2;
+      return;
+    }
+    std::array<float, 12> t{}, ti{};
+    GELTMT(element, t);
+    if (transform != 0) {
+      TRFINV(t.data(), ti.data());
+    } else {
+      ti = t;
+    }
+    record.assign({as_real(place), as_real(level), as_real(type), 0.0f});
+    record.insert(record.end(), ti.begin(), ti.end());
+    record.push_back(as_real(nodes));
+    for (std::int32_t k = 1; k <= nodes; ++k) {
+      if (TRMNAT() != 0) return;
+      std::int32_t node = NONEPT();
+      GELIP(element, k, 5, node);
+      if (node == NONEPT()) {
+        WRIMSG(-9);
+        MSGSYS("WGELM2");
+      }
+      record.push_back(as_real(internal_number(node)));
+    }
+    if (!write_record("GELMNT2", record, static_cast<std::int32_t>(record.size()), {}, unit, form,
+                      cards, status))
+      return;
+    ++count;
+  }
+}
+
+void WGELM1(std::span<float> values, std::int32_t length, std::int32_t option,
+            std::int32_t dimension, std::int32_t unit, std::int32_t form,
+            std::int32_t& unconnected, std::int32_t& count, std::int32_t& status) {
+  (void)length;
+  count = 0;
+  std::int32_t cards = 0;
+  clear_node_marks();
+  std::int32_t elements = 0;
+  NUMEL(elements);
+  bool supers = false;
+  CappedReport no_plane(-34, -35);
+  {
+    WriterProgress bar("GELMNT1", elements);
+    for (std::int32_t e = 1; e <= elements; ++e) {
+      if (TRMNAT() != 0) return;
+      std::int32_t element = NONEPT(), kind = 0;
+      GSQEL(e, element);
+      if (element == NONEPT()) continue;
+      GELIDT(element, 203, kind);
+      if (kind != 2) {
+        supers = true;
+        bar.step();
+        continue;
+      }
+      std::int32_t external = 0, internal = 0, type = 0, addition = 0;
+      GELIDT(element, 206, external);
+      GELIDT(element, 208, internal);
+      GELIDT(element, 207, type);
+      GELIDT(element, 211, addition);
+      std::int32_t written_type = type;
+      if (dimension == 2) {
+        written_type = plane_type(type);
+        if (written_type == -1) {
+          no_plane.add(external);
+          bar.step();
+          continue;
+        }
+      }
+      std::int32_t nodes = 0, known = 0;
+      ELBNNO(type, nodes, known);
+      nodes = std::clamp(nodes, 0, 595);
+      std::vector<std::int32_t> pointers(static_cast<std::size_t>(std::max(nodes, 0)), NONEPT());
+      std::int32_t given = 0;
+      GELBIP(element, nodes, pointers.data(), given);
+      values[0] = as_real(option == 2 ? external : internal);
+      values[1] = as_real(internal);
+      values[2] = as_real(written_type);
+      values[3] = as_real(addition);
+      std::int32_t at = 4;
+      for (std::int32_t node : pointers) {
+        values[static_cast<std::size_t>(at++)] = node != NONEPT() ? as_real(internal_number(node)) : 0.0f;
+        if (node != NONEPT()) PNODTG(node, 1, 1);
+      }
+      if (!write_record("GELMNT1", values, at, {}, unit, form, cards, status)) return;
+      ++count;
+      bar.step();
+    }
+  }
+  no_plane.finish();
+  if (!supers) report_unconnected(unconnected);
+}
+
+}  // namespace blm

@@ -1,0 +1,204 @@
+// Tests of the node renumbering optimiser on small models: the numbers
+// stored, the measures before and after, the result vector, the report
+// lines, and the failures for short work space with the numbering each
+// leaves behind.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "exchange/renumber/renumber.h"
+#include "modeldb/putget/putget.h"
+#include "modelling/nodes/node_test_support.h"
+
+namespace blm {
+namespace {
+
+using Beams = std::vector<std::pair<int, int>>;
+
+struct Outcome {
+  std::int32_t band_before = -9, band_after = -9, profile_before = -9, profile_after = -9;
+  std::int32_t status = -99;
+  std::vector<std::int32_t> result = std::vector<std::int32_t>(13, -5);
+};
+
+class RenoptTest : public node_test::NodeTest {
+ protected:
+  // Nodes 1..N made in that order and one beam per pair, in order.
+  void model(int n, const Beams& beams) {
+    begin({});
+    for (int i = 1; i <= n; ++i) node(i, static_cast<float>(i), 0.0f, 0.0f);
+    int number = 0;
+    for (auto [a, b] : beams) element(15, ++number, node_of(a), node_of(b));
+  }
+
+  static Outcome optimise(std::int32_t criterion, std::int32_t length) {
+    Outcome r;
+    std::vector<std::int32_t> work(static_cast<std::size_t>(length), -3);
+    RENOPT(criterion, 13, r.result, 1, length, work, r.band_before, r.band_after,
+           r.profile_before, r.profile_after, r.status);
+    return r;
+  }
+
+  // Internal numbers of the nodes numbered 1..N.
+  static std::vector<std::int32_t> internal_numbers(int n) {
+    std::vector<std::int32_t> numbers;
+    for (int i = 1; i <= n; ++i) {
+      std::int32_t v = 0;
+      GNODID(node_of(i), 201, v);
+      numbers.push_back(v);
+    }
+    return numbers;
+  }
+};
+
+// The path 1-3-5-2-4 made with its nodes out of path order: bandwidth 3
+// and profile 7 in node order; numbered along the path, 1 and 4.
+TEST_F(RenoptTest, PathOutOfOrderIsRenumberedAlongThePath) {
+  model(5, {{1, 3}, {3, 5}, {5, 2}, {2, 4}});
+  const Outcome r = optimise(0, 200000);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.band_before, 3);
+  EXPECT_EQ(r.profile_before, 7);
+  EXPECT_EQ(r.band_after, 1);
+  EXPECT_EQ(r.profile_after, 4);
+  EXPECT_EQ(internal_numbers(5), (std::vector<std::int32_t>{1, 4, 2, 5, 3}));
+  // Nodes, largest degree, used, error, space, zero, accepted, fill factor
+  // 100 (8 + 5) / 25 = 52.
+  EXPECT_EQ(r.result[0], 5);
+  EXPECT_EQ(r.result[1], 2);
+  EXPECT_EQ(r.result[2], 5 * 2 + 4 * 5 + 2 + r.result[4] - 1);
+  EXPECT_EQ(r.result[3], 0);
+  EXPECT_GE(r.result[4], 2 * 5);
+  EXPECT_EQ(r.result[8], 0);
+  EXPECT_EQ(r.result[10], 1);
+  EXPECT_EQ(r.result[12], 52);
+  for (int untouched : {5, 6, 7, 9, 11}) EXPECT_EQ(r.result[untouched], -5) << untouched;
+  EXPECT_TRUE(said("OPTIMIZING:"));
+  EXPECT_TRUE(said("     5 NODES   52% FULL MATRIX     2 DEGREES MAX"));
+  EXPECT_TRUE(said("OPTIMIZATION PERFORMED:"));
+  EXPECT_TRUE(said("  BANDWIDTH WAS REDUCED FROM      3 TO      1 NODES"));
+  EXPECT_TRUE(said("  PROFILE   WAS REDUCED FROM      7 TO      4 NODES"));
+  EXPECT_TRUE(said("INTEGER WORDS OF WORK SPACE"));
+  EXPECT_TRUE(said(" OF  200000 INTEGER WORDS"));
+  EXPECT_FALSE(said("OPTIMIZATION FAILED:"));
+
+  // Run again: measured from the node-chain order once more, so the same
+  // reduction and the same numbers.
+  const Outcome again = optimise(0, 200000);
+  EXPECT_EQ(again.status, 0);
+  EXPECT_EQ(again.band_before, 3);
+  EXPECT_EQ(again.result[10], 1);
+  EXPECT_EQ(internal_numbers(5), (std::vector<std::int32_t>{1, 4, 2, 5, 3}));
+}
+
+TEST_F(RenoptTest, OptimalNumberingIsKept) {
+  model(5, {{1, 2}, {2, 3}, {3, 4}, {4, 5}});
+  const Outcome r = optimise(0, 200000);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.band_after, 1);
+  EXPECT_EQ(r.result[10], 0);
+  EXPECT_EQ(internal_numbers(5), (std::vector<std::int32_t>{1, 2, 3, 4, 5}));
+  EXPECT_TRUE(said("  BANDWIDTH WAS NOT REDUCED FROM      1 NODES"));
+  EXPECT_TRUE(said("  PROFILE   WAS NOT REDUCED FROM      4 NODES"));
+}
+
+// One beam: N = 2, E = 2, fill 100 (not above the limit), degree 1.
+TEST_F(RenoptTest, SingleBeamFillsTheWholeMatrix) {
+  model(2, {{1, 2}});
+  const Outcome r = optimise(0, 200000);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.result[12], 100);
+  EXPECT_EQ(r.result[1], 1);
+  EXPECT_TRUE(said("     2 NODES  100% FULL MATRIX     1 DEGREES MAX"));
+}
+
+// Node 2 has no element: it counts for neither measure and goes first.
+TEST_F(RenoptTest, NodeWithoutElementsIsNumberedFirst) {
+  model(3, {{1, 3}});
+  const Outcome r = optimise(0, 200000);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.band_before, 2);
+  EXPECT_EQ(r.profile_before, 2);
+  EXPECT_EQ(r.band_after, 1);
+  EXPECT_EQ(r.profile_after, 1);
+  EXPECT_EQ(internal_numbers(3), (std::vector<std::int32_t>{2, 1, 3}));
+}
+
+// Beams 3-5, 1-3, 1-2, 3-2, 2-4, 4-3 and a loose node 6. In node order
+// bandwidth 2, profile 7. The profile numbering (6, 5, 4, 2, 3, 1 in new
+// order) shortens the profile to 6 and widens the band to 3: taken. The
+// bandwidth numbering reaches 2 again: not taken.
+TEST_F(RenoptTest, ProfileCriterionTakesAShorterProfileOfAWiderBand) {
+  const Beams beams = {{3, 5}, {1, 3}, {1, 2}, {3, 2}, {2, 4}, {4, 3}};
+  model(6, beams);
+  Outcome r = optimise(0, 200000);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.result[10], 0);
+  EXPECT_EQ(r.result[12], 50);  // 100 (12 + 6) / 36
+  EXPECT_EQ(r.result[1], 4);
+  EXPECT_EQ(internal_numbers(6), (std::vector<std::int32_t>{1, 2, 3, 4, 5, 6}));
+  EXPECT_TRUE(said("  BANDWIDTH WAS NOT REDUCED FROM      2 NODES"));
+  EXPECT_TRUE(said("  PROFILE   WAS NOT REDUCED FROM      7 NODES"));
+
+  r = optimise(1, 200000);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.result[10], 1);
+  EXPECT_EQ(r.band_before, 2);
+  EXPECT_EQ(r.profile_before, 7);
+  EXPECT_EQ(r.band_after, 3);
+  EXPECT_EQ(r.profile_after, 6);
+  EXPECT_EQ(internal_numbers(6), (std::vector<std::int32_t>{6, 4, 5, 3, 2, 1}));
+  EXPECT_TRUE(said("  BANDWIDTH WAS INCR. FROM      2 TO      3 NODES"));
+  EXPECT_TRUE(said("  PROFILE   WAS REDUCED FROM      7 TO      6 NODES"));
+}
+
+// The model above (N = 6, node 3 with four neighbours) with less work
+// space. Slots: (L - 25) / 6 words per node. 36: below two; 48: three, too
+// few for node 3; 49: four, but after compaction 9 words are left, fewer
+// than 3N; 61: 18 words left, too few for the reordering behind the loose
+// node (a third of 17 is below 6).
+TEST_F(RenoptTest, ShortWorkSpaceFailsAndSaysHowShort) {
+  struct Case {
+    std::int32_t length, status;
+    const char* words;
+    const char* gpskca;
+    bool renumbered;  // to node-chain order
+  };
+  const Case cases[] = {
+      {36, -1, "  INSUFFICIENT WORK SPACE       36 INTEGER WORDS",
+       "     0 MAXDEG  GPSKCA:    0 ERROR        0 SPACE", false},
+      {48, -2, "  INSUFFICIENT WORK SPACE       48 INTEGER WORDS",
+       "     0 MAXDEG  GPSKCA:    0 ERROR        0 SPACE", true},
+      {49, -3, "  INSUFFICIENT WORK SPACE       49 INTEGER WORDS",
+       "     4 MAXDEG  GPSKCA:    0 ERROR        0 SPACE", true},
+      {61, -4, "  INSUFFICIENT WORK SPACE       61 INTEGER WORDS",
+       "     4 MAXDEG  GPSKCA:  101 ERROR        1 SPACE", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    model(6, {{3, 5}, {1, 3}, {1, 2}, {3, 2}, {2, 4}, {4, 3}});
+    ASSERT_EQ(optimise(1, 200000).status, 0);  // numbers no longer in chain order
+    const std::vector<std::int32_t> optimised = internal_numbers(6);
+    const Outcome r = optimise(1, c.length);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.result[10], 0);
+    EXPECT_TRUE(said("OPTIMIZATION FAILED:"));
+    EXPECT_TRUE(said(c.words));
+    EXPECT_TRUE(said(c.gpskca));
+    const std::vector<std::int32_t> chain_order = {1, 2, 3, 4, 5, 6};
+    EXPECT_EQ(internal_numbers(6), c.renumbered ? chain_order : optimised);
+  }
+}
+
+TEST_F(RenoptTest, ModelWithoutNodesIsLeftAlone) {
+  model(0, {});
+  const Outcome r = optimise(0, 200000);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.result[0], -5);
+  EXPECT_FALSE(said("OPTIMIZ"));
+}
+
+}  // namespace
+}  // namespace blm

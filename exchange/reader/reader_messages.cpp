@@ -1,0 +1,139 @@
+// The reader's numbered message catalogue and the small helpers every
+// record handler shares: rounding of interface-file values and reading the
+// rest of a record that runs past the data area.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string_view>
+
+#include "exchange/reader/reader_frame.h"
+#include "runtime/messages/messages.h"
+#include "runtime/records/records.h"
+
+namespace blm {
+
+namespace {
+
+struct Message {
+  std::int32_t code;  // absolute value of the message number
+  std::array<std::string_view, 4> lines;  // unused lines are empty
+};
+
+constexpr std::array kMessages = std::to_array<Message>({
+    {1, {"READING PASS $$."}},
+    {2, {"UNEXPECTED END-OF-FILE"}},
+    {3, {"FIRST CARD IS NOT \"IDENT\" CARD"}},
+    {4, {"NOT FIRST LEVEL SUPER ELEMENT"}},
+    {5, {"NOT CORRESONDING SUPER ELEMENT TYPE"}},
+    {6, {"UNKNOWN IDENTIFIER:    $$$$$$$$$", "INTERFACE FILE  LINE NUMBER = $$$$$$$$$$"}},
+    {7, {"                 CARDS READ =$$$$$$$$"}},
+    {8, {"MORE THAN ONE \"IDENT\" CARD"}},
+    {9, {"CARD NOT INTERPRETED: $$$$$$$$"}},
+    {10, {"NEAR LINE $$$$$$$$, CARD : $$$$$$$$"}},
+    {11, {"$$$$$$$$$ NODES READ"}},
+    {12, {"$$$$$$$$$ BASIC ELEMENTS READ"}},
+    {13, {"$$$$$$$$$ LOAD CASES READ"}},
+    {14, {"NOT ENOUGH DATA ON CARD"}},
+    {15, {"NODE WITH NODENO=$$$$$$$$ DOES NOT EXIST"}},
+    {16, {"BOUNDARY AND DEPENDENCY DOES NOT CORRESPOND"}},
+    {18, {"ILLEGAL VALUE OF: $$$$$$$ = $$$$$$$$$$$$$$$"}},
+    {19, {"NODE DOES NOT HAVE A BOUNDARY"}},
+    {20,
+     {"NOT CORRESPONDING NUMBERS OF DEPENDENT",
+      "DEGREES OF FREEDOM ON CARD \"BNBCD\" AND \"BLDP\"", "Dependent Node:   $$$$$$$ (Internal)",
+      "Independent Node: $$$$$$$ (Internal)"}},
+    {21, {"UNEXPECTED END OF RECORD"}},
+    {22, {"ILLEGAL COMBINATION OF TRANSNOD AND TRANSNOR", " ON \"BNDOF\" CARD,   NODENO=$$$$$$$$"}},
+    {23, {"NODE ALLREADY GOT A TRANSFORMATION"}},
+    {24, {"TRANSFORMATION $$$$$$$$$ DO NOT EXIST"}},
+    {25, {"TRANSFORMATION $$$$$$$$$ ALLREADY EXISTS"}},
+    {26, {"TRANSFORMATION MATRIX IS NOT ORTHONORMAL"}},
+    {27, {"FIXATION NUMBER $$$$$$$ ALREADY EXSISTS."}},
+    {29, {"ELEMENT $$$$$$$$$ INTERNAL ALREADY EXISTS"}},
+    {30, {"ELEMENT $$$$$$$$$ EXTERNAL ALREADY EXISTS"}},
+    {31, {"TOO MANY NODES ON A ELEMENT"}},
+    {33, {"$$$$$$$$$$$$$$$ NUMBER $$$$$$$ DOES NOT EXSIST"}},
+    {34, {"More than one transformations per element", "not implemented"}},
+    {35, {"EXTERNAL NODE NUMBER ALLREADY EXIST"}},
+    {36, {"MORE THAN ONE GRAVITY LOAD ON LOAD CASE $$$$$$$"}},
+    {37, {"SECTON NUMBER $$$$$$ IS REFERED TO BY TWO GBEAMG", "OR TWO OTHER SECTION CARDS."}},
+    {38, {"ILLEGAL NUMBER, $$$$$$$,OF DEGREES OF FREEDOM"}},
+    {39, {"ECCENTRICITY NUMBER $$$$$$$$ REFERED TO ON TWO", "GECCEN CARDS."}},
+    {40,
+     {"READING OF SUPER ELEMENT ABORTED.", "SUPER ELEMENT IS NOT COMPLETE.",
+      "TOO MANY ERRORS DETECTED."}},
+    {41, {"NODE $$$$$$$$ INITIAL DISPLACEMENT ALREADY DEFINED"}},
+    {42, {"POINT/DISTRIBUTED LOAD NOT IDENTIFIED ON LOCAL", "LOAD CASE NUMBER $$$$$$$$"}},
+    {43, {"ILLEGAL POINT DISTRIBUTED LOAD DATA IN", "LOAD CASE NUMBER $$$$$$$$"}},
+    {44, {"ELEMENT TYPE $$ IS NOT IMPLEMENTED."}},
+    {45, {"ILLEGAL NUMBER OF NODES, $$$ ON ELEMENT TYPE $$$"}},
+    {46, {"NODE $$$$$$$$ INITIAL VELOCITY ALREADY DEFINED"}},
+    {49, {"ELEMENT DOES NOT REQUIRE LOCAL COORDINATE SYSTEM"}},
+    {50, {"MATERIAL NUMBER $$$$$$$ ALREADY EXSIST"}},
+    {51, {"ERROR READING FROM INPUT INTERFACE FILE"}},
+});
+
+constexpr bool sorted_by_code() {
+  for (std::size_t i = 1; i < kMessages.size(); ++i)
+    if (!(kMessages[i - 1].code < kMessages[i].code)) return false;
+  return true;
+}
+static_assert(sorted_by_code(), "the catalogue is searched by code");
+
+}  // namespace
+
+void REAMSG(std::int32_t i) {
+  if (i >= 0) {
+    MSGILL("REAMSG", "\"I\" MUST BE NEGATIVE, I=", i);
+    return;  // only after a "NO ABORT" call
+  }
+  const std::int64_t code = -static_cast<std::int64_t>(i);
+  const auto it = std::lower_bound(kMessages.begin(), kMessages.end(), code,
+                                   [](const Message& m, std::int64_t c) { return m.code < c; });
+  if (it == kMessages.end() || it->code != code) {
+    MSGILL("REAMSG", "NO ERRROR MESSAGE CORRESPONDING TO I=", i);
+    return;
+  }
+  for (std::string_view line : it->lines) {
+    if (line.empty()) break;
+    MSGPUT(line);
+  }
+}
+
+std::int32_t nearest_int(float value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0f) return std::numeric_limits<std::int32_t>::max();
+  if (value <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
+  return static_cast<std::int32_t>(std::lround(value));
+}
+
+bool read_record_rest(std::int32_t unit, std::int32_t form, std::span<float> data,
+                      std::int32_t& count, std::int32_t& end, std::int32_t& next_header,
+                      std::int32_t& line, std::int32_t& status) {
+  if (end != 0) {
+    REAMSG(-2);
+    MSGUSE(-1);
+    return false;
+  }
+  if (next_header != 0) {
+    REAMSG(-21);
+    MSGUSE(-1);
+    return false;
+  }
+  std::string name(8, ' ');
+  std::array<std::string, kReaderTextLines> texts;
+  texts.fill(std::string(72, ' '));
+  REACRD(unit, form, name, data, static_cast<std::int32_t>(data.size()), count, texts,
+         kReaderTextLines, end, next_header, line, status);
+  if (status != 0) {
+    REAMSG(-51);
+    MSGOPR(status);
+    MSGUSE(-1);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace blm

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "graphics/drivers/contract.h"
 #include "graphics/drivers/drivers.h"
@@ -24,7 +25,7 @@ namespace {
 PsState g_ps;
 
 // Bytes collect until a line ends beyond this size or a flush comes.
-constexpr std::size_t kBlock = 1 << 16;
+constexpr std::size_t kBlock = OutBuffer::kCapacity / 2;
 
 constexpr std::int32_t kDefaultColours[16][3] = {
     {255, 255, 255}, {0, 0, 0},     {255, 0, 0},    {0, 255, 0},     {0, 0, 255},    {0, 255, 255},
@@ -38,23 +39,31 @@ constexpr std::int32_t kCharacteristics[24] = {0, 0, 0, 0,  0,  0, 0, 0,   0, 1,
 void write_out() {
   PsState& s = g_ps;
   if (s.out.empty()) return;
-  if (!s.write_failed && !write_bytes(s.fd, s.out)) {
+  if (!s.write_failed && !write_bytes(s.fd, s.out.view())) {
     s.write_failed = true;
     if (s.pending_error == 0) s.pending_error = driver_error(35, 2);
   }
   s.out.clear();
 }
 
-void put_digits(std::int64_t v) {
-  char digits[24];
-  int n = 0;
+// Decimal digits of V (with its sign) ending at END; returns their start.
+char* digits_before(char* end, std::int64_t v) {
   std::uint64_t u = v < 0 ? static_cast<std::uint64_t>(-(v + 1)) + 1 : static_cast<std::uint64_t>(v);
   do {
-    digits[n++] = static_cast<char>('0' + u % 10);
+    *--end = static_cast<char>('0' + u % 10);
     u /= 10;
   } while (u != 0);
-  if (v < 0) put('-');
-  while (n > 0) put(digits[--n]);
+  if (v < 0) *--end = '-';
+  return end;
+}
+
+// Appends N characters that hold no line end.
+inline void emit(const char* p, std::size_t n) {
+  OutBuffer& o = g_ps.out;
+  if (o.size + n > OutBuffer::kCapacity) write_out();
+  std::memcpy(o.data.get() + o.size, p, n);
+  o.size += n;
+  g_ps.column += static_cast<std::int32_t>(n);
 }
 
 std::int32_t option(const InstructionRegister& ir, int k) { return ir.p[6 + k]; }
@@ -68,7 +77,6 @@ void initialise() {
   InstructionRegister& ir = g.ir;
   PsState& s = g_ps;
   s = PsState{};
-  s.out.reserve(kBlock + 1024);
   ir.p[4] = 0;
   ir.p[5] = 0;
   ir.p[6] = 683;
@@ -192,7 +200,9 @@ void control() {
 PsState& state() { return g_ps; }
 
 void put(char c) {
-  g_ps.out.push_back(c);
+  OutBuffer& o = g_ps.out;
+  if (o.size == OutBuffer::kCapacity) write_out();
+  o.data[o.size++] = c;
   g_ps.column = c == '\n' ? 0 : g_ps.column + 1;
 }
 
@@ -211,21 +221,21 @@ void line_break(std::int32_t limit) {
 
 void line_end() {
   put('\n');
-  if (g_ps.out.size() >= kBlock) write_out();
+  if (g_ps.out.size >= kBlock) write_out();
 }
 
 void put_int(std::int32_t v) {
-  put_digits(v);
-  put(' ');
+  char buf[24];
+  buf[23] = ' ';
+  const char* start = digits_before(buf + 23, v);
+  emit(start, static_cast<std::size_t>(buf + 24 - start));
 }
 
 void put_real(float v, int n) {
   static constexpr float kHalf[4] = {0.0f, 0.05f, 0.005f, 0.0005f};
-  const float a = std::fabs(v) + kHalf[n];
-  if (v < 0) put('-');
+  float a = std::fabs(v) + kHalf[n];
+  if (!(a < 9e18f)) a = 9e18f;  // no number of the page is near this
   const auto whole = static_cast<std::int64_t>(a);
-  put_digits(whole);
-  put(' ');
   float f = a - static_cast<float>(whole);
   char digits[3];
   int last = -1;
@@ -236,11 +246,28 @@ void put_real(float v, int n) {
     f -= static_cast<float>(d);
     if (d != 0) last = i;
   }
-  if (last < 0) return;
-  take_back();
-  put('.');
-  for (int i = 0; i <= last; ++i) put(digits[i]);
-  put(' ');
+  // Written straight into the buffer: this is the driver's hottest path.
+  OutBuffer& o = g_ps.out;
+  if (o.size + 32 > OutBuffer::kCapacity) write_out();
+  char* const start = o.data.get() + o.size;
+  char* p = start;
+  if (v < 0) *p++ = '-';
+  std::uint64_t u = static_cast<std::uint64_t>(whole);
+  int count = 1;
+  for (std::uint64_t t = u; t >= 10; t /= 10) ++count;
+  for (int i = count - 1; i >= 0; --i) {
+    p[i] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  }
+  p += count;
+  if (last >= 0) {
+    *p++ = '.';
+    for (int i = 0; i <= last; ++i) *p++ = digits[i];
+  }
+  *p++ = ' ';
+  const auto written = static_cast<std::size_t>(p - start);
+  o.size += written;
+  g_ps.column += static_cast<std::int32_t>(written);
 }
 
 void put_hex(std::int32_t byte) {
@@ -251,7 +278,7 @@ void put_hex(std::int32_t byte) {
 
 void take_back() {
   if (!g_ps.out.empty()) {
-    g_ps.out.pop_back();
+    --g_ps.out.size;
     --g_ps.column;
   }
 }

@@ -10,7 +10,11 @@ namespace blm::ps {
 
 namespace {
 
-float snap(float v) { return std::trunc(10 * v + 0.5f) / 10; }
+// To 0.1 unit, truncating toward zero.
+float snap(float v) {
+  if (!(std::fabs(v) < 1e15f)) return v;  // far off the page (or not a number): as it is
+  return static_cast<float>(static_cast<std::int64_t>(10 * v + 0.5f)) / 10;
+}
 
 Point snapped(Point p) { return {snap(p.x), snap(p.y)}; }
 

@@ -70,10 +70,10 @@ TEST_F(PostScriptTest, NumbersAreWrittenByTheOutputRules) {
   ps::put_real(2.613f, 3);
   ps::put_real(0.01171875f, 2);
   ps::put_hex(0xa7);
-  EXPECT_EQ(s.out, "-1234567 2.5 3 -0.25 0 2.613 0.01 a7");
+  EXPECT_EQ(s.out.view(), "-1234567 2.5 3 -0.25 0 2.613 0.01 a7");
   s.out.clear();
   ps::put_text("ab^^cd");
-  EXPECT_EQ(s.out, "ab\ncd");
+  EXPECT_EQ(s.out.view(), "ab\ncd");
   s.out.clear();
 }
 

@@ -13,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,17 @@ namespace blm::ps {
 
 struct Point {
   float x = 0, y = 0;
+};
+
+// Bytes not yet written to the file. Lines are short, so a block is written
+// out at the first line end beyond half the capacity.
+struct OutBuffer {
+  static constexpr std::size_t kCapacity = std::size_t{1} << 17;
+  std::unique_ptr<char[]> data = std::make_unique<char[]>(kCapacity);
+  std::size_t size = 0;
+  std::string_view view() const { return {data.get(), size}; }
+  bool empty() const { return size == 0; }
+  void clear() { size = 0; }
 };
 
 struct UserPattern {
@@ -31,7 +43,7 @@ struct UserPattern {
 struct PsState {
   // Output layer.
   std::int32_t fd = -1;
-  std::string out;        // bytes not yet written to the file
+  OutBuffer out;
   std::int32_t column = 0;
   std::int32_t pending_error = 0;
   bool write_failed = false;

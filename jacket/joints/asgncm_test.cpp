@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/numbering.h"
 #include "jacket/concepts/concepts.h"
 #include "jacket/joints/joint_commands.h"
@@ -267,7 +268,7 @@ TEST_F(AssignTest, PlainSegmentAndTheAttributeStep) {
 TEST_F(AssignTest, ManualNumberingAsksTheNumbersAndAutomaticNumberingComesBack) {
   build(std::vector<std::string>{"STUB", "BRACE", "1", "20", "500", "600"} + kOffered +
         std::vector<std::string>{""} + new_member("1", "20") + std::vector<std::string>{"END"});
-  PUTI(170, 1);
+  PUTI(ctl::kAssignManualNumbering, 1);
   SETAUT(1);
   ASGNCM(0, 0);
   EXPECT_TRUE(near3(at(500), {0.0f, 0.0f, 1.1f}));

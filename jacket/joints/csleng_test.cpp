@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 
+#include "control/main/ctlcodes.h"
 #include "jacket/joints/joint_test_support.h"
 #include "jacket/joints/tubular_joint.h"
 #include "modelling/elements/alignment.h"
@@ -89,8 +90,8 @@ TEST_F(SegmentLengthTest, StubAndCanLengthsAtARightAngledJoint) {
 
 TEST_F(SegmentLengthTest, MarginsComeFromTheCanAndStubParameters) {
   build(2.0f);
-  PUTR(228, 1.0f);  // can factor: 1.0 x 1.0 beats the least margin 0.3
-  PUTR(231, 2.0f);  // least stub margin beats 1.0 x 0.5
+  PUTR(ctl::kCanLengthFactor, 1.0f);  // can factor: 1.0 x 1.0 beats the least margin 0.3
+  PUTR(ctl::kMinStubLength, 2.0f);    // least stub margin beats 1.0 x 0.5
   std::int32_t status = 0;
   EXPECT_TRUE(near(length_of(can, status), 0.25f + 1.0f));
   EXPECT_TRUE(near(length_of(stub, status), 0.5f + 2.0f));

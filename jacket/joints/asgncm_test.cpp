@@ -137,7 +137,7 @@ TEST_F(AssignTest, CanJointGivesBothChordElementsTheFirstPipe) {
   EXPECT_TRUE(near3(at(100), {0.55f, 0.0f, 0.0f}));
   EXPECT_TRUE(near3(at(101), {-0.55f, 0.0f, 0.0f}));
   const std::int32_t can_pipe = link(10, 1, 8);
-  EXPECT_TRUE(near(joint::read_section(can_pipe).diameter(), 1.2f));
+  EXPECT_NEAR(joint::read_section(can_pipe).diameter(), 1.2f, 1.0e-4f);
   EXPECT_EQ(link(12, 1, 8), can_pipe);
   EXPECT_EQ(role_of(10), 2);
   EXPECT_EQ(role_of(12), 2);
@@ -187,8 +187,8 @@ TEST_F(AssignTest, ConeLengthFromTheDiametersOrTheAngle) {
     // The cone's pipe: mean diameter 1.7, the larger wall 0.05, a new
     // section under the next free number that is not in use.
     const joint::MemberSection s = joint::member_section(element_of(11));
-    EXPECT_TRUE(near(s.diameter(), 1.7f));
-    EXPECT_TRUE(near(s.thickness(), 0.05f));
+    EXPECT_NEAR(s.diameter(), 1.7f, 1.0e-4f);
+    EXPECT_NEAR(s.thickness(), 0.05f, 1.0e-4f);
     EXPECT_EQ(s.number, 3);
     EXPECT_EQ(command_state().next_section, 4);
     EXPECT_EQ(section_number_of(100), 7);
@@ -232,7 +232,7 @@ TEST_F(AssignTest, ExistingCanGetsItsNewSectionAndLengthWithoutASplit) {
     EXPECT_EQ(element_count(), 4);
     EXPECT_TRUE(near3(at(2), {c.seam, 0.0f, 0.0f}));
     const joint::MemberSection s = joint::member_section(element_of(10));
-    EXPECT_TRUE(near(s.diameter(), 1.2f));
+    EXPECT_NEAR(s.diameter(), 1.2f, 1.0e-4f);
     EXPECT_EQ(link(10, 2, 8), s.section);
     EXPECT_EQ(link(11, 1, 8), chord_section);
   }

@@ -473,6 +473,9 @@ void execute() {
       }
       break;
     }
+    case 7:
+      if (sub == 1) text(u);
+      break;
     case 8:
       switch (sub) {
         case 0: marker(u); break;

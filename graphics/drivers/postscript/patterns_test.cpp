@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/drivers/postscript/ps.h"
+#include "graphics/kernel/attributes/text.h"
 #include "graphics/kernel/grax_test_support.h"
 #include "graphics/kernel/instr.h"
 #include "graphics/kernel/options.h"
@@ -133,6 +134,67 @@ TEST_F(PsPatternTest, TwoColourBuiltInPatterns) {
   // 128 + 24 = pair 2 (a 2, b 1): red for the 0 bits, white for the 1
   // bits: red everywhere (25), green and blue where the design is 1 (0).
   EXPECT_THAT(fill(128 + 24), HasSubstr(" 25 0 0 "));
+}
+
+}  // namespace
+}  // namespace blm
+
+namespace blm {
+namespace {
+
+using namespace grax_test;
+using ::testing::HasSubstr;
+
+class PsTextTest : public PsPatternTest {
+ protected:
+  // Hardware text of CODES from (X, Y) along the x axis, cells W by H device
+  // units (the kernel's default body fractions 0.7 and 0.5 apply).
+  void text(float x, float y, const std::vector<std::int32_t>& codes, float w = 24, float h = 40,
+            bool move = true) {
+    const float s = ps::state().S;
+    if (move) send_point(1, x / s, y / s, 0);
+    send_point(9, x / s, (y + h) / s, 0);
+    send_point(5, (x + w * static_cast<float>(codes.size())) / s, y / s, 0);
+    TXTPCK(7, 1, codes.data(), static_cast<std::int32_t>(codes.size()));
+  }
+};
+
+TEST_F(PsTextTest, FontsStringsAndPlacement) {
+  open_ps(false);
+  SNDVAL(8, 13, 7);  // an outline font made from font 4
+  text(100, 100, {'A', 'B'});
+  std::string out = drawn();
+  EXPECT_THAT(out, HasSubstr("/Helvetica-Bold /GfE 4 Cfont /GfH 7 4 MfO\n"));
+  // Width 24 * 0.7 * 1.3717 / 0.7, height 40 * 0.5 * 1.3717.
+  EXPECT_THAT(out, HasSubstr("[32.92 0 0 27.43 0 0] 7 Sfont\n"));
+  EXPECT_THAT(out, HasSubstr("(AB) 0 100 100 GtX\n"));
+  // A second left-aligned text goes on where the first ended.
+  text(148, 100, {'C'}, 24, 40, false);
+  EXPECT_THAT(drawn(), HasSubstr("(C) 0 0 Gtx2\n"));
+  // Codes above 128 and national replacements as octal escapes.
+  SNDVAL(8, 13, 0);
+  text(100, 200, {200, 91, '(', ')', 92});
+  EXPECT_THAT(drawn(), HasSubstr("(\\310\\306\\(\\)\\330) "));
+  SNDVAL(8, 13, 18);
+  text(100, 300, {91});
+  out = drawn();
+  EXPECT_THAT(out, HasSubstr("/Symbol findfont ["));
+  EXPECT_THAT(out, HasSubstr("([) "));
+  // A cell under one device unit writes no string.
+  SNDVAL(8, 13, 2);
+  text(100, 400, {'x'}, 0.5f, 0.5f);
+  out = drawn();
+  EXPECT_THAT(out, HasSubstr("Cfont\n"));
+  EXPECT_EQ(out.find("(x)"), std::string::npos);
+}
+
+TEST_F(PsTextTest, LongStringsContinueOnTheNextLine) {
+  open_ps(false);
+  text(0, 0, std::vector<std::int32_t>(80, 'x'), 10, 20);
+  const std::string out = drawn();
+  EXPECT_THAT(out, HasSubstr("\\\n"));
+  std::istringstream in(out);
+  for (std::string line; std::getline(in, line);) EXPECT_LE(line.size(), 73u) << line;
 }
 
 }  // namespace

@@ -141,6 +141,10 @@ void end_path();
 void widen_box(float x, float y);
 void write_colour();
 
+// --- text (text.cpp) ------------------------------------------------------------
+// Text instruction with COUNT characters packed in the operand words.
+void text(std::int32_t count);
+
 // --- fill patterns and images (fill.cpp) --------------------------------------
 void define_user_pattern();
 void write_user_pattern(std::int32_t p);

@@ -12,9 +12,9 @@
 #include "graphics/drivers/contract.h"
 #include "graphics/kernel/entry.h"
 #include "graphics/kernel/errors.h"
-#include "graphics/kernel/hooks.h"
 #include "graphics/kernel/instr.h"
 #include "graphics/kernel/options.h"
+#include "graphics/kernel/segments/buffers.h"
 #include "graphics/kernel/state.h"
 
 namespace blm {
@@ -183,7 +183,7 @@ void CLRWRK(std::int32_t colour) {
   const std::int32_t kind = g.dev.slot[slot].storage_kind;
   if (kind == 1 || (kind > 2 && g.seg.chain_head != 0)) {
     std::int32_t arg = slot;
-    kernel_hooks().BUFOPR(4, arg);
+    BUFOPR(4, arg);
   }
 }
 

@@ -18,6 +18,9 @@ void DELPIC(std::int32_t segment);
 void VISPIC(std::int32_t segment, std::int32_t value);
 void LPSPIC(std::int32_t segment, std::int32_t value);
 void HGHPIC(std::int32_t segment, std::int32_t value);
+// Copies segment SEGMENT of the user-memory device into the open segment
+// (insert.h).
+void INSERT(std::int32_t segment);
 void INSCOL(std::int32_t value);
 void RETAIN(std::int32_t value);
 void LPSCTL(std::int32_t value);

@@ -91,9 +91,11 @@ void place(std::int32_t i) {
     room_y = from_bottom ? static_cast<float>(r.ph - ey - yoff) : static_cast<float>(ey - yoff);
   }
   std::int32_t width = 0, height = 0;
-  if (w.wmode == 1) width = trunc_int(room_x / 100.0f * static_cast<float>(w.width));
+  // Percentages of the room left; multiplied first, so that whole numbers
+  // of raster steps come out whole.
+  if (w.wmode == 1) width = trunc_int(room_x * static_cast<float>(w.width) / 100.0f);
   if (w.wmode == 3) width = by_unit(w.width, w.unit, r, i);
-  if (w.hmode == 1) height = trunc_int(room_y / 100.0f * static_cast<float>(w.height));
+  if (w.hmode == 1) height = trunc_int(room_y * static_cast<float>(w.height) / 100.0f);
   if (w.hmode == 3) height = by_unit(w.height, w.unit, r, i);
   if (w.wmode == 2) width = height;
   if (w.hmode == 2) height = width;

@@ -412,7 +412,12 @@ void INIDEV(std::int32_t) {
   if (!(entry != 0 && second_dummy)) {
     std::array<std::int32_t, 16> idata{};
     k.DATDEV(idata, 16, {}, 0);
-    if (idata[15] == 0 || idata[15] == 2) VPTWIN();
+    // A device without retained segments keeps the slot windows of the
+    // display, unless no display has given them yet.
+    std::array<float, 4> w{};
+    GETWIN(1, w);
+    const bool unset = !(w[1] > w[0] && w[3] > w[2]);
+    if (idata[15] == 0 || idata[15] == 2 || unset) VPTWIN();
     SCLPIC();
   }
   s.char_factor = 1.0f;

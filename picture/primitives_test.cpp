@@ -233,7 +233,6 @@ TEST_F(PrimitivesTest, NumbersAndLabelsNeedRoomForAllTheirCharacters) {
 TEST_F(PrimitivesTest, EqualValuesGiveOneLabelAtTheCentroid) {
   SCRSIZ(1, 0.01f);
   SCRSIZ(2, 0.01f);
-  const std::array<std::int32_t, 2> colours = {16, 4};
   picture_state().value_colour_count = 2;
   picture_state().value_colours = {16, 4};
   const std::array<float, 6> p = {-0.4f, 0, 0, 0.4f, 0.4f, 0};
@@ -252,7 +251,6 @@ TEST_F(PrimitivesTest, EqualValuesGiveOneLabelAtTheCentroid) {
   EXPECT_EQ(calls("LINE3").size(), 4u);
   EXPECT_NE(std::find(names().begin(), names().end(), "CHARC:-2.5@."), names().end());
   EXPECT_TRUE(ends_in_system_error([&] { DRWVAL(p, v, 2, 0, 0, 0, 2, 3, 0.001f); }, "DRWVAL"));
-  (void)colours;
 }
 
 TEST_F(PrimitivesTest, AxesSymbol) {

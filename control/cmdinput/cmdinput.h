@@ -157,6 +157,10 @@ std::int32_t CNVINT(std::string_view text, std::int32_t& status);
 float CNVREA(std::string_view text, std::int32_t& status);
 // Compact text form of VALUE, 24 characters, left-adjusted.
 std::string REAFMT(float value);
+// The form a real takes in the command log: the compact form when it reads
+// back to the same 32-bit value, else the shortest general form (up to nine
+// significant digits) that does; 24 characters, left-adjusted.
+std::string exact_real_text(float value);
 void PRMBLD(std::string& line, std::int32_t& used, std::string_view prompt, std::string_view deflt,
             std::int32_t hasdef);
 

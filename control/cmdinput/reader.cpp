@@ -387,7 +387,8 @@ void SHWLIN(std::string_view text) {
 void PRMOUT(std::int32_t unit, std::string_view prompt) {
   const CmdInputState& s = cmdin_state();
   if (s.PRMECH != 1) return;
-  const std::string text = " " + std::string(prompt);
+  std::string text(1, ' ');
+  text += prompt;
   bool opened = false;
   std::string name;
   if (unit == fio::kStdOut && fio::inquire_unit(unit, opened, name) == fio::kOk && name.empty()) {

@@ -102,6 +102,10 @@ void LOGOFF();
 // ---- Command-input files and the model-file name prompt ------------------
 
 void CMDFIL(std::int32_t unit, std::string_view ext);
+// True once a command-input file has been left before all of it was run
+// (an answer not accepted, a line too long, the file ending inside a
+// command): the run did not do all it was asked.
+bool command_file_cut_short();
 std::int32_t FRCEXT(std::string_view setting);
 void DBFPRM(std::string_view label, std::string& prefix, std::string& name, std::string& status,
             std::int32_t& given, std::int32_t& ierr);

@@ -96,7 +96,9 @@ void leave_command_file(std::string_view why) {
   std::int32_t before = 0, after = 0;
   fio::count_records(s.CURUNI, before, after);
   std::string where = "LINE " + std::to_string(before) + "; ";
-  where += after == 0 ? std::string("NO LINE AFTER IT") : std::to_string(after) + " LINES AFTER IT NOT READ";
+  where += after == 0   ? std::string("NO LINE AFTER IT")
+           : after == 1 ? std::string("1 LINE AFTER IT NOT READ")
+                        : std::to_string(after) + " LINES AFTER IT NOT READ";
   MSGPUT("READING OF COMMAND INPUT FILE STOPPED: " + std::string(why));
   MSGPUT("FILE: " + name);
   MSGPUT(where);

@@ -255,7 +255,7 @@ Go ask_name(Run& run, std::int32_t head_number) {
       piles::say("Name limited to 8 characters", 1);
     } else if (name_in_use(name)) {
       piles::say_name("The name $$$$$$$$ is used. Please give a new name", name, 1);
-    } else {
+    } else if (plain_name(name)) {  // says itself why not
       run.name = name;
       return Go::On;
     }

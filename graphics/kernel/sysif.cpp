@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <string_view>
 #include <thread>
 
 namespace blm {
@@ -83,8 +84,11 @@ void GetDateText(std::int32_t kind, std::string& text) {
 
 void HDRTXT(std::int32_t kind, std::string& text, std::int32_t& length) {
   GetDateText(kind, text);
-  if (kind == 1 && text.empty()) text = "KUVRA(GRAX-F)";
-  if (text.empty()) text = "?";
+  // Filled by length, not from a C string, to stay clear of a false
+  // -Wrestrict of g++ 12 in optimised builds.
+  constexpr std::string_view kSuite = "KUVRA(GRAX-F)";
+  if (kind == 1 && text.empty()) text.assign(kSuite.data(), kSuite.size());
+  if (text.empty()) text.assign(1, '?');
   length = static_cast<std::int32_t>(text.size());
 }
 

@@ -140,6 +140,9 @@ void make_member(std::string_view name, std::int32_t length, std::int32_t elemen
     DELVAR(kVirtualArrayType, elements);
     DELVAR(kVirtualArrayType, node_list);
   }
+  // A refused merge has said why; a failure of the model file must not
+  // pass unseen either.
+  if (status != 0 && status != 1) say("Not able to create member concept", 1);
 }
 
 // MEMBER from the command loop. Returns Ended::ByUser when the user ended

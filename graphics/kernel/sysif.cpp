@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
-#include <string_view>
 #include <thread>
 
 namespace blm {
@@ -72,7 +71,8 @@ void GetDateText(std::int32_t kind, std::string& text) {
   std::strftime(buf, sizeof buf, "%a %b %e %H:%M:%S %Y", &local);
   const std::string full(buf);  // 24 characters
   if (kind == 3) {
-    text = full.substr(0, 11) + full.substr(20, 4);
+    text.assign(full, 0, 11);
+    text.append(full, 20, 4);
   } else if (kind == 4) {
     text = full.substr(11, 8);
   } else if (kind == 5) {
@@ -84,11 +84,10 @@ void GetDateText(std::int32_t kind, std::string& text) {
 
 void HDRTXT(std::int32_t kind, std::string& text, std::int32_t& length) {
   GetDateText(kind, text);
-  // Filled by length, not from a C string, to stay clear of a false
-  // -Wrestrict of g++ 12 in optimised builds.
-  constexpr std::string_view kSuite = "KUVRA(GRAX-F)";
-  if (kind == 1 && text.empty()) text.assign(kSuite.data(), kSuite.size());
-  if (text.empty()) text.assign(1, '?');
+  if (text.empty()) {
+    const std::string_view fixed = kind == 1 ? "KUVRA(GRAX-F)" : "?";
+    text.assign(fixed.begin(), fixed.end());
+  }
   length = static_cast<std::int32_t>(text.size());
 }
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "reports/report_test_support.h"
@@ -36,7 +37,7 @@ class PrintCommandTest : public report_test::ReportTest {
     return window_lines();
   }
 
-  static void to_file() { PUTI(142, 0); }
+  static void to_file() { PUTI(ctl::kPrintDestination, 0); }
 
   // Gravity -9.81 in Z in load case LC.
   static void gravity_of(std::int32_t lc) {
@@ -88,7 +89,7 @@ TEST_F(PrintCommandTest, PrintFileNamedFromTheModelWithOneBanner) {
 TEST_F(PrintCommandTest, FixedPrintName) {
   small_model({"MATERIAL", "OVERVIEW", "END", "END"});
   to_file();
-  PUTI(143, 0);
+  PUTI(ctl::kPrintFileKind, 0);
   print();
   EXPECT_FALSE(std::filesystem::exists(path("M.LIS")));
   EXPECT_TRUE(std::filesystem::exists(path("PRINT")));
@@ -150,7 +151,7 @@ TEST_F(PrintCommandTest, EmptyElementSelectionAsksAgain) {
 TEST_F(PrintCommandTest, PrintFileThatCannotBeOpened) {
   small_model({"STATUS", "END"});
   to_file();
-  PUTC(4, "no-such-folder/");
+  PUTC(ctl::kFilePrefix, "no-such-folder/");
   print();
   EXPECT_TRUE(said("ERROR WHEN OPENING PRINT      FILE"));
 }

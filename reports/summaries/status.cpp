@@ -6,6 +6,7 @@
 #include <string>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "reports/page_frame.h"
@@ -112,7 +113,7 @@ void integer(std::array<std::string, kLines>& block, std::size_t line, std::int3
 // A file name of the model's files: the first 44 characters into columns
 // 35-78.
 void file_name(std::string& line, std::string_view kind, std::int32_t extension_item) {
-  const std::string prefix = char_item(4, 40), name = char_item(8, 40);
+  const std::string prefix = char_item(ctl::kFilePrefix, 40), name = char_item(ctl::kModelFileName, 40);
   FILHOK("PUT-IDENT", kind, prefix, name);
   std::string full(90, ' ');
   BLDFNM(prefix, name, char_item(extension_item, 10), full);
@@ -220,13 +221,14 @@ void PRISTA(std::int32_t mode, std::int32_t screen, std::int32_t /*page_length*/
   std::array<std::string, kLines> block;
   for (std::size_t k = 0; k < kLines; ++k) block[k] = labelled(kLabels[k]);
 
-  file_name(block[kModelFile - 1], "BELMOKAR-MODEL", 15);
-  file_name(block[kLogFile - 1], "BELMOKAR-COM-LOG", 17);
+  file_name(block[kModelFile - 1], "BELMOKAR-MODEL", ctl::kModelExtension);
+  file_name(block[kLogFile - 1], "BELMOKAR-COM-LOG", ctl::kJournalExtension);
   std::int32_t type = 0, index = 0, status = 0;
   WHCSEL(type, index, status);
   if (status != 0 || type < 0) return;
   integer(block, kSuperElement, type);
-  constexpr std::array<std::int32_t, 3> kToleranceItems = {201, 204, 202};
+  constexpr std::array<std::int32_t, 3> kToleranceItems = {
+      ctl::kCoordinateTolerance, ctl::kAngleTolerance, ctl::kUnitVectorTolerance};
   for (std::size_t k = 0; k < 3; ++k)
     REAFLD(block[kTolerances - 1 + k], 35, 48, letter, decimals, real_item(kToleranceItems[k]));
 

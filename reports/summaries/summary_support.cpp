@@ -2,8 +2,6 @@
 #include "reports/summaries/summary_support.h"
 
 #include <algorithm>
-#include <cmath>
-#include <limits>
 
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -54,16 +52,6 @@ std::array<float, 3> inertia_about_origin(std::span<const float, 3> inertia,
   return {inertia[0] + mass * (c[1] * c[1] + c[2] * c[2]),
           inertia[1] + mass * (c[0] * c[0] + c[2] * c[2]),
           inertia[2] + mass * (c[0] * c[0] + c[1] * c[1])};
-}
-
-std::int32_t rounded(float value) {
-  const double r = std::round(static_cast<double>(value));
-  if (std::isnan(r)) return 0;
-  if (r >= static_cast<double>(std::numeric_limits<std::int32_t>::max()))
-    return std::numeric_limits<std::int32_t>::max();
-  if (r <= static_cast<double>(std::numeric_limits<std::int32_t>::min()))
-    return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(r);
 }
 
 std::int32_t load_case_count() {

@@ -54,10 +54,6 @@ void put_tag(std::string& line, std::string_view tag);
 std::array<float, 3> inertia_about_origin(std::span<const float, 3> inertia,
                                           std::span<const float, 3> c, float mass);
 
-// VALUE rounded to the nearest integer, halves away from zero, clamped to
-// the INTEGER range.
-std::int32_t rounded(float value);
-
 // ---- load cases and loads ---------------------------------------------------------
 
 // Codes of the three load lists of a load case.

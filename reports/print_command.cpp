@@ -17,7 +17,6 @@
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
 #include "control/main/ctlcodes.h"
-#include "control/main/mainloop.h"
 #include "control/main/startup.h"
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"

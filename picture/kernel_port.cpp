@@ -5,7 +5,10 @@
 // the kernel's routine instead.
 #include "picture/kernel_port.h"
 
+#include "graphics/kernel/attributes/colour.h"
+#include "graphics/kernel/attributes/text.h"
 #include "graphics/kernel/devices.h"
+#include "graphics/kernel/fill/polygon.h"
 #include "graphics/kernel/geometry/lines.h"
 #include "graphics/kernel/geometry/transform.h"
 #include "graphics/kernel/options.h"
@@ -29,18 +32,19 @@ bool kernel_device_open(std::int32_t code) {
 std::int32_t kernel_last_error() { return grax_state().err.last_special.number; }
 void kernel_clear_last_error() { grax_state().err.last_special.number = 0; }
 
+// One colour-table entry; the module always asks for the definition to be
+// sent.
+void define_hls(std::int32_t index, float hue, float lightness, float saturation, std::int32_t) {
+  const std::array<float, 1> h = {hue}, l = {lightness}, s = {saturation};
+  COTHLS(index, h, l, s, 1);
+}
+
+void polygon3(const float* x, const float* y, const float* z, std::int32_t n, std::int32_t flag) {
+  const auto count = static_cast<std::size_t>(n < 0 ? 0 : n);
+  POLY3({x, count}, {y, count}, {z, count}, n, flag);
+}
+
 // --- not in the kernel yet ----------------------------------------------------
-// Text, colour and polygon output.
-void no_poly(const float*, const float*, const float*, std::int32_t, std::int32_t) {}
-void no_index(std::int32_t) {}
-void no_hls(std::int32_t, float, float, float, std::int32_t) {}
-void no_point(float, float) {}
-void no_pattern_size(float, float, float) {}
-void no_hatch(std::int32_t, float) {}
-void no_text(std::string_view) {}
-void no_chars(std::span<const std::int32_t>, std::int32_t) {}
-void no_number(std::int32_t, std::int32_t) {}
-void no_sizes(float, float) {}
 // Picture buffers.
 void no_buffer(std::int32_t) {}
 // Device windows.
@@ -89,22 +93,23 @@ KernelPort defaults() {
   k.LINE = LINE;
   k.LINE3 = LINE3;
 
+  k.POLY3 = polygon3;
+  k.COTIND = COTIND;
+  k.COTHLS = define_hls;
+  k.PIREF = PIREF;
+  k.PISIZ = PISIZ;
+  k.HTCDEF = HTCDEF;
+  k.PITYP = PITYP;
+  k.CHARC = CHARC;
+  k.CHARA = CHARA;
+  k.CHARI = CHARI;
+  k.CSIZES = CSIZES;
+  k.CSIZEL = CSIZEL;
+  k.CESCAP = CESCAP;
+  k.CLANG = CLANG;
+  k.CFONT = CFONT;
+
   k.SELBUF = no_buffer;
-  k.POLY3 = no_poly;
-  k.COTIND = no_index;
-  k.COTHLS = no_hls;
-  k.PIREF = no_point;
-  k.PISIZ = no_pattern_size;
-  k.HTCDEF = no_hatch;
-  k.PITYP = no_index;
-  k.CHARC = no_text;
-  k.CHARA = no_chars;
-  k.CHARI = no_number;
-  k.CSIZES = no_sizes;
-  k.CSIZEL = no_sizes;
-  k.CESCAP = no_index;
-  k.CLANG = no_index;
-  k.CFONT = no_index;
   k.NITDWI = no_window3;
   k.RSZDWI = no_window4;
   k.MOVDWI = no_window5;

@@ -173,6 +173,37 @@ TEST_F(ZoomTest, CrossHairZoomWaitsForTwoPositions) {
   EXPECT_EQ(lines[1].v, (std::vector<float>{0.6f, 1.0f, 4}));
 }
 
+TEST_F(ZoomTest, OnTheScreenABoxIsDraggedOrTwoPositionsClicked) {
+  open_screen();
+  // Dragged: the locator request gives where the box starts, the read of
+  // the locator where it ended.
+  fake().positions = {{0.6f, 0.3f}, {0.8f, 0.5f}};
+  std::array<float, 2> p1{}, p2{};
+  ASSERT_TRUE(GETTWO(p1, p2));
+  EXPECT_EQ(p2, (std::array<float, 2>{0.6f, 0.3f}));
+  EXPECT_EQ(p1, (std::array<float, 2>{0.8f, 0.5f}));
+  EXPECT_TRUE(calls("INWAIT").empty());
+  EXPECT_EQ(calls("ECHTOL")[0].v, (std::vector<float>{211, 8}));  // a rubber-band box
+
+  // Clicked: no more than two resolution steps (0.0028 across) between
+  // press and release; the second position is waited for.
+  fake().calls.clear();
+  fake().positions = {{0.6f, 0.3f}, {0.602f, 0.3f}, {0.8f, 0.5f}};
+  ASSERT_TRUE(GETTWO(p1, p2));
+  EXPECT_EQ(p1, (std::array<float, 2>{0.602f, 0.3f}));
+  EXPECT_EQ(p2, (std::array<float, 2>{0.8f, 0.5f}));
+  EXPECT_EQ(calls("INWAIT").size(), 1u);
+
+  // With the picture window open, positions outside its drawing area are
+  // asked again.
+  picture_state().interaction_on = 1;
+  fake().input_window = 5;
+  fake().calls.clear();
+  fake().positions = {{0.1f, 0.1f}, {0.2f, 0.2f}};
+  EXPECT_FALSE(GETTWO(p1, p2));
+  EXPECT_EQ(calls("REQLOC").size(), 2u);
+}
+
 TEST_F(ZoomTest, AWaitWithoutASecondPositionZoomsNothing) {
   open_screen();
   ACTDEV(1);

@@ -237,8 +237,14 @@ bool open_slot(std::int32_t index, std::int32_t entry) {
   const std::int32_t code = slot.code;
   const std::int32_t kernel_code = code == kDummySecond ? kDummy : code;
   std::int32_t colour_type = (code == kDummy || code == kDummySecond) ? 6 : 1;
-  device_options(code, colour_type);
-  k.NITDEV(kernel_code);
+  // A device the kernel still holds (the module was started again) is
+  // taken as it is: the kernel would refuse to open it twice.
+  if (k.device_open(kernel_code)) {
+    k.SELDEV(kernel_code);
+  } else {
+    device_options(code, colour_type);
+    k.NITDEV(kernel_code);
+  }
   if (!k.device_open(kernel_code) || k.last_error() == 23) {
     if (kernel_code == kDummy) {
       MSGPUT("THE DUMMY DEVICE CANNOT BE OPENED");

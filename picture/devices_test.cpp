@@ -270,6 +270,15 @@ TEST_F(DevicesTest, PlotDeviceOptions) {
                                {2, 0}, {3, 0}, {4, 0}, {5, 0}, {6, 0}, {7, 0}, {8, 0}, {9, 0}, {10, 1}}));
 }
 
+TEST_F(DevicesTest, ADeviceTheKernelStillHoldsIsTakenAsItIs) {
+  fake().open = {1};  // left open before the module was started again
+  INIDEV(0);
+  EXPECT_TRUE(calls("NITDEV").empty());
+  ASSERT_EQ(calls("SELDEV").size(), 1u);
+  EXPECT_EQ(slots(), (Slots{{1, 3}, {-1, 0}, {-1, 0}, {-1, 0}}));
+  EXPECT_FALSE(said("Cannot open"));
+}
+
 TEST_F(DevicesTest, ReselectingAnOpenDevice) {
   picture_state().slot[1].code = 72;
   INIDEV(0);

@@ -15,6 +15,7 @@
 #include "graphics/kernel/errtext.h"
 #include "graphics/kernel/instr.h"
 #include "graphics/kernel/segments/buffers.h"
+#include "graphics/kernel/segments/library.h"
 #include "platform/fio/fio.h"
 #include "runtime/util/seam.h"
 #include "runtime/util/util.h"
@@ -208,6 +209,7 @@ void GSHUTD() {
   g.dev.current_slot = 0;
   g.dev.current_driver = 0;
   if (g.seg.buffer_system == 2) release_buffers();
+  G1LIB(5, 0);
   g.started = 0;
   g.seg.chain_head = 0;
 }

@@ -6,6 +6,7 @@
 #include "graphics/kernel/devices.h"
 #include "graphics/kernel/errors.h"
 #include "graphics/kernel/segments/buffers.h"
+#include "graphics/kernel/segments/library.h"
 #include "graphics/kernel/segments/store.h"
 #include "graphics/kernel/state.h"
 
@@ -54,6 +55,10 @@ void SNDINS() {
     if (status != 1 || g.seg.storage_mode == 0) {
       gerrep(error_code(23, 3), status);
       return;
+    }
+    if (g.seg.storage_mode == 2) {  // the staging array of a library file is full
+      G1LIB(4, 0);
+      continue;
     }
     std::int32_t result = -1;
     if (g.seg.buffer_system == 2) BUFOPR(6, result);

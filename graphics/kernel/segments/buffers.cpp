@@ -109,8 +109,9 @@ void clear_register() {
   for (int i = 1; i <= 6; ++i) ir.p[i] = 0;
 }
 
-// Store switches by the current device's segment-storage kind.
-void set_switches_by_kind() {
+}  // namespace
+
+void set_store_switches() {
   GraxState& g = grax_state();
   const std::int32_t slot = g.dev.current_slot;
   const std::int32_t kind = slot > 0 ? g.dev.slot[slot].storage_kind : 0;
@@ -121,6 +122,15 @@ void set_switches_by_kind() {
     g.seg.record_and_send = 1;
   }
 }
+
+void reset_store_switches() {
+  GraxState& g = grax_state();
+  g.seg.draw_while_recording = 1;
+  g.seg.record = 0;
+  g.seg.record_and_send = 0;
+}
+
+namespace {
 
 // The announcement of an open record for control 66.
 void announce(std::int32_t area, std::int32_t record, std::int32_t room, std::int32_t used) {
@@ -191,7 +201,7 @@ void begin_record(std::int32_t segment) {
   const std::int32_t p = Area(best)[kFree];
   g.seg.open_record = p;
   announce(best, p, f - 1, 2);
-  set_switches_by_kind();
+  set_store_switches();
 }
 
 // Operation 2.
@@ -209,9 +219,7 @@ void end_record(std::int32_t used) {
     a[kFree] = p + u;
     a[kLowWater] = std::min(a[kLowWater], f - u);
   }
-  g.seg.draw_while_recording = 1;
-  g.seg.record = 0;
-  g.seg.record_and_send = 0;
+  reset_store_switches();
   g.seg.open_record = 0;
 }
 
@@ -449,7 +457,7 @@ void record_notice(std::int32_t area, std::int32_t record, std::int32_t mode, st
     g.seg.record_and_send = sw[2];
   } else {
     sw = {g.seg.record, g.seg.draw_while_recording, g.seg.record_and_send};
-    set_switches_by_kind();
+    set_store_switches();
     if (g.dev.current_slot > 0) {
       g.ir.p[1] = a.abs(record);
       g.ir.p[2] = mode;

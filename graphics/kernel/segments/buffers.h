@@ -67,6 +67,11 @@ std::int32_t reader_read(std::span<std::int32_t> words, std::int32_t n);
 bool copy_area_words(std::int32_t area, std::int32_t k, std::span<std::int32_t> array,
                      std::int32_t n, char direction);
 
+// Store switches of the emission path while a record is open, by the
+// current device's segment-storage kind; and back after its end.
+void set_store_switches();
+void reset_store_switches();
+
 // Frees every area of every picture buffer (library shutdown).
 void release_buffers();
 

@@ -14,6 +14,7 @@
 #include "graphics/kernel/instr.h"
 #include "graphics/kernel/segments/area.h"
 #include "graphics/kernel/segments/buffers.h"
+#include "graphics/kernel/segments/library.h"
 #include "graphics/kernel/segments/store.h"
 #include "graphics/kernel/state.h"
 
@@ -126,6 +127,8 @@ void BGNPIC(std::int32_t segment) {
   if (stores_segments(g)) {
     if (g.seg.storage_mode == 1)
       begin_record(segment);
+    else if (g.seg.storage_mode == 2)
+      G1LIB(1, segment);
     else
       gerrep(error_code(5, 3), segment);
   } else if (kind == 2 && g.seg.retain == 1) {
@@ -164,7 +167,10 @@ void end_segment() {
     g.ir.p[1] = 0;
     SNDCTL(1, 69);
     std::int32_t words = g.ir.p[1];
-    if (g.seg.storage_mode == 1) BUFOPR(2, words);
+    if (g.seg.storage_mode == 1)
+      BUFOPR(2, words);
+    else if (g.seg.storage_mode == 2)
+      G1LIB(2, 0);
   }
   g.seg.detectable = 1;
   g.open_segment = 0;
@@ -198,6 +204,8 @@ void DELPIC(std::int32_t segment) {
     if (g.seg.storage_mode == 1) {
       std::int32_t arg = segment;
       BUFOPR(3, arg);
+    } else if (g.seg.storage_mode == 2) {
+      G1LIB(3, segment);
     } else {
       gerrep(error_code(9, 2), segment);
     }

@@ -6,9 +6,9 @@
 //    blocks of the word space are kept in ascending order of handle and
 //    never overlap, with a gap of unused addresses between neighbours, so an
 //    address one past a block belongs to no block.
-//  - Handles only grow; the counter starts again only when the address
-//    range is used up and no block lives, so a handle kept after its block
-//    was freed meets no other block in the meantime.
+//  - Handles only grow until the address range is used up; only then are
+//    the gaps between live blocks reused, so a handle kept after its block
+//    was freed meets no other block for a long time.
 #include <algorithm>
 #include <limits>
 #include <new>
@@ -50,18 +50,33 @@ void AllocBytes(std::int64_t n, std::int32_t& address) {
   if (words > kMaxWords) return;
   auto& b = blocks();
   constexpr std::int64_t kLast = std::numeric_limits<std::int32_t>::max();
-  if (g_next + words + kGap > kLast && b.empty()) g_next = kFirstHandle;
-  if (g_next + words + kGap > kLast) return;
+  // Handles grow; only when the range is used up are the gaps between the
+  // live blocks taken, first from the bottom.
+  auto end_of = [](const MemoryBlock& m) {
+    return std::int64_t{m.base} + static_cast<std::int64_t>(m.words.size()) + kGap;
+  };
+  auto fits = [&](std::int64_t base, std::vector<MemoryBlock>::iterator next) {
+    const bool after_previous = next == b.begin() || end_of(*(next - 1)) <= base;
+    return after_previous && base + words + kGap <= (next == b.end() ? kLast : next->base);
+  };
+  std::int64_t base = g_next;
+  auto at = std::upper_bound(b.begin(), b.end(), base,
+                             [](std::int64_t a, const MemoryBlock& m) { return a < m.base; });
+  if (!fits(base, at)) {
+    base = kFirstHandle;
+    for (at = b.begin(); at != b.end() && !fits(base, at); ++at) base = std::max(base, end_of(*at));
+    if (!fits(base, at)) return;
+  }
   MemoryBlock block;
-  block.base = static_cast<std::int32_t>(g_next);
+  block.base = static_cast<std::int32_t>(base);
   try {
     block.words.assign(static_cast<std::size_t>(words), 0);
   } catch (const std::bad_alloc&) {
     return;
   }
-  g_next += words + kGap;
+  g_next = base + words + kGap;
   address = block.base;
-  b.push_back(std::move(block));
+  b.insert(at, std::move(block));
 }
 
 void FreeBlock(std::int32_t address) {

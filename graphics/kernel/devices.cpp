@@ -128,6 +128,7 @@ void NITDEV(std::int32_t device) {
   r.max_pattern = highest_index(r.cap2, 128);
   r.max_hatch = highest_index(r.cap2, 2048);
   r.device_window = 1;
+  g.store.update[static_cast<std::size_t>(s)] = -1;  // a new device has no picture state yet
   r.hatch_defined.fill(0);
   r.pattern_defined.fill(0);
   r.driver_error_reported = 0;

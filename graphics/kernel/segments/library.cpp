@@ -206,8 +206,16 @@ std::int32_t lookup(Descriptor& d, std::int32_t segment, bool create, Entry& at)
   std::int32_t r = d[16 + chain];
   Entry free_entry;
   std::int32_t last = 0;
-  for (std::int32_t pages = 0; r != 0; ++pages) {
-    if (pages > (1 << 20)) return kFailed;  // a looping chain
+  // A chain that comes back to a page is damaged: Brent's test remembers
+  // the page at every power of two.
+  std::int32_t remembered = -1, power = 1, steps = 0;
+  while (r != 0) {
+    if (r == remembered) return kFailed;
+    if (++steps == power) {
+      remembered = r;
+      power *= 2;
+      steps = 0;
+    }
     const int k = page(d, r, 0);
     if (k < 0) return kFailed;
     for (std::int32_t e = 1; e <= kEntries; ++e) {
@@ -490,19 +498,20 @@ std::int32_t library_read(std::int32_t segment, std::int32_t position, std::span
   if (position - 1 + n > word(k, 3)) return kPastEnd;
   // Follow the chain to the page holding POSITION, then on.
   std::int32_t sequence = (position - 1) / kPageData + 1, offset = (position - 1) % kPageData;
-  for (std::int32_t s = 1; s < sequence; ++s) {
+  // Each page carries its sequence number, so a damaged chain is noticed
+  // before it is followed round.
+  auto next = [&](std::int32_t expected) {
     k = page(*d, word(k, 0), segment);
-    if (k < 0) return kFailed;
-  }
-  for (std::int32_t done = 0; done < n;) {
+    return k >= 0 && word(k, 2) == expected;
+  };
+  for (std::int32_t s = 2; s <= sequence; ++s)
+    if (!next(s)) return kFailed;
+  for (std::int32_t done = 0; done < n; ++sequence) {
     const std::int32_t take = std::min(kPageData - offset, n - done);
     std::copy_n(slot(k).page.begin() + 4 + offset, take, words.begin() + done);
     done += take;
     offset = 0;
-    if (done < n) {
-      k = page(*d, word(k, 0), segment);
-      if (k < 0) return kFailed;
-    }
+    if (done < n && !next(sequence + 1)) return kFailed;
   }
   return kDone;
 }

@@ -211,7 +211,8 @@ void end_record(std::int32_t used) {
   if (p != 0) {
     Area a(g.seg.current_area);
     const std::int32_t f = a[p];
-    const std::int32_t u = std::clamp(used == 0 ? 2 : used, 2, f - 1);
+    // A device cannot have used more than the room it was given.
+    const std::int32_t u = std::clamp(used == 0 ? 2 : used, 2, std::max(2, f - 1));
     // A record deleted while it was open was counted with its room.
     if (a[p + 1] == 0) a[kDeleted] -= f - u;
     a[p + u] = f - u;

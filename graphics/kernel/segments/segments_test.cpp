@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/kernel/errors.h"
+#include "graphics/kernel/segments/redraw.h"
 #include "graphics/kernel/segments/segments_test_support.h"
 
 namespace blm {
@@ -116,6 +117,17 @@ TEST_F(SegmentApiTest, AttributesAreKeptInTheTagAndSentAsInstructions) {
   EXPECT_THAT(second, ElementsAre(514, 1, 257, 2, 32767, 32767, 257));
   // Each was announced to the device by a record-location notice.
   EXPECT_EQ(grax_state().store.ann_record, at.record);
+}
+
+TEST_F(SegmentApiTest, RedrawOnADeviceThatKeepsNothingIsTheDriversBusiness) {
+  open_device(0);
+  REDRAW();
+  Trace all;
+  for (const auto& r : recording(1).log) all.push_back(text_of(r));
+  EXPECT_EQ(all, (Trace{"8.10/2", "8.10/0", "C71", "C71"}));
+  // No background device can be selected in this system.
+  BACDRW();
+  EXPECT_THAT(report(14), ElementsAre(14, 2, 0));
 }
 
 }  // namespace

@@ -155,10 +155,11 @@ TEST_F(RenoptTest, ProfileCriterionTakesAShorterProfileOfAWiderBand) {
 }
 
 // The model above (N = 6, node 3 with four neighbours) with less work
-// space. Slots: (L - 25) / 6 words per node. 36: below two; 48: three, too
-// few for node 3; 49: four, but after compaction 9 words are left, fewer
-// than 3N; 61: 18 words left, too few for the reordering behind the loose
-// node (a third of 17 is below 6).
+// space. Before the lists 4N + 1 = 25 words; the slots take the 12 node
+// pairs of the six beams. 20: not even room for the fixed part, the nodes
+// keep their numbers; 36: one word short for the slots; 54: 17 words left
+// behind the lists, fewer than 3N; 55: 18 words left, too few for the
+// reordering behind the loose node (a third of 17 is below 6).
 TEST_F(RenoptTest, ShortWorkSpaceFailsAndSaysHowShort) {
   struct Case {
     std::int32_t length, status;
@@ -167,13 +168,13 @@ TEST_F(RenoptTest, ShortWorkSpaceFailsAndSaysHowShort) {
     bool renumbered;  // to node-chain order
   };
   const Case cases[] = {
-      {36, -1, "  INSUFFICIENT WORK SPACE       36 INTEGER WORDS",
+      {20, -1, "  INSUFFICIENT WORK SPACE       20 INTEGER WORDS",
        "     0 MAXDEG  GPSKCA:    0 ERROR        0 SPACE", false},
-      {48, -2, "  INSUFFICIENT WORK SPACE       48 INTEGER WORDS",
+      {36, -1, "  INSUFFICIENT WORK SPACE       36 INTEGER WORDS",
        "     0 MAXDEG  GPSKCA:    0 ERROR        0 SPACE", true},
-      {49, -3, "  INSUFFICIENT WORK SPACE       49 INTEGER WORDS",
+      {54, -3, "  INSUFFICIENT WORK SPACE       54 INTEGER WORDS",
        "     4 MAXDEG  GPSKCA:    0 ERROR        0 SPACE", true},
-      {61, -4, "  INSUFFICIENT WORK SPACE       61 INTEGER WORDS",
+      {55, -4, "  INSUFFICIENT WORK SPACE       55 INTEGER WORDS",
        "     4 MAXDEG  GPSKCA:  101 ERROR        1 SPACE", true},
   };
   for (const Case& c : cases) {
@@ -190,6 +191,34 @@ TEST_F(RenoptTest, ShortWorkSpaceFailsAndSaysHowShort) {
     const std::vector<std::int32_t> chain_order = {1, 2, 3, 4, 5, 6};
     EXPECT_EQ(internal_numbers(6), c.renumbered ? chain_order : optimised);
   }
+}
+
+// The work length for any model: the six beams above need 4N + 2 = 26,
+// 12 list words (two per beam) and 6N + 3 = 39 for the reordering.
+TEST_F(RenoptTest, WorkLengthFollowsTheNodePairsOfTheElements) {
+  model(6, {{3, 5}, {1, 3}, {1, 2}, {3, 2}, {2, 4}, {4, 3}});
+  EXPECT_EQ(renumber_work_length(), 26 + 12 + 39);
+  const Outcome r = optimise(1, static_cast<std::int32_t>(renumber_work_length()));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.profile_after, 6);
+}
+
+// A hub node with 600 beams to nodes numbered away from it: slots as wide
+// as the hub's list for every node would need 601 x 600 words; sized from
+// the beams the lists take 1,200 and the whole work 4N + 2 + 1,200 + 6N + 3.
+TEST_F(RenoptTest, HubNodeIsRenumberedInLinearWorkSpace) {
+  Beams beams;
+  for (int leaf = 2; leaf <= 601; ++leaf) beams.push_back({leaf, 1});
+  model(601, beams);
+  const std::int64_t length = renumber_work_length();
+  EXPECT_EQ(length, 4 * 601 + 2 + 1200 + 6 * 601 + 3);
+  const Outcome r = optimise(0, static_cast<std::int32_t>(length));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.result[1], 600);
+  // Node 1 first: every leaf is 1..600 positions after it, bandwidth 600.
+  // Any numbering of a star has the hub 300 away from some leaf at best.
+  EXPECT_EQ(r.band_before, 600);
+  EXPECT_LE(r.band_after, r.band_before);
 }
 
 TEST_F(RenoptTest, ModelWithoutNodesIsLeftAlone) {

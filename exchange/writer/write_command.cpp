@@ -4,6 +4,8 @@
 #include "exchange/writer/write_command.h"
 
 #include <array>
+#include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -109,9 +111,11 @@ bool ask_not_negative(std::string_view title, std::int32_t deflt, std::int32_t& 
   }
 }
 
+// The command goes into the log once it has written something, so that a
+// replay of the log writes it again (the loop does not journal WRITE).
 void journal() {
-  WRILOG();
   JOURON();
+  WRILOG();
 }
 
 // Opens the plain-text file PREFIX + NAME + ".INP" as a new file; reports
@@ -252,8 +256,9 @@ std::int32_t dimension_code() {
   }
 }
 
-// Renumbers the nodes for OPTION (bandwidth or profile); false when the
-// model has no nodes.
+// Renumbers the nodes for OPTION (bandwidth or profile), in a work space
+// sized for the model; false when the model has no nodes. A renumbering
+// that fails is reported: the file then goes out in the stored order.
 bool renumber(std::int32_t option) {
   std::int32_t nodes = 0, entries = 0;
   NUMNOD(nodes, entries);
@@ -264,10 +269,32 @@ bool renumber(std::int32_t option) {
     return false;
   }
   std::array<std::int32_t, 13> result{};
-  std::vector<std::int32_t> work(200000, 0);
-  std::int32_t band_before = 0, band_after = 0, profile_before = 0, profile_after = 0, status = 0;
-  RENOPT(option == kBandwidth ? 0 : 1, 13, result, 1, 200000, work, band_before, band_after,
-         profile_before, profile_after, status);
+  std::int32_t band_before = 0, band_after = 0, profile_before = 0, profile_after = 0;
+  std::int32_t status = -3;
+  const std::int64_t needed = renumber_work_length();
+  std::vector<std::int32_t> work;
+  bool room = needed <= std::numeric_limits<std::int32_t>::max();
+  if (room) {
+    try {
+      work.assign(static_cast<std::size_t>(needed), 0);
+    } catch (const std::bad_alloc&) {
+      room = false;
+    }
+  }
+  if (room) {
+    RENOPT(option == kBandwidth ? 0 : 1, 13, result, 1, static_cast<std::int32_t>(needed), work,
+           band_before, band_after, profile_before, profile_after, status);
+  } else {
+    MSGPUT("OPTIMIZATION FAILED:");
+    MSGPUT("  NO ROOM FOR $$$$$$$$$$$$$ INTEGER WORDS OF WORK SPACE");
+    MSGINT(static_cast<std::int32_t>(std::min<std::int64_t>(needed, std::numeric_limits<std::int32_t>::max())));
+    MSGUSE(-1);
+  }
+  if (status != 0) {
+    MSGPUT("NODES NOT RENUMBERED: THE INTERFACE FILE IS WRITTEN");
+    MSGPUT("WITH THE NODES IN THEIR STORED ORDER");
+    MSGUSE(2);
+  }
   return true;
 }
 

@@ -274,8 +274,15 @@ void WBELFI(std::span<float> values, std::int32_t length, std::int32_t dimension
 
 void WGUNIV(std::span<float> values, std::int32_t length, float tolerance, std::int32_t dimension,
             std::int32_t unit, std::int32_t form, std::int32_t& cards, std::int32_t& status) {
+  WGUNIV(values, length, tolerance, dimension, unit, form, cards, status, nullptr);
+}
+
+void WGUNIV(std::span<float> values, std::int32_t length, float tolerance, std::int32_t dimension,
+            std::int32_t unit, std::int32_t form, std::int32_t& cards, std::int32_t& status,
+            LocalSystemCounts* counts) {
   (void)length;
   const std::int32_t elements = element_count();
+  if (counts != nullptr) counts->assign(static_cast<std::size_t>(elements) + 1, -1);
   std::int32_t defaulted = 0;
   for (std::int32_t i = 1; i <= elements; ++i) {
     if (TRMNAT() != 0) return;
@@ -289,6 +296,7 @@ void WGUNIV(std::span<float> values, std::int32_t length, float tolerance, std::
     if (dimension == 2 && plane_type(type) == -1) continue;
 
     const LocalSystems s = local_systems(element, tolerance, "WGUNIV");
+    if (counts != nullptr) (*counts)[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(s.count);
     if (s.defaulted) ++defaulted;
     if (s.count == 0) {
       std::int32_t own = 0;
@@ -314,6 +322,12 @@ void WGUNIV(std::span<float> values, std::int32_t length, float tolerance, std::
 void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
             std::int32_t dimension, float tolerance, std::int32_t unit, std::int32_t form,
             std::int32_t& unconnected, std::int32_t& status) {
+  WGELR1(values, length, option, dimension, tolerance, unit, form, unconnected, status, nullptr);
+}
+
+void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
+            std::int32_t dimension, float tolerance, std::int32_t unit, std::int32_t form,
+            std::int32_t& unconnected, std::int32_t& status, const LocalSystemCounts* counts) {
   (void)length;
   unconnected = 0;
   MissingProperty no_section(-18, -19), no_thickness(-38, -39), no_material(-16, -17),
@@ -381,9 +395,12 @@ void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
       values[10] = per_node_field(element, nodes, 9, eccentricity_number, lists);
 
       if (base == 15 || base == 23) {
-        const LocalSystems s = local_systems(element, tolerance, "WGELR1");
-        values[11] = s.count == 0 ? 0.0f : s.count == 1 ? as_real(i) : -1.0f;
-        if (s.count == 3)
+        std::int32_t systems = -1;
+        if (counts != nullptr && static_cast<std::size_t>(i) < counts->size())
+          systems = (*counts)[static_cast<std::size_t>(i)];
+        if (systems < 0) systems = local_systems(element, tolerance, "WGELR1").count;
+        values[11] = systems == 0 ? 0.0f : systems == 1 ? as_real(i) : -1.0f;
+        if (systems == 3)
           for (std::int32_t k = 0; k < 3; ++k) lists.push_back(as_real(i + k * elements));
       } else {
         std::int32_t transformation = kNone;

@@ -6,6 +6,8 @@ need=()
 [ -f /usr/include/png.h ] || need+=(libpng-dev)
 [ -f /usr/include/sqlite3.h ] || need+=(libsqlite3-dev)
 [ -d /usr/include/benchmark ] || need+=(libbenchmark-dev)
+# The PostScript tests have ghostscript check and render what the driver wrote.
+command -v gs >/dev/null || need+=(ghostscript)
 # The write benchmark compares the node orderings with the graph library's.
 [ -f /usr/include/boost/graph/king_ordering.hpp ] || need+=(libboost-graph-dev)
 if [ ${#need[@]} -gt 0 ]; then

@@ -7,6 +7,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "modelling/elements/geometry.h"
@@ -29,7 +30,7 @@ constexpr std::int32_t kPlaneSelection = 4;
 
 float angle_tolerance() {
   float tol = 0.0f;
-  GETR(204, tol);
+  GETR(ctl::kAngleTolerance, tol);
   return tol;
 }
 

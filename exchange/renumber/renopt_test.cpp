@@ -221,6 +221,40 @@ TEST_F(RenoptTest, HubNodeIsRenumberedInLinearWorkSpace) {
   EXPECT_LE(r.band_after, r.band_before);
 }
 
+// A square grid of 200 x 200 = 40,000 nodes made the even rows first, then
+// the odd ones, so that neighbours in a column lie some 100 rows apart in
+// the chain: the work space sized for it holds the graph, the numbering is
+// stored, and the bandwidth comes down to the width of a row (every node
+// of a row-by-row numbering reaches back 200 to its neighbour below).
+TEST_F(RenoptTest, GridOf40000NodesIsRenumbered) {
+  constexpr int kSide = 200;
+  begin({});
+  std::vector<int> rows;
+  for (int j = 0; j < kSide; j += 2) rows.push_back(j);
+  for (int j = 1; j < kSide; j += 2) rows.push_back(j);
+  for (int j : rows)
+    for (int i = 0; i < kSide; ++i)
+      node(1 + i + kSide * j, static_cast<float>(i), static_cast<float>(j), 0.0f);
+  int number = 0;
+  for (int j = 0; j < kSide; ++j)
+    for (int i = 0; i < kSide; ++i) {
+      const int a = 1 + i + kSide * j;
+      if (i + 1 < kSide) element(15, ++number, node_of(a), node_of(a + 1));
+      if (j + 1 < kSide) element(15, ++number, node_of(a), node_of(a + kSide));
+    }
+  const std::int64_t length = renumber_work_length();
+  // 4N + 2, two list entries per beam, 6N + 3.
+  EXPECT_EQ(length, 4 * 40000 + 2 + 2 * 2 * kSide * (kSide - 1) + 6 * 40000 + 3);
+  const Outcome r = optimise(0, static_cast<std::int32_t>(length));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.result[0], 40000);
+  EXPECT_EQ(r.result[10], 1);
+  // Even row j is chain block j / 2, row j + 1 block 100 + j / 2: 100 rows
+  // of 200 between a node and its neighbour.
+  EXPECT_EQ(r.band_before, 100 * kSide);
+  EXPECT_EQ(r.band_after, kSide);
+}
+
 TEST_F(RenoptTest, ModelWithoutNodesIsLeftAlone) {
   model(0, {});
   const Outcome r = optimise(0, 200000);

@@ -62,8 +62,13 @@ RoadEnd unavailable_road(LoopState& loop);
 void report_unavailable(std::string_view function);
 
 // The main program body, run once after BLMINI. Its result is the exit
-// code: 0 after a normal run, 1 when no model file could be opened.
+// code: 0 after a normal run, 1 when no model file could be opened or a
+// file the run was asked for could not be written.
 std::int32_t BLMMAI();
+
+// A file the run was asked for (the interface file of WRITE) could not be
+// written: the run ends with exit code 1, so that an unattended run says so.
+void note_failed_output();
 
 // The command loop; FLAG must be non-zero (else system error "MS5048").
 // Returns at the end of input or after EXIT.

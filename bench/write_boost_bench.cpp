@@ -36,6 +36,11 @@
 
 #include "control/cmdinput/state.h"
 #include "exchange/renumber/renumber.h"
+#include "exchange/writer/element_records.h"
+#include "exchange/writer/load_records.h"
+#include "exchange/writer/node_records.h"
+#include "exchange/writer/property_refs.h"
+#include "exchange/writer/set_records.h"
 #include "exchange/writer/writer_frame.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -257,6 +262,36 @@ void BM_WriteRenumbered(benchmark::State& state) {
   state.counters["bandwidth"] = band;
 }
 
+// One record family at a time, to see where the time of BM_Write goes.
+void BM_Family(benchmark::State& state) {
+  model(static_cast<std::int32_t>(state.range(0)));
+  const std::string file = scratch("family.fem").string();
+  std::array<float, 599> values{};
+  std::array<std::int32_t, 2> index{};
+  std::int32_t cards = 0, status = 0, flag = 0, count = 0;
+  for (auto _ : state) {
+    fio::OpenSpec spec;
+    spec.file = file;
+    spec.status = "REPLACE";
+    spec.form = "FORMATTED";
+    if (fio::open(kFileUnit, spec) != 0) std::abort();
+    switch (state.range(1)) {
+      case 0: WGNODE(values, 599, 2, 3, kFileUnit, 1, cards, status); break;
+      case 1: WGCOOR(values, 599, 3, kFileUnit, 1, cards, status); break;
+      case 2: WGELM1(values, 599, 2, 3, kFileUnit, 1, flag, count, status); break;
+      case 3: WGUNIV(values, 599, 0.001f, 3, kFileUnit, 1, cards, status); break;
+      case 4: WGELR1(values, 599, 2, 3, 0.001f, kFileUnit, 1, flag, status); break;
+      case 5: WNLOAD(values, 599, 0.001f, 3, kFileUnit, 2, index, 1, status); break;
+      case 6: WELOAD(values, 599, 0.001f, 3, kFileUnit, 2, index, 1, flag, status); break;
+      case 7: WSET(1, values, 599, 3, kFileUnit, 1, "BELMOKAR", 8, cards, status); break;
+    }
+    fio::close(kFileUnit);
+  }
+  static constexpr const char* kNames[] = {"GNODE", "GCOORD", "GELMNT1", "GUNIVEC",
+                                           "GELREF1", "node loads", "element loads", "sets"};
+  state.SetLabel(kNames[state.range(1)]);
+}
+
 // The renumbering alone, for the bandwidth (0) and the profile (1).
 void BM_Renumber(benchmark::State& state) {
   const Grid& g = model(static_cast<std::int32_t>(state.range(0)));
@@ -364,6 +399,7 @@ void BM_Orderings(benchmark::State& state) {
 BENCHMARK(BM_Write)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BufferedWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteRenumbered)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Family)->ArgsProduct({{100000}, {0, 1, 2, 3, 4, 5, 6, 7}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Renumber)->ArgsProduct({{10000, 100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Orderings)->Arg(10000)->Arg(40000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -9,6 +9,7 @@
 #include "exchange/writer/property_refs.h"
 
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 #include "control/cmdinput/cmdinput.h"
@@ -73,6 +74,24 @@ std::int32_t transformation_number(std::int32_t transformation) {
   GTRNP(transformation, number, t);
   return number;
 }
+
+// Numbers of the records elements refer to, read once per record: the
+// same few sections, materials, hinges and eccentricities serve many
+// elements.
+class NumberMemo {
+ public:
+  explicit NumberMemo(std::int32_t (*read)(std::int32_t)) : read_(read) {}
+  std::int32_t operator()(std::int32_t pointer) {
+    if (pointer == kNone) return 0;
+    const auto [at, fresh] = known_.try_emplace(pointer, 0);
+    if (fresh) at->second = read_(pointer);
+    return at->second;
+  }
+
+ private:
+  std::int32_t (*read_)(std::int32_t);
+  std::unordered_map<std::int32_t, std::int32_t> known_;
+};
 
 // The row vector E times the 3 x 3 matrix M (stored by columns).
 std::array<float, 3> row_times(const float* e, const float* m) {
@@ -153,7 +172,7 @@ Check check_of(std::int32_t base) {
 // Per-node references of code CODE (9 eccentricity, 10 hinge) by number:
 // the field (0, the one number, or -1) and the list that -1 announces.
 float per_node_field(std::int32_t element, std::int32_t nodes, std::int32_t code,
-                     std::int32_t (*number_of)(std::int32_t), std::vector<float>& list) {
+                     NumberMemo& number_of, std::vector<float>& list) {
   std::vector<float> numbers;
   std::int32_t with = 0, only = 0;
   for (std::int32_t k = 1; k <= nodes; ++k) {
@@ -334,6 +353,8 @@ void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
       no_sandwich(-16, -17);
   const std::int32_t elements = element_count();
   std::int32_t cards = 0;
+  NumberMemo materials(material_number), sections(section_number), hinges(hinge_number),
+      eccentricities(eccentricity_number), transformations(transformation_number);
   {
     WriterProgress bar("GELREF1", elements);
     std::vector<float> lists;
@@ -361,14 +382,14 @@ void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
       GELIP(element, 0, 7, material);
       GELIP(element, 0, 138, sandwich);
       values[0] = as_real(i);
-      values[1] = as_real(material_number(material));
+      values[1] = as_real(materials(material));
       std::fill_n(values.begin() + 2, 6, 0.0f);
 
       // Sections: one for the element, or one per node when node 2 has
       // its own; a general sandwich takes the field instead.
       std::int32_t first_section = kNone;
       if (nodes >= 1) GELIP(element, 1, 8, first_section);
-      values[8] = as_real(section_number(first_section));
+      values[8] = as_real(sections(first_section));
       if (first_section != kNone && nodes >= 2) {
         std::int32_t second = kNone;
         GELIP(element, 2, 8, second);
@@ -376,7 +397,7 @@ void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
           for (std::int32_t k = 1; k <= nodes; ++k) {
             std::int32_t section = kNone;
             GELIP(element, k, 8, section);
-            lists.push_back(as_real(section_number(section)));
+            lists.push_back(as_real(sections(section)));
           }
           values[8] = -1.0f;
         }
@@ -391,8 +412,8 @@ void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
         }
         values[8] = as_real(number);
       }
-      values[9] = per_node_field(element, nodes, 10, hinge_number, lists);
-      values[10] = per_node_field(element, nodes, 9, eccentricity_number, lists);
+      values[9] = per_node_field(element, nodes, 10, hinges, lists);
+      values[10] = per_node_field(element, nodes, 9, eccentricities, lists);
 
       if (base == 15 || base == 23) {
         std::int32_t systems = -1;
@@ -405,7 +426,7 @@ void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
       } else {
         std::int32_t transformation = kNone;
         GELIP(element, 0, 3, transformation);
-        values[11] = as_real(transformation_number(transformation));
+        values[11] = as_real(transformations(transformation));
       }
       if (lists.size() + 12 > values.size()) MSGSYS("WGELR1");
       std::copy(lists.begin(), lists.end(), values.begin() + 12);

@@ -85,21 +85,33 @@ double shortest(float v) {
 // without a decimal (infinities, NaN) are left to that path (false).
 bool edit_field(float v, char* out) {
   if (!std::isfinite(v)) return false;
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
-  const char* p = buf;
-  const bool negative = *p == '-';
-  if (negative) ++p;
   char digits[9];
   std::size_t n = 0;
-  for (; p < r.ptr && *p != 'e'; ++p)
-    if (*p != '.') {
-      if (n == sizeof digits) return false;
-      digits[n++] = *p;
-    }
-  if (p == r.ptr) return false;
   int exponent = 0;
-  std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exponent);
+  const bool negative = std::signbit(v);
+  if (std::fabs(v) < 16777216.0f && v == std::trunc(v)) {
+    // A whole number below 2^24 is held exactly, and no decimal of fewer
+    // digits reads back to it: its shortest decimal is its own digits.
+    auto u = static_cast<std::uint32_t>(std::fabs(v));
+    char reversed[9];
+    do {
+      reversed[n++] = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u != 0);
+    for (std::size_t k = 0; k < n; ++k) digits[k] = reversed[n - 1 - k];
+    exponent = v == 0.0f ? 0 : static_cast<int>(n) - 1;
+  } else {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    const char* p = buf + (negative ? 1 : 0);
+    for (; p < r.ptr && *p != 'e'; ++p)
+      if (*p != '.') {
+        if (n == sizeof digits) return false;
+        digits[n++] = *p;
+      }
+    if (p == r.ptr) return false;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exponent);
+  }
   if (exponent <= -100 || exponent >= 100) return false;
   std::memset(out, ' ', 16);
   out[1] = negative ? '-' : ' ';

@@ -115,7 +115,15 @@ TEST_F(Records, CardFieldsAreTheGeneralEditOfTheShortestDecimal) {
   std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 1.4e-45f, -1.4e-45f, 1.17549435e-38f,
                                3.4028235e38f, -3.4028235e38f, 9.99999999e-5f, 1.0e-5f, 99999.99f,
                                0.5f, 123456789.0f, 16777217.0f, 1.0e10f, -2.5e-3f};
+  // Whole numbers about the edge of those held exactly (2^24).
+  for (float w : {7.0f, -42.0f, 100.0f, 123456.0f, 9999999.0f, 10000000.0f, 16777215.0f,
+                  16777216.0f, -16777215.0f, 33554432.0f, 123456792.0f})
+    values.push_back(w);
   std::uint32_t bits = 0x12345678u;
+  for (int k = 0; k < 2000; ++k) {
+    bits = bits * 1664525u + 1013904223u;
+    values.push_back(static_cast<float>(static_cast<std::int32_t>(bits % 33554432u) - 16777216));
+  }
   while (values.size() < 20000) {
     bits = bits * 1664525u + 1013904223u;  // all exponents and mantissas in turn
     const float v = std::bit_cast<float>(bits);

@@ -323,7 +323,10 @@ std::int32_t BLMMAI() {
     seam.RELDEV(0);
     code = last_save_status() == 0 ? 0 : 1;
   }
-  if (failed_output()) code = 1;
+  if (code == 0 && failed_output()) code = 1;
+  // The model is saved; the code tells a script that not all of the
+  // command-input file was run.
+  if (code == 0 && command_file_cut_short()) code = kExitCommandFileCutShort;
   PRGSTP(text_item(ctl::kProgramName, 8));
   return code;
 }

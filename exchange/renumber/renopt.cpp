@@ -277,8 +277,9 @@ void RENOPT(std::int32_t criterion, std::int32_t nres, std::span<std::int32_t> r
     fill = clamp32(100 * (static_cast<i64>(edges) + n) / n2);
     if (fill > kFillLimit) status = -7;
   }
-  i64 free_begin = 0;
+  i64 free_begin = 0, slots = 0;
   if (status == 0) {
+    slots = static_cast<i64>(g.start[n]) - 1;
     free_begin = g.end();
     if (g.room - free_begin < 6 * static_cast<i64>(n) + 3) {
       RENCMP(g);
@@ -305,7 +306,9 @@ void RENOPT(std::int32_t criterion, std::int32_t nres, std::span<std::int32_t> r
            profile ? 1 : 0, free_length, std::span<i32>(numbering, n), space_area, band, prof,
            error, space);
     if (error != 0) status = error < 100 ? -5 : -4;
-    used = clamp32(static_cast<i64>(n) * max_degree + 4 * static_cast<i64>(n) + 2 + space - 1);
+    // The fixed part, then the slots or the lists and the reordering's
+    // words behind them, whichever reached further.
+    used = clamp32(4 * static_cast<i64>(n) + 1 + std::max(slots, free_begin + std::max(space, 0)));
     const bool better = profile ? prof < profile_before : band < band_before;
     if (status == 0 && better) {
       accepted = 1;

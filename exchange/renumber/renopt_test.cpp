@@ -68,7 +68,9 @@ TEST_F(RenoptTest, PathOutOfOrderIsRenumberedAlongThePath) {
   // 100 (8 + 5) / 25 = 52.
   EXPECT_EQ(r.result[0], 5);
   EXPECT_EQ(r.result[1], 2);
-  EXPECT_EQ(r.result[2], 5 * 2 + 4 * 5 + 2 + r.result[4] - 1);
+  // Used: 4N + 1 fixed words, the 8 list words of the four beams and the
+  // reordering's words behind them.
+  EXPECT_EQ(r.result[2], 4 * 5 + 1 + 8 + r.result[4]);
   EXPECT_EQ(r.result[3], 0);
   EXPECT_GE(r.result[4], 2 * 5);
   EXPECT_EQ(r.result[8], 0);

@@ -290,10 +290,12 @@ void LinePass::run() {
     ymin_order_[static_cast<std::size_t>(o.ymin_pos[static_cast<std::size_t>(p)])] = p;
   }
   // Per column: polygons starting in or before it, and ending before it;
-  // likewise per row. A maximum beyond the last column never ends.
+  // likewise per row. A maximum beyond the last column never ends. A
+  // polygon that reaches a cell boundary counts in the cell beyond it too,
+  // where lines lying on that boundary are filed.
   std::array<std::int32_t, kCells + 1> start_x{}, end_x{}, start_y{}, end_y{};
   auto end_cell = [](float g, float size) {
-    return std::max(0, static_cast<int>(std::trunc((static_cast<double>(g) - 0.001) / size)));
+    return std::max(0, static_cast<int>(std::trunc((static_cast<double>(g) + 0.001) / size)));
   };
   for (const Polygon& pg : s_.polygons) {
     ++start_x[static_cast<std::size_t>(cell_of(pg.box.xmin, 0.001f, s_.cell_w))];

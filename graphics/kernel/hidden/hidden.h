@@ -8,7 +8,8 @@
 // normalised device coordinates times 1000, z towards the viewer.
 //
 // What the module needs of the kernel goes through hidden_kernel.h; the
-// kernel calls the routines below.
+// kernel calls the routines below (the collection hooks through its
+// KernelHooks, which NITHID fills).
 #pragma once
 
 #include <cstdint>
@@ -46,16 +47,11 @@ void HIDPOL(std::span<const float> x, std::span<const float> y, std::span<const 
 // newest polygon, when it is still waiting for them.
 void HIDHAT(float angle, float spacing);
 
-// Services for the kernel's own state handling.
-
-// Library start-up: not initiated, hidden processing off, stores released.
+// The module's set-up: stores released, back faces dropped. (Whether it is
+// initiated and whether hidden processing is on are the kernel's flags.)
 void hidden_reset();
-// The hidden processing flag, which the kernel's line and polygon workers
-// test and the polygon worker saves, clears and restores.
-std::int32_t hidden_processing();
-void set_hidden_processing(std::int32_t on);
-// A new picture segment has begun: overflow and complexity errors may be
-// reported again.
+// A new picture segment has begun: store overflows and complexity errors
+// may be reported again.
 void hidden_picture_begun();
 
 }  // namespace blm

@@ -1,69 +1,69 @@
+// The hidden-line module's view of the kernel: its state block and API
+// routines. Calls the module makes for itself are taken out of the entry
+// check's count by the module (bookkeeping).
 #include "graphics/kernel/hidden/hidden_kernel.h"
 
-#include <array>
-#include <numbers>
+#include "graphics/kernel/attributes/colour.h"
+#include "graphics/kernel/entry.h"
+#include "graphics/kernel/errors.h"
+#include "graphics/kernel/fill/polygon.h"
+#include "graphics/kernel/geometry/lines.h"
+#include "graphics/kernel/geometry/transform.h"
+#include "graphics/kernel/state.h"
 
 namespace blm {
 namespace {
 
-// The stand-alone kernel: attributes that the setters and COTIND/HTCDEF
-// change, and output that goes nowhere.
-struct StandAlone {
-  std::int32_t colour = 1;
-  HiddenInterior interior;
-  std::array<float, 8> angles{};
-  std::int32_t clipping = 0;
-  std::int32_t routine = 0;
-  std::int32_t calls = 0;
-
-  StandAlone() {
-    constexpr float pi = std::numbers::pi_v<float>;
-    angles = {3 * pi / 4, pi / 2, pi / 4, 0, 7 * pi / 8, 5 * pi / 8, 3 * pi / 8, pi / 8};
-  }
-};
-
-StandAlone& alone() {
-  static StandAlone s;
-  return s;
-}
-
 HiddenKernelSeam defaults() {
-  alone() = StandAlone();
   HiddenKernelSeam s;
-  s.ENTCHK = [](std::int32_t routine, std::int32_t) -> std::int32_t {
-    alone().routine = routine;
-    ++alone().calls;
-    return 1;
+  s.ENTCHK = ENTCHK;
+  s.GERREP = GERREP;
+  s.initiated = [] { return grax_state().first_use[1]; };
+  s.set_initiated = [](std::int32_t on) { grax_state().first_use[1] = on; };
+  s.processing = [] { return grax_state().hidden; };
+  s.set_processing = [](std::int32_t on) { grax_state().hidden = on; };
+  s.viewing = [](HiddenViewing& out) {
+    const Geometry& g = grax_state().geo;
+    for (int i = 0; i < 3; ++i) {
+      out.window_range[i] = g.window[static_cast<std::size_t>(2 * i)];
+      out.window_centre[i] = g.window[static_cast<std::size_t>(2 * i + 1)];
+      out.viewport_range[i] = g.viewport[static_cast<std::size_t>(2 * i)];
+      out.viewport_centre[i] = g.viewport[static_cast<std::size_t>(2 * i + 1)];
+    }
   };
-  s.GERREP = [](std::int32_t, std::int32_t&) {};
-  s.viewing = [](HiddenViewing& out) { out = HiddenViewing(); };
-  s.colour = [] { return alone().colour; };
-  s.line_mode = []() -> std::int32_t { return 1; };
-  s.interior = [](HiddenInterior& out) { out = alone().interior; };
-  s.set_interior = [](const HiddenInterior& in) { alone().interior = in; };
+  s.colour = [] { return grax_state().colour.index; };
+  s.line_mode = [] { return grax_state().line.mode; };
+  s.interior = [](HiddenInterior& out) {
+    const FillState& f = grax_state().fill;
+    out = HiddenInterior{f.interior_type, f.hatch_mode, f.hatch_spacing, f.edge_colour};
+  };
+  s.set_interior = [](const HiddenInterior& in) {
+    FillState& f = grax_state().fill;
+    f.interior_type = in.type;
+    f.hatch_mode = in.hatch_mode;
+    f.hatch_spacing = in.hatch_spacing;
+    f.edge_colour = in.edge_colour;
+  };
   s.hatch_angle = [](std::int32_t index) {
-    return index >= 3 && index <= 10 ? alone().angles[index - 3] : 0.0f;
+    return index >= 3 && index <= 10 ? grax_state().fill.hatch_angle[static_cast<std::size_t>(index)] : 0.0f;
   };
-  s.clipping = [] { return alone().clipping; };
-  s.set_clipping = [](std::int32_t on) { alone().clipping = on; };
+  s.clipping = [] { return grax_state().line.clipping; };
+  s.set_clipping = [](std::int32_t on) { grax_state().line.clipping = on; };
   s.bookkeeping = [](std::int32_t& routine, std::int32_t& calls) {
-    routine = alone().routine;
-    calls = alone().calls;
+    routine = grax_state().err.block.routine;
+    calls = grax_state().err.block.call;
   };
   s.set_bookkeeping = [](std::int32_t routine, std::int32_t calls) {
-    alone().routine = routine;
-    alone().calls = calls;
+    grax_state().err.block.routine = routine;
+    grax_state().err.block.call = calls;
   };
-  s.COTIND = [](std::int32_t index) { alone().colour = index; };
-  s.HTCDEF = [](std::int32_t index, float angle) {
-    if (index >= 3 && index <= 10) alone().angles[index - 3] = angle;
-  };
-  s.LINE3 = [](float, float, float, std::int32_t) {};
-  s.POLY3 = [](std::span<const float>, std::span<const float>, std::span<const float>,
-               std::int32_t, std::int32_t) {};
-  s.BGNTRN = [] {};
-  s.IDEN = [] {};
-  s.ENDTRN = [] {};
+  s.COTIND = COTIND;
+  s.HTCDEF = HTCDEF;
+  s.LINE3 = LINE3;
+  s.POLY3 = POLY3;
+  s.BGNTRN = BGNTRN;
+  s.IDEN = IDEN;
+  s.ENDTRN = ENDTRN;
   return s;
 }
 
@@ -85,6 +85,10 @@ void install_hidden_kernel(const HiddenKernelSeam& h) {
   HiddenKernelSeam& s = seam();
   take(s.ENTCHK, h.ENTCHK);
   take(s.GERREP, h.GERREP);
+  take(s.initiated, h.initiated);
+  take(s.set_initiated, h.set_initiated);
+  take(s.processing, h.processing);
+  take(s.set_processing, h.set_processing);
   take(s.viewing, h.viewing);
   take(s.colour, h.colour);
   take(s.line_mode, h.line_mode);

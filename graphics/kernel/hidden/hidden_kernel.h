@@ -1,12 +1,12 @@
 // What the hidden-line module needs of the rest of the graphics kernel: the
-// entry check and error reporter, the window and viewport, the current
+// entry check and error reporter, its two flags in the library state block
+// (initiated, hidden processing), the window and viewport, the current
 // attributes it saves and restores around a pass, and the output routines
 // through which it draws the visible pieces.
 //
-// The kernel fills this table at start-up with install_hidden_kernel().
-// Until then the defaults stand in for a kernel with a unit window and
-// viewport, colour index 1, the start-up interior attributes and hatch
-// table, and no output: the module can be driven and tested on its own.
+// The defaults are the kernel itself. Tests put a recording kernel in
+// their place with install_hidden_kernel(), so that the module can be
+// driven and watched on its own.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +35,12 @@ struct HiddenKernelSeam {
   std::int32_t (*ENTCHK)(std::int32_t routine, std::int32_t level) = nullptr;
   // Error reporter: CODE = error number * 10 + severity.
   void (*GERREP)(std::int32_t code, std::int32_t& value) = nullptr;
+  // The module's first-use flag (1 after the first NITHID) and the hidden
+  // processing flag, which the kernel's line and polygon workers test.
+  std::int32_t (*initiated)() = nullptr;
+  void (*set_initiated)(std::int32_t on) = nullptr;
+  std::int32_t (*processing)() = nullptr;
+  void (*set_processing)(std::int32_t on) = nullptr;
   void (*viewing)(HiddenViewing& out) = nullptr;
   // Current colour index and the mode word of the line being drawn.
   std::int32_t (*colour)() = nullptr;
@@ -66,7 +72,7 @@ const HiddenKernelSeam& hidden_kernel();
 // Takes the non-null members of HOOKS.
 void install_hidden_kernel(const HiddenKernelSeam& hooks);
 
-// Back to the stand-alone defaults (for tests).
+// Back to the kernel (for tests).
 void reset_hidden_kernel();
 
 }  // namespace blm

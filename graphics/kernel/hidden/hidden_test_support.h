@@ -1,5 +1,5 @@
 // Test support for the hidden-line module: a kernel that records what the
-// module asks of it, and helpers that collect polygons and lines given in
+// module asks of it (in place of the real one), and helpers that collect polygons and lines given in
 // grid units (the recording kernel's window and viewport are the unit cube,
 // so window coordinates are grid units / 1000).
 #pragma once
@@ -41,6 +41,8 @@ struct Fake {
   std::int32_t routine = 0;
   std::int32_t call_count = 0;
   std::int32_t depth = 0;  // transformation stack
+  std::int32_t initiated = 0;
+  std::int32_t processing = 0;
   bool segment_open = true;
   HiddenViewing viewing;
   bool record_interior = false;
@@ -68,6 +70,10 @@ inline void install_fake() {
     return level == 0 && !fake().segment_open ? 0 : 1;
   };
   k.GERREP = [](std::int32_t code, std::int32_t& value) { fake().errors.push_back({code, value}); };
+  k.initiated = [] { return fake().initiated; };
+  k.set_initiated = [](std::int32_t on) { fake().initiated = on; };
+  k.processing = [] { return fake().processing; };
+  k.set_processing = [](std::int32_t on) { fake().processing = on; };
   k.viewing = [](HiddenViewing& v) { v = fake().viewing; };
   k.colour = [] { return fake().colour; };
   k.line_mode = [] { return fake().line_mode; };

@@ -54,7 +54,7 @@ void INSHID(std::span<const std::int32_t> modes, std::int32_t count) {
   const HiddenKernelSeam& k = hidden_kernel();
   if (k.ENTCHK(262, 0) == 0) return;
   hidden::HiddenState& s = hidden::state();
-  if (s.initiated == 0) {
+  if (k.initiated() == 0) {
     hidden::report(90, 1, 0);
     return;
   }
@@ -63,9 +63,9 @@ void INSHID(std::span<const std::int32_t> modes, std::int32_t count) {
   HiddenInterior interior;
   k.interior(interior);
   const float angle3 = k.hatch_angle(3);
-  const std::int32_t processing = s.processing;
+  const std::int32_t processing = k.processing();
   const std::int32_t clipping = k.clipping();
-  s.processing = 0;
+  k.set_processing(0);
   k.set_clipping(0);
   HiddenInterior no_edges = interior;
   no_edges.edge_colour = -1;
@@ -105,7 +105,7 @@ void INSHID(std::span<const std::int32_t> modes, std::int32_t count) {
   }
 
   k.bookkeeping(routine, calls);
-  s.processing = processing;
+  k.set_processing(processing);
   k.set_clipping(clipping);
   if (k.colour() != colour) k.COTIND(colour);
   k.set_interior(interior);

@@ -39,22 +39,22 @@ TEST(Lifecycle, BeforeNithidInshidAndHidctlReportError90AndChangeNothing) {
   ASSERT_EQ(fake().errors.size(), 2u);
   EXPECT_EQ(fake().errors[0][0], 901);
   EXPECT_EQ(fake().errors[1][0], 901);
-  EXPECT_EQ(hidden_processing(), 0);
+  EXPECT_EQ(fake().processing, 0);
   EXPECT_TRUE(fake().calls.empty());
   BFACEV(1);  // accepted before NITHID
   EXPECT_EQ(state().backface, 0);
   EXPECT_EQ(fake().errors.size(), 2u);
   NITHID();
   EXPECT_EQ(state().backface, 1);
-  EXPECT_EQ(hidden_processing(), 1);
+  EXPECT_EQ(fake().processing, 1);
 }
 
 TEST_F(Inshid, HidctlSuspendsAndResumesCollectionKeepingTheStores) {
   rect(100, 100, 200, 200, 10);
   HIDCTL(0);
-  EXPECT_EQ(hidden_processing(), 0);
+  EXPECT_EQ(fake().processing, 0);
   HIDCTL(1);
-  EXPECT_EQ(hidden_processing(), 1);
+  EXPECT_EQ(fake().processing, 1);
   EXPECT_EQ(state().polygons.size(), 1u);
   EXPECT_TRUE(fake().errors.empty());
 }
@@ -140,7 +140,7 @@ TEST_F(Inshid, PassLeavesColourHatchTransformationAndSwitchesAsFound) {
   EXPECT_FLOAT_EQ(fake().angles[0], static_cast<float>(3 * kPi / 4));
   EXPECT_EQ(fake().clipping, 1);
   EXPECT_EQ(fake().depth, 0);
-  EXPECT_EQ(hidden_processing(), 1);
+  EXPECT_EQ(fake().processing, 1);
   // Only INSHID's own entry is counted.
   EXPECT_EQ(fake().call_count, 41);
   EXPECT_EQ(fake().routine, 262);

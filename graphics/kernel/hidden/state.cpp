@@ -2,6 +2,7 @@
 #include "graphics/kernel/hidden/hidden.h"
 #include "graphics/kernel/hidden/hidden_kernel.h"
 #include "graphics/kernel/hidden/state.h"
+#include "graphics/kernel/hooks.h"
 
 namespace blm {
 namespace hidden {
@@ -38,14 +39,30 @@ void hidden_reset() {
   hidden::clear_lines();
 }
 
-std::int32_t hidden_processing() { return state().processing; }
-
-void set_hidden_processing(std::int32_t on) { state().processing = on; }
-
 void hidden_picture_begun() { state().reported.fill(false); }
 
+namespace {
+
+// The kernel hands its primitives to the module through its hooks.
+void plug_into_kernel() {
+  KernelHooks h;
+  h.HIDLIN = HIDLIN;
+  h.HIDPOL = [](const float* x, const float* y, const float* z, std::int32_t n, std::int32_t fill) {
+    const auto m = static_cast<std::size_t>(n < 0 ? 0 : n);
+    HIDPOL({x, m}, {y, m}, {z, m}, n, fill);
+  };
+  h.HIDMAP = HIDMAP;
+  h.HIDHAT = HIDHAT;
+  h.hidden_picture = hidden_picture_begun;
+  install_kernel_hooks(h);
+}
+
+}  // namespace
+
 void NITHID() {
-  if (hidden_kernel().ENTCHK(260, -1) == 0) return;
+  const HiddenKernelSeam& k = hidden_kernel();
+  if (k.ENTCHK(260, -1) == 0) return;
+  plug_into_kernel();
   hidden::HiddenState& s = state();
   s.cell_w = 125;
   s.cell_h = 125;
@@ -57,23 +74,23 @@ void NITHID() {
   s.vertices.reserve(hidden::kMaxVertices);
   s.new_polygons = false;
   s.backface = 1;
-  s.initiated = 1;
-  s.processing = 1;
+  k.set_initiated(1);
+  k.set_processing(1);
   HIDMAP();
 }
 
 void HIDCTL(std::int32_t flag) {
-  if (hidden_kernel().ENTCHK(261, -1) == 0) return;
-  hidden::HiddenState& s = state();
-  if (s.initiated == 0) {
+  const HiddenKernelSeam& k = hidden_kernel();
+  if (k.ENTCHK(261, -1) == 0) return;
+  if (k.initiated() == 0) {
     hidden::report(90, 1, 0);
     return;
   }
   if (flag == 1) {
-    s.processing = 1;
+    k.set_processing(1);
     HIDMAP();
   } else {
-    s.processing = 0;
+    k.set_processing(0);
   }
 }
 

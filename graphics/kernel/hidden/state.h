@@ -115,8 +115,6 @@ struct Candidate {
 };
 
 struct HiddenState {
-  std::int32_t initiated = 0;
-  std::int32_t processing = 0;
   std::int32_t backface = 1;  // 1: back faces are dropped
   AxisMap grid;               // window -> grid units
   AxisMap window;             // grid units -> window

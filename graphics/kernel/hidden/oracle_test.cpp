@@ -28,6 +28,8 @@ struct Scene {
 
 using Rng = std::mt19937;
 
+constexpr double kPi = 3.14159265358979323846;
+
 double uni(Rng& g, double a, double b) { return std::uniform_real_distribution<double>(a, b)(g); }
 
 P3 add(const P3& a, const P3& b) { return {a[0] + b[0], a[1] + b[1], a[2] + b[2]}; }
@@ -97,6 +99,34 @@ Scene aligned(unsigned seed, int count) {
     const double x0 = step(2, 14), y0 = step(2, 14), w = step(1, 5), h = step(1, 5), z = step(2, 16);
     const double tilt = (i % 4 == 3) ? step(-2, 2) : 0;
     s.polygons.push_back({{x0, y0, z}, {x0 + w, y0, z + tilt}, {x0 + w, y0 + h, z + tilt}, {x0, y0 + h, z}});
+  }
+  return s;
+}
+
+// Eight-sided tubes crossing and running into each other, each cut into
+// short elements, as a jacket's members are drawn; only the faces towards
+// the viewer are collected.
+Scene tubes(unsigned seed, int count) {
+  Rng g(seed);
+  Scene s;
+  for (int i = 0; i < count; ++i) {
+    const P3 a{uni(g, 150, 850), uni(g, 150, 850), uni(g, 200, 800)};
+    const P3 b{uni(g, 150, 850), uni(g, 150, 850), uni(g, 200, 800)};
+    const double r = uni(g, 8, 30);
+    const P3 d = unit(add(b, scale(a, -1)));
+    const P3 u = unit(cross(d, std::fabs(d[2]) < 0.9 ? P3{0, 0, 1} : P3{1, 0, 0}));
+    const P3 v = cross(d, u);
+    const int elements = 3;
+    for (int e = 0; e < elements; ++e) {
+      const P3 p0 = add(a, scale(add(b, scale(a, -1)), static_cast<double>(e) / elements));
+      const P3 p1 = add(a, scale(add(b, scale(a, -1)), static_cast<double>(e + 1) / elements));
+      for (int f = 0; f < 8; ++f) {
+        const double t0 = 2 * kPi * f / 8, t1 = 2 * kPi * (f + 1) / 8;
+        const P3 r0 = add(scale(u, r * std::cos(t0)), scale(v, r * std::sin(t0)));
+        const P3 r1 = add(scale(u, r * std::cos(t1)), scale(v, r * std::sin(t1)));
+        s.polygons.push_back({add(p0, r0), add(p0, r1), add(p1, r1), add(p1, r0)});
+      }
+    }
   }
   return s;
 }
@@ -214,6 +244,12 @@ TEST_P(Oracle, InterpenetratingPlates) {
 TEST_P(Oracle, AlignedSquares) {
   Scene s = aligned(GetParam(), 16);
   random_lines(s, GetParam() + 3000, 20);
+  check_all_passes(s, false);
+}
+
+TEST_P(Oracle, CrossingTubes) {
+  Scene s = tubes(GetParam(), 6);
+  random_lines(s, GetParam() + 4000, 20);
   check_all_passes(s, false);
 }
 

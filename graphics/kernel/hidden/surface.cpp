@@ -353,11 +353,12 @@ Hiding Surface::hiding(const Outline& q, int r, std::size_t i, bool split, int p
 }
 
 // A cut that went astray at the limits of the tolerances: a piece too thin
-// to see goes; otherwise the hider is left out for this piece, and said so
-// unless it is itself hardly wider than a grid unit (a face seen almost
-// edge-on), when leaving it out shows nothing.
+// or too small to see (under half a square grid unit, as faces seen
+// edge-on are at collection) goes; otherwise the hider is left out for
+// this piece, and said so unless it is itself hardly wider than a grid
+// unit (a face seen almost edge-on), when leaving it out shows nothing.
 Hiding Surface::astray(const Outline& q) {
-  if (sliver(c_)) return Hiding::hidden;
+  if (sliver(c_) || signed_area(c_) < 0.5) return Hiding::hidden;
   if (2 * signed_area(q) >= perimeter(q)) report(95, 2, 0);
   return Hiding::not_hidden;
 }

@@ -11,8 +11,13 @@ void no_hidden_line(float, float, float, std::int32_t) {}
 void no_hidden_polygon(const float*, const float*, const float*, std::int32_t, std::int32_t) {}
 void no_hidden_map() {}
 void no_hidden_hatch(float, float) {}
+void no_hidden_picture() {}
 
-constexpr KernelHooks kDefaults{no_hidden_line, no_hidden_polygon, no_hidden_map, no_hidden_hatch};
+constexpr KernelHooks kDefaults{.HIDLIN = no_hidden_line,
+                                .HIDPOL = no_hidden_polygon,
+                                .HIDMAP = no_hidden_map,
+                                .HIDHAT = no_hidden_hatch,
+                                .hidden_picture = no_hidden_picture};
 
 KernelHooks g_hooks = kDefaults;
 
@@ -30,6 +35,7 @@ void install_kernel_hooks(const KernelHooks& h) {
   take(g_hooks.HIDPOL, h.HIDPOL);
   take(g_hooks.HIDMAP, h.HIDMAP);
   take(g_hooks.HIDHAT, h.HIDHAT);
+  take(g_hooks.hidden_picture, h.hidden_picture);
 }
 
 void reset_kernel_hooks() { g_hooks = kDefaults; }

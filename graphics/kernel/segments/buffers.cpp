@@ -530,8 +530,7 @@ std::int32_t reader_read(std::span<std::int32_t> words, std::int32_t n) {
   Area a(w.read_area);
   const std::int32_t left = a[w.read_record] - 2 - w.read_count;
   if (left < n) return 1;
-  const auto from = a.words(w.read_record + 2 + w.read_count, n);
-  std::copy(from.begin(), from.end(), words.begin());
+  if (!copy_area_words(w.read_area, w.read_record + 2 + w.read_count, words, n, 'R')) return 1;
   w.read_count += n;
   return 0;
 }

@@ -46,6 +46,11 @@ using Descriptor = std::array<std::int32_t, 32>;
 
 LibraryState& lib() { return grax_state().lib; }
 
+// Counts kept in the file wrap rather than overflow.
+void bump(std::int32_t& v, std::int32_t by) {
+  v = static_cast<std::int32_t>(static_cast<std::uint32_t>(v) + static_cast<std::uint32_t>(by));
+}
+
 Descriptor* library_of(std::int32_t unit) {
   for (auto& d : lib().table)
     if (d[0] == kUsable && d[1] == unit && unit != 0) return &d;
@@ -62,7 +67,8 @@ std::int32_t transfer(Descriptor& d, std::int32_t direction, std::int32_t r, std
                       std::int32_t n) {
   std::array<std::byte, kPageWords * 4> bytes{};
   const std::size_t size = static_cast<std::size_t>(n) * 4;
-  ++d[9];
+  bump(d[9], 1);
+  if (r < 0 || r >= kMaxTotal) return 10;  // an index from a damaged file
   std::int32_t status = 0;
   if (direction == kRead) {
     status = fio::read_direct(d[1], r + 1, std::span(bytes.data(), size));
@@ -168,7 +174,7 @@ int new_page(Descriptor& d, std::int32_t owner, std::int32_t& r) {
     dirty(k);
     return k;
   }
-  if (d[15] == -1) return kFull;
+  if (d[15] < 1 || d[15] == kMaxTotal) return kFull;
   r = d[15];
   d[15] = r + 1;
   if (d[7] > 0 && d[15] >= d[7]) d[15] = -1;
@@ -190,7 +196,8 @@ bool drop_pages(Descriptor& d, std::int32_t segment) {
 // --- directory ----------------------------------------------------------------------
 
 std::int32_t chain_of(const Descriptor& d, std::int32_t segment) {
-  return d[13] == 1 ? (segment / 16) % 16 : segment % 2;
+  const auto s = static_cast<std::uint32_t>(segment);
+  return static_cast<std::int32_t>(d[13] == 1 ? (s / 16) % 16 : s % 2);
 }
 
 struct Entry {
@@ -266,7 +273,7 @@ std::int32_t create_segment(Descriptor& d, std::int32_t segment) {
   word(dir, 2 * at.index - 1) = segment;
   word(dir, 2 * at.index) = first;
   dirty(dir);
-  ++d[12];
+  bump(d[12], 1);
   return kDone;
 }
 
@@ -296,6 +303,7 @@ std::int32_t append(Descriptor& d, std::int32_t segment, const std::int32_t* wor
     if (held == kPageData) {
       std::int32_t r = 0;
       const std::int32_t sequence = word(k, 2);
+      if (sequence < 1 || sequence == kMaxTotal) return kFailed;
       const int fresh = new_page(d, segment, r);
       if (fresh < 0) return fresh;
       const int before = page(d, last, segment);
@@ -342,7 +350,7 @@ std::int32_t remove_segment(Descriptor& d, std::int32_t segment) {
   word(l, 0) = d[14];
   dirty(l);
   d[14] = first;
-  --d[12];
+  bump(d[12], -1);
   return drop_pages(d, segment) ? kDone : kFailed;
 }
 
@@ -495,7 +503,7 @@ std::int32_t library_read(std::int32_t segment, std::int32_t position, std::span
   if (first < 0) return first;
   int k = page(*d, first, segment);
   if (k < 0) return kFailed;
-  if (position - 1 + n > word(k, 3)) return kPastEnd;
+  if (std::int64_t{position} - 1 + n > word(k, 3)) return kPastEnd;
   // Follow the chain to the page holding POSITION, then on.
   std::int32_t sequence = (position - 1) / kPageData + 1, offset = (position - 1) % kPageData;
   // Each page carries its sequence number, so a damaged chain is noticed

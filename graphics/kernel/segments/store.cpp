@@ -184,8 +184,10 @@ void move_announced() {
   const std::int32_t r = s.ann_record;
   if (a[r] <= 3) return;
   const std::int32_t segment = op.word[2];
-  const auto dx = static_cast<std::int32_t>(op.real(3) * 8192.0f + 0.5f);
-  const auto dy = static_cast<std::int32_t>(op.real(4) * 8192.0f + 0.5f);
+  // Rounded as stored coordinates are, so a move left or down lands on
+  // whole units as well.
+  const std::int32_t dx = stored_units(op.real(3) * 8192.0 + 0.5);
+  const std::int32_t dy = stored_units(op.real(4) * 8192.0 + 0.5);
   const std::int32_t tag = a[r + 1];
   if ((tag & kVisibleBit) == 0 || g.seg.record_and_send != 0) {
     a[r + 4] = dx;

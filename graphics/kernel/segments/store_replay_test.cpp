@@ -11,6 +11,7 @@
 #include "graphics/kernel/errors.h"
 #include "graphics/kernel/geometry/transform.h"
 #include "graphics/kernel/segments/redraw.h"
+#include "graphics/kernel/segments/store.h"
 #include "graphics/kernel/segments/segments_test_support.h"
 
 namespace blm {
@@ -265,6 +266,27 @@ TEST_F(StoreTest, AnOverflowingInstructionContinuesInTheExtensionArea) {
   EXPECT_NE(at.area, buffer_);
   EXPECT_EQ(Area(at.area)[at.record], 6 + (1 + 300 * 3 + 1) / 2);
   EXPECT_EQ(Area(buffer_)[kFirstRecord], 424);  // the old place is free again
+}
+
+// The store moves a segment when told so (the kernel itself never does):
+// erased at its old place, drawn at the new one, translation kept.
+TEST_F(StoreTest, AMovedSegmentIsRedrawnWithItsTranslation) {
+  open_screen(32);
+  stroke(1, 0.25f, 0.25f);
+  const SegmentPlace at = place(1);
+  record_notice(at.area, at.record, 0, 0);
+  forget();
+  OperandBlock& op = grax_state().op;
+  op.count = 4;
+  op.word[1] = 6 + 16;
+  op.word[2] = 1;
+  op.set_real(3, 0.25f);
+  op.set_real(4, -0.125f);
+  PICSTO(2);
+  EXPECT_EQ(received(), join({{"13.3/1"}, stroke_points(2048, 2048), {"13.3/0", "C71"},
+                              stroke_points(4096, 1024), {"C71"}}));
+  EXPECT_EQ(Area(at.area)[at.record + 4], 2048);
+  EXPECT_EQ(Area(at.area)[at.record + 5], -1024);
 }
 
 TEST_F(StoreTest, ARecordCutInsideAPointIsADriverError) {

@@ -11,6 +11,9 @@ namespace blm {
 void DRNULL(std::int32_t& operation);
 // PostScript/EPSF files, device code 90.
 void DRPOST(std::int32_t& operation);
+// CGM metafiles in the character, binary or clear-text encoding, device
+// code 35.
+void DRCGMF(std::int32_t& operation);
 // Common body of the drivers that are not present: CODE names the driver in
 // four letters.
 void DRNIMP(std::int32_t& operation, std::string_view code);

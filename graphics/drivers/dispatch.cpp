@@ -13,6 +13,7 @@ std::array<DriverEntry, 65> built_in() {
   std::array<DriverEntry, 65> e{};
   e.fill(DRSTUB);
   e[2] = DRNULL;
+  e[9] = DRJRNL;
   e[14] = DRPLTF;
   e[56] = DRCGMF;
   e[58] = DRPOST;

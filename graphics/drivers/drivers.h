@@ -11,6 +11,8 @@ namespace blm {
 void DRNULL(std::int32_t& operation);
 // PostScript/EPSF files, device code 90.
 void DRPOST(std::int32_t& operation);
+// The graphics command journal, device code 8.
+void DRJRNL(std::int32_t& operation);
 // The neutral plot file, device code 13.
 void DRPLTF(std::int32_t& operation);
 // CGM metafiles in the character, binary or clear-text encoding, device

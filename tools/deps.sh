@@ -13,6 +13,8 @@ command -v cmake >/dev/null || need+=(cmake)
 [ -d /usr/include/benchmark ] || need+=(libbenchmark-dev)
 # The PostScript tests have ghostscript check and render what the driver wrote.
 command -v gs >/dev/null || need+=(ghostscript)
+# The write benchmark compares the node orderings with the graph library's.
+[ -f /usr/include/boost/graph/king_ordering.hpp ] || need+=(libboost-graph-dev)
 # HP-GL and HP-GL/2 plot files are rendered by hp2xx; binary CGM files are
 # converted by LibreOffice (its CGM import opens them as a presentation).
 command -v hp2xx >/dev/null || need+=(hp2xx)

@@ -13,6 +13,13 @@ void DRNULL(std::int32_t& operation);
 void DRPOST(std::int32_t& operation);
 // The graphics command journal, device code 8.
 void DRJRNL(std::int32_t& operation);
+// The pen-plotter family (HP-GL), one body for device codes 4, 9, 18, 80
+// and 83.
+void DRPL05(std::int32_t& operation);
+void DRPL10(std::int32_t& operation);
+void DRPL18(std::int32_t& operation);
+void DRPL44(std::int32_t& operation);
+void DRPL47(std::int32_t& operation);
 // The neutral plot file, device code 13.
 void DRPLTF(std::int32_t& operation);
 // CGM metafiles in the character, binary or clear-text encoding, device

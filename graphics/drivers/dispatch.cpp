@@ -22,6 +22,7 @@ std::array<DriverEntry, 65> built_in() {
   e[47] = DRPL47;
   e[56] = DRCGMF;
   e[58] = DRPOST;
+  e[63] = DRHPG2;
   return e;
 }
 

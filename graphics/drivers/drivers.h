@@ -20,6 +20,8 @@ void DRPL10(std::int32_t& operation);
 void DRPL18(std::int32_t& operation);
 void DRPL44(std::int32_t& operation);
 void DRPL47(std::int32_t& operation);
+// HP-GL/2, plain or in a PCL job, device code 93.
+void DRHPG2(std::int32_t& operation);
 // The neutral plot file, device code 13.
 void DRPLTF(std::int32_t& operation);
 // CGM metafiles in the character, binary or clear-text encoding, device

@@ -100,13 +100,13 @@ void write_first(std::size_t n) {
   if (s.outer_header >= 0) s.outer_header -= static_cast<std::int64_t>(n);
 }
 
-float clamp_real(float v) {
-  if (std::fabs(v) <= kLargest) return v;
+inline float clamp_real(float v) {
+  if (v >= -kLargest && v <= kLargest) return v;
   note_error(driver_error(11, 1));
   return std::isnan(v) ? 0.0f : (v < 0 ? -kLargest : kLargest);
 }
 
-std::int32_t clamp_int(std::int32_t v) {
+inline std::int32_t clamp_int(std::int32_t v) {
   if (v >= -32767 && v <= 32767) return v;
   note_error(driver_error(11, 1));
   return v < 0 ? -32767 : 32767;
@@ -120,19 +120,17 @@ void put16(std::int32_t v) {
   p[1] = static_cast<std::uint8_t>(v & 255);
 }
 
-void binary_real(float v) {
-  const double d = v;
-  const double w = std::floor(d);
-  const double f = (d - w) * 2;
-  const auto b = static_cast<std::int32_t>(f);
-  const auto g = static_cast<std::int32_t>((f - b) * 32768);
-  const auto wi = static_cast<std::int32_t>(w);
-  std::uint8_t* p = room(4);
-  p[0] = static_cast<std::uint8_t>((wi >> 8) & 255);
-  p[1] = static_cast<std::uint8_t>(wi & 255);
-  p[2] = static_cast<std::uint8_t>(b * 128 + g / 256);
-  p[3] = static_cast<std::uint8_t>(g % 256);
+// Fixed point 16 + 16: the whole part floor(v) and 16 bits of fraction, that
+// is floor(v * 65536) in two's complement (exact in double for any float).
+inline void binary_real_at(std::uint8_t* p, float v) {
+  const auto m = static_cast<std::int64_t>(std::floor(static_cast<double>(v) * 65536.0));
+  p[0] = static_cast<std::uint8_t>((m >> 24) & 255);
+  p[1] = static_cast<std::uint8_t>((m >> 16) & 255);
+  p[2] = static_cast<std::uint8_t>((m >> 8) & 255);
+  p[3] = static_cast<std::uint8_t>(m & 255);
 }
+
+void binary_real(float v) { binary_real_at(room(4), v); }
 
 // Fills in the header at s.header for a parameter list of LENGTH bytes that
 // follows it; cuts a long list into partitions.
@@ -367,6 +365,15 @@ void integer(std::int32_t v) {
 
 void integers(std::span<const std::int32_t> v) {
   CgmState& s = state();
+  if (s.encoding == 3) {  // cells of cell arrays and patterns
+    std::uint8_t* p = room(2 * v.size());
+    for (std::int32_t x : v) {
+      x = clamp_int(x);
+      *p++ = static_cast<std::uint8_t>((x >> 8) & 255);
+      *p++ = static_cast<std::uint8_t>(x & 255);
+    }
+    return;
+  }
   if (s.encoding != 4 || v.size() == 1) {
     for (std::int32_t x : v) integer(x);
     return;
@@ -424,6 +431,15 @@ void point(Point p) {
 
 void point_list(std::span<const Point> p) {
   CgmState& s = state();
+  if (s.encoding == 3) {  // the bulk of every binary file
+    std::uint8_t* out = room(8 * p.size());
+    for (const Point& q : p) {
+      binary_real_at(out, clamp_real(q.x));
+      binary_real_at(out + 4, clamp_real(q.y));
+      out += 8;
+    }
+    return;
+  }
   if (s.encoding != 2) {
     for (const Point& q : p) point(q);
     return;

@@ -90,6 +90,12 @@ void write_polyline() {
 
 void draw() {
   CgmState& s = state();
+  // The common case: one more point of the polyline in hand.
+  if (s.pen_up == 0 && s.line_code != 2 && s.pts.size() < 128 && !s.pts.empty() && s.IPLCOL == s.colour &&
+      s.CLWIDT == s.line_width && s.line_type == s.IPLTYP) {
+    s.pts.push_back(s.np);
+    return;
+  }
   if (s.IPLCOL != s.colour || std::fabs(s.CLWIDT - s.line_width) > 0.00001f) {
     write_pending();
     set_int(s.IPLCOL, s.colour, 4);
@@ -197,7 +203,12 @@ void pattern_table_header(std::int32_t pattern, std::int32_t nx, std::int32_t ny
   explicit_length(2 * nx * ny + 8);
 }
 
+// Cells eight at a time (a line each in clear text).
 void cells(std::span<const std::int32_t> v) {
+  if (state().encoding != 4) {
+    integers(v);
+    return;
+  }
   for (std::size_t k = 0; k < v.size(); k += 8) integers(v.subspan(k, std::min<std::size_t>(8, v.size() - k)));
 }
 

@@ -1,0 +1,16 @@
+// The model drawers in the seams of program control and the modelling
+// commands.
+#include "drawing/install.h"
+
+#include "control/main/program_seam.h"
+#include "drawing/options.h"
+
+namespace blm {
+
+void install_drawing() {
+  ProgramSeam program;
+  program.DWESIN = DWESIN;
+  install_program_seam(program);
+}
+
+}  // namespace blm

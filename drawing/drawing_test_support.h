@@ -33,6 +33,13 @@ inline void flat_view() {
   s.drawing_slot = 1;
 }
 
+// A straight piece drawn: from a move to the draw that follows it.
+struct Piece {
+  float x1, y1, x2, y2;
+  std::int32_t mode;
+};
+inline float length(const Piece& p) { return std::hypot(p.x2 - p.x1, p.y2 - p.y1); }
+
 class DrawingTest : public picture_test::PictureTest {
  protected:
   void SetUp() override {
@@ -44,11 +51,6 @@ class DrawingTest : public picture_test::PictureTest {
     fake().calls.clear();
   }
 
-  // A straight piece drawn: from a move to the draw that follows it.
-  struct Piece {
-    float x1, y1, x2, y2;
-    std::int32_t mode;
-  };
   // The drawn pieces of LINE or LINE3 calls, in order.
   static std::vector<Piece> pieces() {
     std::vector<Piece> out;
@@ -63,7 +65,6 @@ class DrawingTest : public picture_test::PictureTest {
     }
     return out;
   }
-  static float length(const Piece& p) { return std::hypot(p.x2 - p.x1, p.y2 - p.y1); }
 };
 
 }  // namespace blm::drawing_test

@@ -3,7 +3,9 @@
 #include "drawing/install.h"
 
 #include "control/main/program_seam.h"
+#include "drawing/marks.h"
 #include "drawing/options.h"
+#include "modelling/upper_seam.h"
 
 namespace blm {
 
@@ -11,6 +13,11 @@ void install_drawing() {
   ProgramSeam program;
   program.DWESIN = DWESIN;
   install_program_seam(program);
+
+  UpperSeam modelling;
+  modelling.HILNOD = HILNOD;
+  modelling.HILELM = HILELM;
+  install_upper_seam(modelling);
 }
 
 }  // namespace blm

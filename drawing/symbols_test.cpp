@@ -10,6 +10,7 @@ namespace {
 using drawing_test::DrawingTest;
 using drawing_test::kMmPerUnit;
 using picture_test::fake;
+using drawing_test::length;
 
 class SymbolsTest : public DrawingTest {};
 

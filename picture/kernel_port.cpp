@@ -11,6 +11,7 @@
 #include "graphics/kernel/fill/polygon.h"
 #include "graphics/kernel/geometry/lines.h"
 #include "graphics/kernel/geometry/transform.h"
+#include "graphics/kernel/hidden/hidden.h"
 #include "graphics/kernel/options.h"
 #include "graphics/kernel/segments/segments.h"
 #include "graphics/kernel/state.h"
@@ -37,6 +38,12 @@ void kernel_clear_last_error() { grax_state().err.last_special.number = 0; }
 void define_hls(std::int32_t index, float hue, float lightness, float saturation, std::int32_t) {
   const std::array<float, 1> h = {hue}, l = {lightness}, s = {saturation};
   COTHLS(index, h, l, s, 1);
+}
+
+// The module hands the pass its two mode words.
+void hidden_pass(std::int32_t first, std::int32_t second) {
+  const std::array<std::int32_t, 2> modes = {first, second};
+  INSHID(modes, 2);
 }
 
 void polygon3(const float* x, const float* y, const float* z, std::int32_t n, std::int32_t flag) {
@@ -67,10 +74,6 @@ std::int32_t no_wait(float, std::span<const std::int32_t>, std::span<std::int32_
 std::int32_t no_locator(std::int32_t, float&, float&) { return 0; }
 void no_read(std::int32_t, std::span<std::int32_t>, std::int32_t, std::span<float>, std::int32_t) {}
 void no_input_window(std::int32_t& window) { window = 0; }
-// Hidden-line module.
-void no_hidden() {}
-void no_hidden_switch(std::int32_t) {}
-void no_hidden_pass(std::int32_t, std::int32_t) {}
 
 KernelPort defaults() {
   KernelPort k;
@@ -141,9 +144,9 @@ KernelPort defaults() {
   k.REATOL = no_read;
   k.WRITOL = no_echo;
   k.READWI = no_input_window;
-  k.NITHID = no_hidden;
-  k.HIDCTL = no_hidden_switch;
-  k.INSHID = no_hidden_pass;
+  k.NITHID = NITHID;
+  k.HIDCTL = HIDCTL;
+  k.INSHID = hidden_pass;
   return k;
 }
 

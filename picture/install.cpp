@@ -12,6 +12,7 @@
 #include "modelling/upper_seam.h"
 #include "picture/colours.h"
 #include "picture/devices.h"
+#include "picture/hardcopy.h"
 #include "picture/primitives.h"
 #include "picture/setup.h"
 #include "picture/views.h"
@@ -54,6 +55,14 @@ void device_lists(std::string_view inquiry, std::span<std::string> names,
   status = (list && result != -99) || result > 0 ? 0 : result;
 }
 
+// Program control offers lists whose room is their size.
+void size_names(std::span<std::string> names, std::int32_t& count, std::int32_t& deflt) {
+  RVISIZ(names, count, deflt, static_cast<std::int32_t>(names.size()));
+}
+void orientation_names(std::span<std::string> names, std::int32_t& count, std::int32_t& deflt) {
+  RVIORI(names, count, deflt, static_cast<std::int32_t>(names.size()));
+}
+
 void view_window(std::int32_t view, std::span<float, 6> window) {
   const ViewSlot& v = view_slot(view, "VIEWIN");
   std::copy(v.window.begin(), v.window.end(), window.begin());
@@ -78,6 +87,10 @@ void install_picture() {
   program.DEFEYE = DEFEYE;
   program.VIEINI = start_views;
   program.picture_ident = PICIDN;
+  program.HCPCOL = HCPCOL;
+  program.PAPSET = PAPSET;
+  program.RVISIZ = size_names;
+  program.RVIORI = orientation_names;
   install_program_seam(program);
   set_display_default_hook(display_default);
 

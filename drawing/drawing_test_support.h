@@ -46,6 +46,7 @@ struct Recorder {
   std::int32_t error_on_draw = 0;               // kernel error left by DWEALL
   std::int32_t errors_left = 0;                 // how many DWEALL calls leave it (-1 all)
   std::vector<std::array<float, 3>> eyes;       // eye direction of view 1 at each DWEALL
+  std::vector<PicMatrix> views;                 // viewing matrix of view 1 at each DWEALL
 };
 
 inline Recorder& recorder() {
@@ -125,6 +126,7 @@ inline DrawerHooks recording_drawers() {
     std::array<float, 3> e{};
     GEYEDR(1, e);
     r.eyes.push_back(e);
+    r.views.push_back(view_slot(1, "DWEALL").complete);
     if (r.errors_left != 0) {
       fake().last_error = r.error_on_draw;
       if (r.errors_left > 0) --r.errors_left;
@@ -189,6 +191,7 @@ class DisplayTest : public concept_test::ConceptTest {
     fake().devices[1].reals = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
     fake().devices[72] = picture_test::screen_data();
     fake().devices[90] = picture_test::hardcopy_data();
+    fake().devices[13] = picture_test::hardcopy_data();
     reset_kernel_port();
     install_kernel_port(picture_test::fake_port());
     reset_drawer_hooks();

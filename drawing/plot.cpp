@@ -531,17 +531,19 @@ void PLOTCM(std::int32_t picture_current, std::int32_t& eye_saved, float* saved_
   }
   ACTDEV(format);
   INIDEV(0);
-  if (IGDEV() % 100 != format % 100) {
-    // The device fell back to the dummy: nothing is plotted, and the file
-    // its opening made is closed again.
+  Page page;
+  DEVDAT(page.data);
+  if (IGDEV() % 100 != format % 100 || !(page.data[3] > 0.0f)) {
+    // The device fell back to the dummy (or has no size): nothing is
+    // plotted, and the file its opening made is closed again.
+    if (IGDEV() % 100 == format % 100) display::say("THE PLOT DEVICE GIVES NO PAGE SIZE: NOTHING IS PLOTTED");
+    RELDEV(format);
     std::int32_t status = 0;
     HCPDEV(format, int_item(ctl::kPlotFileUnit), status);
     PUTI(ctl::kPlotFileState, 0);
     give_back();
     return;
   }
-  Page page;
-  DEVDAT(page.data);
   page.s = c.width / page.data[3];
   std::int32_t iform = 1;
   float shrink = 1.0f;

@@ -4,6 +4,7 @@
 #include "control/main/program_seam.h"
 #include "control/main/startup.h"
 #include "drawing/commands_install.h"
+#include "drawing/install.h"
 #include "exchange/install.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/kernel/entry.h"
@@ -18,6 +19,7 @@ int main(int argc, char** argv) {
   blm::install_exchange();
   blm::install_reports();
   blm::install_picture();
+  blm::install_drawing();
   blm::install_display_commands();
   blm::ProgramSeam graphics;
   graphics.GRAX = blm::GRAX;

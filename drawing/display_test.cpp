@@ -6,16 +6,16 @@
 
 #include <gtest/gtest.h>
 
-#include "drawing/drawing_test_support.h"
+#include "drawing/display_test_support.h"
 #include "drawing/pictures.h"
 
 namespace blm {
 namespace {
 
-using drawing_test::fake;
-using drawing_test::DisplayTest;
-using drawing_test::near3;
-using drawing_test::recorder;
+using display_test::fake;
+using display_test::DisplayTest;
+using display_test::near3;
+using display_test::recorder;
 
 std::array<float, 3> unit(std::array<float, 3> v) {
   const float n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
@@ -31,7 +31,7 @@ TEST_F(DisplayTest, NodeSelectionMarksTheElementsWhoseNodesAreAllSelected) {
   EXPECT_EQ(drawn("SNODEL")[0].v, (std::vector<float>{1, 2, 1, 2, 1}));
   // Beams 1 (1-5) and 2 (2-6) and the top beam 5 (5-6) have all their nodes.
   for (std::int32_t number = 1; number <= 8; ++number)
-    EXPECT_EQ(drawing_test::digit_of_element(element_of(number), 2),
+    EXPECT_EQ(display_test::digit_of_element(element_of(number), 2),
               number == 1 || number == 2 || number == 5 ? 1 : 0)
         << "beam " << number;
   // The node picture: node symbols of the marked nodes, then the elements.
@@ -43,7 +43,7 @@ TEST_F(DisplayTest, ElementSelectionMarksTheirNodesAndFitsTheirBox) {
   loop({"DISPLAY ELEMENT 5 NO", "EXIT"}, frame);
   EXPECT_EQ(shown().kind, 2);
   for (std::int32_t number = 1; number <= 8; ++number)
-    EXPECT_EQ(drawing_test::digit_of_node(node_of(number), 2), number == 5 || number == 6 ? 1 : 0)
+    EXPECT_EQ(display_test::digit_of_node(node_of(number), 2), number == 5 || number == 6 ? 1 : 0)
         << "node " << number;
   // The element picture has no node symbols; the fit is the box of nodes 5
   // and 6: centre (5, 0, 10), size 1.1 x 10.
@@ -96,11 +96,11 @@ TEST_F(DisplayTest, JointPictureMarksTheElementsAtTheJoint) {
   EXPECT_EQ(shown().joint_node, node_of(5));
   // Beams 1 (1-5), 5 (5-6) and 8 (8-5) meet at node 5.
   for (std::int32_t number = 1; number <= 8; ++number)
-    EXPECT_EQ(drawing_test::digit_of_element(element_of(number), 1),
+    EXPECT_EQ(display_test::digit_of_element(element_of(number), 1),
               number == 1 || number == 5 || number == 8 ? 1 : 0)
         << "beam " << number;
-  EXPECT_EQ(drawing_test::digit_of_node(node_of(5), 1), 1);
-  EXPECT_EQ(drawing_test::digit_of_node(node_of(6), 1), 0);
+  EXPECT_EQ(display_test::digit_of_node(node_of(5), 1), 1);
+  EXPECT_EQ(display_test::digit_of_node(node_of(6), 1), 0);
   // Their nodes fit the picture: 1, 5, 6 and 8 span (0..10, 0..10, 0..10).
   const ViewSlot& v = view_slot(1, "TEST");
   EXPECT_FLOAT_EQ(v.scale_record[3], 1.1f * std::sqrt(300.0f));

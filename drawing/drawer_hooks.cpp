@@ -1,5 +1,12 @@
-// Members that draw nothing and mark nothing, and their replacement.
+// The drawers in the table, and their replacement.
 #include "drawing/drawer_hooks.h"
+
+#include "drawing/element_labels.h"
+#include "drawing/elements.h"
+#include "drawing/load_geometry.h"
+#include "drawing/marks.h"
+#include "drawing/options.h"
+#include "picture/picking.h"
 
 namespace blm {
 
@@ -7,33 +14,49 @@ namespace {
 
 DrawerHooks defaults() {
   DrawerHooks d;
-  d.SNODEL = [](std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {};
-  d.NODBOX = [](std::int32_t, std::int32_t, std::array<float, 6>& box) { box.fill(0.0f); };
-  d.DWEINI = [](float, float, float) {};
-  d.DWESIN = [](std::int32_t, std::int32_t) {};
-  d.DWESRE = [](std::int32_t, float) {};
-  d.DWETRN = [](const DrawMatrix&) {};
-  d.DWEALL = [] {};
-  d.DRWNSY = [](const DrawMatrix&, std::int32_t, std::int32_t, std::int32_t, float, std::int32_t,
-                float, std::int32_t, float, std::int32_t, std::int32_t, std::int32_t) {};
-  d.DWNNSY = [](const DrawMatrix&, std::int32_t, std::int32_t, std::int32_t, float, std::int32_t,
-                float, std::int32_t, float, std::int32_t, std::int32_t, std::int32_t,
-                std::int32_t) {};
-  d.DRWESY = [](const DrawMatrix&, std::int32_t, std::int32_t, std::int32_t, float, std::int32_t,
-                float, std::int32_t, float, std::int32_t) {};
-  d.DRWORI = [](std::int32_t, float) {};
-  d.DRWLOC = [](const DrawMatrix&, std::int32_t, std::int32_t, std::int32_t, float, float) {};
-  d.DRWSEL = [](const DrawMatrix&, std::int32_t, std::int32_t, float, std::int32_t, std::int32_t,
-                std::int32_t, std::int32_t, std::int32_t, std::int32_t, float) {};
-  d.NLDMAG = [](std::int32_t, std::int32_t, std::int32_t, std::int32_t, float& m) { m = 0.0f; };
-  d.NLDPIC = [](std::int32_t, std::int32_t, std::int32_t, std::int32_t, float, float, std::int32_t,
-                std::int32_t) {};
-  d.ELDMAX = [](std::int32_t, std::int32_t, std::int32_t, std::int32_t, float& m) { m = 0.0f; };
-  d.DRWELD = [](std::int32_t, std::int32_t, std::int32_t, std::int32_t, float, float, float, float,
-                std::int32_t, std::int32_t, std::int32_t, std::int32_t, float) {};
-  d.OPNSEG = [] {};
-  d.CLSSEG = [] {};
-  d.PCKOPT = [](std::int32_t) {};
+  d.SNODEL = SNODEL;
+  d.NODBOX = NODBOX;
+  d.DWEINI = DWEINI;
+  d.DWESIN = DWESIN;
+  d.DWESRE = DWESRE;
+  d.DWETRN = [](const DrawMatrix& t) { DWETRN(t); };
+  d.DWEALL = DWEALL;
+  d.DRWNSY = [](const DrawMatrix& t, std::int32_t digit, std::int32_t value, std::int32_t symbols,
+                float symbol_size, std::int32_t boundary, float boundary_size, std::int32_t numbers,
+                float number_size, std::int32_t key1, std::int32_t key2, std::int32_t coordinates) {
+    DRWNSY(t, digit, value, symbols, symbol_size, boundary, boundary_size, numbers, number_size,
+           key1, key2, coordinates);
+  };
+  d.DWNNSY = [](const DrawMatrix& t, std::int32_t digit, std::int32_t value, std::int32_t symbols,
+                float symbol_size, std::int32_t boundary, float boundary_size, std::int32_t numbers,
+                float number_size, std::int32_t key1, std::int32_t key2, std::int32_t coordinates,
+                std::int32_t colour) {
+    DWNNSY(t, digit, value, symbols, symbol_size, boundary, boundary_size, numbers, number_size,
+           key1, key2, coordinates, colour);
+  };
+  d.DRWESY = [](const DrawMatrix& t, std::int32_t digit, std::int32_t value, std::int32_t numbers,
+                float number_size, std::int32_t sections, float section_size,
+                std::int32_t materials, float material_size, std::int32_t coordinates) {
+    DRWESY(t, digit, value, numbers, number_size, sections, section_size, materials,
+           material_size, coordinates);
+  };
+  d.DRWORI = DRWORI;
+  d.DRWLOC = [](const DrawMatrix& t, std::int32_t digit, std::int32_t value, std::int32_t axis,
+                float size, float tolerance) { DRWLOC(t, digit, value, axis, size, tolerance); };
+  d.DRWSEL = [](const DrawMatrix& t, std::int32_t digit, std::int32_t value, float shrink,
+                std::int32_t line_mode, std::int32_t polygon_style, std::int32_t line_colour,
+                std::int32_t fill_colour, std::int32_t fill_mode, std::int32_t coordinates,
+                float symbol_size) {
+    DRWSEL(t, digit, value, shrink, line_mode, polygon_style, line_colour, fill_colour, fill_mode,
+           coordinates, symbol_size);
+  };
+  d.NLDMAG = NLDMAG;
+  d.NLDPIC = NLDPIC;
+  d.ELDMAX = ELDMAX;
+  d.DRWELD = DRWELD;
+  d.OPNSEG = OPNSEG;
+  d.CLSSEG = CLSSEG;
+  d.PCKOPT = PCKOPT;
   return d;
 }
 

@@ -2,9 +2,8 @@
 // the marked nodes' box, the element loop and its options, node symbols,
 // element labels, origin and local axes, the element drawing of PLOT, the
 // load drawers and the pickable segments. The commands reach them through
-// this one table, so that they are built and tested apart from the drawers;
-// install_drawer_hooks() puts the drawers in at start-up. Until then every
-// member draws nothing and marks nothing.
+// this one table, so that their tests can put recorders in and see what a
+// command asks of the drawers; the defaults are the drawers themselves.
 //
 // A drawing transformation is 3 x 4 by columns, applied to (x, y, z, 1).
 #pragma once
@@ -83,7 +82,7 @@ struct DrawerHooks {
 const DrawerHooks& drawers();
 // Takes the non-null members of HOOKS.
 void install_drawer_hooks(const DrawerHooks& hooks);
-// Back to the members that draw nothing (for tests).
+// Back to the drawers themselves (for tests).
 void reset_drawer_hooks();
 
 }  // namespace blm

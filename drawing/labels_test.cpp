@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "control/main/ctlcodes.h"
-#include "drawing/drawing_test_support.h"
+#include "drawing/display_test_support.h"
 #include "jacket/soil/soil.h"
 
 namespace blm {
 namespace {
 
-using drawing_test::DisplayTest;
-using drawing_test::fake;
+using display_test::DisplayTest;
+using display_test::fake;
 using picture_test::Call;
 using concept_test::read_concept;
 

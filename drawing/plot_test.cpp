@@ -7,16 +7,16 @@
 
 #include "control/main/ctlcodes.h"
 #include "control/main/ctlvalues.h"
-#include "drawing/drawing_test_support.h"
+#include "drawing/display_test_support.h"
 #include "picture/devices.h"
 #include "picture/views.h"
 
 namespace blm {
 namespace {
 
-using drawing_test::DisplayTest;
-using drawing_test::fake;
-using drawing_test::near3;
+using display_test::DisplayTest;
+using display_test::fake;
+using display_test::near3;
 using picture_test::Call;
 
 class PlotTest : public DisplayTest {
@@ -207,7 +207,7 @@ TEST_F(PlotTest, ThePlotLeavesTheScreensViewAsItWas) {
        frame);
   // The display, the plot into the title block's model area, the screen
   // again with the display's view.
-  const auto& views = drawing_test::recorder().views;
+  const auto& views = display_test::recorder().views;
   ASSERT_EQ(views.size(), 3u);
   EXPECT_NE(views[1], views[0]);
   EXPECT_EQ(views[2], views[0]);

@@ -8,16 +8,16 @@
 
 #include "control/main/ctlcodes.h"
 #include "control/main/ctlvalues.h"
-#include "drawing/drawing_test_support.h"
+#include "drawing/display_test_support.h"
 #include "picture/devices.h"
 #include "picture/setup.h"
 
 namespace blm {
 namespace {
 
-using drawing_test::DisplayTest;
-using drawing_test::fake;
-using drawing_test::near3;
+using display_test::DisplayTest;
+using display_test::fake;
+using display_test::near3;
 
 using SettingsTest = DisplayTest;
 

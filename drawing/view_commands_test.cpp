@@ -3,14 +3,14 @@
 
 #include "drawing/display.h"
 #include "drawing/display_state.h"
-#include "drawing/drawing_test_support.h"
+#include "drawing/display_test_support.h"
 #include "picture/views.h"
 
 namespace blm {
 namespace {
 
-using drawing_test::DisplayTest;
-using drawing_test::fake;
+using display_test::DisplayTest;
+using display_test::fake;
 
 using ViewCommandsTest = DisplayTest;
 

@@ -53,8 +53,10 @@ void polygon3(const float* x, const float* y, const float* z, std::int32_t n, st
 }
 
 // --- not in the kernel yet ----------------------------------------------------
-// Picture buffers.
+// Picture buffers, segment attributes, pick names.
 void no_buffer(std::int32_t) {}
+void no_segment_value(std::int32_t, std::int32_t) {}
+void no_name_end() {}
 // Device windows.
 void no_window3(std::int32_t, std::int32_t, std::int32_t) {}
 void no_window4(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
@@ -97,6 +99,11 @@ KernelPort defaults() {
   k.LINE = LINE;
   k.LINE3 = LINE3;
 
+  k.POLY = POLY;
+  k.LINWID = LINWID;
+  k.CJUST = CJUST;
+  k.DATCXC = DATCXC;
+  k.DATCBX = DATCBX;
   k.POLY3 = polygon3;
   k.COTIND = COTIND;
   k.COTHLS = define_hls;
@@ -114,6 +121,15 @@ KernelPort defaults() {
   k.CFONT = CFONT;
 
   k.SELBUF = no_buffer;
+  k.RETAIN = no_buffer;
+  k.LPSCTL = no_buffer;
+  k.VISPIC = no_segment_value;
+  k.LPSPIC = no_segment_value;
+  k.PRIPIC = no_segment_value;
+  k.INSERT = no_buffer;
+  k.BGNNAM = no_buffer;
+  k.ENDNAM = no_name_end;
+  k.BFACEV = BFACEV;
   k.NITDWI = no_window3;
   k.RSZDWI = no_window4;
   k.MOVDWI = no_window5;
@@ -132,7 +148,6 @@ KernelPort defaults() {
   k.INSHID = hidden_pass;
   k.DEVFIL = DEVFIL;
   k.close_file = CloseFileDesc;
-  k.LINWID = LINWID;
   k.CHARF = CHARF;
   k.CHARE = CHARE;
   k.CROTAD = CROTAD;
@@ -177,6 +192,20 @@ void install_kernel_port(const KernelPort& p) {
   take(k.BGNPIC, p.BGNPIC);
   take(k.ENDPIC, p.ENDPIC);
   take(k.SELBUF, p.SELBUF);
+  take(k.RETAIN, p.RETAIN);
+  take(k.LPSCTL, p.LPSCTL);
+  take(k.VISPIC, p.VISPIC);
+  take(k.LPSPIC, p.LPSPIC);
+  take(k.PRIPIC, p.PRIPIC);
+  take(k.INSERT, p.INSERT);
+  take(k.BGNNAM, p.BGNNAM);
+  take(k.ENDNAM, p.ENDNAM);
+  take(k.POLY, p.POLY);
+  take(k.LINWID, p.LINWID);
+  take(k.CJUST, p.CJUST);
+  take(k.DATCXC, p.DATCXC);
+  take(k.DATCBX, p.DATCBX);
+  take(k.BFACEV, p.BFACEV);
   take(k.LINE, p.LINE);
   take(k.LINE3, p.LINE3);
   take(k.POLY3, p.POLY3);
@@ -212,7 +241,6 @@ void install_kernel_port(const KernelPort& p) {
   take(k.INSHID, p.INSHID);
   take(k.DEVFIL, p.DEVFIL);
   take(k.close_file, p.close_file);
-  take(k.LINWID, p.LINWID);
   take(k.CHARF, p.CHARF);
   take(k.CHARE, p.CHARE);
   take(k.CROTAD, p.CROTAD);

@@ -13,6 +13,8 @@ command -v cmake >/dev/null || need+=(cmake)
 [ -d /usr/include/benchmark ] || need+=(libbenchmark-dev)
 # The PostScript tests have ghostscript check and render what the driver wrote.
 command -v gs >/dev/null || need+=(ghostscript)
+# The write benchmark compares the node orderings with the graph library's.
+[ -f /usr/include/boost/graph/king_ordering.hpp ] || need+=(libboost-graph-dev)
 if [ ${#need[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"

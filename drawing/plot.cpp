@@ -507,7 +507,11 @@ void PLOTCM(std::int32_t picture_current, std::int32_t& eye_saved, float* saved_
   bool completed = false;
 
   // Everything below ends here: the remembered device current again.
+  // Hardware characters, when chosen, write the plot's texts as texts of
+  // the plot file.
+  const bool hardware = int_item(ctl::kCharacterType) == 1;
   const auto give_back = [&] {
+    if (hardware) grax().SOFCHA(1);
     CLRPIC();
     ACTDEV(remembered);
     if (footprint)
@@ -531,6 +535,7 @@ void PLOTCM(std::int32_t picture_current, std::int32_t& eye_saved, float* saved_
   }
   ACTDEV(format);
   INIDEV(0);
+  if (hardware) grax().SOFCHA(0);
   Page page;
   DEVDAT(page.data);
   if (IGDEV() % 100 != format % 100 || !(page.data[3] > 0.0f)) {

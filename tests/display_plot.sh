@@ -3,7 +3,9 @@
 # plotted to PostScript, unattended: the plot file carries the title block
 # (date, time, scale 1:n as texts with hardware characters) and the turned
 # view, and ghostscript renders it. The same run without ROTATE plots the
-# model differently and the title block alike.
+# model differently and the title block alike. The turned run plots again
+# as binary CGM, which LibreOffice converts, and as HP-GL/2 and HP-GL,
+# which hp2xx renders.
 source "$(dirname "$0")/common.bash"
 
 # Four legs from z = 0 to 20 on a 10 by 10 square, a frame at the top and
@@ -53,8 +55,14 @@ GRAPHICS CHARACTER-TYPE HARDWARE
 END
 END
 PLOT ALL NO NO NONE NONE NONE NONE 'SMALL JACKET' 'LOAD CASE 1' ' ' ' ' A4-OR-LETTER
-EXIT
 CMDS
+  if [ "$1" = turned ]; then
+    for format in CGM-BINARY HPGL-2 HPGL-7550; do
+      echo "SET PLOT FORMAT $format END END"
+      echo "PLOT ALL NO NO NONE NONE NONE NONE 'SMALL JACKET' 'LOAD CASE 1' ' ' ' ' A4-OR-LETTER"
+    done
+  fi
+  echo EXIT
 }
 
 plot() {
@@ -101,4 +109,18 @@ strip upright/JACKET.PS >upright.txt
 cmp -s turned.txt upright.txt && fail "the turned view plotted as the upright one"
 texts() { grep -ao '^([^)]*)' "$1" | sort; }
 cmp -s <(texts turned.txt) <(texts upright.txt) || fail "the title blocks differ"
+# The other formats, each in its own file, read by the programs made for them.
+for f in JACKET.CGM JACKET.HPG2 JACKET.HP70; do [ -s "turned/$f" ] || fail "no plot file $f"; done
+[ "$(grep -c 'PLOTTING COMPLETED' turned/out.txt)" -eq 4 ] || fail "not every plot was completed"
+command -v hp2xx >/dev/null || fail "hp2xx is missing (tools/deps.sh installs it)"
+for f in JACKET.HPG2 JACKET.HP70; do
+  hp2xx -q -m png -d 50 -f "$f.png" "turned/$f" >hp2xx.txt 2>&1 || fail "hp2xx cannot render $f: $(cat hp2xx.txt)"
+  [ "$(stat -c %s "$f.png")" -gt 1000 ] || fail "hp2xx drew nothing of $f"
+done
+soffice=$(command -v soffice || echo /usr/lib/libreoffice/program/soffice)
+[ -x "$soffice" ] || fail "LibreOffice is missing (tools/deps.sh installs it)"
+timeout 300 "$soffice" --headless --norestore "-env:UserInstallation=file://$work/profile" \
+  --convert-to pdf --outdir pdf turned/JACKET.CGM >soffice.txt 2>&1 ||
+  fail "LibreOffice cannot convert the CGM plot: $(cat soffice.txt)"
+[ -s pdf/JACKET.pdf ] || fail "LibreOffice made nothing of the CGM plot: $(cat soffice.txt)"
 echo "PASS"

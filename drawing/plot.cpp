@@ -541,7 +541,8 @@ void PLOTCM(std::int32_t picture_current, std::int32_t& eye_saved, float* saved_
   if (IGDEV() % 100 != format % 100 || !(page.data[3] > 0.0f)) {
     // The device fell back to the dummy (or has no size): nothing is
     // plotted, and the file its opening made is closed again.
-    if (IGDEV() % 100 == format % 100) display::say("THE PLOT DEVICE GIVES NO PAGE SIZE: NOTHING IS PLOTTED");
+    if (IGDEV() % 100 == format % 100)
+      display::say("THE PLOT DEVICE GIVES NO PAGE SIZE: NOTHING IS PLOTTED");
     RELDEV(format);
     std::int32_t status = 0;
     HCPDEV(format, int_item(ctl::kPlotFileUnit), status);

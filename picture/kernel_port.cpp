@@ -3,6 +3,9 @@
 // that answers "no input"). Those are grouped below; each group names what
 // it waits for, and when the kernel has the routine, its member here takes
 // the kernel's routine instead.
+//
+// Segments, picture buffers and pick names are the kernel's own: what the
+// drawers bracket reaches the kernel's store and its hit test.
 #include "picture/kernel_port.h"
 
 #include "graphics/kernel/attributes/colour.h"
@@ -13,6 +16,9 @@
 #include "graphics/kernel/geometry/transform.h"
 #include "graphics/kernel/hidden/hidden.h"
 #include "graphics/kernel/options.h"
+#include "graphics/kernel/segments/area.h"
+#include "graphics/kernel/segments/buffers.h"
+#include "graphics/kernel/segments/redraw.h"
 #include "graphics/kernel/segments/segments.h"
 #include "graphics/kernel/state.h"
 #include "graphics/kernel/sysif.h"
@@ -52,11 +58,20 @@ void polygon3(const float* x, const float* y, const float* z, std::int32_t n, st
   POLY3({x, count}, {y, count}, {z, count}, n, flag);
 }
 
+// Whether BUFFER is still on the kernel's buffer chain (a kernel started
+// again has freed every buffer it had).
+bool kernel_buffer_known(std::int32_t buffer) {
+  const GraxState& g = grax_state();
+  if (buffer == 0 || g.seg.buffer_system != 2) return false;
+  std::int32_t at = g.seg.chain_head;
+  for (std::int32_t n = 0; at != 0 && n < 1000; ++n) {
+    if (at == buffer) return true;
+    at = Area(at)[kLink];
+  }
+  return false;
+}
+
 // --- not in the kernel yet ----------------------------------------------------
-// Picture buffers, segment attributes, pick names.
-void no_buffer(std::int32_t) {}
-void no_segment_value(std::int32_t, std::int32_t) {}
-void no_name_end() {}
 // Device windows.
 void no_window3(std::int32_t, std::int32_t, std::int32_t) {}
 void no_window4(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
@@ -120,15 +135,15 @@ KernelPort defaults() {
   k.CLANG = CLANG;
   k.CFONT = CFONT;
 
-  k.SELBUF = no_buffer;
-  k.RETAIN = no_buffer;
-  k.LPSCTL = no_buffer;
-  k.VISPIC = no_segment_value;
-  k.LPSPIC = no_segment_value;
-  k.PRIPIC = no_segment_value;
-  k.INSERT = no_buffer;
-  k.BGNNAM = no_buffer;
-  k.ENDNAM = no_name_end;
+  k.SELBUF = SELBUF;
+  k.RETAIN = RETAIN;
+  k.LPSCTL = LPSCTL;
+  k.VISPIC = VISPIC;
+  k.LPSPIC = LPSPIC;
+  k.PRIPIC = PRIPIC;
+  k.INSERT = INSERT;
+  k.BGNNAM = BGNNAM;
+  k.ENDNAM = ENDNAM;
   k.BFACEV = BFACEV;
   k.NITDWI = no_window3;
   k.RSZDWI = no_window4;
@@ -143,6 +158,12 @@ KernelPort defaults() {
   k.REATOL = no_read;
   k.WRITOL = no_echo;
   k.READWI = no_input_window;
+  k.ALOBUF = ALOBUF;
+  k.buffer_known = kernel_buffer_known;
+  k.INSCOL = INSCOL;
+  k.DELPIC = DELPIC;
+  k.HGHPIC = HGHPIC;
+  k.REDRAW = REDRAW;
   k.NITHID = NITHID;
   k.HIDCTL = HIDCTL;
   k.INSHID = hidden_pass;
@@ -236,6 +257,12 @@ void install_kernel_port(const KernelPort& p) {
   take(k.REATOL, p.REATOL);
   take(k.WRITOL, p.WRITOL);
   take(k.READWI, p.READWI);
+  take(k.ALOBUF, p.ALOBUF);
+  take(k.buffer_known, p.buffer_known);
+  take(k.INSCOL, p.INSCOL);
+  take(k.DELPIC, p.DELPIC);
+  take(k.HGHPIC, p.HGHPIC);
+  take(k.REDRAW, p.REDRAW);
   take(k.NITHID, p.NITHID);
   take(k.HIDCTL, p.HIDCTL);
   take(k.INSHID, p.INSHID);

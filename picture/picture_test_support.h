@@ -80,6 +80,7 @@ struct FakeKernel {
   std::deque<std::array<float, 2>> positions;  // what waits and locators deliver
   std::int32_t input_window = 3;
   std::int32_t descriptor = 40;  // what DEVFIL answers
+  std::set<std::int32_t> buffers;  // picture buffers made by ALOBUF
 };
 
 inline FakeKernel& fake() {
@@ -278,6 +279,16 @@ inline KernelPort fake_port() {
     fake().calls.push_back(c);
   };
   p.READWI = [](std::int32_t& w) { w = fake().input_window; };
+  p.ALOBUF = [](std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t& buffer) {
+    record("ALOBUF", {float(a), float(b), float(c)});
+    buffer = 1000 + static_cast<std::int32_t>(fake().buffers.size());
+    fake().buffers.insert(buffer);
+  };
+  p.buffer_known = [](std::int32_t b) { return fake().buffers.count(b) != 0; };
+  p.INSCOL = [](std::int32_t v) { record("INSCOL", {float(v)}); };
+  p.DELPIC = [](std::int32_t s) { record("DELPIC", {float(s)}); };
+  p.HGHPIC = [](std::int32_t s, std::int32_t v) { record("HGHPIC", {float(s), float(v)}); };
+  p.REDRAW = [] { record("REDRAW"); };
   p.NITHID = [] { record("NITHID"); };
   p.HIDCTL = [](std::int32_t on) { record("HIDCTL", {float(on)}); };
   p.INSHID = [](std::int32_t a, std::int32_t b) { record("INSHID", {float(a), float(b)}); };

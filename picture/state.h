@@ -245,6 +245,9 @@ struct PictureState {
   std::int32_t next_segment = 100;
   std::int32_t pick_mode = 1;
   std::int32_t pick_buffer = 0;
+  // The picture buffer made at start-up: every segment a device stores
+  // lands in a buffer, so a segment never begins without one.
+  std::int32_t picture_buffer = 0;
   float panel_char = 0, corner_char = 0;
   std::array<float, 6> corner_x{}, corner_y{};
 

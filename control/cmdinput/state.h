@@ -83,6 +83,9 @@ struct CmdInputState {
   // Forced exit: the setting and whether the option has been read.
   std::int32_t FRCSET = 0;
   std::int32_t FRCFST = 1;
+
+  // A failed write of the log set by LOGSET has been reported.
+  bool log_failure_reported = false;
 };
 
 CmdInputState& cmdin_state();

@@ -77,6 +77,8 @@ void close_model_unit() {
 void close_log(std::int32_t trailer) {
   std::int32_t status = trailer;
   CLSJNL(int_item(105), status);
+  // The closing lines and what was still buffered are written here.
+  if (status != 0 && trailer == -1) report_log_failure(status);
 }
 
 // The current display device named in message -609, when the picture

@@ -20,6 +20,7 @@
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cerrno>
@@ -613,6 +614,46 @@ void flush_all() {
   for (Unit& u : state().units) {
     if (u.writing) flush_write(u);
   }
+}
+
+std::int32_t flush(std::int32_t unit) {
+  Unit* u = nullptr;
+  if (active(unit, u) != kOk || !u->writing) return kOk;
+  return flush_write(*u);
+}
+
+std::int32_t sync(std::int32_t unit) {
+  Unit* u = nullptr;
+  if (const std::int32_t st = active(unit, u)) return st;
+  if (u->stream) return kOk;
+  if (u->writing) {
+    if (const std::int32_t st = flush_write(*u)) return st;
+  }
+  while (::fdatasync(u->fd) != 0) {
+    if (errno != EINTR) return write_errno(errno);
+  }
+  return kOk;
+}
+
+std::int32_t file_length(std::int32_t unit, std::int64_t& bytes) {
+  Unit* u = nullptr;
+  bytes = 0;
+  if (const std::int32_t st = active(unit, u)) return st;
+  struct stat sb {};
+  if (::fstat(u->fd, &sb) != 0) return kReadError;
+  bytes = sb.st_size;
+  if (u->writing) bytes = std::max<std::int64_t>(bytes, u->wstart + static_cast<off_t>(u->wbuf.size()));
+  return kOk;
+}
+
+std::int32_t truncate_direct(std::int32_t unit, std::int32_t records) {
+  Unit* u = nullptr;
+  if (const std::int32_t st = active(unit, u)) return st;
+  if (!u->direct) return kMixedAccess;
+  if (!u->writable) return kWriteToReadonly;
+  if (records < 0) return kRecordOutsideRange;
+  if (::ftruncate(u->fd, static_cast<off_t>(records) * u->recl) != 0) return write_errno(errno);
+  return kOk;
 }
 
 void exit_all(std::int32_t code) {

@@ -192,6 +192,22 @@ std::int32_t endfile(std::int32_t unit);
 // Writes out every unit's buffered output.
 void flush_all();
 
+// Writes out UNIT's buffered output now. Returns the status of that write
+// (0 when nothing was waiting); the bytes of a failed write are dropped, so
+// a failure is reported by exactly one call.
+std::int32_t flush(std::int32_t unit);
+
+// flush(), then the file's data made durable (fdatasync): what was written
+// before a status of 0 survives a crash of the machine.
+std::int32_t sync(std::int32_t unit);
+
+// BYTES: the length of the file UNIT is connected to, buffered output
+// included.
+std::int32_t file_length(std::int32_t unit, std::int64_t& bytes);
+
+// Direct access: the file ends after record RECORDS (0: empty).
+std::int32_t truncate_direct(std::int32_t unit, std::int32_t records);
+
 // Flushes and closes every unit (scratch files are deleted), then ends the
 // process through the process-exit function with CODE. Returns only when
 // that function was replaced by one that returns.

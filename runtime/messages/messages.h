@@ -131,6 +131,8 @@ struct MessageState {
   // of message (MSGOUT).
   std::int32_t window_count = 0;
   std::array<std::string, kLines> window_lines{};
+  // A write to the message log has failed and was reported (once a run).
+  bool log_failed = false;
 };
 MessageState& message_state();
 

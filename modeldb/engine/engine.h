@@ -158,6 +158,41 @@ std::int64_t pool_write_count();
 std::int64_t pool_read_count();
 
 // ===========================================================================
+// Save points and the rollback file
+//
+// A model file changes only from save point to save point. SAVFIL makes
+// one: every changed page written and synced. Between save points every
+// page the last save point left is copied to a rollback file beside the
+// model file (its name followed by ".RBK") before it is written over, so
+// that an opening after a run that died (CURDIR of record 1) first rolls
+// the file back to its last save point. CLSFIL ends with a save point and
+// removes the rollback file.
+// ===========================================================================
+
+// What the last opening of a model file found: whether it rolled the file
+// back, how many pages it put back, and the tag of the save point.
+struct RollbackReport {
+  bool rolled_back = false;
+  std::int32_t pages = 0;
+  std::int64_t tag = 0;
+};
+RollbackReport last_rollback();
+
+// SOURCE gives the tag kept with each save point (program control: the
+// length of the command log). nullptr: 0.
+void set_save_point_tag(std::int64_t (*source)());
+
+// True when a save point is due: some seconds since the last one, or many
+// pages changed.
+bool save_point_due();
+
+// Drops every change of UNIT since its last save point: its buffers are
+// forgotten unwritten, the file rolled back and the rollback file removed.
+// False when the file could not be rolled back (the rollback file then
+// stays for the next opening).
+bool discard_file(std::int32_t unit);
+
+// ===========================================================================
 // Directories and data types
 // ===========================================================================
 

@@ -290,6 +290,7 @@ void GETPAR(std::string_view prompt, std::int32_t& help) {
   } else if (s.CMDSTA == 1) {
     // Skip the rest of the item up to and past the ";" that ended it.
     WRILOG();
+    input_seam().ItemEnded();
     while (s.LINPOS <= kLineLen) {
       GETCAI(c, q, iq);
       if (c == s.ENDCHR && iq == 0) break;

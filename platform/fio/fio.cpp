@@ -16,6 +16,7 @@
 #include "platform/fio/fio.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -689,6 +690,14 @@ std::int32_t write_console(std::string_view text, bool end_line) {
 }
 
 bool console_is_interactive() { return ::isatty(STDIN_FILENO) == 1; }
+
+bool read_would_wait(std::int32_t unit) {
+  Unit* u = nullptr;
+  if (active(unit, u) != kOk || !u->stream || !u->readable) return false;
+  if (u->pos >= u->rstart && u->pos < u->rstart + static_cast<off_t>(u->rlen)) return false;
+  pollfd p{u->fd, POLLIN, 0};
+  return ::poll(&p, 1, 0) == 0;
+}
 
 std::int32_t read_record(std::int32_t unit, std::string& line) {
   Unit* u = nullptr;

@@ -238,6 +238,11 @@ std::int32_t write_console(std::string_view text, bool end_line);
 // True when standard input is a terminal, that is a person types the input.
 bool console_is_interactive();
 
+// True when the next read of UNIT would have to wait: a unit in its
+// standard-input connection with nothing buffered and nothing ready to be
+// read (the end of the input counts as ready).
+bool read_would_wait(std::int32_t unit);
+
 // Reads the next record into LINE (whole, without its newline). -1 at the
 // end of the file.
 std::int32_t read_record(std::int32_t unit, std::string& line);

@@ -580,6 +580,23 @@ void SAVCTL() {
   }
 }
 
+void abandon_model_file() {
+  ModelFileState& st = state();
+  // Also while it is being opened: its opening reads it.
+  const std::int32_t unit = int_item(108);
+  if (!st.open && !fio::is_open(unit)) return;
+  st.open = false;
+  discard_file(unit);
+  std::int32_t status = 0;
+  CLSIFV(unit, status);
+  LOGOFF();
+  if (fio::is_open(int_item(105))) close_log(-1);
+  if (int_item(147) == 1) {
+    CLSJNL(int_item(104), status);
+    PUTI(147, 0);
+  }
+}
+
 void save_point_if_due() {
   if (!state().open) return;
   if (save_point_due() || (INTACT() == 1 && fio::read_would_wait(int_item(101)))) SAVFIL();

@@ -44,6 +44,13 @@ void SAVCTL();
 // of the command log, which the opening after a run that died reports.
 void save_point_if_due();
 
+// After the model database found the model file damaged, or could no
+// longer read or write it: the file is left as it was at its last save
+// point (nothing of this run since then is written), closed, and the
+// command log closed. Also during the opening; does nothing when no model
+// file is open or being opened.
+void abandon_model_file();
+
 // True between a successful OPNMOD and the SAVCTL that closes the file.
 bool model_file_open();
 

@@ -169,19 +169,48 @@ void soft_report(std::int32_t code, std::initializer_list<std::int32_t> fields) 
   MSGUSE(2);
 }
 
+namespace {
+// Codes that only a wrong call can raise: arguments, sizes and pins the
+// caller chose, never words read from the file.
+bool misuse(std::int32_t code) {
+  switch (code) {
+    case -1: case -8: case -10: case -11: case -16: case -21: case -22: case -23: case -24:
+    case -30: case -31: case -32: case -36:
+      return true;
+    case -9:
+      // A type looked up without a current directory: the caller's doing.
+      return engine().cur == 0;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
 void fatal_report(std::int32_t code, std::string_view routine,
                   std::initializer_list<std::int32_t> fields) {
   FILMSG(code);
   for (std::int32_t f : fields) MSGINT(f);
-  MSGSYS(routine);
+  if (misuse(code)) MSGSYS(routine);
+  damaged_file(routine, code);
+}
+
+void damaged_file(std::string_view routine, std::int32_t status) {
+  MSGPUT("THE MODEL FILE IS DAMAGED: THE RUN ENDS WITHOUT SAVING IT.");
+  engine().failed = true;
+  model_file_failure(routine, status);
 }
 
 void io_report(std::int32_t code, std::int32_t ios, bool fatal, std::string_view routine) {
   FILMSG(code);
   MSGOPR(ios);
-  if (fatal) MSGSYS(routine);
+  if (fatal) {
+    engine().failed = true;
+    model_file_failure(routine, ios);
+  }
   MSGUSE(2);
 }
+
+bool model_file_failed() { return engine().failed; }
 
 void check_backup(std::int32_t backup, std::string_view routine) {
   if (backup == -1) return;
@@ -237,6 +266,7 @@ void ARCHON(std::int32_t int_bytes, std::int32_t int2_bytes, std::int32_t int4_b
   // Rollback files stay on disk as a run that died leaves them.
   s.rollbacks.clear();
   s.last_rollback = RollbackReport{};
+  s.failed = false;
   s.last_save = std::chrono::steady_clock::now();
   s.initialised = true;
 }

@@ -60,11 +60,6 @@ constexpr char kMagic[8] = {'B', 'L', 'M', 'R', 'B', 'K', '0', '1'};
 constexpr std::uint32_t kEntryMark = 0x45424B52;  // "RKBE"
 constexpr std::string_view kSuffix = ".RBK";
 
-// Save points come at least this often, and sooner when this many pages
-// have changed since the last one.
-constexpr double kSavePointSeconds = 2.0;
-constexpr std::int64_t kSavePointPages = 1024;
-
 using Clock = std::chrono::steady_clock;
 
 std::uint32_t mix(std::uint32_t h, std::uint32_t word) { return (h ^ word) * 16777619u; }
@@ -357,11 +352,17 @@ RollbackReport last_rollback() { return engine().last_rollback; }
 bool save_point_due() {
   const EngineState& s = engine();
   if (s.rollbacks.empty()) return false;
-  if (std::chrono::duration<double>(Clock::now() - s.last_save).count() >= kSavePointSeconds) return true;
+  if (std::chrono::duration<double>(Clock::now() - s.last_save).count() >= s.save_point_seconds)
+    return true;
   std::int64_t pages = 0;
   for (const auto& [unit, r] : s.rollbacks) pages += r->pages_since;
   for (std::int32_t b = 1; b <= s.nbuf; ++b) pages += s.changed[b] && s.record[b] > 0;
-  return pages >= kSavePointPages;
+  return pages >= s.save_point_pages;
+}
+
+void set_save_point_bounds(double seconds, std::int64_t pages) {
+  engine().save_point_seconds = seconds;
+  engine().save_point_pages = pages;
 }
 
 bool discard_file(std::int32_t unit) {

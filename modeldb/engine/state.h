@@ -72,6 +72,10 @@ struct Rollback {
 struct EngineState {
   // --- survives ARCHON -----------------------------------------------------
   std::int32_t default_buffers = 150;  // FSSIZE mode 1
+  // A save point is due this long after the last one, or when this many
+  // pages have changed since.
+  double save_point_seconds = 2.0;
+  std::int64_t save_point_pages = 1024;
 
   // --- reset by ARCHON -----------------------------------------------------
   bool initialised = false;
@@ -114,6 +118,8 @@ struct EngineState {
   std::chrono::steady_clock::time_point last_save{};
   RollbackReport last_rollback{};
   std::int64_t (*save_point_tag)() = nullptr;
+  // A model file was found damaged or failing: the run is ending.
+  bool failed = false;
 };
 
 // The one state block (defined in pool.cpp).
@@ -149,11 +155,13 @@ std::int32_t find_resident(std::int32_t unit, std::int32_t record);
 
 // Engine message CODE with its fields, issued with severity 2.
 void soft_report(std::int32_t code, std::initializer_list<std::int32_t> fields = {});
-// Engine message CODE with its fields, then the system error of ROUTINE.
+// Engine message CODE with its fields, then, when only a wrong call can
+// have caused it, the system error of ROUTINE; otherwise the file is
+// damaged (damaged_file).
 [[noreturn]] void fatal_report(std::int32_t code, std::string_view routine,
                                std::initializer_list<std::int32_t> fields = {});
 // A read or write failure: message CODE, the status text, then either issued
-// with severity 2 (FATAL false) or the system error of ROUTINE.
+// with severity 2 (FATAL false) or the model-file failure of ROUTINE.
 void io_report(std::int32_t code, std::int32_t ios, bool fatal, std::string_view routine);
 // A backup argument other than -1 is not supported.
 void check_backup(std::int32_t backup, std::string_view routine);
@@ -224,6 +232,8 @@ struct KeyIndex {
 KeyIndex key_index(const TypeInfo& t, std::int32_t i);
 // Offset of the key word of entry N; the pointer word follows it.
 inline std::int32_t entry_offset(const KeyIndex& x, std::int32_t n) {
+  // Entry numbers may come from the file's key words: no overflow.
+  if (n < 1 || 2LL * n - 1 > x.highest) fatal_report(-18, "GDAREC");
   return reach(2 * n - 1, x.first, x.last, x.highest);
 }
 // Last entry among FIRST..LAST whose key is not above VALUE (FIRST - 1 if

@@ -185,7 +185,7 @@ void remove_head(std::int32_t head, std::string_view routine) {
   }
   const std::int32_t code = code_of(kind);
   const Owner o = owner_of(kind);
-  if (code < 0 || o == Owner::Illegal) pg::illegal("LODKD", kind, routine);
+  if (code < 0 || o == Owner::Illegal) pg::damaged_value("LODKD", kind, routine);
   if (prev_kind != kNone) {
     pg::put_i(kHead, prev_kind, l.head_next_kind, next_kind);
     if (next_kind != kNone) pg::put_i(kHead, next_kind, l.head_prev_kind, prev_kind);
@@ -331,7 +331,7 @@ void GIPLDF(std::int32_t head, std::int32_t& load) {
     nidx = r.i(l.head_nidx);
     first = r.i(l.head_first);
   }
-  if (nidx < 1 || nidx > 10) pg::illegal("NIDX", nidx, "GIPLDF");
+  if (nidx < 1 || nidx > 10) pg::damaged_value("NIDX", nidx, "GIPLDF");
   if (nidx == 1) {
     load = first;
   } else {
@@ -529,7 +529,7 @@ void DELLOD(std::int32_t load) {
 void GIPLDI(std::int32_t head, std::int32_t nidx, const std::int32_t* index, std::int32_t& load) {
   const std::int32_t stored = pg::get_i(kHead, head, L().head_nidx);
   if (nidx != stored) pg::mismatch("NIDX", nidx, "NIDX2", stored, "GIPLDI");
-  if (nidx < 1 || nidx > 10) pg::illegal("NIDX", nidx, "GIPLDI");
+  if (nidx < 1 || nidx > 10) pg::damaged_value("NIDX", nidx, "GIPLDI");
   std::int32_t first = kNone;
   if (nidx == 1) {
     first = pg::get_i(kHead, head, L().head_first);
@@ -553,15 +553,16 @@ void GLODIX(std::int32_t load, std::int32_t nidx, std::int32_t* index) {
   }
   const std::int32_t stored = pg::get_i(kHead, head, l.head_nidx);
   if (nidx != stored) pg::mismatch("NIDX", nidx, "NIDX2", stored, "GLODIX");
-  if (nidx < 1 || nidx > 10) pg::illegal("NIDX", nidx, "GLODIX");
+  if (nidx < 1 || nidx > 10) pg::damaged_value("NIDX", nidx, "GLODIX");
   if (nidx > 1) {
     std::int32_t n = nidx - 1;
     AVLKEY(kIdx, node, index, n);
   }
   std::int32_t position = 1;
   std::int32_t x = entry_first(head, nidx > 1 ? node : kNone);
+  pg::StepLimit limit(kLoad);
   while (x != load) {
-    if (x == kNone) pg::illegal("IPNXT", load, "GLODIX");
+    if (x == kNone || !limit.step()) pg::damaged_value("IPNXT", load, "GLODIX");
     x = pg::get_i(kLoad, x, l.load_next);
     ++position;
   }
@@ -596,6 +597,9 @@ void GLODAR(std::int32_t load, std::int32_t& ni, std::int32_t* ints, std::int32_
   const LoadLayout& l = L();
   const Rec r = pg::sized(kLoad, load, "GLODAR");
   const std::int32_t sni = r.i(l.load_ni), snr = r.i(l.load_nr);
+  // The counts stored with the load must fit the load's record.
+  if (sni < 0 || snr < 0 || static_cast<std::int64_t>(l.load_values) + sni + static_cast<std::int64_t>(snr) * putget_state().r > r.len)
+    pg::damaged_mismatch("NI", sni, "NR", snr, "GLODAR");
   r.geti(l.load_values, ints, std::min(ni, sni));
   r.getr(l.load_values + sni, reals, std::min(nr, snr));
   ni = sni;

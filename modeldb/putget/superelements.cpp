@@ -178,12 +178,16 @@ void GSELNO(std::int32_t iselsq, std::int32_t& isutp, std::int32_t& isuin, std::
   if ((status = pg::enter_main("GSELNO")) != 0) return;
   std::int32_t count = 0;
   ANTDAT(kSe, count);
+  // Every model file holds a super element.
+  if (count < 1) pg::damaged_value("NSUP", count, "GSELNO");
   if (iselsq < 1 || iselsq > count) pg::illegal("ISELSQ", iselsq, "GSELNO");
   std::int32_t value = 0;
   const std::int32_t record = GPTSEQ(kSe, 1, iselsq, value);
   const pg::Rec r(kSe, record);
   isutp = r.i(L().se_type);
   isuin = r.i(L().se_instance);
+  // The record is found by its type: the two must agree.
+  if (isutp != value) pg::damaged_mismatch("ISUTP", isutp, "KEY", value, "GSELNO");
   status = pg::leave_main("GSELNO");
 }
 

@@ -129,6 +129,7 @@ void MSGICK(std::int32_t iflag) {
 
 void MSGUSE(std::int32_t isev) {
   MessageState& st = g_messages;
+  ++st.issued;
   std::int32_t level = st.default_level;
   const bool special = isev == -100;
   if (special) {

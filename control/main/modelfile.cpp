@@ -225,8 +225,11 @@ void report_rollback() {
   MSGPUT("COMMAND LINES OF THE LOG AFTER IT, NOT IN THE MODEL: $$$$$$$$");
   MSGINT(static_cast<std::int32_t>(tail.commands.size()));
   constexpr std::size_t kShown = 10;
-  for (std::size_t i = 0; i < tail.commands.size() && i < kShown; ++i)
-    MSGPUT("   " + tail.commands[i].substr(0, 70));
+  for (std::size_t i = 0; i < tail.commands.size() && i < kShown; ++i) {
+    std::string line(3, ' ');
+    line.append(tail.commands[i], 0, 70);
+    MSGPUT(line);
+  }
   if (tail.commands.size() > kShown) {
     MSGPUT("   ... AND $$$$$$$$ MORE");
     MSGINT(static_cast<std::int32_t>(tail.commands.size() - kShown));

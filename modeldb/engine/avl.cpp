@@ -38,7 +38,11 @@ std::int32_t node_offset(std::int32_t type, std::int32_t h, std::int32_t* length
 }
 
 std::int32_t get(std::int32_t type, std::int32_t h, std::int32_t field) {
-  return pw(node_offset(type, h) + field);
+  const std::int32_t v = pw(node_offset(type, h) + field);
+  // Sides and heights take part in arithmetic: only what a tree can hold.
+  if (field == kSide && (v < -1 || v > 1)) avl_fatal(-6, "AVLNOD");
+  if ((field == kLeftH || field == kRightH) && (v < 0 || v > kMaxDepth)) avl_fatal(-6, "AVLNOD");
+  return v;
 }
 
 void set(std::int32_t type, std::int32_t h, std::int32_t field, std::int32_t value) {
@@ -78,8 +82,7 @@ void set_head_root(std::int32_t head, std::int32_t type, std::int32_t root) {
 
 std::int32_t height(std::int32_t type, std::int32_t h) {
   if (h == -1) return 0;
-  const std::int32_t o = node_offset(type, h);
-  const std::int32_t l = pw(o + kLeftH), r = pw(o + kRightH);
+  const std::int32_t l = get(type, h, kLeftH), r = get(type, h, kRightH);
   return (l > r ? l : r) + 1;
 }
 

@@ -5,7 +5,7 @@
 source "$(dirname "$0")/common.bash"
 
 printf 'NODE 1 0 0 0; 2 10 0 0; 3 10 10 0; 4 0 10 0; 5 5 5 5\nEND\nEND\n' >BUILD.JNL
-printf 'DELETE UNCONNECTED-NODES\nEND\n' >DELETE.JNL
+printf 'DELETE UNCONNECTED-NODES\n' >DELETE.JNL
 run out1.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=BUILD
 [ "$code" -eq 0 ] || fail "building: exit code $code"
 

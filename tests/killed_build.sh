@@ -9,7 +9,7 @@
 source "$(dirname "$0")/common.bash"
 
 RANDOM=4711
-printf 'DELETE UNCONNECTED-NODES\nEND\n' >COUNT.JNL
+printf 'DELETE UNCONNECTED-NODES\n' >COUNT.JNL
 
 # build_file R: NODE commands of 100 items each, node numbers from R*100000+1.
 build_file() {
@@ -35,9 +35,16 @@ for round in 0 1 2 3 4 5; do
   rm -f BELMOKAR.MLG
   "$prog" /INTERFACE=LINE /STATUS=$status /NAME=M /COMMAND-FILE=BUILD </dev/null >"build$round.txt" 2>&1 &
   pid=$!
-  # A random moment from a few tenths of a second to some seconds in: save
-  # points come every two seconds or so.
-  sleep "$((RANDOM % 5)).$((RANDOM % 10))"
+  # A random moment from a few tenths of a second to some seconds in; in
+  # every other round only once this run has journalled 3,000 nodes, which
+  # takes longer than the two seconds between save points.
+  if [ $((round % 2)) -eq 1 ]; then
+    for i in $(seq 1 1200); do
+      [ "$(sed -n '/^%% OPENED DATE: /h; //!H; ${x; p}' M.JNL | grep -cE '^ (NODE )?[0-9]+ ')" -ge 3000 ] && break
+      sleep 0.05
+    done
+  fi
+  sleep "$((RANDOM % 3)).$((RANDOM % 10))"
   kill -KILL "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   # This run's lines of the log begin at its opening.
@@ -48,17 +55,17 @@ for round in 0 1 2 3 4 5; do
     </dev/null >out.txt 2>&1; echo "$?" >code.txt; cat BELMOKAR.MLG >>out.txt)
   [ "$(cat check/code.txt)" -eq 0 ] || fail "round $round: reopening ended with $(cat check/code.txt)"
   has check/out.txt "MODEL FILE ROLLED BACK TO ITS LAST SAVE POINT" || fail "round $round: no rollback reported"
-  line=$(grep -o 'AT LINE *[0-9]* OF THE LOG' check/out.txt | grep -o '[0-9][0-9]*')
-  lost=$(grep -o 'NOT IN THE MODEL: *[0-9]*' check/out.txt | grep -o '[0-9][0-9]*')
+  line=$(grep -o 'AT LINE *[0-9]* OF THE LOG' check/out.txt | head -n 1 | grep -o '[0-9][0-9]*')
+  lost=$(grep -o 'NOT IN THE MODEL: *[0-9]*' check/out.txt | head -n 1 | grep -o '[0-9][0-9]*')
   total=$(wc -l <M.JNL)
   [ $((total - line)) -ge "$lost" ] || fail "round $round: more lines reported lost than follow the save point"
   if [ "$line" -ge "$start" ]; then
     expected=$((expected + $(node_lines "$start" "$line")))
     [ "$line" -gt $((start + 10)) ] && beyond_opening=$((beyond_opening + 1))
   fi
-  counted=$(grep -o '[0-9]* nodes deleted' check/out.txt | grep -o '[0-9]*' || echo 0)
+  counted=$(grep -o '[0-9]* nodes deleted' check/out.txt | head -n 1 | grep -o '[0-9]*' || echo 0)
   [ "$counted" -eq "$expected" ] ||
     fail "round $round: $counted nodes in the model, $expected in the log up to line $line"
 done
-[ "$beyond_opening" -ge 2 ] || fail "too few runs got past a save point after their opening"
+[ "$beyond_opening" -ge 3 ] || fail "too few runs got past a save point after their opening"
 echo "PASS"

@@ -16,10 +16,11 @@ CMDS
 # A run that loops would fill the disk: a generous bound, not a timing.
 timeout 120 "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=RUN </dev/null >out.txt 2>&1
 code=$?
+cp BELMOKAR.MLG messages.txt
 keep_log out.txt
 [ "$code" -eq 0 ] || fail "exit code $code"
-[ "$(grep -c 'WAS REFUSED BEFORE: COMMAND ENDED' out.txt)" -eq 4 ] || fail "not every LOAD ended once"
-[ "$(grep -c 'NO NODES DEFINED' out.txt)" -le 6 ] || fail "refused again and again"
+[ "$(grep -c 'WAS REFUSED BEFORE: COMMAND ENDED' messages.txt)" -eq 4 ] || fail "not every LOAD ended once"
+[ "$(grep -c 'NO NODES DEFINED' messages.txt)" -le 6 ] || fail "refused again and again"
 grep -qx ' SET COORDINATE-TOLERANCE 0.05' M.JNL || fail "the command after them was not run"
 [ "$(stat -c %s M.JNL)" -lt 4000 ] || fail "the log grew: $(stat -c %s M.JNL) bytes"
 

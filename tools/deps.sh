@@ -1,11 +1,24 @@
 #!/usr/bin/env bash
-# Installs the few Debian packages the build needs beyond g++, cmake and
-# GoogleTest, when they are missing. Safe to run again.
+# Installs the Debian packages the build and the tests need, when they are
+# missing. Safe to run again.
 set -eu
 need=()
+command -v g++ >/dev/null || need+=(g++)
+command -v make >/dev/null || need+=(make)
+command -v cmake >/dev/null || need+=(cmake)
+[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+[ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 [ -f /usr/include/png.h ] || need+=(libpng-dev)
 [ -f /usr/include/sqlite3.h ] || need+=(libsqlite3-dev)
 [ -d /usr/include/benchmark ] || need+=(libbenchmark-dev)
+# The PostScript tests have ghostscript check and render what the driver wrote.
+command -v gs >/dev/null || need+=(ghostscript)
+# The write benchmark compares the node orderings with the graph library's.
+[ -f /usr/include/boost/graph/king_ordering.hpp ] || need+=(libboost-graph-dev)
+# HP-GL and HP-GL/2 plot files are rendered by hp2xx; binary CGM files are
+# converted by LibreOffice (its CGM import opens them as a presentation).
+command -v hp2xx >/dev/null || need+=(hp2xx)
+command -v soffice >/dev/null || need+=(libreoffice-draw libreoffice-impress)
 # The fuzz targets: clang with its libFuzzer run time.
 command -v clang++ >/dev/null || need+=(clang)
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-14-dev)

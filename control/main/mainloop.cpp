@@ -19,6 +19,7 @@
 #include "control/cmdinput/cmdinput.h"
 #include "control/cmdinput/input_seam.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/ctlvalues.h"
 #include "control/main/modelfile.h"
 #include "control/main/modelnumbers.h"
@@ -66,18 +67,18 @@ constexpr std::array<CommandInfo, kCommandCount> kCommands = {{
     {"COPY", kAlways, 1},
     {"CHANGE", kAlways, 1},
     {"RENUMBER", kAlways, 0},
-    {"PRINT", 165, 0},
-    {"DISPLAY", 164, 2},
-    {"LABEL", 164, 0},
-    {"ROTATE", 164, 0},
-    {"ZOOM", 164, 0},
-    {"PLOT", 164, 0},
+    {"PRINT", ctl::kJournalPrint, 0},
+    {"DISPLAY", ctl::kJournalGraphics, 2},
+    {"LABEL", ctl::kJournalGraphics, 0},
+    {"ROTATE", ctl::kJournalGraphics, 0},
+    {"ZOOM", ctl::kJournalGraphics, 0},
+    {"PLOT", ctl::kJournalGraphics, 0},
     {"READ", kNever, 1},
     {"WRITE", kNever, 0},
     {"SET", kAlways, 0},
     {"ALIGN", kAlways, 0},
-    {"RE-DISPLAY", 164, 0},
-    {"ADD-DISPLAY", 164, 0},
+    {"RE-DISPLAY", ctl::kJournalGraphics, 0},
+    {"ADD-DISPLAY", ctl::kJournalGraphics, 0},
     {"SPLIT", kAlways, 1},
     {"CREATE", kAlways, 1},
     {"ASSIGN", kAlways, 1},
@@ -105,7 +106,7 @@ RoadEnd set_road(LoopState& loop) {
 }
 
 RoadEnd hash_road(LoopState&) {
-  DONEXT(int_item(104));
+  DONEXT(int_item(ctl::kCommandFileUnit));
   return RoadEnd::E;
 }
 
@@ -150,6 +151,12 @@ void reset_display_state() {
   d.joint_node = NONEPT();
   d.saved_eye[0] = d.saved_eye[1] = d.saved_eye[2] = 0.0f;
   d.saved_eye_set = 0;
+}
+
+// Set when a file the run was asked for could not be written.
+bool& failed_output() {
+  static bool failed = false;
+  return failed;
 }
 
 bool pick_interface() {
@@ -233,7 +240,7 @@ void MS5048(std::int32_t FLAG) {
     } else if (picture_rule == 2) {
       loop.picture_shown = 1;
     }
-    if (int_item(169) == 1) NUMUPD();
+    if (int_item(ctl::kNextFreeNumbers) == 1) NUMUPD();
     if (index == kCommandExit) {
       exit_steps();
       return;
@@ -281,8 +288,11 @@ void RDWCBK() {
   if (program_seam().REDISP != nullptr) program_seam().REDISP(1);
 }
 
+void note_failed_output() { failed_output() = true; }
+
 std::int32_t BLMMAI() {
   const ProgramSeam& seam = program_seam();
+  failed_output() = false;
   std::string tag(10, ' '), description(100, ' '), version(10, ' '), field4(10, ' '),
       field5(100, ' '), date(11, ' ');
   BLMIDN(tag, description, version, field4, field5, date);
@@ -294,8 +304,10 @@ std::int32_t BLMMAI() {
   std::int32_t started = 0;
   PRGSTA(tag, description, version, field4, field5, date, header, started);
 
-  CPYFIL(int_item(102), int_item(120), text_item(3, 8), text_item(1, 10), text_item(19, 4));
-  seam.PWDHND(text_item(1, 10), version);
+  CPYFIL(int_item(ctl::kOutputUnit), int_item(ctl::kTextFileUnit),
+         text_item(ctl::kTextFileDirectory, 8), text_item(ctl::kProgramName, 10),
+         text_item(ctl::kTextFileExtension, 4));
+  seam.PWDHND(text_item(ctl::kProgramName, 10), version);
   seam.RDWBUT(RDWCBK);
   seam.PRTBUT(seam.PICKIN);
   QCKCMD();
@@ -316,7 +328,11 @@ std::int32_t BLMMAI() {
     seam.RELDEV(0);
     code = last_save_status() == 0 ? 0 : 1;
   }
-  PRGSTP(text_item(1, 8));
+  if (code == 0 && failed_output()) code = 1;
+  // The model is saved; the code tells a script that not all of the
+  // command-input file was run.
+  if (code == 0 && command_file_cut_short()) code = kExitCommandFileCutShort;
+  PRGSTP(text_item(ctl::kProgramName, 8));
   return code;
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/numbering.h"
 #include "jacket/concepts/concepts.h"
 #include "jacket/joints/joint_commands.h"
@@ -109,6 +110,60 @@ TEST_F(AssignTest, NewStubIsSplitOffAndMadeAMember) {
   EXPECT_EQ(after, automatic);
 }
 
+// The member line offers the split element's end nodes: blank answers take
+// them.
+TEST_F(AssignTest, TheNewMemberLineOffersTheElementEnds) {
+  build(std::vector<std::string>{"STUB", "BRACE", "1", "20"} + kOffered + std::vector<std::string>{""} +
+        new_member("", "") + std::vector<std::string>{"END"});
+  ASGNCM(0, 0);
+  EXPECT_TRUE(said("NODE END 1? /1/"));
+  EXPECT_TRUE(said("NODE END 2? /20/"));
+  std::int32_t member = NONEPT();
+  EXPECT_EQ(role_of(20, &member), 1);
+  EXPECT_EQ(role_of(100), 4);
+  EXPECT_EQ(member_name(member), "20");
+}
+
+// A member that cannot be made leaves the model as it was before: the
+// element unsplit with its own sections, the pipe made for it gone.
+TEST_F(AssignTest, AMemberThatCannotBeMadeLeavesTheModelAsItWas) {
+  const struct {
+    const char* what;
+    std::vector<std::string> member;
+    const char* message;
+  } cases[] = {
+      {"line missing the element", {"", "1", "4"}, "Not able to create member concept"},
+      {"nothing on the line", {"", "3", "20"}, "NO ELEMENTS SELECTED"},
+      {"aborted", {".."}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A can on element 12 (pipe 5) with a pipe of its own, 1.2 x 0.06.
+    build(std::vector<std::string>{"CAN", "CHORD", "1", "12", "1.2", "0.06", "", "", ""} + c.member +
+              std::vector<std::string>{"END", "END"},
+          0.5f, 0.9f);
+    std::int32_t sections_before = 0;
+    NUMSCT(sections_before);
+    const std::int32_t own = link(12, 1, 8);
+    const std::int32_t next_section = command_state().next_section;
+    ASGNCM(0, 0);
+    EXPECT_TRUE(said("Member Concept must be created !"));
+    if (c.message != nullptr) {
+      EXPECT_TRUE(said(c.message));
+    }
+    EXPECT_EQ(element_count(), 4);
+    EXPECT_EQ(element_of(100), NONEPT());
+    EXPECT_EQ(nodes_of(12), (std::vector<std::int32_t>{1, 3}));
+    EXPECT_EQ(link(12, 1, 8), own);
+    EXPECT_EQ(link(12, 2, 8), own);
+    std::int32_t sections = 0;
+    NUMSCT(sections);
+    EXPECT_EQ(sections, sections_before);
+    EXPECT_EQ(command_state().next_section, next_section);
+    EXPECT_EQ(role_of(12), 0);
+  }
+}
+
 TEST_F(AssignTest, CanOnTheThinnerChordElementIsOfferedTheThickerOnesPipe) {
   // Element 12 (0.9) is the second chord; the can takes 10's pipe, which is
   // section 1. Can length from 12 as chord: Rb + max(0.9 x 0.25, 0.3).
@@ -136,7 +191,7 @@ TEST_F(AssignTest, CanJointGivesBothChordElementsTheFirstPipe) {
   EXPECT_TRUE(near3(at(100), {0.55f, 0.0f, 0.0f}));
   EXPECT_TRUE(near3(at(101), {-0.55f, 0.0f, 0.0f}));
   const std::int32_t can_pipe = link(10, 1, 8);
-  EXPECT_TRUE(near(joint::read_section(can_pipe).diameter(), 1.2f));
+  EXPECT_NEAR(joint::read_section(can_pipe).diameter(), 1.2f, 1.0e-4f);
   EXPECT_EQ(link(12, 1, 8), can_pipe);
   EXPECT_EQ(role_of(10), 2);
   EXPECT_EQ(role_of(12), 2);
@@ -186,8 +241,8 @@ TEST_F(AssignTest, ConeLengthFromTheDiametersOrTheAngle) {
     // The cone's pipe: mean diameter 1.7, the larger wall 0.05, a new
     // section under the next free number that is not in use.
     const joint::MemberSection s = joint::member_section(element_of(11));
-    EXPECT_TRUE(near(s.diameter(), 1.7f));
-    EXPECT_TRUE(near(s.thickness(), 0.05f));
+    EXPECT_NEAR(s.diameter(), 1.7f, 1.0e-4f);
+    EXPECT_NEAR(s.thickness(), 0.05f, 1.0e-4f);
     EXPECT_EQ(s.number, 3);
     EXPECT_EQ(command_state().next_section, 4);
     EXPECT_EQ(section_number_of(100), 7);
@@ -231,7 +286,7 @@ TEST_F(AssignTest, ExistingCanGetsItsNewSectionAndLengthWithoutASplit) {
     EXPECT_EQ(element_count(), 4);
     EXPECT_TRUE(near3(at(2), {c.seam, 0.0f, 0.0f}));
     const joint::MemberSection s = joint::member_section(element_of(10));
-    EXPECT_TRUE(near(s.diameter(), 1.2f));
+    EXPECT_NEAR(s.diameter(), 1.2f, 1.0e-4f);
     EXPECT_EQ(link(10, 2, 8), s.section);
     EXPECT_EQ(link(11, 1, 8), chord_section);
   }
@@ -267,7 +322,7 @@ TEST_F(AssignTest, PlainSegmentAndTheAttributeStep) {
 TEST_F(AssignTest, ManualNumberingAsksTheNumbersAndAutomaticNumberingComesBack) {
   build(std::vector<std::string>{"STUB", "BRACE", "1", "20", "500", "600"} + kOffered +
         std::vector<std::string>{""} + new_member("1", "20") + std::vector<std::string>{"END"});
-  PUTI(170, 1);
+  PUTI(ctl::kAssignManualNumbering, 1);
   SETAUT(1);
   ASGNCM(0, 0);
   EXPECT_TRUE(near3(at(500), {0.0f, 0.0f, 1.1f}));

@@ -8,6 +8,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "modelling/nodes/node_test_support.h"
 #include "modelling/nodes/nodes.h"
 #include "modelling/upper_seam.h"
@@ -216,7 +217,9 @@ TEST_F(LineTest, SpacingsPlaceTheNodes) {
     const std::vector<float> x = generated_x(c.divisions);
     ASSERT_EQ(x.size(), c.x.size()) << c.lines[0];
     for (std::size_t i = 0; i < x.size(); ++i) EXPECT_FLOAT_EQ(x[i], c.x[i]) << c.lines[0];
-    if (c.message != nullptr) EXPECT_TRUE(said(c.message)) << c.lines[0];
+    if (c.message != nullptr) {
+      EXPECT_TRUE(said(c.message)) << c.lines[0];
+    }
     EXPECT_EQ(command_state().next_node, 100 + c.divisions) << c.lines[0];
   }
 }
@@ -346,8 +349,8 @@ TEST_F(BeamChainTest, DefaultSectionMaterialAndFlagOnEveryBeam) {
   std::int32_t section = NONEPT(), material = NONEPT(), status = 0;
   NEWSCT(4, 1, 0, values, 14, section, status);
   NEWMAT(2, 1, values, 5, material, status);
-  PUTI(160, section);
-  PUTI(161, material);
+  PUTI(ctl::kDefaultSection, section);
+  PUTI(ctl::kDefaultMaterial, material);
   command_state().next_element = 1;
   EXPECT_EQ(chain(15, 1, {31, 32}), 0);
   for (std::int32_t e : elements_) {
@@ -373,7 +376,7 @@ TEST_F(BeamChainTest, WithoutDefaultsTheBeamsHaveNoProperties) {
 
 TEST_F(BeamChainTest, AutomaticAlignmentJoinsConsecutiveTrusses) {
   line_model({});
-  PUTI(167, 1);
+  PUTI(ctl::kAutomaticAlignment, 1);
   EXPECT_EQ(chain(10, 0, {1, 2}), 0);
   EXPECT_EQ(partner(elements_[0], 2), elements_[1]);
   EXPECT_EQ(partner(elements_[1], 1), elements_[0]);
@@ -384,7 +387,7 @@ TEST_F(BeamChainTest, AutomaticAlignmentJoinsConsecutiveTrusses) {
 
 TEST_F(BeamChainTest, OneBeamIsNotAligned) {
   line_model({});
-  PUTI(167, 1);
+  PUTI(ctl::kAutomaticAlignment, 1);
   EXPECT_EQ(chain(15, 0, {1}), 0);
   EXPECT_EQ(partner(elements_[0], 1), NONEPT());
   EXPECT_EQ(partner(elements_[0], 2), NONEPT());

@@ -232,8 +232,9 @@ void MSGWLG(std::string_view text) {
   while (from < used.size()) {
     const std::size_t lf = used.find('\n', from);
     const std::string_view piece = used.substr(from, lf == std::string_view::npos ? std::string_view::npos : lf - from);
-    if (!message_log_written(fio::write_record(unit, piece.empty() ? std::string("  ") : " " + std::string(piece))))
-      return;
+    std::string record(piece.empty() ? 2 : 1, ' ');
+    record += piece;
+    if (!message_log_written(fio::write_record(unit, record))) return;
     if (lf == std::string_view::npos) break;
     from = lf + 1;
   }

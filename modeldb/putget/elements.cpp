@@ -485,7 +485,9 @@ void GIPEL2(std::int32_t position, std::int32_t& a, std::int32_t& b, std::int32_
 void GELXRC(std::int32_t first, std::int32_t code, std::int32_t& found, std::int32_t& record) {
   found = 0;
   record = kNone;
+  pg::StepLimit limit(kAttr);
   for (std::int32_t x = first; x != kNone;) {
+    if (!limit.step()) pg::damaged_value("IPATR", x, "GELXRC");
     record = x;
     const Rec r(kAttr, x);
     if (r.i(E().attr_code) == code) {

@@ -161,7 +161,11 @@ std::int32_t entry_last(std::int32_t head, std::int32_t node, std::int32_t first
       return it->second;
   }
   std::int32_t last = first;
-  for (std::int32_t x = first; x != kNone; x = pg::get_i(kLoad, x, l.load_next)) last = x;
+  pg::StepLimit limit(kLoad);
+  for (std::int32_t x = first; x != kNone; x = pg::get_i(kLoad, x, l.load_next)) {
+    if (!limit.step()) pg::damaged_value("IPNXT", x, "NEWLOD");
+    last = x;
+  }
   return last;
 }
 
@@ -302,7 +306,9 @@ void GIPLHH(std::int32_t lc, std::int32_t kind, std::int32_t owner, std::int32_t
   std::int32_t cases = 0;
   ANTDAT(kCase, cases);
   if (owners <= cases) {
+    pg::StepLimit limit(kHead);
     for (std::int32_t h = first_of_case; h != kNone;) {
+      if (!limit.step()) pg::damaged_value("IPHNX", h, "GIPLHH");
       const Rec r(kHead, h);
       if (r.i(l.head_owner) == owner) {
         head = h;
@@ -311,7 +317,9 @@ void GIPLHH(std::int32_t lc, std::int32_t kind, std::int32_t owner, std::int32_t
       h = r.i(l.head_next_kind);
     }
   } else {
+    pg::StepLimit limit(kHead);
     for (std::int32_t h = owner_head(o, owner, code); h != kNone;) {
+      if (!limit.step()) pg::damaged_value("IPHNX", h, "GIPLHH");
       const Rec r(kHead, h);
       if (r.i(l.head_case) == lc) {
         head = h;
@@ -321,6 +329,19 @@ void GIPLHH(std::int32_t lc, std::int32_t kind, std::int32_t owner, std::int32_t
     }
   }
 }
+
+namespace {
+
+// A chain of loads read from the file ends (at NONE) within as many steps
+// as there are loads: checked before a walk along it starts, so that the
+// walk, one GLODNX at a time, ends.
+void check_chain(std::int32_t first, std::string_view routine) {
+  pg::StepLimit limit(kLoad);
+  for (std::int32_t x = first; x != kNone; x = pg::get_i(kLoad, x, L().load_next))
+    if (!limit.step()) pg::damaged_value("IPNXT", x, routine);
+}
+
+}  // namespace
 
 void GIPLDF(std::int32_t head, std::int32_t& load) {
   TIMBGN(74, "GIPLDF");
@@ -339,6 +360,7 @@ void GIPLDF(std::int32_t head, std::int32_t& load) {
     AVLFST(kIdx, node, first);
     load = node == kNone ? kNone : node_data(node);
   }
+  check_chain(load, "GIPLDF");
   TIMEND(74, "GIPLDF");
 }
 
@@ -538,6 +560,7 @@ void GIPLDI(std::int32_t head, std::int32_t nidx, const std::int32_t* index, std
     AVLSRC(kIdx, index, nidx - 1, parent, node, pg::get_i(kHead, head, L().head_first));
     first = node == kNone ? kNone : node_data(node);
   }
+  check_chain(first, "GIPLDI");
   load = first;
   for (std::int32_t step = 1; step < index[nidx - 1] && load != kNone; ++step)
     load = pg::get_i(kLoad, load, L().load_next);
@@ -582,6 +605,7 @@ void GLODNX(std::int32_t load, std::int32_t& next) {
   std::int32_t successor = kNone;
   AVLNXT(kIdx, node, successor);
   next = successor == kNone ? kNone : node_data(successor);
+  check_chain(next, "GLODNX");
 }
 
 void GLODIT(std::int32_t load, std::int32_t& ivalue, std::int32_t& pointer1,

@@ -34,7 +34,7 @@ void slot_access(bool write, std::int32_t& ivalue, std::int32_t ixiarr, float& r
   status = pg::enter_main(routine);
   if (status != 0) return;
   const std::int32_t hdr = header_record();
-  if (hdr == kNone) pg::fatal(-14, routine);
+  if (hdr == kNone) pg::damaged(-14, routine);
   const Rec rec(kTypeFileHeader, hdr);
   if (ixiarr > 0) {
     if (ixiarr > rec.i(a.hdr_ni)) pg::illegal("IXIARR", ixiarr, routine);

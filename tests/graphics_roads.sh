@@ -63,6 +63,17 @@ run old.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=ROADS /COMMAND-FILE=O
 checked old.txt
 [ -s ROADS.PS ] || fail "no plot file from the reopened model"
 
+# Hidden lines and faceted beams.
+{
+  printf 'SET GRAPHICS HIDDEN ON\nPRESENTATION\nBEAM-ELEMENTS\nFACET\nEND\nEND\n'
+  pictures
+  echo EXIT
+} >HIDDEN.JNL
+rm -f ROADS.PS
+run hidden.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=ROADS /COMMAND-FILE=HIDDEN
+checked hidden.txt
+[ -s ROADS.PS ] || fail "no plot file with hidden lines"
+
 # A display that cannot be reached.
 rm -f ROADS.PS
 DISPLAY=:4711 run away.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=ROADS /COMMAND-FILE=OLD

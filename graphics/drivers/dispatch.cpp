@@ -13,6 +13,8 @@ std::array<DriverEntry, 65> built_in() {
   std::array<DriverEntry, 65> e{};
   e.fill(DRSTUB);
   e[2] = DRNULL;
+  e[7] = DRWPRT;
+  e[57] = DRWSCR;
   e[58] = DRPOST;
   return e;
 }

@@ -7,7 +7,13 @@ namespace blm {
 
 namespace {
 
-void no_store(std::int32_t) { grax_state().op.status = 0; }
+void no_store(std::int32_t operation) {
+  GraxState& g = grax_state();
+  g.op.status = 0;
+  // Nothing is stored, so a hit test finds nothing.
+  if (operation == 5)
+    for (int i = 1; i <= 10; ++i) g.op.word[i] = 0;
+}
 void no_buffer(std::int32_t operation, std::int32_t& argument) {
   if (operation == 6) argument = -1;
 }

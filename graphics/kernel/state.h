@@ -231,6 +231,13 @@ struct SegmentState {
   std::int32_t background_viewport = 0;
 };
 
+// --- input tools (input/tools.cpp) -----------------------------------------
+
+struct InputToolState {
+  std::int32_t last_window = 0;               // device window of the last tool read
+  std::array<std::int32_t, 2> one_tool{0, -1};  // the list REQLOC waits on
+};
+
 // --- the whole block --------------------------------------------------------
 
 struct GraxState {
@@ -252,6 +259,7 @@ struct GraxState {
   TextState text;
   FillState fill;
   SegmentState seg;
+  InputToolState input;
 };
 
 GraxState& grax_state();

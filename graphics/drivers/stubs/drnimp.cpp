@@ -34,7 +34,7 @@ constexpr Absent kAbsent[] = {
     {62, "UISD"}, {64, "IBGD"},
     // Still to be built.
     {1, "UMEM"},  {5, "PLTF"},  {10, "PLTF"}, {18, "PLTF"}, {44, "PLTF"}, {47, "PLTF"},
-    {7, "WPRT"},  {9, "JRNL"},  {14, "PLOT"}, {56, "CGMF"}, {57, "WSCR"}, {63, "HPG2"},
+    {9, "JRNL"},  {14, "PLOT"}, {56, "CGMF"}, {63, "HPG2"},
 };
 
 }  // namespace

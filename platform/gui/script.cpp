@@ -73,8 +73,13 @@ bool split(std::string_view line, std::vector<std::string>& words, std::vector<b
           break;
         }
         if (d == '\\') {
-          if (i >= line.size() || (line[i] != '"' && line[i] != '\\')) return false;
-          w += line[i++];
+          if (i >= line.size()) return false;
+          const char e = line[i++];
+          if (e == '"' || e == '\\') w += e;
+          else if (e == 'n') w += '\n';
+          else if (e == 'r') w += '\r';
+          else if (e == 't') w += '\t';
+          else return false;
           continue;
         }
         w += d;

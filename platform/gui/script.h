@@ -27,8 +27,9 @@
 //                                       after it are not taken until the
 //                                       program waits
 //
-// In quoted texts \" is a quote and \\ a backslash. A line that is not an
-// entry is reported (with its number) and skipped; numbers are limited to
+// In quoted texts \" is a quote, \\ a backslash, \n, \r and \t a line
+// feed, a carriage return and a tab. A line that is not an entry is
+// reported (with its number) and skipped; numbers are limited to
 // what a screen can hold, so no entry can ask for a huge window.
 #pragma once
 

@@ -19,7 +19,7 @@ TEST(Script, EntriesOfEveryKind) {
       "char 1 #233\n"
       "text 1 \"A \\\"B\\\\\"\n"
       "paste 1\n"
-      "clipboard \"one line\"\n"
+      "clipboard \"one\\tline\\n\"\n"
       "modifiers shift caps\n"
       "modifiers\n"
       "close 4\n"
@@ -49,7 +49,7 @@ TEST(Script, EntriesOfEveryKind) {
   EXPECT_EQ(e[7].key, 'a');
   EXPECT_EQ(e[8].key, 233);
   EXPECT_EQ(e[9].text, "A \"B\\");
-  EXPECT_EQ(e[11].text, "one line");
+  EXPECT_EQ(e[11].text, "one\tline\n");
   EXPECT_EQ(e[12].flags, 1 | 8);
   EXPECT_EQ(e[13].flags, 0);
   EXPECT_EQ(e[15].verb, ScriptVerb::resize);
@@ -77,7 +77,7 @@ TEST(Script, BadLinesAreReportedAndSkipped) {
       "resize 1 9000 10",        // larger than any window may be
       "resize 1 0 10",
       "text 1 \"open",           // quote not closed
-      "text 1 \"bad \\n\"",      // unknown escape
+      "text 1 \"bad \\q\"",      // unknown escape
       "answer MAYBE",
       "hotkey now",
       "\"press\" 1 2 3",         // a verb is never quoted

@@ -96,6 +96,8 @@ class X11 final : public WindowSystem {
       error_ = "window size out of range";
       return 0;
     }
+    XSync(dpy_, False);
+    failed_ = false;  // errors of earlier requests are not this window's
     XSetWindowAttributes a{};
     a.background_pixmap = None;
     a.bit_gravity = ForgetGravity;

@@ -104,7 +104,7 @@ class Xvfb {
     int fds[2] = {-1, -1};
     if (::pipe(fds) != 0) return;
     std::vector<std::string> args = {program, "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                     "1024x768x24", "-nolisten", "tcp", "-noreset"};
+                                     "1280x1024x24", "-nolisten", "tcp", "-noreset"};
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);

@@ -354,6 +354,11 @@ void initialise() {
   s.window_events = false;
   s.hot_value = 0;
   s.event_code = 0;
+  s.event_value = 0;
+  s.event_window = 0;
+  s.event_handle = 0;
+  s.mouse = {};
+  s.left_down = s.right_down = false;
   s.in = InputState{};
   input_reset();
   create(1, adopt == 0 ? 1 : 4, adopt == 0 ? 0 : s.main_window);

@@ -9,6 +9,7 @@
 #include "graphics/kernel/entry.h"
 #include "jacket/install.h"
 #include "modelling/install.h"
+#include "picture/install.h"
 #include "reports/install.h"
 
 namespace {
@@ -27,6 +28,7 @@ int main(int argc, char** argv) {
   blm::install_jacket();
   blm::install_exchange();
   blm::install_reports();
+  blm::install_picture();
   blm::ProgramSeam graphics;
   graphics.GRAX = blm::GRAX;
   graphics.graxdum_ident = blm::GRXDUM;

@@ -236,6 +236,7 @@ struct SegmentState {
 struct InputToolState {
   std::int32_t last_window = 0;               // device window of the last tool read
   std::array<std::int32_t, 2> one_tool{0, -1};  // the list REQLOC waits on
+  std::int32_t last_wait = 0;                 // result of the last wait (as INWAIT's)
 };
 
 // --- the whole block --------------------------------------------------------

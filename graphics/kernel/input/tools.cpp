@@ -152,6 +152,7 @@ std::int32_t TOLWAI(float time, std::span<const std::int32_t> tools, std::span<s
     }
   }
   restore_device(remembered);
+  g.input.last_wait = result;
   return result;
 }
 

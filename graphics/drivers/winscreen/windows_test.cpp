@@ -198,6 +198,32 @@ TEST_F(ScreenTest, MemoryBitmapsRepaintAndResizesKeepThePicture) {
   EXPECT_EQ(surface_of(1), before);
 }
 
+TEST_F(ScreenTest, InquiriesAnswerTheWindowsSizeNow) {
+  start("resize 1 400 300\n");
+  const std::array<std::int32_t, 1> one{1};
+  WRITOL(801, one, 1, {}, 0);
+  std::array<std::int32_t, 4> words{};
+  std::array<float, 4> reals{};
+  REATOL(812, words, 4, reals, 4);
+  // Window 1 is 320 x 240 on the screen (ymax 1023).
+  EXPECT_EQ(words, (std::array<std::int32_t, 4>{0, 319, 1023 - 239, 1023}));
+  EXPECT_FLOAT_EQ(reals[0], 319.0f / 239.0f);
+  EXPECT_FLOAT_EQ(reals[1], 1.0f);
+  EXPECT_FLOAT_EQ(reals[2], 10000.0f);
+  // The user makes the cleared window larger: the next inquiry knows.
+  gui::Event e;
+  while (gui::window_system().poll(e)) wscr::dispatch(e);
+  std::array<std::int32_t, 2> changed{};
+  REATOL(811, changed, 2, {}, 0);
+  EXPECT_EQ(changed[0], static_cast<std::int32_t>(wscr::state().win[1].handle));
+  EXPECT_EQ(changed[1], 0);  // nothing drawn yet: no size change to report
+  std::array<std::int32_t, 2> idata{};
+  std::array<float, 2> extents{};
+  DATDEV(idata, 2, extents, 2);
+  EXPECT_FLOAT_EQ(extents[0], 399.0f / 299.0f);
+  EXPECT_FLOAT_EQ(extents[1], 1.0f);
+}
+
 TEST_F(ScreenTest, PasteTypesOneLineOfPrintableTextOnly) {
   start("clipboard \"ABC\\r\\n\"\npaste 1\nclipboard \"DELETE ALL\\nEXIT\"\npaste 1\n"
         "clipboard \"tab\\there\"\npaste 1\nchar 1 z\n");

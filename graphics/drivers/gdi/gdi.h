@@ -71,6 +71,9 @@ class Primitives {
   std::int32_t width_unit = 1;  // pixels of a pen of width 1
   // Set by every polyline, fill and text drawn (the printer's page content).
   bool drew = false;
+  // False draws every text with the stroke font, as when the font files
+  // are missing.
+  bool font_files = true;
 
   // Colour table of NUMBER colours (at most 256); LIGHT gives index 0 white
   // and 1 black, else the other way round. The other entries are black

@@ -337,6 +337,29 @@ TEST_F(Prims, FixedColoursOfWindowBackgrounds) {
   EXPECT_EQ(out_.colour(255), gui::rgb(255, 0, 7));
 }
 
+TEST_F(Prims, WithoutFontFilesTextsComeFromTheStrokeFont) {
+  out_.font_files = false;
+  const std::vector<std::int32_t> chars = {'H', 'I'};
+  // Cell height 2 h = 40, the glyphs 6 units up to the ascent of 30: 5
+  // units (25 pixels) a character.
+  EXPECT_EQ(out_.text(chars, 50, 100, 1, 0, 20, 0, 0, false), 50);
+  out_.text(chars, 50, 100, 1, 0, 20, 0, 0, true);
+  std::int32_t left = 300, right = 0, top = 200, bottom = 0;
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 300; ++x)
+      if (page_.at(x, y) != gui::rgb(255, 255, 255)) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+  // Standing on the baseline (row 99) from the reference point, at most the
+  // ascent high and two characters wide.
+  EXPECT_EQ(bottom, 99);
+  EXPECT_GE(left, 50);
+  EXPECT_LE(right, 100);
+  EXPECT_GE(top, 99 - 30);
+  EXPECT_LT(top, 99 - 15);
+}
+
 TEST_F(Prims, CentredAndTurnedText) {
   gui::TextFaces probe;
   if (!probe.available(1)) GTEST_SKIP() << "fonts not installed";

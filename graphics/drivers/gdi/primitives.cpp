@@ -213,7 +213,7 @@ std::int32_t Primitives::text(std::span<const std::int32_t> chars, std::int32_t 
   std::string bytes;
   bytes.reserve(chars.size());
   for (std::int32_t c : chars) bytes += static_cast<char>(c & 255);
-  const bool hardware = faces_->select(font & 15, height, esc);
+  const bool hardware = font_files && faces_->select(font & 15, height, esc);
   key_ = {font, height, esc};
   std::int32_t A = 0, w = 0;
   std::vector<std::vector<MarkerStroke>> glyphs;

@@ -224,6 +224,36 @@ TEST_F(ScreenTest, InquiriesAnswerTheWindowsSizeNow) {
   EXPECT_FLOAT_EQ(extents[1], 1.0f);
 }
 
+TEST_F(ScreenTest, AnAdoptedWindowStartsFromAClearedDescription) {
+  start();
+  // Window 2 without a memory bitmap (backing-store digit -1) ...
+  const std::array<std::int32_t, 8> no_backing = {0, 0, 10, 100, 10, 100, 1, -1};
+  DEVOPT(no_backing, 8, {}, 0, {}, 0);
+  NITDWI(2, 1, 0);
+  EXPECT_FALSE(wscr::state().win[2].memory.has_value());
+  // ... does not hand that to a window adopted after it.
+  gui::WindowSpec foreign;
+  foreign.width = 90;
+  foreign.height = 70;
+  foreign.tag = 50;
+  const gui::WindowId h = gui::window_system().create(foreign);
+  const std::array<std::int32_t, 2> background = {0, 4};
+  DEVOPT(background, 2, {}, 0, {}, 0);
+  NITDWI(3, 4, static_cast<std::int32_t>(h));
+  ASSERT_TRUE(wscr::exists(3));
+  EXPECT_EQ(wscr::state().win[3].handle, h);
+  ASSERT_TRUE(wscr::state().win[3].memory.has_value());
+  EXPECT_EQ(wscr::state().win[3].memory->width(), 90);
+  EXPECT_EQ(wscr::state().win[3].background, 4);
+  // Adopted windows are neither moved nor sized by the driver; closing
+  // one leaves the foreign window alone.
+  MOVDWI(3, 1, 1, 1, 4);
+  EXPECT_EQ(output()[0], grax_test::short_block(106, 1, 0, 0, 0, 0)[0]);
+  SNDVAL(2, 1, 3);
+  EXPECT_FALSE(wscr::exists(3));
+  EXPECT_TRUE(gui::window_system().exists(h));
+}
+
 TEST_F(ScreenTest, PasteTypesOneLineOfPrintableTextOnly) {
   start("clipboard \"ABC\\r\\n\"\npaste 1\nclipboard \"DELETE ALL\\nEXIT\"\npaste 1\n"
         "clipboard \"tab\\there\"\npaste 1\nchar 1 z\n");

@@ -53,8 +53,10 @@ void polygon3(const float* x, const float* y, const float* z, std::int32_t n, st
 }
 
 // --- not in the kernel yet ----------------------------------------------------
-// Picture buffers.
+// Picture buffers, segment attributes, pick names.
 void no_buffer(std::int32_t) {}
+void no_segment_value(std::int32_t, std::int32_t) {}
+void no_name_end() {}
 
 // --- kernel routines in the port's own form ------------------------------------
 // The kernel's locator request, answering whether a position came.
@@ -89,6 +91,11 @@ KernelPort defaults() {
   k.LINE = LINE;
   k.LINE3 = LINE3;
 
+  k.POLY = POLY;
+  k.LINWID = LINWID;
+  k.CJUST = CJUST;
+  k.DATCXC = DATCXC;
+  k.DATCBX = DATCBX;
   k.POLY3 = polygon3;
   k.COTIND = COTIND;
   k.COTHLS = define_hls;
@@ -106,6 +113,15 @@ KernelPort defaults() {
   k.CFONT = CFONT;
 
   k.SELBUF = no_buffer;
+  k.RETAIN = no_buffer;
+  k.LPSCTL = no_buffer;
+  k.VISPIC = no_segment_value;
+  k.LPSPIC = no_segment_value;
+  k.PRIPIC = no_segment_value;
+  k.INSERT = no_buffer;
+  k.BGNNAM = no_buffer;
+  k.ENDNAM = no_name_end;
+  k.BFACEV = BFACEV;
   k.NITDWI = NITDWI;
   k.RSZDWI = RSZDWI;
   k.MOVDWI = MOVDWI;
@@ -162,6 +178,20 @@ void install_kernel_port(const KernelPort& p) {
   take(k.BGNPIC, p.BGNPIC);
   take(k.ENDPIC, p.ENDPIC);
   take(k.SELBUF, p.SELBUF);
+  take(k.RETAIN, p.RETAIN);
+  take(k.LPSCTL, p.LPSCTL);
+  take(k.VISPIC, p.VISPIC);
+  take(k.LPSPIC, p.LPSPIC);
+  take(k.PRIPIC, p.PRIPIC);
+  take(k.INSERT, p.INSERT);
+  take(k.BGNNAM, p.BGNNAM);
+  take(k.ENDNAM, p.ENDNAM);
+  take(k.POLY, p.POLY);
+  take(k.LINWID, p.LINWID);
+  take(k.CJUST, p.CJUST);
+  take(k.DATCXC, p.DATCXC);
+  take(k.DATCBX, p.DATCBX);
+  take(k.BFACEV, p.BFACEV);
   take(k.LINE, p.LINE);
   take(k.LINE3, p.LINE3);
   take(k.POLY3, p.POLY3);

@@ -1,10 +1,10 @@
 // The graphics kernel as the picture module calls it: one table of the
 // kernel routines this module uses, so that every call into the kernel goes
 // through one place. The defaults are the kernel's own routines. Routines
-// the kernel does not offer yet (picture buffers) are members that do
-// nothing until the kernel has them: kernel_port.cpp lists them, and only
-// that file changes when they arrive. Tests put recorders in with
-// install_kernel_port().
+// the kernel does not offer yet (picture buffers, segment attributes and
+// pick names) are members that do nothing until the kernel has them:
+// kernel_port.cpp lists them, and only that file changes when they arrive.
+// Tests put recorders in with install_kernel_port().
 //
 // Coordinates are surface units of the current device; the picture module
 // keeps the kernel's transformation at the identity.
@@ -50,10 +50,24 @@ struct KernelPort {
   void (*BGNPIC)(std::int32_t segment) = nullptr;
   void (*ENDPIC)() = nullptr;
   void (*SELBUF)(std::int32_t buffer) = nullptr;
+  void (*RETAIN)(std::int32_t on) = nullptr;
+  void (*LPSCTL)(std::int32_t on) = nullptr;
+  void (*VISPIC)(std::int32_t segment, std::int32_t value) = nullptr;
+  void (*LPSPIC)(std::int32_t segment, std::int32_t value) = nullptr;
+  void (*PRIPIC)(std::int32_t segment, std::int32_t priority) = nullptr;
+  // Copies a segment of the memory device (code 0) into the open segment.
+  void (*INSERT)(std::int32_t segment) = nullptr;
+  // Pick names inside the open segment (1..4095); they nest.
+  void (*BGNNAM)(std::int32_t name) = nullptr;
+  void (*ENDNAM)() = nullptr;
 
   // Lines, polygons, colours.
   void (*LINE)(float x, float y, std::int32_t mode) = nullptr;
   void (*LINE3)(float x, float y, float z, std::int32_t mode) = nullptr;
+  // A 2-D polygon; FILL 1 filled, 2 outline.
+  void (*POLY)(std::span<const float> x, std::span<const float> y, std::int32_t n,
+               std::int32_t fill) = nullptr;
+  void (*LINWID)(float width) = nullptr;
   void (*POLY3)(const float* x, const float* y, const float* z, std::int32_t n,
                 std::int32_t flag) = nullptr;
   void (*COTIND)(std::int32_t index) = nullptr;
@@ -73,6 +87,13 @@ struct KernelPort {
   void (*CESCAP)(std::int32_t code) = nullptr;
   void (*CLANG)(std::int32_t language) = nullptr;
   void (*CFONT)(std::int32_t font) = nullptr;
+  void (*CJUST)(float horizontal, float vertical) = nullptr;
+  // Extent of a text (longest line, number of lines) and the box of such a
+  // text placed at (X, Y): corners bottom left, bottom right, top right,
+  // top left, and the end point of its last line.
+  void (*DATCXC)(std::string_view text, float& length, std::int32_t& lines) = nullptr;
+  void (*DATCBX)(float x, float y, float length, std::int32_t lines, float& xe, float& ye,
+                 std::array<float, 4>& xb, std::array<float, 4>& yb) = nullptr;
 
   // Device windows.
   void (*NITDWI)(std::int32_t window, std::int32_t kind, std::int32_t container) = nullptr;
@@ -104,6 +125,8 @@ struct KernelPort {
   void (*NITHID)() = nullptr;
   void (*HIDCTL)(std::int32_t on) = nullptr;
   void (*INSHID)(std::int32_t parameter1, std::int32_t parameter2) = nullptr;
+  // 1 keeps back-facing polygons, any other value drops them.
+  void (*BFACEV)(std::int32_t keep) = nullptr;
 };
 
 // The port in force; every member is always callable.

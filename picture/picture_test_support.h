@@ -159,6 +159,39 @@ inline KernelPort fake_port() {
   p.BGNPIC = [](std::int32_t s) { record("BGNPIC", {float(s)}); };
   p.ENDPIC = [] { record("ENDPIC"); };
   p.SELBUF = [](std::int32_t b) { record("SELBUF", {float(b)}); };
+  p.RETAIN = [](std::int32_t v) { record("RETAIN", {float(v)}); };
+  p.LPSCTL = [](std::int32_t v) { record("LPSCTL", {float(v)}); };
+  p.VISPIC = [](std::int32_t s, std::int32_t v) { record("VISPIC", {float(s), float(v)}); };
+  p.LPSPIC = [](std::int32_t s, std::int32_t v) { record("LPSPIC", {float(s), float(v)}); };
+  p.PRIPIC = [](std::int32_t s, std::int32_t v) { record("PRIPIC", {float(s), float(v)}); };
+  p.INSERT = [](std::int32_t s) { record("INSERT", {float(s)}); };
+  p.BGNNAM = [](std::int32_t n) { record("BGNNAM", {float(n)}); };
+  p.ENDNAM = [] { record("ENDNAM"); };
+  p.POLY = [](std::span<const float> x, std::span<const float> y, std::int32_t n, std::int32_t f) {
+    Call c{"POLY", {float(n), float(f)}};
+    for (std::int32_t i = 0; i < n; ++i) {
+      c.v.push_back(x[static_cast<std::size_t>(i)]);
+      c.v.push_back(y[static_cast<std::size_t>(i)]);
+    }
+    fake().calls.push_back(c);
+  };
+  p.LINWID = [](float w) { record("LINWID", {w}); };
+  p.CJUST = [](float a, float b) { record("CJUST", {a, b}); };
+  // A text is 0.1 units long per character, one line per "@N" part.
+  p.DATCXC = [](std::string_view text, float& length, std::int32_t& lines) {
+    length = 0.1f * static_cast<float>(text.size());
+    lines = 1;
+  };
+  // The box of a text of height 0.2 units with its bottom left at (x, y).
+  p.DATCBX = [](float x, float y, float length, std::int32_t lines, float& xe, float& ye,
+                std::array<float, 4>& xb, std::array<float, 4>& yb) {
+    const float h = 0.2f * static_cast<float>(lines);
+    xb = {x, x + length, x + length, x};
+    yb = {y, y, y + h, y + h};
+    xe = x + length;
+    ye = y;
+  };
+  p.BFACEV = [](std::int32_t v) { record("BFACEV", {float(v)}); };
   p.LINE = [](float x, float y, std::int32_t m) { record("LINE", {x, y, float(m)}); };
   p.LINE3 = [](float x, float y, float z, std::int32_t m) { record("LINE3", {x, y, z, float(m)}); };
   p.POLY3 = [](const float* x, const float* y, const float* z, std::int32_t n, std::int32_t f) {

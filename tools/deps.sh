@@ -23,6 +23,8 @@ command -v Xvfb >/dev/null || need+=(xvfb)
 command -v xdotool >/dev/null || need+=(xdotool)
 command -v xwd >/dev/null || need+=(x11-apps)
 command -v import >/dev/null || need+=(imagemagick)
+# The write benchmark compares the node orderings with the graph library's.
+[ -f /usr/include/boost/graph/king_ordering.hpp ] || need+=(libboost-graph-dev)
 if [ ${#need[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"

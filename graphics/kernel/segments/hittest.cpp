@@ -83,6 +83,16 @@ bool on_arc(double a, double from, double to, bool full) {
 
 }  // namespace
 
+std::vector<std::int32_t> pack_values(std::span<const std::int32_t> values) {
+  std::vector<std::int32_t> words((values.size() + 1) / 2, 0);
+  for (std::size_t k = 0; k < values.size(); ++k) {
+    const auto v = static_cast<std::uint32_t>(values[k]) & 0xFFFFu;
+    auto& w = reinterpret_cast<std::uint32_t&>(words[k / 2]);
+    w |= (k % 2 == 0) ? v : (v << 16);
+  }
+  return words;
+}
+
 void HitTest::polygon_portion(std::int32_t first, std::int32_t count, const float* xy) {
   if (first == 1) {
     pending_x_.clear();
@@ -196,6 +206,10 @@ bool HitTest::point_test(P p) {
 }
 
 bool HitTest::line_test(P a, P b) {
+  // Most lines lie wholly to one side of the box: their end codes share a bit.
+  const std::int32_t o1 = outcode(a), o2 = outcode(b);
+  if ((o1 & o2) != 0 && (mode_ == Mode::rectangle || mode_ == Mode::touch)) return false;
+  if (mode_ == Mode::rectangle && (o1 == 0 || o2 == 0)) return true;
   const double x0 = static_cast<double>(cx_) - hw_, x1 = static_cast<double>(cx_) + hw_;
   const double y0 = static_cast<double>(cy_) - hh_, y1 = static_cast<double>(cy_) + hh_;
   const bool meets = segment_meets_box(static_cast<double>(a.x), static_cast<double>(a.y), static_cast<double>(b.x),
@@ -395,6 +409,7 @@ Outcome HitTest::segment(std::int32_t number, std::int32_t dx, std::int32_t dy, 
   resuming_ = resume_;
   resume_ = false;
   cur_ = base_ = up_ = {};
+  cur_code_ = outcode(cur_);
   after_text_ = false;
   line_mode_ = 1;
   detect_ = 1;
@@ -485,7 +500,11 @@ Outcome HitTest::segment(std::int32_t number, std::int32_t dx, std::int32_t dy, 
           up_ = p;
         } else if (sub == 3) {
           after_text_ = false;
-          if (testable_ && !fill_decided_) {
+          const std::int32_t code = outcode(p);
+          // A line wholly beside the box is no hit in these modes.
+          const bool beside = (code & cur_code_) != 0 && !fill_open_ && line_mode_ != 2 &&
+                              (mode_ == Mode::rectangle || mode_ == Mode::touch);
+          if (testable_ && !fill_decided_ && !beside) {
             bool now = false;
             if (line_mode_ == 2 && !fill_open_)
               now = point_test(p);
@@ -495,9 +514,11 @@ Outcome HitTest::segment(std::int32_t number, std::int32_t dx, std::int32_t dy, 
             if (fill_open_ && testable_ && !fill_decided_) fill_edge(cur_, p);
           }
           cur_ = p;
+          cur_code_ = code;
         } else {
           after_text_ = false;
           cur_ = p;
+          cur_code_ = outcode(p);
         }
         continue;
       }
@@ -518,6 +539,7 @@ Outcome HitTest::segment(std::int32_t number, std::int32_t dx, std::int32_t dy, 
         if (!testable_) text_end_ = {at.x + (base_.x - cur_.x), at.y + (base_.y - cur_.y)};
         after_text_ = true;
         cur_ = base_;
+        cur_code_ = outcode(cur_);
         continue;
       }
       case 8:
@@ -536,6 +558,7 @@ Outcome HitTest::segment(std::int32_t number, std::int32_t dx, std::int32_t dy, 
           case 9:
             if (testable_ && arc_test(u)) return hit();
             cur_ = base_;
+            cur_code_ = outcode(cur_);
             break;
           case 11:
             if (u > 0) {

@@ -13,17 +13,33 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace blm::hit {
 
-// The 16-bit values of a stored record's instruction stream, in order.
+// The 16-bit values of a stored record's instruction stream: packed two to
+// a word, the first in the low half.
 class Values {
  public:
-  virtual ~Values() = default;
+  explicit Values(std::span<const std::int32_t> words) : words_(words) {}
   // The next value (0..65535); false at the end.
-  virtual bool next(std::int32_t& v) = 0;
+  bool next(std::int32_t& v) {
+    if (at_ >= end_) return false;
+    const auto w = static_cast<std::uint32_t>(words_[at_ >> 1]);
+    v = static_cast<std::int32_t>((w >> ((at_ & 1) * 16)) & 0xFFFFu);
+    ++at_;
+    return true;
+  }
+
+ private:
+  std::span<const std::int32_t> words_;
+  std::size_t at_ = 0;
+  std::size_t end_ = 2 * words_.size();
 };
+
+// Packs VALUES as a stored stream holds them.
+std::vector<std::int32_t> pack_values(std::span<const std::int32_t> values);
 
 // What the test asks of the device while it runs.
 class Device {
@@ -109,6 +125,7 @@ class HitTest {
 
   // Interpreter of one segment.
   P cur_, base_, up_;
+  std::int32_t cur_code_ = 0;  // end code of the current point
   bool after_text_ = false;
   P text_end_;
   std::int32_t line_mode_ = 1, detect_ = 1, depth_ = 0;

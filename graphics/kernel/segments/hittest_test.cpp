@@ -10,13 +10,13 @@ namespace {
 
 // A segment's stored stream written value by value (stored units: 8192 an
 // NDC unit).
-struct Stream : Values {
+struct Stream {
   std::vector<std::int32_t> v;
-  std::size_t at = 0;
-  bool next(std::int32_t& out) override {
-    if (at >= v.size()) return false;
-    out = v[at++];
-    return true;
+  std::vector<std::int32_t> words;
+  // The stream as a segment record holds it.
+  Values values() {
+    words = pack_values(v);
+    return Values(words);
   }
   Stream& name(std::int32_t n) {
     v.push_back(3 + 16 * n);
@@ -72,6 +72,11 @@ struct FakeDevice : Device {
 
 constexpr std::int32_t U = 8192;  // one NDC unit
 
+Outcome seg(HitTest& t, std::int32_t number, std::int32_t dx, std::int32_t dy, Stream& s, Device& dev) {
+  Values v = s.values();
+  return t.segment(number, dx, dy, v, dev);
+}
+
 // A rectangle pick of 0.02 x 0.02 NDC at (0.5, 0.5).
 HitTest rect_pick() {
   HitTest t;
@@ -123,7 +128,7 @@ TEST(HitRectangle, LinesMarkersAndNames) {
                    {101, 4}});
   for (Case& c : cases) {
     HitTest t = rect_pick();
-    const Outcome o = t.segment(101, 0, 0, c.s, dev);
+    const Outcome o = seg(t, 101, 0, 0, c.s, dev);
     if (c.expected.empty()) {
       EXPECT_NE(o.kind, Outcome::hit) << c.what;
     } else {
@@ -135,10 +140,10 @@ TEST(HitRectangle, LinesMarkersAndNames) {
   HitTest t = rect_pick();
   Stream cleared;
   cleared.name(7).op8(4, 0);
-  EXPECT_EQ(t.segment(1, 0, 0, cleared, dev).kind, Outcome::stop);
+  EXPECT_EQ(seg(t, 1, 0, 0, cleared, dev).kind, Outcome::stop);
   Stream cut;
   cut.name(7).v.push_back(5 + 16 * 3);  // a point without its coordinates
-  EXPECT_EQ(t.segment(1, 0, 0, cut, dev).kind, Outcome::stop);
+  EXPECT_EQ(seg(t, 1, 0, 0, cut, dev).kind, Outcome::stop);
 }
 
 TEST(HitRectangle, TranslationAndFilledPolygons) {
@@ -147,19 +152,18 @@ TEST(HitRectangle, TranslationAndFilledPolygons) {
   // Drawn far right, moved back over the pick by the segment's translation.
   Stream moved;
   moved.name(1).move(6000, 0).draw(6000, U);
-  EXPECT_EQ(t.segment(1, 0, 0, moved, dev).kind, Outcome::none);
-  moved.at = 0;
-  EXPECT_EQ(t.segment(1, -1904, 0, moved, dev).kind, Outcome::hit);
+  EXPECT_EQ(seg(t, 1, 0, 0, moved, dev).kind, Outcome::none);
+  EXPECT_EQ(seg(t, 1, -1904, 0, moved, dev).kind, Outcome::hit);
   t.end();
   // A filled triangle round the pick: no edge meets the box, the even-odd
   // count of the pick's centre is odd.
   Stream fill;
   fill.name(2).op8(11, 1).move(1000, 1000).draw(7000, 1000).draw(4000, 7000).draw(1000, 1000).op8(11, 0);
-  EXPECT_EQ(t.segment(1, 0, 0, fill, dev).kind, Outcome::hit);
+  EXPECT_EQ(seg(t, 1, 0, 0, fill, dev).kind, Outcome::hit);
   t.end();
   Stream beside;
   beside.name(2).op8(11, 1).move(5000, 5000).draw(7000, 5000).draw(6000, 7000).draw(5000, 5000).op8(11, 0);
-  EXPECT_EQ(t.segment(1, 0, 0, beside, dev).kind, Outcome::none);
+  EXPECT_EQ(seg(t, 1, 0, 0, beside, dev).kind, Outcome::none);
 }
 
 TEST(HitRectangle, TenNestedNamesGiveNine) {
@@ -168,7 +172,7 @@ TEST(HitRectangle, TenNestedNamesGiveNine) {
   Stream s;
   for (int n = 1; n <= 10; ++n) s.name(n);
   s.move(4096, 4096).op8(0, 1);
-  const Outcome o = t.segment(55, 0, 0, s, dev);
+  const Outcome o = seg(t, 55, 0, 0, s, dev);
   ASSERT_EQ(o.kind, Outcome::hit);
   EXPECT_EQ(names(o), (std::vector<std::int32_t>{55, 1, 2, 3, 4, 5, 6, 7, 8, 10}));
 }
@@ -180,16 +184,14 @@ TEST(HitRectangle, ResumingFindsTheNextGroupOnly) {
   s.name(1).move(4096, 4096).op8(0, 1).draw(4100, 4100).end_name();  // two primitives on the pick
   s.name(2).move(4096, 4096).op8(0, 1).end_name();
   s.name(3).move(0, 0).op8(0, 1).end_name();                         // not on the pick
-  Outcome o = t.segment(9, 0, 0, s, dev);
+  Outcome o = seg(t, 9, 0, 0, s, dev);
   ASSERT_EQ(o.kind, Outcome::hit);
   EXPECT_EQ(names(o), (std::vector<std::int32_t>{9, 1}));
   EXPECT_TRUE(t.resumable());
-  s.at = 0;
-  o = t.segment(9, 0, 0, s, dev);
+  o = seg(t, 9, 0, 0, s, dev);
   ASSERT_EQ(o.kind, Outcome::hit);
   EXPECT_EQ(names(o), (std::vector<std::int32_t>{9, 2}));
-  s.at = 0;
-  o = t.segment(9, 0, 0, s, dev);
+  o = seg(t, 9, 0, 0, s, dev);
   EXPECT_EQ(o.kind, Outcome::none);
   EXPECT_FALSE(t.resumable());
 }
@@ -213,7 +215,7 @@ TEST(HitPolygon, TouchEncloseAndGroups) {
   EXPECT_EQ(touch.cx(), 4095);  // (3276 + 4914) / 2
   EXPECT_EQ(touch.hw(), 819);
   const auto run = [&](HitTest& t, Stream s) {
-    const Outcome::Kind k = t.segment(1, 0, 0, s, dev).kind;
+    const Outcome::Kind k = seg(t, 1, 0, 0, s, dev).kind;
     t.end();  // each stream is a segment of its own, not a resumed one
     return k;
   };
@@ -234,11 +236,11 @@ TEST(HitPolygon, TouchEncloseAndGroups) {
   Stream whole, partly;
   whole.name(5).move(4000, 4000).draw(4200, 4200).draw(4300, 4000).end_name();
   partly.name(6).move(4000, 4000).draw(4200, 4200).draw(9000, 9000).draw(4100, 4100).end_name();
-  Outcome o = group.segment(3, 0, 0, whole, dev);
+  Outcome o = seg(group, 3, 0, 0, whole, dev);
   ASSERT_EQ(o.kind, Outcome::hit);
   EXPECT_EQ(names(o), (std::vector<std::int32_t>{3, 5}));
   group.end();
-  EXPECT_EQ(group.segment(3, 0, 0, partly, dev).kind, Outcome::none);
+  EXPECT_EQ(seg(group, 3, 0, 0, partly, dev).kind, Outcome::none);
 }
 
 }  // namespace

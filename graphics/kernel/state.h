@@ -18,6 +18,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/kernel/segments/hittest.h"
+#include "graphics/kernel/segments/segstate.h"
+
 namespace blm {
 
 // --- instruction areas (instr.cpp) ------------------------------------------
@@ -239,6 +242,17 @@ struct InputToolState {
   std::int32_t last_wait = 0;                 // result of the last wait (as INWAIT's)
 };
 
+// --- memory blocks of the system services (sysmem.cpp) -----------------------
+
+struct MemoryBlock {
+  std::int32_t base = 0;  // handle: address of word 1
+  std::vector<std::int32_t> words;
+};
+
+struct WordSpace {
+  std::vector<MemoryBlock> blocks;  // ascending base
+};
+
 // --- the whole block --------------------------------------------------------
 
 struct GraxState {
@@ -261,6 +275,12 @@ struct GraxState {
   FillState fill;
   SegmentState seg;
   InputToolState input;
+  hit::HitTest hit;  // the pick in progress (segments/hittest.cpp)
+  WordSpace mem;
+  BufferWork buf;
+  StoreState store;
+  ReplayState replay;
+  LibraryState lib;
 };
 
 GraxState& grax_state();

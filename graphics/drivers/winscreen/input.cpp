@@ -1,6 +1,7 @@
 // Input of the screen driver: the pick tool 3, the locators 201 and 211 and
 // the buttons 401..405, the input list of windows, the wait with its
-// rubber bands, and the abort hot key.
+// rubber bands, and the abort hot key. Tool 2 only keeps the position of
+// the picture's text line, which the picture module writes and reads back.
 //
 // The wait runs the window layer's event loop itself; the window procedure
 // records each event and the wait judges it. The wait ends by an event, a
@@ -356,6 +357,11 @@ void input_read(std::int32_t r) {
     g.op.set_reply(2, in.p1y);
     g.op.set_reply(3, in.p2x);
     g.op.set_reply(4, in.p2y);
+  } else if (r == 2) {
+    for (std::int32_t i = 1; i <= ni; ++i) g.op.word[i] = 0;
+    g.op.word[ni + 1] = s.current;
+    g.op.set_reply(1, in.line_x);
+    g.op.set_reply(2, in.line_y);
   } else if (r >= 401 && r <= 405) {
     if (ni >= 1) g.op.word[1] = (sampling && in.button_down) ? 1 : 0;
     g.op.word[2] = in.input_window;
@@ -457,6 +463,9 @@ void input_write(std::int32_t r) {
     }
   } else if (r >= 401 && r <= 405) {
     if (sample_now) in.sampling = true;
+  } else if (r == 2) {
+    if (n_real >= 1) in.line_x = q1;
+    if (n_real >= 2) in.line_y = q2;
   } else if (r == 4) {
     s.ws->beep();
   } else if (r == 802) {

@@ -11,6 +11,8 @@
 #include "graphics/drivers/winscreen/screen.h"
 #include "graphics/drivers/winscreen/screen_test_support.h"
 #include "graphics/kernel/errors.h"
+#include "graphics/kernel/segments/buffers.h"
+#include "graphics/kernel/segments/segments.h"
 
 namespace blm {
 namespace {
@@ -18,50 +20,30 @@ namespace {
 using screen_test::ScreenTest;
 using screen_test::window_options;
 
-// What the segment store was asked by the pick, and what it answers.
-struct StoreProbe {
-  bool testing = false;  // a hit test is in progress
-  std::vector<std::int32_t> operations;
-  std::int32_t window = 0;
-  std::array<float, 4> reals{};
-  std::vector<std::vector<std::int32_t>> answers;  // hit records, in turn
-};
-StoreProbe& probe() {
-  static StoreProbe p;
-  return p;
-}
-
-void probing_store(std::int32_t operation) {
-  GraxState& g = grax_state();
-  StoreProbe& p = probe();
-  p.operations.push_back(operation);
-  if (operation == 5) {
-    p.window = g.op.word[1];
-    for (int r = 0; r < 4; ++r) p.reals[static_cast<std::size_t>(r)] = g.op.reply(r + 1);
-  }
-  if (operation == 5) p.testing = true;
-  if (operation == 7 && !p.testing) return;
-  if (operation == 5 || operation == 7) {
-    if (p.answers.empty()) {
-      p.testing = false;
-      if (operation == 5) std::fill(g.op.word.begin() + 1, g.op.word.begin() + 11, 0);
-      return;
-    }
-    std::vector<std::int32_t> record = p.answers.front();
-    p.answers.erase(p.answers.begin());
-    record.resize(10, 0);
-    for (int i = 0; i < 10; ++i) g.op.word[i + 1] = record[static_cast<std::size_t>(i)];
-  }
-}
-
 class InputTest : public ScreenTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    probe() = StoreProbe{};
-    KernelHooks h;
-    h.PICSTO = probing_store;
-    install_kernel_hooks(h);
+  // The screen started, keeping its pictures in a picture buffer.
+  void start_keeping(const std::string& script) {
+    start(script);
+    RETAIN(1);
+    std::int32_t buffer = 0;
+    ALOBUF(40000, 0, 0, buffer);
+  }
+
+  // Segment SEGMENT of priority PRIORITY, detectable: under the names of each group a
+  // horizontal line through NDC height Y (one group a line).
+  static void named_lines(std::int32_t segment, std::int32_t priority,
+                          std::initializer_list<std::vector<std::int32_t>> groups, float y) {
+    BGNPIC(segment);
+    for (const auto& names : groups) {
+      for (std::int32_t n : names) BGNNAM(n);
+      LINE(0.2f, y, 0);
+      LINE(0.8f, y, 1);
+      for (std::size_t k = 0; k < names.size(); ++k) ENDNAM();
+    }
+    ENDPIC();
+    PRIPIC(segment, priority);
+    LPSPIC(segment, 1);  // detectable
   }
 };
 
@@ -96,37 +78,63 @@ TEST_F(InputTest, AReleasedButtonPicksWithThePositionAndTheAperture) {
   EXPECT_EQ(wscr::state().in.pick_result[4], 0);
 }
 
-TEST_F(InputTest, SampledPickGoesToTheHitTestAndNextHitFollows) {
-  start("release 1 120 119\n");
-  probe().answers = {{101, 7, 12}, {101, 8}, {}};
+TEST_F(InputTest, APickNamesTheSegmentAndNextHitTheFollowingGroups) {
+  start_keeping("release 1 120 119\n");
+  // Two groups of segment 101 over the pick, one of segment 102 below it
+  // in priority, and segment 103 beside the pick.
+  named_lines(101, 10, {{7, 12}, {8}}, 0.5f);
+  named_lines(102, 5, {{30}}, 0.51f);
+  named_lines(103, 20, {{40}}, 0.9f);
   std::array<std::int32_t, 10> hits{};
   std::int32_t nhit = -5;
   NXTHIT(10, hits, nhit);
-  EXPECT_EQ(nhit, -1);  // no pick in progress: the store left word 1 alone
-  probe().answers = {{101, 7, 12}, {101, 8}, {}};
+  EXPECT_EQ(nhit, -1);  // no pick in progress
   SMPHIT(3, 10, hits, nhit);
   ASSERT_EQ(nhit, 3);
   EXPECT_EQ(hits[0], 101);
   EXPECT_EQ(hits[1], 7);
   EXPECT_EQ(hits[2], 12);
-  EXPECT_EQ(probe().window, 1);
-  EXPECT_FLOAT_EQ(probe().reals[0], 120 / kS);
-  EXPECT_FLOAT_EQ(probe().reals[1], 120 / kS);
-  EXPECT_NEAR(probe().reals[2], kAperture, 1e-5);
   NXTHIT(10, hits, nhit);
   ASSERT_EQ(nhit, 2);
+  EXPECT_EQ(hits[0], 101);
   EXPECT_EQ(hits[1], 8);
-  NXTHIT(1, hits, nhit);
-  EXPECT_EQ(nhit, 0);
-  // Only the segment number with N = 1.
-  probe().answers = {{101, 7, 12}};
+  NXTHIT(10, hits, nhit);
+  ASSERT_EQ(nhit, 2);
+  EXPECT_EQ(hits[0], 102);
+  EXPECT_EQ(hits[1], 30);
+  NXTHIT(10, hits, nhit);
+  EXPECT_EQ(nhit, 0);  // the walk ended: nothing further
+  NXTHIT(10, hits, nhit);
+  EXPECT_EQ(nhit, -1);  // and the pick is over
+  // With N = 1 only the segment number.
   SMPHIT(3, 1, hits, nhit);
   EXPECT_EQ(nhit, 1);
+  EXPECT_EQ(hits[0], 101);
   // Tool 4 is refused before anything is sent.
-  const auto before = probe().operations.size();
   SMPHIT(4, 1, hits, nhit);
-  EXPECT_EQ(probe().operations.size(), before);
   EXPECT_EQ(output()[0], grax_test::short_block(11, 3, 0, 0, 0, 0)[0]);
+}
+
+TEST_F(InputTest, ClearingAWindowDeletesItsSegments) {
+  start_keeping("release 1 120 119\n");
+  named_lines(101, 10, {{7}}, 0.5f);
+  window_options(10, 100, 10, 100);
+  NITDWI(2, 1, 0);
+  named_lines(201, 10, {{9}}, 0.5f);
+  SELDWI(1);
+  CLRDWI(1);
+  std::array<std::int32_t, 10> hits{};
+  std::int32_t nhit = -5;
+  SMPHIT(3, 10, hits, nhit);
+  EXPECT_EQ(nhit, 0);  // window 1 has nothing left
+  // Window 2 keeps its segment: a redraw of it draws it again.
+  EXPECT_EQ(grax_state().dev.slot[grax_state().dev.current_slot].device_window, 1);
+  gui::Bitmap& two = *gui::window_system().surface(wscr::state().win[2].handle);
+  gui::fill_rect(two, two.bounds(), gui::rgb(255, 255, 255));
+  RDRDWI(2);
+  int ink = 0;
+  for (int x = 0; x < two.width(); ++x) ink += two.at(x, 89 - 45) != gui::rgb(255, 255, 255);
+  EXPECT_GT(ink, 40);
 }
 
 TEST_F(InputTest, PickPolygonsSetThePolygonCodes) {
@@ -137,7 +145,6 @@ TEST_F(InputTest, PickPolygonsSetThePolygonCodes) {
     y[static_cast<std::size_t>(k)] = 0.5f;
   }
   HITPOL(x, y, 130);
-  EXPECT_EQ(std::count(probe().operations.begin(), probe().operations.end(), 9), 3);
   EXPECT_TRUE(wscr::state().in.pick_polygon);
   EXPECT_EQ(wscr::state().in.polygon.size(), 200u);  // at most 100 points kept
   const std::array<std::int32_t, 2> echo{8, 1};
@@ -247,6 +254,16 @@ TEST_F(InputTest, SampledButtonsAndTheInputList) {
   EXPECT_EQ(output()[0], grax_test::short_block(105, 1, 0, 0, 0, 0)[0]);
   INPDWI(9, 1);
   EXPECT_EQ(output()[7], grax_test::short_block(100, 1, 0, 0, 0, 0)[0]);
+}
+
+TEST_F(InputTest, TheTextLinePositionIsKept) {
+  start("");
+  const std::array<float, 2> at{0.1f, 0.95f};
+  WRITOL(2, {}, 0, at, 2);
+  std::array<float, 2> back{};
+  REATOL(2, {}, 0, back, 2);
+  EXPECT_EQ(back, at);
+  EXPECT_TRUE(output().empty());  // served, no error
 }
 
 TEST_F(InputTest, TheEndOfInputEndsTheWaitAndTheRun) {

@@ -69,6 +69,8 @@ struct InputState {
   float p1x = 0, p1y = 0, p2x = 0, p2y = 0;
   std::int32_t input_window = 0;
   bool button_down = false;
+  // Tool 2: the position of the picture's text line, kept for its reader.
+  float line_x = 0, line_y = 0;
   // Rubber band on the screen (never in a memory bitmap).
   bool band = false;
   std::int32_t band_kind = 0, band_window = 0;

@@ -6,6 +6,7 @@
 
 #include "graphics/drivers/winscreen/screen.h"
 #include "graphics/drivers/winscreen/screen_test_support.h"
+#include "graphics/kernel/segments/buffers.h"
 #include "platform/gui/text.h"
 #include "platform/gui/x11_test_support.h"
 
@@ -79,21 +80,17 @@ TEST_F(X11Screen, WindowsShowTheHeadlessPictures) {
 }
 
 TEST_F(X11Screen, AClickPicks) {
-  // The store answers segment 101 with the names 7 and 12 (the hit test
-  // itself is the kernel's).
-  static std::array<float, 4> asked{};
-  KernelHooks h;
-  h.PICSTO = [](std::int32_t operation) {
-    GraxState& g = grax_state();
-    if (operation != 5) return;
-    for (int r = 0; r < 4; ++r) asked[static_cast<std::size_t>(r)] = g.op.reply(r + 1);
-    const std::int32_t record[10] = {101, 7, 12};
-    for (int i = 0; i < 10; ++i) g.op.word[i + 1] = record[i];
-  };
-  install_kernel_hooks(h);
-  BGNPIC(1);
-  screen_test::square(0.1f, 0.1f, 0.8f, 1);
+  RETAIN(1);
+  std::int32_t buffer = 0;
+  ALOBUF(20000, 0, 0, buffer);
+  BGNPIC(101);
+  BGNNAM(7);
+  BGNNAM(12);
+  screen_test::square(0.3f, 0.3f, 0.4f, 1);
+  ENDNAM();
+  ENDNAM();
   ENDPIC();
+  LPSPIC(101, 1);
   SNDCTL(0, 71);
   const std::string id = window_id("GRAX-F 01");
   ASSERT_FALSE(id.empty());
@@ -116,8 +113,8 @@ TEST_F(X11Screen, AClickPicks) {
   SMPHIT(3, 10, hits, nhit);
   ASSERT_EQ(nhit, 3);
   EXPECT_EQ(hits[0], 101);
+  EXPECT_EQ(hits[1], 7);
   EXPECT_EQ(hits[2], 12);
-  EXPECT_FLOAT_EQ(asked[0], 120 / 239.0f);
 }
 
 }  // namespace

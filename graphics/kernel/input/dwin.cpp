@@ -8,10 +8,12 @@
 #include "graphics/kernel/devices.h"
 #include "graphics/kernel/entry.h"
 #include "graphics/kernel/errors.h"
-#include "graphics/kernel/hooks.h"
 #include "graphics/kernel/input/input.h"
 #include "graphics/kernel/instr.h"
 #include "graphics/kernel/options.h"
+#include "graphics/kernel/segments/area.h"
+#include "graphics/kernel/segments/buffers.h"
+#include "graphics/kernel/segments/store.h"
 #include "graphics/kernel/state.h"
 
 namespace blm {
@@ -96,7 +98,7 @@ void RDRDWI(std::int32_t w) {
   g.op.status = 0;
   const std::int32_t slot = g.dev.current_slot;
   if (slot > 0 && g.dev.slot[slot].storage_kind == 4)
-    kernel_hooks().PICSTO(2);
+    PICSTO(2);
   else
     SNDINS();
   SNDCTL(0, 71);
@@ -114,8 +116,22 @@ void DWISEG(std::span<const std::int32_t> windows) {
   if (slot <= 0) return;
   const std::int32_t kind = g.dev.slot[slot].storage_kind;
   if (!(kind == 1 || (g.seg.chain_head != 0 && (kind == 3 || kind == 4)))) return;
-  // Segments live in the picture buffers, which the segment store owns.
-  (void)windows;
+  const auto listed = [&](std::int32_t w) {
+    for (std::int32_t n : windows) {
+      if (n <= 0) return false;
+      if (n == w) return true;
+    }
+    return false;
+  };
+  // A dropped record leaves the index, and the walk goes on by key from
+  // where it stands: every segment is looked at once.
+  std::int32_t segment = 0, area = 0, record = 0;
+  bool first = true;
+  while (next_segment(slot, segment, area, record, first)) {
+    first = false;
+    Area a(area);
+    if (listed(a[record + 2])) drop_record(area, record);
+  }
 }
 
 }  // namespace blm

@@ -41,8 +41,6 @@ void TOLREQ(std::int32_t code, std::int32_t base, std::int32_t tool, std::span<s
 void TOLNUM(std::int32_t tool, std::int32_t first, std::int32_t& packed);
 std::int32_t TOLWAI(float time, std::span<const std::int32_t> tools, std::span<std::int32_t> idata,
                     std::int32_t ni, std::span<float> rdata, std::int32_t nr);
-// Picture update state V of the current device.
-void UPDSTA(std::int32_t v);
 
 // --- picking -------------------------------------------------------------
 void SMPHIT(std::int32_t tool, std::int32_t n, std::span<std::int32_t> hits, std::int32_t& nhit);

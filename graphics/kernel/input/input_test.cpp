@@ -80,32 +80,14 @@ std::vector<Received> requests(int which, std::int32_t code) {
   return out;
 }
 
-// What the segment store was handed.
-std::vector<std::vector<std::int32_t>>& stored() {
-  static std::vector<std::vector<std::int32_t>> v;
-  return v;
-}
-
 class InputTools : public GraxTest {
  protected:
   void SetUp() override {
     GraxTest::SetUp();
     scripted(0) = Scripted{};
     scripted(1) = Scripted{};
-    stored().clear();
     set_driver_entry(57, scripted_driver<0>);  // device code 72
     set_driver_entry(3, scripted_driver<1>);   // device code 2
-    KernelHooks h;
-    h.PICSTO = [](std::int32_t operation) {
-      GraxState& g = grax_state();
-      g.op.status = 0;
-      if (operation == 4) return;  // control hooks are not what is tested here
-      std::vector<std::int32_t> rec = {operation};
-      rec.insert(rec.end(), g.op.word.begin() + 1, g.op.word.begin() + 11);
-      stored().push_back(rec);
-      g.op.status = 0;
-    };
-    install_kernel_hooks(h);
   }
 };
 
@@ -216,23 +198,27 @@ TEST_F(InputTools, SamplesWriteMinusTwoAndRead) {
 
 TEST_F(InputTools, PicksWithAndWithoutTheKernelsHitTest) {
   NITDEV(72);
-  // A device that names the hit itself: its record, no hit test.
+  // A device that names the hit itself: its record as it is.
   scripted(0).ints = {101, 7, 12};
   std::array<std::int32_t, 10> hits{};
   std::int32_t nhit = 0;
   SMPHIT(3, 10, hits, nhit);
   EXPECT_EQ(nhit, 3);
-  EXPECT_TRUE(stored().empty());
+  EXPECT_THAT(std::vector<std::int32_t>(hits.begin(), hits.begin() + 3), ElementsAre(101, 7, 12));
   SMPHIT(3, 1, hits, nhit);
   EXPECT_EQ(nhit, 1);
-  // -1: the store tests at the position and aperture read, in the window read.
+  // -1: the kernel tests its stored segments; with none, nothing is hit.
   scripted(0).ints = {-1};
   scripted(0).reals = {0.5f, 0.25f, 0.04f, 0.05f};
   scripted(0).window = 2;
   SMPHIT(3, 10, hits, nhit);
-  ASSERT_EQ(stored().size(), 1u);
-  EXPECT_EQ(stored()[0][0], 5);
-  EXPECT_EQ(stored()[0][1], 2);
+  EXPECT_EQ(nhit, 0);
+  std::int32_t w = 0;
+  READWI(w);
+  EXPECT_EQ(w, 2);
+  // Without a pick in progress there is no next hit.
+  NXTHIT(10, hits, nhit);
+  EXPECT_EQ(nhit, -1);
 }
 
 TEST_F(InputTools, PickPolygonsGoOutInPortionsOf58) {
@@ -250,14 +236,9 @@ TEST_F(InputTools, PickPolygonsGoOutInPortionsOf58) {
   }
   EXPECT_THAT(first, ElementsAre(1, 59, 117));
   EXPECT_THAT(count, ElementsAre(-58, -58, 14));
-  ASSERT_EQ(stored().size(), 3u);
-  EXPECT_EQ(stored()[2][0], 9);
   HITPOL(x, y, 2);
   EXPECT_EQ(output()[0], short_block(11, 3, 0, 0, 0, 0)[0]);
-  std::array<std::int32_t, 10> hits{};
-  std::int32_t nhit = 5;
-  NXTHIT(10, hits, nhit);
-  EXPECT_EQ(stored().back()[0], 7);
+  EXPECT_EQ(requests(0, 73).size(), 3u);
 }
 
 TEST_F(InputTools, DeviceWindowRequests) {
@@ -278,19 +259,19 @@ TEST_F(InputTools, DeviceWindowRequests) {
   EXPECT_EQ(grax_state().dev.slot[grax_state().dev.current_slot].device_window, 3);
   EXPECT_EQ(output()[0], short_block(100, 1, 0, 0, 0, 0)[0]);
   EXPECT_EQ(output()[5], short_block(0, 0, 0, 0, 0, 4)[5]);
-  // Redraw on a device whose pictures the kernel keeps: the store redraws,
+  // Redraw on a device whose pictures the kernel keeps: the store redraws
+  // (clearing the window), the request itself never reaches the driver,
   // then output is made visible.
-  const auto sent = instructions(log).size();
   RDRDWI(3);
-  EXPECT_EQ(instructions(log).size(), sent);
-  ASSERT_FALSE(stored().empty());
-  EXPECT_EQ(stored().back()[0], 2);
-  EXPECT_EQ(stored().back()[1], 2 + 16 * 5 + 256 * 3);
+  bool redraw_sent = false, cleared = false;
+  for (const Received& r : instructions(log)) {
+    redraw_sent = redraw_sent || (r.cls() == 2 && r.sub() == 5);
+    cleared = cleared || (r.cls() == 2 && r.sub() == 2 && r.value() == 3);
+  }
+  EXPECT_FALSE(redraw_sent);
+  EXPECT_TRUE(cleared);
   EXPECT_EQ(log.back().code(), 71);
-  // The picture update state goes the same way.
-  UPDSTA(0);
-  EXPECT_EQ(stored().back()[1], 8 + 16 * 10);
-  EXPECT_EQ(log.back().code(), 71);
+  const auto sent = instructions(log).size();
   // Argument checks come first.
   MOVDWI(2, 10, 10, 0, 5);
   VISDWI(2, 3);

@@ -8,8 +8,8 @@
 #include "graphics/kernel/devices.h"
 #include "graphics/kernel/entry.h"
 #include "graphics/kernel/errors.h"
-#include "graphics/kernel/hooks.h"
 #include "graphics/kernel/input/input.h"
+#include "graphics/kernel/segments/store.h"
 #include "graphics/kernel/state.h"
 
 namespace blm {
@@ -45,7 +45,7 @@ void SMPHIT(std::int32_t tool, std::int32_t n, std::span<std::int32_t> hits, std
   if (buffer[0] == -1) {
     g.op.word[1] = g.input.last_window;
     for (int r = 1; r <= 4; ++r) g.op.set_reply(r, reals[static_cast<std::size_t>(r - 1)]);
-    kernel_hooks().PICSTO(5);
+    PICSTO(5);
     for (int i = 0; i < 10; ++i) buffer[static_cast<std::size_t>(i)] = g.op.word[i + 1];
   }
   nhit = copy_hits(buffer.data(), n, hits);
@@ -57,7 +57,7 @@ void NXTHIT(std::int32_t n, std::span<std::int32_t> hits, std::int32_t& nhit) {
   n = checked_count(n);
   const std::int32_t remembered = g.dev.current_code;
   g.op.word[1] = -1;
-  kernel_hooks().PICSTO(7);
+  PICSTO(7);
   if (g.op.word[1] == -1) {
     nhit = -1;
   } else {
@@ -89,7 +89,7 @@ void HITPOL(std::span<const float> x, std::span<const float> y, std::int32_t n) 
     }
     std::array<std::int32_t, 1> define{-3};
     TOLREQ(73, 0, 3, define, 1, {}, 0);
-    kernel_hooks().PICSTO(9);
+    PICSTO(9);
   }
 }
 

@@ -9,7 +9,6 @@
 #include "graphics/kernel/devices.h"
 #include "graphics/kernel/entry.h"
 #include "graphics/kernel/errors.h"
-#include "graphics/kernel/hooks.h"
 #include "graphics/kernel/input/input.h"
 #include "graphics/kernel/instr.h"
 #include "graphics/kernel/state.h"
@@ -219,20 +218,6 @@ void SMPBUT(std::int32_t tool, std::int32_t& toolout, std::int32_t& ival) {
   TOLREQ(72, 0, tool, value, 1, {}, 0);
   ival = value[0];
   toolout = tool;
-}
-
-void UPDSTA(std::int32_t v) {
-  GraxState& g = grax_state();
-  const std::int32_t slot = g.dev.current_slot;
-  if (slot <= 0) return;
-  g.op.count = 1;
-  g.op.word[1] = instruction_word(8, 10, v);
-  g.op.status = 0;
-  if (g.dev.slot[slot].storage_kind == 4)
-    kernel_hooks().PICSTO(2);
-  else
-    CALDRV(2);
-  if (v == 0) SNDCTL(0, 71);
 }
 
 }  // namespace blm

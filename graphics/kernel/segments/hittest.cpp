@@ -13,6 +13,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "graphics/kernel/devices.h"
+#include "graphics/kernel/instr.h"
+#include "graphics/kernel/segments/area.h"
+#include "graphics/kernel/segments/replay.h"
+#include "graphics/kernel/segments/store.h"
+#include "graphics/kernel/state.h"
+
 namespace blm::hit {
 
 namespace {
@@ -615,3 +622,113 @@ Outcome HitTest::segment(std::int32_t number, std::int32_t dx, std::int32_t dy, 
 }
 
 }  // namespace blm::hit
+
+namespace blm {
+
+namespace {
+
+// The current device, as the test asks it.
+class KernelDevice final : public hit::Device {
+ public:
+  float resolution() override {
+    DEVINQ(0, 5);
+    return grax_state().op.reply(5);
+  }
+  void measure(const std::int32_t* chars, std::int32_t n, float& bx, float& by, float& ux,
+               float& uy) override {
+    GraxState& g = grax_state();
+    n = std::clamp(n, 0, 80);
+    for (std::int32_t k = 0; k < n; ++k) g.op.word[k + 1] = chars[k];
+    g.ir.p[1] = -n;
+    g.ir.set_preal(2, bx);
+    g.ir.set_preal(3, by);
+    g.ir.set_preal(4, ux);
+    g.ir.set_preal(5, uy);
+    SNDCTL(5, 74);
+    bx = g.ir.preal(2);
+    by = g.ir.preal(3);
+    ux = g.ir.preal(4);
+    uy = g.ir.preal(5);
+  }
+};
+
+struct Visit {
+  KernelDevice device;
+  hit::Outcome outcome;
+};
+
+// One stored segment: header word 1 its tag, 4 and 5 its translation, the
+// stream from word 6 to the end of the record.
+std::int32_t visit_segment(std::int32_t area, std::int32_t record, void* context) {
+  Visit& v = *static_cast<Visit*>(context);
+  Area a(area);
+  const std::int32_t length = a[record];
+  const std::int32_t number = a[record + 1] & kSegmentMask;
+  const std::int32_t dx = a[record + 4], dy = a[record + 5];
+  hit::Values values(a.words(record + 6, std::max(length - 6, 0)));
+  v.outcome = grax_state().hit.segment(number, dx, dy, values, v.device);
+  return v.outcome.kind == hit::Outcome::none ? 0 : -1;
+}
+
+// Runs the walk on from where it stands; the answer into words 1..10.
+void run_walk() {
+  GraxState& g = grax_state();
+  Visit v;
+  const bool stopped = walk_run(visit_segment, &v);
+  if (stopped && v.outcome.kind == hit::Outcome::hit) {
+    for (int i = 0; i < 10; ++i) g.op.word[i + 1] = v.outcome.record[static_cast<std::size_t>(i)];
+    return;
+  }
+  // No further hit, or an instruction the test does not know: the test is over.
+  walk_discard();
+  g.hit.end();
+  for (int i = 1; i <= 10; ++i) g.op.word[i] = 0;
+}
+
+}  // namespace
+
+void hit_start() {
+  GraxState& g = grax_state();
+  walk_discard();
+  const std::int32_t filter = g.op.word[1];
+  g.hit.start(g.op.reply(1), g.op.reply(2), g.op.reply(3), g.op.reply(4));
+  const std::int32_t slot = g.dev.current_slot;
+  if (slot <= 0) {
+    for (int i = 1; i <= 10; ++i) g.op.word[i] = 0;
+    return;
+  }
+  store_flush();
+  const std::int32_t current = g.dev.slot[slot].device_window;
+  if (filter != current) send_direct(2, 3, filter);
+  g.replay.filter = filter;
+  g.replay.last_window = filter;
+  walk_begin(slot, 3);
+  run_walk();
+  if (filter != current) {
+    // Selecting the window again uses the operand block: keep the answer.
+    std::array<std::int32_t, 10> answer{};
+    for (int i = 0; i < 10; ++i) answer[static_cast<std::size_t>(i)] = g.op.word[i + 1];
+    send_direct(2, 3, current);
+    for (int i = 0; i < 10; ++i) g.op.word[i + 1] = answer[static_cast<std::size_t>(i)];
+  }
+}
+
+void hit_next() {
+  GraxState& g = grax_state();
+  if (!walk_active() || !g.hit.resumable()) {
+    g.op.word[1] = -1;
+    return;
+  }
+  store_flush();
+  run_walk();
+}
+
+void hit_polygon() {
+  GraxState& g = grax_state();
+  const std::int32_t count = std::clamp(g.op.word[4], -58, 58);
+  float xy[2 * 58];
+  for (std::int32_t k = 0; k < 2 * std::abs(count); ++k) xy[k] = g.op.real(5 + k);
+  g.hit.polygon_portion(g.op.word[3], count, xy);
+}
+
+}  // namespace blm

@@ -142,3 +142,18 @@ class HitTest {
 };
 
 }  // namespace blm::hit
+
+namespace blm {
+
+// The segment store's operations of a pick, on the operand block:
+// start a test over the current slot (word 1 the device window tested, the
+// reply block the pick x, y, aperture width and height) and answer its
+// first hit in words 1..10 (all 0 for none);
+void hit_start();
+// the next hit of the test in progress (word 1 stays -1 without one);
+void hit_next();
+// a portion of the hit polygon (word 3 its first point's index, word 4
+// its count, negative when more follow, x, y pairs from word 5).
+void hit_polygon();
+
+}  // namespace blm

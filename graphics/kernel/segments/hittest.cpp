@@ -425,6 +425,7 @@ Outcome HitTest::segment(std::int32_t number, std::int32_t dx, std::int32_t dy, 
   testable_ = false;
   counter_ = 0;
   fill_open_ = fill_decided_ = false;
+  quick_ = mode_ == Mode::rectangle || mode_ == Mode::touch;
   const auto stop = [&]() {
     out.kind = Outcome::stop;
     return out;
@@ -466,6 +467,19 @@ Outcome HitTest::segment(std::int32_t number, std::int32_t dx, std::int32_t dy, 
     if (w == 0) continue;  // padding
     ++counter_;
     const std::int32_t cls = w & 15, sub = (w >> 4) & 15, u = (w >> 8) & 255;
+    // The common case first: a draw in the short form, in a mode where a
+    // line wholly beside the box cannot be hit.
+    if (w == 5 + 16 * 3 && !fill_open_ && line_mode_ != 2 && quick_) {
+      std::int32_t x = 0, y = 0;
+      if (!values.next(x) || !values.next(y)) return stop();
+      const P p{std::int64_t{x} + dx, std::int64_t{y} + dy};
+      const std::int32_t code = outcode(p);
+      if (testable_ && (code & cur_code_) == 0 && line_test(cur_, p)) return hit();
+      after_text_ = false;
+      cur_ = p;
+      cur_code_ = code;
+      continue;
+    }
     switch (cls) {
       case 12:
         continue;

@@ -126,6 +126,7 @@ class HitTest {
   // Interpreter of one segment.
   P cur_, base_, up_;
   std::int32_t cur_code_ = 0;  // end code of the current point
+  bool quick_ = false;         // lines beside the box are passed over
   bool after_text_ = false;
   P text_end_;
   std::int32_t line_mode_ = 1, detect_ = 1, depth_ = 0;

@@ -1,11 +1,7 @@
-// Default kernel port: the graphics kernel's routines, and for the routines
-// the kernel does not offer yet a member that does nothing (an input wait
-// that answers "no input"). Those are grouped below; each group names what
-// it waits for, and when the kernel has the routine, its member here takes
-// the kernel's routine instead.
-//
-// Segments, picture buffers and pick names are the kernel's own: what the
-// drawers bracket reaches the kernel's store and its hit test.
+// Default kernel port: the graphics kernel's routines, a few of them in the
+// port's own form. Segments, picture buffers and pick names are the
+// kernel's own, so what the drawers bracket reaches the kernel's store and
+// its hit test.
 #include "picture/kernel_port.h"
 
 #include "graphics/kernel/attributes/colour.h"
@@ -15,6 +11,7 @@
 #include "graphics/kernel/geometry/lines.h"
 #include "graphics/kernel/geometry/transform.h"
 #include "graphics/kernel/hidden/hidden.h"
+#include "graphics/kernel/input/input.h"
 #include "graphics/kernel/options.h"
 #include "graphics/kernel/segments/area.h"
 #include "graphics/kernel/segments/buffers.h"
@@ -71,23 +68,13 @@ bool kernel_buffer_known(std::int32_t buffer) {
   return false;
 }
 
-// --- not in the kernel yet ----------------------------------------------------
-// Device windows.
-void no_window3(std::int32_t, std::int32_t, std::int32_t) {}
-void no_window4(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-void no_window5(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-void no_window2(std::int32_t, std::int32_t) {}
-void no_window1(std::int32_t) {}
-// Input tools: nothing ever arrives.
-void no_echo(std::int32_t, std::span<const std::int32_t>, std::int32_t, std::span<const float>,
-             std::int32_t) {}
-std::int32_t no_wait(float, std::span<const std::int32_t>, std::span<std::int32_t>, std::int32_t,
-                     std::span<float>, std::int32_t) {
-  return 0;
+// --- kernel routines in the port's own form ------------------------------------
+// The kernel's locator request, answering whether a position came.
+std::int32_t request_locator(std::int32_t tool, float& x, float& y) {
+  grax_state().input.last_wait = 0;
+  REQLOC(tool, x, y);
+  return grax_state().input.last_wait > 0 ? 1 : 0;
 }
-std::int32_t no_locator(std::int32_t, float&, float&) { return 0; }
-void no_read(std::int32_t, std::span<std::int32_t>, std::int32_t, std::span<float>, std::int32_t) {}
-void no_input_window(std::int32_t& window) { window = 0; }
 
 KernelPort defaults() {
   KernelPort k;
@@ -145,19 +132,19 @@ KernelPort defaults() {
   k.BGNNAM = BGNNAM;
   k.ENDNAM = ENDNAM;
   k.BFACEV = BFACEV;
-  k.NITDWI = no_window3;
-  k.RSZDWI = no_window4;
-  k.MOVDWI = no_window5;
-  k.VISDWI = no_window2;
-  k.INPDWI = no_window2;
-  k.SELDWI = no_window1;
-  k.CLRDWI = no_window1;
-  k.ECHTOL = no_echo;
-  k.INWAIT = no_wait;
-  k.REQLOC = no_locator;
-  k.REATOL = no_read;
-  k.WRITOL = no_echo;
-  k.READWI = no_input_window;
+  k.NITDWI = NITDWI;
+  k.RSZDWI = RSZDWI;
+  k.MOVDWI = MOVDWI;
+  k.VISDWI = VISDWI;
+  k.INPDWI = INPDWI;
+  k.SELDWI = SELDWI;
+  k.CLRDWI = CLRDWI;
+  k.ECHTOL = ECHTOL;
+  k.INWAIT = INWAIT;
+  k.REQLOC = request_locator;
+  k.REATOL = REATOL;
+  k.WRITOL = WRITOL;
+  k.READWI = READWI;
   k.ALOBUF = ALOBUF;
   k.buffer_known = kernel_buffer_known;
   k.INSCOL = INSCOL;

@@ -115,6 +115,41 @@ TEST_F(InputTest, APickNamesTheSegmentAndNextHitTheFollowingGroups) {
   EXPECT_EQ(output()[0], grax_test::short_block(11, 3, 0, 0, 0, 0)[0]);
 }
 
+TEST_F(InputTest, AnEncloseGroupPickTakesOnlyWholeGroups) {
+  start_keeping("release 1 120 119\n");
+  // Group 5 lies within 0.05 NDC of the pick; group 6 reaches far out.
+  BGNPIC(101);
+  BGNNAM(6);
+  LINE(0.48f, 0.48f, 0);
+  LINE(0.95f, 0.95f, 1);
+  ENDNAM();
+  BGNNAM(5);
+  LINE(0.48f, 0.50f, 0);
+  LINE(0.53f, 0.50f, 1);
+  ENDNAM();
+  ENDPIC();
+  LPSPIC(101, 1);
+  // A square pick polygon of 0.2 NDC round its reference point, which
+  // follows the pick; echo 10 with the polygon set chooses enclose-group.
+  const std::array<float, 4> x{-0.1f, 0.1f, 0.1f, -0.1f}, y{-0.1f, -0.1f, 0.1f, 0.1f};
+  HITPOL(x, y, 4);
+  const std::array<std::int32_t, 2> echo{10, 1};
+  ECHTOL(3, echo, 2, {}, 0);
+  const std::array<std::int32_t, 2> tools{3, -1};
+  std::array<std::int32_t, 10> ints{};
+  std::array<float, 4> reals{};
+  ASSERT_EQ(INWAIT(-1.0f, tools, ints, 10, reals, 4), 1);
+  EXPECT_FLOAT_EQ(reals[2], -30.5f);
+  std::array<std::int32_t, 10> hits{};
+  std::int32_t nhit = 0;
+  SMPHIT(3, 10, hits, nhit);
+  ASSERT_EQ(nhit, 2);
+  EXPECT_EQ(hits[0], 101);
+  EXPECT_EQ(hits[1], 5);
+  NXTHIT(10, hits, nhit);
+  EXPECT_EQ(nhit, 0);
+}
+
 TEST_F(InputTest, ClearingAWindowDeletesItsSegments) {
   start_keeping("release 1 120 119\n");
   named_lines(101, 10, {{7}}, 0.5f);

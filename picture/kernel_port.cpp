@@ -34,6 +34,14 @@ bool kernel_device_open(std::int32_t code) {
   return false;
 }
 
+bool kernel_keeps_segments() {
+  const DeviceState& d = grax_state().dev;
+  const std::int32_t s = d.current_slot;
+  if (s <= 0) return false;
+  const std::int32_t kind = d.slot[s].storage_kind;
+  return kind == 1 || kind == 3 || kind == 4;
+}
+
 std::int32_t kernel_last_error() { return grax_state().err.last_special.number; }
 void kernel_clear_last_error() { grax_state().err.last_special.number = 0; }
 
@@ -87,6 +95,7 @@ KernelPort defaults() {
   k.NITOPT = NITOPT;
   k.DEVOPT = DEVOPT;
   k.device_open = kernel_device_open;
+  k.keeps_segments = kernel_keeps_segments;
   k.last_error = kernel_last_error;
   k.clear_last_error = kernel_clear_last_error;
   k.WINDW = WINDW;
@@ -188,6 +197,7 @@ void install_kernel_port(const KernelPort& p) {
   take(k.NITOPT, p.NITOPT);
   take(k.DEVOPT, p.DEVOPT);
   take(k.device_open, p.device_open);
+  take(k.keeps_segments, p.keeps_segments);
   take(k.last_error, p.last_error);
   take(k.clear_last_error, p.clear_last_error);
   take(k.WINDW, p.WINDW);

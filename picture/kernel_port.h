@@ -29,6 +29,10 @@ struct KernelPort {
   // True when the kernel holds device CODE (type, code mod 100) in one of
   // its slots: the kernel refuses a device it cannot open.
   bool (*device_open)(std::int32_t code) = nullptr;
+  // True when the current device itself keeps every retained segment in
+  // the kernel's store (the memory device, the screen, the printer), so
+  // that a segment drawn there is stored under its own slot.
+  bool (*keeps_segments)() = nullptr;
   // Code of the last error among 23, 91, 92, 93, 96 that the graphics error
   // display let pass (0 none), and its clearing.
   std::int32_t (*last_error)() = nullptr;

@@ -74,6 +74,8 @@ struct FakeKernel {
   std::set<std::int32_t> open;                 // types opened
   std::int32_t current = -1;
   std::int32_t last_error = 0;
+  // The current device keeps its retained segments itself.
+  bool keeps_segments = false;
   std::array<float, 6> window{0, 1, 0, 1, 0, 1};
   std::int32_t selected_window = 1;
   std::map<std::int32_t, DeviceData> windows;  // device windows' data
@@ -147,6 +149,7 @@ inline KernelPort fake_port() {
   };
   p.device_open = [](std::int32_t code) { return fake().open.count(code % 100) != 0; };
   p.last_error = [] { return fake().last_error; };
+  p.keeps_segments = [] { return fake().keeps_segments; };
   p.clear_last_error = [] { fake().last_error = 0; };
   p.WINDW = [](const std::array<float, 4>& w) {
     record("WINDW", {w[0], w[1], w[2], w[3]});

@@ -146,6 +146,9 @@ struct PickingState {
   std::int32_t item_segment = 0;
   std::int32_t item_colour = 0;
   std::int32_t item_serial = 0;
+  // The open item segment is stored by the device itself, not copied in
+  // from the memory device.
+  bool item_kept = false;
   // Corner of the last boxed label (0 bottom left .. 3 top left).
   std::int32_t box_corner = 0;
   // Output-control value given to the pickable segments below option_done.

@@ -4,7 +4,10 @@
 // every member: the element loop in database order and sorted by depth, and
 // the loads (largest values, then arrows). The picture goes through the
 // picture module and the graphics kernel to the dummy device, so the
-// figures are the drawers' and the kernel's own work. Compare the two sizes:
+// figures are the drawers' and the kernel's own work (the memory device
+// would keep every item, and without the picture window each item opens
+// segment 1 again). The faces are filled with the polygon style a model
+// picture gives them. Compare the two sizes:
 // nothing may grow faster than n log n.
 #include <benchmark/benchmark.h>
 
@@ -124,6 +127,7 @@ std::vector<std::int32_t> build(std::int32_t members, std::vector<std::int32_t>&
   SCLTRN(700.0f, {250.0f, 250.0f, 100.0f}, 1);
   DWEINI(1.0e-35f, 0.001f, 0.001f);
   DWESIN(3, 1);
+  DWESIN(4, 3);  // the polygon style a model picture takes from PICMOD
   DWESIN(5, 4);
   DWESIN(6, 6);
   DWESIN(11, 2);

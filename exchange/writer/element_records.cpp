@@ -185,17 +185,15 @@ void WGELM1(std::span<float> values, std::int32_t length, std::int32_t option,
       std::int32_t element = NONEPT(), kind = 0;
       GSQEL(e, element);
       if (element == NONEPT()) continue;
-      GELIDT(element, 203, kind);
+      static constexpr std::int32_t kData[] = {206, 208, 207, 211};
+      std::array<std::int32_t, 4> data{};
+      kind = element_data(element, kData, data);
       if (kind != 2) {
         supers = true;
         bar.step();
         continue;
       }
-      std::int32_t external = 0, internal = 0, type = 0, addition = 0;
-      GELIDT(element, 206, external);
-      GELIDT(element, 208, internal);
-      GELIDT(element, 207, type);
-      GELIDT(element, 211, addition);
+      const auto [external, internal, type, addition] = data;
       std::int32_t written_type = type;
       if (dimension == 2) {
         written_type = plane_type(type);

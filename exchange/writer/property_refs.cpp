@@ -8,6 +8,7 @@
 // the records it names, which the driver's order ensures.
 #include "exchange/writer/property_refs.h"
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 #include <vector>
@@ -27,6 +28,7 @@ namespace blm {
 namespace {
 
 constexpr std::int32_t kNone = NONEPT();
+constexpr std::int32_t kTypeCode = 207;  // element data: the element type
 
 float as_real(std::int32_t value) { return static_cast<float>(value); }
 
@@ -169,25 +171,47 @@ Check check_of(std::int32_t base) {
   return Check::NotImplemented;
 }
 
+// The per-node references of an element that "GELREF1" names: sections
+// (code 8), eccentricities (9) and hinges (10), read in one walk.
+class NodeReferences {
+ public:
+  void read(std::int32_t element, std::int32_t nodes) {
+    nodes_ = nodes;
+    pointers_.resize(static_cast<std::size_t>(kCodes * std::max(nodes, 0)));
+    if (nodes < 1) return;
+    std::int32_t given = 0;
+    element_node_pointers(element, 8, 10, nodes, pointers_.data(), given);
+  }
+  std::int32_t nodes() const { return nodes_; }
+  // The reference of CODE at node K (1..nodes).
+  std::int32_t at(std::int32_t k, std::int32_t code) const {
+    return pointers_[static_cast<std::size_t>(kCodes * (k - 1) + code - 8)];
+  }
+
+ private:
+  static constexpr std::int32_t kCodes = 3;
+  std::int32_t nodes_ = 0;
+  std::vector<std::int32_t> pointers_;
+};
+
 // Per-node references of code CODE (9 eccentricity, 10 hinge) by number:
 // the field (0, the one number, or -1) and the list that -1 announces.
-float per_node_field(std::int32_t element, std::int32_t nodes, std::int32_t code,
-                     NumberMemo& number_of, std::vector<float>& list) {
-  std::vector<float> numbers;
+float per_node_field(const NodeReferences& refs, std::int32_t code, NumberMemo& number_of,
+                     std::vector<float>& list) {
+  const std::size_t start = list.size();
   std::int32_t with = 0, only = 0;
-  for (std::int32_t k = 1; k <= nodes; ++k) {
-    std::int32_t reference = kNone;
-    GELIP(element, k, code, reference);
+  for (std::int32_t k = 1; k <= refs.nodes(); ++k) {
+    const std::int32_t reference = refs.at(k, code);
     const std::int32_t number = number_of(reference);
     if (reference != kNone) {
       ++with;
       only = number;
     }
-    numbers.push_back(as_real(number));
+    list.push_back(as_real(number));
   }
+  if (with <= 1) list.resize(start);
   if (with == 0) return 0.0f;
   if (with == 1) return as_real(only);
-  list.insert(list.end(), numbers.begin(), numbers.end());
   return -1.0f;
 }
 
@@ -308,9 +332,9 @@ void WGUNIV(std::span<float> values, std::int32_t length, float tolerance, std::
     std::int32_t element = kNone, category = 0, type = 0;
     GSQEL(i, element);
     if (element == kNone) continue;
-    GELIDT(element, 203, category);
+    category = element_data(element, std::span<const std::int32_t>(&kTypeCode, 1),
+                            std::span<std::int32_t>(&type, 1));
     if (category != 2) continue;
-    GELIDT(element, 207, type);
     if (type != 23 && type != 15) continue;
     if (dimension == 2 && plane_type(type) == -1) continue;
 
@@ -358,18 +382,19 @@ void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
   {
     WriterProgress bar("GELREF1", elements);
     std::vector<float> lists;
+    NodeReferences refs;
     for (std::int32_t i = 1; i <= elements; ++i) {
       bar.step();
       if (TRMNAT() != 0) return;
       std::int32_t element = kNone, category = 0;
       GSQEL(i, element);
       if (element == kNone) continue;
-      GELIDT(element, 203, category);
+      static constexpr std::int32_t kData[] = {207, 209, 206};
+      std::array<std::int32_t, 3> data{};
+      category = element_data(element, kData, data);
       if (category != 2) continue;
-      std::int32_t type = 0, base = 0, dim = 0, known = 0, nodes = 0, own = 0;
-      GELIDT(element, 207, type);
-      GELIDT(element, 209, nodes);
-      GELIDT(element, 206, own);
+      auto [type, nodes, own] = data;
+      std::int32_t base = 0, dim = 0, known = 0;
       ELBBAS(type, base);
       ELBDIM(type, dim, known);
       if (dimension == 2) {
@@ -387,20 +412,13 @@ void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
 
       // Sections: one for the element, or one per node when node 2 has
       // its own; a general sandwich takes the field instead.
+      refs.read(element, nodes);
       std::int32_t first_section = kNone;
-      if (nodes >= 1) GELIP(element, 1, 8, first_section);
+      if (nodes >= 1) first_section = refs.at(1, 8);
       values[8] = as_real(sections(first_section));
-      if (first_section != kNone && nodes >= 2) {
-        std::int32_t second = kNone;
-        GELIP(element, 2, 8, second);
-        if (second != kNone) {
-          for (std::int32_t k = 1; k <= nodes; ++k) {
-            std::int32_t section = kNone;
-            GELIP(element, k, 8, section);
-            lists.push_back(as_real(sections(section)));
-          }
-          values[8] = -1.0f;
-        }
+      if (first_section != kNone && nodes >= 2 && refs.at(2, 8) != kNone) {
+        for (std::int32_t k = 1; k <= nodes; ++k) lists.push_back(as_real(sections(refs.at(k, 8))));
+        values[8] = -1.0f;
       }
       if (sandwich != kNone) {
         std::int32_t kind = 0, number = 0;
@@ -412,8 +430,8 @@ void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
         }
         values[8] = as_real(number);
       }
-      values[9] = per_node_field(element, nodes, 10, hinges, lists);
-      values[10] = per_node_field(element, nodes, 9, eccentricities, lists);
+      values[9] = per_node_field(refs, 10, hinges, lists);
+      values[10] = per_node_field(refs, 9, eccentricities, lists);
 
       if (base == 15 || base == 23) {
         std::int32_t systems = -1;

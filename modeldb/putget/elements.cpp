@@ -11,6 +11,7 @@
 // Kind-1 elements (read from other programs' files) keep their nodes as AVL
 // nodes of type 21 under the root in the attribute-list field.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "modeldb/putget/internal.h"
@@ -50,6 +51,30 @@ std::int32_t element_field(std::int32_t kind, std::int32_t code) {
     case 57: return e.link57;
     case 58: return e.link58;
     case 76: return e.link76;
+    default: return -1;
+  }
+}
+
+// Kind of the element in R (1 or 2; anything else is damage).
+std::int32_t element_kind(const Rec& r) {
+  const std::int32_t kind = r.i(E().kind);
+  if (kind != 1 && kind != 2) pg::damaged_value("IELKD", kind, "GELIDT");
+  return kind;
+}
+
+// Field of GELIDT's data CODE for an element of KIND, or -1 when it has none.
+std::int32_t data_field(std::int32_t kind, std::int32_t code) {
+  const ElementLayout& e = E();
+  switch (code) {
+    case 203: return e.kind;
+    case 208: return e.internal;
+    case 209: return e.nnod;
+    case 210: return e.tag;
+    case 206: return kind == 2 ? e.external : -1;
+    case 207: return kind == 2 ? e.eltype : -1;
+    case 211: return kind == 2 ? e.value211 : -1;
+    case 204: return kind == 1 ? e.external : -1;
+    case 205: return kind == 1 ? e.eltype : -1;
     default: return -1;
   }
 }
@@ -138,32 +163,57 @@ void set_kind1_data(std::int32_t node, std::int32_t value) {
   pg::set_avl_data(kAttr, node, 0, value);
 }
 
-// Shared reader and writer of GELIP / PELIP / SELIP.
+// The attribute record of CODE on the list from FIRST, walked as GELXRC
+// walks it; READ is called with the record's Rec when found. False when the
+// list has no such record.
+template <class Read>
+bool find_attr(std::int32_t first, std::int32_t code, Read read) {
+  pg::StepLimit limit(kAttr);
+  for (std::int32_t x = first; x != kNone;) {
+    if (!limit.step()) pg::damaged_value("IPATR", x, "GELXRC");
+    const Rec r(kAttr, x);
+    if (r.i(E().attr_code) == code) {
+      read(r);
+      return true;
+    }
+    x = r.i(E().attr_next);
+  }
+  return false;
+}
+
+// Shared reader and writer of GELIP / PELIP / SELIP. A reader runs once per
+// record written to the interface file, so the element's own fields come
+// from one read of its record and the attribute list is walked once.
 void read_attribute(std::int32_t element, std::int32_t k, std::int32_t code,
                     std::int32_t& pointer) {
-  const std::int32_t kind = pg::get_i(kEl, element, E().kind);
-  if (k == 0) {
-    const std::int32_t field = element_field(kind, code);
-    if (field < 0) pg::illegal("LIP", code, "GELIP");
-    pointer = pg::get_i(kEl, element, field);
-    return;
+  std::int32_t kind = 0, first = kNone;
+  {
+    const Rec r(kEl, element);
+    kind = r.i(E().kind);
+    if (k == 0) {
+      const std::int32_t field = element_field(kind, code);
+      if (field < 0) pg::illegal("LIP", code, "GELIP");
+      pointer = r.i(field);
+      return;
+    }
+    if (kind != 1) {
+      const std::int32_t nnod = r.i(E().nnod);
+      if (k < 1 || k > nnod) pg::illegal("IXNOD", k, "GELIP");
+      if (code == 5) {
+        pointer = r.i(node_slot(k));
+        return;
+      }
+      if (code < 8 || code > 12) pg::illegal("LIP", code, "GELIP");
+      first = r.i(E().attr_list);
+    }
   }
   if (kind == 1) {
     if (code != 5) pg::illegal("LIP", code, "GELIP");
     pointer = kind1_data(kind1_node(element, k, "GELIP"));
     return;
   }
-  const std::int32_t nnod = pg::get_i(kEl, element, E().nnod);
-  if (k < 1 || k > nnod) pg::illegal("IXNOD", k, "GELIP");
-  if (code == 5) {
-    pointer = pg::get_i(kEl, element, node_slot(k));
-  } else if (code >= 8 && code <= 12) {
-    const std::int32_t rec = attr_record(element, code, false, "GELIP");
-    pointer = kNone;
-    if (rec != kNone) GELXRP(rec, k, pointer);
-  } else {
-    pg::illegal("LIP", code, "GELIP");
-  }
+  pointer = kNone;
+  find_attr(first, code, [&](const Rec& r) { pointer = r.i(E().attr_nodes + (k - 1) * P()); });
 }
 
 void write_attribute(std::int32_t element, std::int32_t k, std::int32_t code,
@@ -319,6 +369,40 @@ void GELIP(std::int32_t element, std::int32_t k, std::int32_t code, std::int32_t
   TIMEND(timer, "GELIP");
 }
 
+void element_node_pointers(std::int32_t element, std::int32_t first_code, std::int32_t last_code,
+                           std::int32_t maximum, std::int32_t* pointers, std::int32_t& nnod) {
+  if (first_code < 8 || first_code > 12) pg::illegal("LIP", first_code, "GELIP");
+  if (last_code < first_code || last_code > 12) pg::illegal("LIP", last_code, "GELIP");
+  std::int32_t first = kNone;
+  {
+    const Rec r(kEl, element);
+    const std::int32_t kind = r.i(E().kind);
+    if (kind != 2) pg::damaged_value("IELKD", kind, "GELIP");
+    nnod = r.i(E().nnod);
+    first = r.i(E().attr_list);
+  }
+  const std::int32_t codes = last_code - first_code + 1;
+  const std::int32_t n = std::clamp(nnod, 0, maximum);
+  std::fill_n(pointers, static_cast<std::size_t>(codes * n), kNone);
+  // As GELXRC: the first record of a code holds, and the walk stops once
+  // every code asked for is found.
+  std::int32_t missing = codes;
+  std::array<bool, 5> seen{};
+  pg::StepLimit limit(kAttr);
+  for (std::int32_t x = first; x != kNone && missing > 0;) {
+    if (!limit.step()) pg::damaged_value("IPATR", x, "GELXRC");
+    const Rec r(kAttr, x);
+    const std::int32_t c = r.i(E().attr_code) - first_code;
+    if (c >= 0 && c < codes && !seen[static_cast<std::size_t>(c)]) {
+      seen[static_cast<std::size_t>(c)] = true;
+      --missing;
+      for (std::int32_t k = 1; k <= n; ++k)
+        pointers[codes * (k - 1) + c] = r.i(E().attr_nodes + (k - 1) * P());
+    }
+    x = r.i(E().attr_next);
+  }
+}
+
 void PELIP(std::int32_t element, std::int32_t k, std::int32_t code, std::int32_t pointer) {
   TIMBGN(67, "PELIP");
   if (k == 0 && (code == 54 || code == 57 || code == 58 || code == 59 || code == 76))
@@ -357,25 +441,21 @@ void PELBIP(std::int32_t element, std::int32_t, const std::int32_t* nodes, std::
 }
 
 void GELIDT(std::int32_t element, std::int32_t code, std::int32_t& value) {
-  const ElementLayout& e = E();
   const Rec r(kEl, element);
-  const std::int32_t kind = r.i(e.kind);
-  if (kind != 1 && kind != 2) pg::damaged_value("IELKD", kind, "GELIDT");
-  std::int32_t field = -1;
-  switch (code) {
-    case 203: field = e.kind; break;
-    case 208: field = e.internal; break;
-    case 209: field = e.nnod; break;
-    case 210: field = e.tag; break;
-    case 206: field = kind == 2 ? e.external : -1; break;
-    case 207: field = kind == 2 ? e.eltype : -1; break;
-    case 211: field = kind == 2 ? e.value211 : -1; break;
-    case 204: field = kind == 1 ? e.external : -1; break;
-    case 205: field = kind == 1 ? e.eltype : -1; break;
-    default: break;
-  }
+  const std::int32_t field = data_field(element_kind(r), code);
   if (field < 0) pg::illegal("LIDATA", code, "GELIDT");
   value = r.i(field);
+}
+
+std::int32_t element_data(std::int32_t element, std::span<const std::int32_t> codes,
+                          std::span<std::int32_t> values) {
+  const Rec r(kEl, element);
+  const std::int32_t kind = element_kind(r);
+  for (std::size_t c = 0; c < codes.size() && c < values.size(); ++c) {
+    const std::int32_t field = data_field(kind, codes[c]);
+    values[c] = field < 0 ? 0 : r.i(field);
+  }
+  return kind;
 }
 
 void PELIDT(std::int32_t element, std::int32_t code, std::int32_t value) {
@@ -427,13 +507,16 @@ void PELXTR(std::int32_t element, std::int32_t end, std::int32_t pointer, std::i
 }
 
 void GELZVC(std::int32_t element, std::int32_t k, std::span<float, 3> vector) {
-  const std::int32_t nnod = pg::get_i(kEl, element, E().nnod);
-  if (k < 1 || k > nnod) pg::illegal("IXNOD", k, "GELZVC");
-  const std::int32_t rec = attr_record(element, 8, false, "GELZVC");
+  std::int32_t nnod = 0, first = kNone;
+  {
+    const Rec r(kEl, element);
+    nnod = r.i(E().nnod);
+    if (k < 1 || k > nnod) pg::illegal("IXNOD", k, "GELZVC");
+    first = r.i(E().attr_list);
+  }
   std::fill(vector.begin(), vector.end(), 0.0f);
-  if (rec == kNone) return;
   const std::int32_t field = 2 * P() + nnod * P() + 3 * putget_state().r * (k - 1);
-  Rec(kAttr, rec).getr(field, vector.data(), 3);
+  find_attr(first, 8, [&](const Rec& r) { r.getr(field, vector.data(), 3); });
 }
 
 void PELZVC(std::int32_t element, std::int32_t k, std::span<const float, 3> vector) {

@@ -300,6 +300,73 @@ TEST_F(ElementTest, DataCodesTagsAndEnds) {
   EXPECT_EQ(first, kNone);
 }
 
+// The one-walk readers give what GELIP and GELIDT give call by call, for
+// every range of codes, with records made in an order unlike the codes'.
+TEST_F(ElementTest, OneWalkReadersMatchTheSingleReads) {
+  const std::int32_t e = beam(5, n_[1], n_[2], 10);
+  SELIP(e, 2, 10, 710);  // code 10 first on the chain, then 12, then 8
+  SELIP(e, 1, 12, 901);
+  SELIP(e, 2, 12, 902);
+  PELIP(e, 1, 8, 301);
+  PELIP(e, 2, 8, 302);
+  for (std::int32_t first = 8; first <= 12; ++first)
+    for (std::int32_t last = first; last <= 12; ++last) {
+      const std::int32_t codes = last - first + 1;
+      std::vector<std::int32_t> got(static_cast<std::size_t>(2 * codes), 0);
+      std::int32_t nnod = 0;
+      element_node_pointers(e, first, last, 2, got.data(), nnod);
+      EXPECT_EQ(nnod, 2);
+      for (std::int32_t k = 1; k <= 2; ++k)
+        for (std::int32_t code = first; code <= last; ++code) {
+          std::int32_t one = 0;
+          GELIP(e, k, code, one);
+          EXPECT_EQ(got[static_cast<std::size_t>(codes * (k - 1) + code - first)], one)
+              << "codes " << first << ".." << last << ", node " << k << ", code " << code;
+        }
+    }
+  // MAXIMUM bounds what is stored, not the count reported.
+  std::array<std::int32_t, 2> one_node{-7, -7};
+  std::int32_t nnod = 0;
+  element_node_pointers(e, 8, 9, 1, one_node.data(), nnod);
+  EXPECT_EQ(nnod, 2);
+  EXPECT_EQ(one_node, (std::array<std::int32_t, 2>{301, kNone}));
+  EXPECT_EXIT(element_node_pointers(e, 7, 9, 2, one_node.data(), nnod), ExitedWithCode(1), "LIP");
+  EXPECT_EXIT(element_node_pointers(e, 10, 9, 2, one_node.data(), nnod), ExitedWithCode(1), "LIP");
+
+  // Data codes: kind 2 and its own values; 0 for the kind-1 codes.
+  PELIDT(e, 210, 31);
+  const std::array<std::int32_t, 10> codes{203, 204, 205, 206, 207, 208, 209, 210, 211, 203};
+  std::array<std::int32_t, 10> values{};
+  EXPECT_EQ(element_data(e, codes, values), 2);
+  EXPECT_EQ(values, (std::array<std::int32_t, 10>{2, 0, 0, 5, 10, 1, 2, 31, 0, 2}));
+  // Fewer values than codes: only as many are read.
+  std::array<std::int32_t, 1> type{};
+  EXPECT_EQ(element_data(e, std::array<std::int32_t, 2>{207, 206}, type), 2);
+  EXPECT_EQ(type[0], 10);
+}
+
+// A list of attribute records that goes round is a damaged file for the
+// one-walk reader as for GELXRC, not an endless walk.
+TEST_F(ElementTest, AttributeListGoingRoundIsDamage) {
+  const std::int32_t e = beam(1, n_[1], n_[2]);
+  SELIP(e, 1, 9, 555);
+  std::int32_t first = kNone;
+  {
+    std::int32_t off = 0, len = 0;
+    BUFDAT(kTypeElement, e, off, len);
+    GEI4VA(off, pg_layout().element.attr_list, len, first);
+    BUFDAT(kTypeElementAttr, first, off, len);
+    PUI4VA(off, pg_layout().element.attr_next, len, first);
+  }
+  std::array<std::int32_t, 4> got{};
+  std::int32_t nnod = 0;
+  element_node_pointers(e, 9, 9, 2, got.data(), nnod);  // found before going round
+  EXPECT_EQ(got[0], 555);
+  EXPECT_EXIT(element_node_pointers(e, 8, 9, 2, got.data(), nnod), ExitedWithCode(1), "IPATR");
+  std::int32_t p = 0;
+  EXPECT_EXIT(GELIP(e, 1, 8, p), ExitedWithCode(1), "IPATR");
+}
+
 // A kind-1 element as other programs store it: nodes in an AVL tree of
 // type-21 records keyed by the local index, a 12-real transformation.
 TEST_F(ElementTest, KindOneElements) {

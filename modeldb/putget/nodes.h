@@ -131,6 +131,12 @@ void DELEL(std::int32_t element, std::int32_t& status);
 void GELIP(std::int32_t element, std::int32_t k, std::int32_t code, std::int32_t& pointer);
 void PELIP(std::int32_t element, std::int32_t k, std::int32_t code, std::int32_t pointer);
 void SELIP(std::int32_t element, std::int32_t k, std::int32_t code, std::int32_t pointer);
+// What GELIP gives for codes FIRST_CODE..LAST_CODE (within 8..12) at every
+// node of a kind-2 element, read in one walk of its attribute records (for
+// callers that want them all): with C codes, POINTERS[C * (k - 1) + code -
+// FIRST_CODE] for k = 1..min(NNOD, MAXIMUM).
+void element_node_pointers(std::int32_t element, std::int32_t first_code, std::int32_t last_code,
+                           std::int32_t maximum, std::int32_t* pointers, std::int32_t& nnod);
 // Node pointers of a kind-2 element (at most MAXIMUM copied) and the count.
 void GELBIP(std::int32_t element, std::int32_t maximum, std::int32_t* nodes, std::int32_t& nnod);
 // Replaces them (same count); links move only where a pointer changes.
@@ -139,6 +145,10 @@ void PELBIP(std::int32_t element, std::int32_t ignored, const std::int32_t* node
 // Data codes: 203 kind, 208 internal, 209 node count, 210 tag; kind 2: 206
 // external number, 207 element type, 211 value; kind 1: 204, 205.
 void GELIDT(std::int32_t element, std::int32_t code, std::int32_t& value);
+// The element's kind (1 or 2) and, from the same read of its record, the
+// GELIDT value of each of CODES in VALUES (0 where that kind has none).
+std::int32_t element_data(std::int32_t element, std::span<const std::int32_t> codes,
+                          std::span<std::int32_t> values);
 void PELIDT(std::int32_t element, std::int32_t code, std::int32_t value);
 void GELTG(std::int32_t element, std::int32_t digit, std::int32_t& value);
 void PELTG(std::int32_t element, std::int32_t digit, std::int32_t value);

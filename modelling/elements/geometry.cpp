@@ -214,8 +214,8 @@ void ELENDP(std::int32_t element, std::int32_t mode, std::span<float, 3> point1,
   if (mode == 2) return;
 
   std::array<std::int32_t, 2> ecc{};
-  GELIP(element, 1, 9, ecc[0]);
-  GELIP(element, 2, 9, ecc[1]);
+  std::int32_t nnod = 0;
+  element_node_pointers(element, 9, 9, 2, ecc.data(), nnod);
   if (ecc[0] == NONEPT() && ecc[1] == NONEPT()) return;
 
   std::array<Vec, 2> offset{};

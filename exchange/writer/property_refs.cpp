@@ -390,8 +390,10 @@ void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
       GSQEL(i, element);
       if (element == kNone) continue;
       static constexpr std::int32_t kData[] = {207, 209, 206};
+      static constexpr std::int32_t kPointers[] = {7, 138};  // material, sandwich
       std::array<std::int32_t, 3> data{};
-      category = element_data(element, kData, data);
+      std::array<std::int32_t, 2> pointers{};
+      category = element_data(element, kData, data, kPointers, pointers);
       if (category != 2) continue;
       auto [type, nodes, own] = data;
       std::int32_t base = 0, dim = 0, known = 0;
@@ -403,9 +405,7 @@ void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
       }
       lists.clear();
 
-      std::int32_t material = kNone, sandwich = kNone;
-      GELIP(element, 0, 7, material);
-      GELIP(element, 0, 138, sandwich);
+      const auto [material, sandwich] = pointers;
       values[0] = as_real(i);
       values[1] = as_real(materials(material));
       std::fill_n(values.begin() + 2, 6, 0.0f);

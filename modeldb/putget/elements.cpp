@@ -449,11 +449,23 @@ void GELIDT(std::int32_t element, std::int32_t code, std::int32_t& value) {
 
 std::int32_t element_data(std::int32_t element, std::span<const std::int32_t> codes,
                           std::span<std::int32_t> values) {
+  return element_data(element, codes, values, {}, {});
+}
+
+std::int32_t element_data(std::int32_t element, std::span<const std::int32_t> codes,
+                          std::span<std::int32_t> values,
+                          std::span<const std::int32_t> pointer_codes,
+                          std::span<std::int32_t> pointers) {
   const Rec r(kEl, element);
   const std::int32_t kind = element_kind(r);
   for (std::size_t c = 0; c < codes.size() && c < values.size(); ++c) {
     const std::int32_t field = data_field(kind, codes[c]);
     values[c] = field < 0 ? 0 : r.i(field);
+  }
+  for (std::size_t c = 0; c < pointer_codes.size() && c < pointers.size(); ++c) {
+    const std::int32_t field = element_field(kind, pointer_codes[c]);
+    if (field < 0) pg::illegal("LIP", pointer_codes[c], "GELIP");
+    pointers[c] = r.i(field);
   }
   return kind;
 }

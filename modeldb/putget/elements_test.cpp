@@ -343,6 +343,13 @@ TEST_F(ElementTest, OneWalkReadersMatchTheSingleReads) {
   std::array<std::int32_t, 1> type{};
   EXPECT_EQ(element_data(e, std::array<std::int32_t, 2>{207, 206}, type), 2);
   EXPECT_EQ(type[0], 10);
+  // The element's own pointer fields come along as GELIP (K = 0) reads them.
+  PELIP(e, 0, 7, 123);
+  PELIP(e, 0, 138, 456);
+  std::array<std::int32_t, 3> own{};
+  EXPECT_EQ(element_data(e, {}, {}, std::array<std::int32_t, 3>{7, 138, 3}, own), 2);
+  EXPECT_EQ(own, (std::array<std::int32_t, 3>{123, 456, kNone}));
+  EXPECT_EXIT(element_data(e, {}, {}, std::array<std::int32_t, 1>{5}, own), ExitedWithCode(1), "LIP");
 }
 
 // A list of attribute records that goes round is a damaged file for the

@@ -149,6 +149,11 @@ void GELIDT(std::int32_t element, std::int32_t code, std::int32_t& value);
 // GELIDT value of each of CODES in VALUES (0 where that kind has none).
 std::int32_t element_data(std::int32_t element, std::span<const std::int32_t> codes,
                           std::span<std::int32_t> values);
+// The same, and also GELIP (K = 0) of each of POINTER_CODES in POINTERS.
+std::int32_t element_data(std::int32_t element, std::span<const std::int32_t> codes,
+                          std::span<std::int32_t> values,
+                          std::span<const std::int32_t> pointer_codes,
+                          std::span<std::int32_t> pointers);
 void PELIDT(std::int32_t element, std::int32_t code, std::int32_t value);
 void GELTG(std::int32_t element, std::int32_t digit, std::int32_t& value);
 void PELTG(std::int32_t element, std::int32_t digit, std::int32_t value);

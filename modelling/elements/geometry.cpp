@@ -197,13 +197,12 @@ void curved_systems(std::int32_t element, const std::array<std::int32_t, kMaxNod
   }
 }
 
-}  // namespace
-
-void ELENDP(std::int32_t element, std::int32_t mode, std::span<float, 3> point1,
-            std::span<float, 3> point2, std::int32_t& status) {
+// ELENDP of an element whose NNOD node pointers have been read already.
+void end_points(std::int32_t element, const std::array<std::int32_t, kMaxNodes>& nodes,
+                std::int32_t nnod, std::int32_t mode, std::span<float, 3> point1,
+                std::span<float, 3> point2, std::int32_t& status) {
   status = 0;
-  std::array<std::int32_t, kMaxNodes> nodes{};
-  if (element_nodes(element, nodes) != 2) {
+  if (nnod != 2) {
     status = -1;
     return;
   }
@@ -214,8 +213,8 @@ void ELENDP(std::int32_t element, std::int32_t mode, std::span<float, 3> point1,
   if (mode == 2) return;
 
   std::array<std::int32_t, 2> ecc{};
-  std::int32_t nnod = 0;
-  element_node_pointers(element, 9, 9, 2, ecc.data(), nnod);
+  std::int32_t given = 0;
+  element_node_pointers(element, 9, 9, 2, ecc.data(), given);
   if (ecc[0] == NONEPT() && ecc[1] == NONEPT()) return;
 
   std::array<Vec, 2> offset{};
@@ -242,6 +241,15 @@ void ELENDP(std::int32_t element, std::int32_t mode, std::span<float, 3> point1,
   } else {
     status = -3;
   }
+}
+
+}  // namespace
+
+void ELENDP(std::int32_t element, std::int32_t mode, std::span<float, 3> point1,
+            std::span<float, 3> point2, std::int32_t& status) {
+  std::array<std::int32_t, kMaxNodes> nodes{};
+  const std::int32_t nnod = element_nodes(element, nodes);
+  end_points(element, nodes, nnod, mode, point1, point2, status);
 }
 
 void ELFLEN(std::int32_t element, std::int32_t mode, float& length, std::int32_t& status) {
@@ -305,7 +313,7 @@ void GLCELM(std::int32_t element, float tol, std::span<const float, 3> /*ref*/,
   }
   nsys = 1;
   Vec p1{}, p2{};
-  ELENDP(element, 0, p1, p2, status);
+  end_points(element, nodes, nnod, 0, p1, p2, status);
   if (status != 0) MSGSYS("GLCELM");
   const Vec d = minus(p2, p1);
   if (length(d) <= tol) {

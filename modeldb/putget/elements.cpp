@@ -370,7 +370,9 @@ void GELIP(std::int32_t element, std::int32_t k, std::int32_t code, std::int32_t
 }
 
 void element_node_pointers(std::int32_t element, std::int32_t first_code, std::int32_t last_code,
-                           std::int32_t maximum, std::int32_t* pointers, std::int32_t& nnod) {
+                           std::int32_t maximum, std::int32_t* pointers, std::int32_t& nnod,
+                           float* z_vectors) {
+  if (z_vectors != nullptr && first_code != 8) pg::illegal("LIP", first_code, "GELZVC");
   if (first_code < 8 || first_code > 12) pg::illegal("LIP", first_code, "GELIP");
   if (last_code < first_code || last_code > 12) pg::illegal("LIP", last_code, "GELIP");
   std::int32_t first = kNone;
@@ -384,6 +386,7 @@ void element_node_pointers(std::int32_t element, std::int32_t first_code, std::i
   const std::int32_t codes = last_code - first_code + 1;
   const std::int32_t n = std::clamp(nnod, 0, maximum);
   std::fill_n(pointers, static_cast<std::size_t>(codes * n), kNone);
+  if (z_vectors != nullptr) std::fill_n(z_vectors, static_cast<std::size_t>(3 * n), 0.0f);
   // As GELXRC: the first record of a code holds, and the walk stops once
   // every code asked for is found.
   std::int32_t missing = codes;
@@ -398,6 +401,9 @@ void element_node_pointers(std::int32_t element, std::int32_t first_code, std::i
       --missing;
       for (std::int32_t k = 1; k <= n; ++k)
         pointers[codes * (k - 1) + c] = r.i(E().attr_nodes + (k - 1) * P());
+      if (c == 0 && z_vectors != nullptr)
+        for (std::int32_t k = 1; k <= n; ++k)
+          r.getr(2 * P() + nnod * P() + 3 * putget_state().r * (k - 1), z_vectors + 3 * (k - 1), 3);
     }
     x = r.i(E().attr_next);
   }

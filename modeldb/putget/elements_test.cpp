@@ -331,6 +331,17 @@ TEST_F(ElementTest, OneWalkReadersMatchTheSingleReads) {
   EXPECT_EQ(nnod, 2);
   EXPECT_EQ(one_node, (std::array<std::int32_t, 2>{301, kNone}));
   EXPECT_EXIT(element_node_pointers(e, 7, 9, 2, one_node.data(), nnod), ExitedWithCode(1), "LIP");
+  // The z vectors of the code-8 record come along, as GELZVC reads them.
+  PELZVC(e, 2, std::array<float, 3>{0.6f, 0.0f, 0.8f});
+  std::array<float, 6> z{9, 9, 9, 9, 9, 9};
+  std::array<std::int32_t, 4> refs{};
+  element_node_pointers(e, 8, 9, 2, refs.data(), nnod, z.data());
+  EXPECT_EQ(z, (std::array<float, 6>{0.0f, 0.0f, 0.0f, 0.6f, 0.0f, 0.8f}));
+  EXPECT_EQ(refs, (std::array<std::int32_t, 4>{301, kNone, 302, kNone}));
+  const std::int32_t bare = beam(6, n_[3], n_[4]);  // no code-8 record: zeros
+  element_node_pointers(bare, 8, 8, 2, refs.data(), nnod, z.data());
+  EXPECT_EQ(z, (std::array<float, 6>{}));
+  EXPECT_EXIT(element_node_pointers(e, 9, 9, 2, refs.data(), nnod, z.data()), ExitedWithCode(1), "LIP");
   EXPECT_EXIT(element_node_pointers(e, 10, 9, 2, one_node.data(), nnod), ExitedWithCode(1), "LIP");
 
   // Data codes: kind 2 and its own values; 0 for the kind-1 codes.

@@ -134,9 +134,11 @@ void SELIP(std::int32_t element, std::int32_t k, std::int32_t code, std::int32_t
 // What GELIP gives for codes FIRST_CODE..LAST_CODE (within 8..12) at every
 // node of a kind-2 element, read in one walk of its attribute records (for
 // callers that want them all): with C codes, POINTERS[C * (k - 1) + code -
-// FIRST_CODE] for k = 1..min(NNOD, MAXIMUM).
+// FIRST_CODE] for k = 1..min(NNOD, MAXIMUM). With Z_VECTORS (FIRST_CODE 8)
+// also what GELZVC gives, 3 reals per node.
 void element_node_pointers(std::int32_t element, std::int32_t first_code, std::int32_t last_code,
-                           std::int32_t maximum, std::int32_t* pointers, std::int32_t& nnod);
+                           std::int32_t maximum, std::int32_t* pointers, std::int32_t& nnod,
+                           float* z_vectors = nullptr);
 // Node pointers of a kind-2 element (at most MAXIMUM copied) and the count.
 void GELBIP(std::int32_t element, std::int32_t maximum, std::int32_t* nodes, std::int32_t& nnod);
 // Replaces them (same count); links move only where a pointer changes.

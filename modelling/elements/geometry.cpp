@@ -197,10 +197,12 @@ void curved_systems(std::int32_t element, const std::array<std::int32_t, kMaxNod
   }
 }
 
-// ELENDP of an element whose NNOD node pointers have been read already.
+// ELENDP of an element whose NNOD node pointers have been read already,
+// and its eccentricities too when ECCENTRICITIES is given.
 void end_points(std::int32_t element, const std::array<std::int32_t, kMaxNodes>& nodes,
                 std::int32_t nnod, std::int32_t mode, std::span<float, 3> point1,
-                std::span<float, 3> point2, std::int32_t& status) {
+                std::span<float, 3> point2, std::int32_t& status,
+                const std::array<std::int32_t, 2>* eccentricities = nullptr) {
   status = 0;
   if (nnod != 2) {
     status = -1;
@@ -213,8 +215,12 @@ void end_points(std::int32_t element, const std::array<std::int32_t, kMaxNodes>&
   if (mode == 2) return;
 
   std::array<std::int32_t, 2> ecc{};
-  std::int32_t given = 0;
-  element_node_pointers(element, 9, 9, 2, ecc.data(), given);
+  if (eccentricities != nullptr) {
+    ecc = *eccentricities;
+  } else {
+    std::int32_t given = 0;
+    element_node_pointers(element, 9, 9, 2, ecc.data(), given);
+  }
   if (ecc[0] == NONEPT() && ecc[1] == NONEPT()) return;
 
   std::array<Vec, 2> offset{};
@@ -304,7 +310,17 @@ void GLCELM(std::int32_t element, float tol, std::span<const float, 3> /*ref*/,
   }
   for (float& a : axes) a = 0.0f;
   Vec z{};
-  GELZVC(element, 1, z);
+  // A straight beam's z vector and eccentricities come from one walk of
+  // its attribute records.
+  std::array<std::int32_t, 4> references{};  // codes 8 and 9 at nodes 1 and 2
+  std::array<float, 6> z_vectors{};
+  if (nnod == 2) {
+    std::int32_t given = 0;
+    element_node_pointers(element, 8, 9, 2, references.data(), given, z_vectors.data());
+    std::copy_n(z_vectors.begin(), 3, z.begin());
+  } else {
+    GELZVC(element, 1, z);
+  }
   deflt = std::fabs(length(z) - 1.0f) < tol ? 0 : 1;
 
   if (nnod == 3) {
@@ -313,7 +329,8 @@ void GLCELM(std::int32_t element, float tol, std::span<const float, 3> /*ref*/,
   }
   nsys = 1;
   Vec p1{}, p2{};
-  end_points(element, nodes, nnod, 0, p1, p2, status);
+  const std::array<std::int32_t, 2> eccentricities{references[1], references[3]};
+  end_points(element, nodes, nnod, 0, p1, p2, status, &eccentricities);
   if (status != 0) MSGSYS("GLCELM");
   const Vec d = minus(p2, p1);
   if (length(d) <= tol) {

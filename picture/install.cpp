@@ -15,6 +15,7 @@
 #include "picture/primitives.h"
 #include "picture/setup.h"
 #include "picture/views.h"
+#include "picture/window_install.h"
 
 namespace blm {
 
@@ -66,6 +67,7 @@ void set_view_centre(std::int32_t view, std::span<const float, 3> centre, float 
 }  // namespace
 
 void install_picture() {
+  install_picture_window();
   ProgramSeam program;
   program.PICINI = start;
   program.params = picture_parameters;

@@ -52,8 +52,12 @@ void polygon3(const float* x, const float* y, const float* z, std::int32_t n, st
 }
 
 // --- not in the kernel yet ----------------------------------------------------
-// Picture buffers.
+// Picture buffers, segment attributes, pick names.
 void no_buffer(std::int32_t) {}
+void no_segment_value(std::int32_t, std::int32_t) {}
+void no_name_end() {}
+// Hidden-line module: back faces.
+void no_back_faces(std::int32_t) {}
 // Device windows.
 void no_window3(std::int32_t, std::int32_t, std::int32_t) {}
 void no_window4(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
@@ -70,6 +74,23 @@ std::int32_t no_wait(float, std::span<const std::int32_t>, std::span<std::int32_
 std::int32_t no_locator(std::int32_t, float&, float&) { return 0; }
 void no_read(std::int32_t, std::span<std::int32_t>, std::int32_t, std::span<float>, std::int32_t) {}
 void no_input_window(std::int32_t& window) { window = 0; }
+// Picture window: buffers, stored segments, picks and sampled tools.
+void no_buffers(std::int32_t, std::int32_t, std::int32_t, std::int32_t& buffer) { buffer = 0; }
+void no_redraw() {}
+void no_hit(std::int32_t, std::int32_t, std::span<std::int32_t>, std::int32_t& count) { count = 0; }
+void no_next_hit(std::int32_t, std::span<std::int32_t>, std::int32_t& count) { count = 0; }
+void no_polygon_pick(std::span<const float>, std::span<const float>, std::int32_t) {}
+void no_button(std::int32_t, std::int32_t& value, std::int32_t& state) { value = state = 0; }
+void no_sample(std::int32_t, float& x, float& y) { x = y = 0.0f; }
+
+void define_rgb(std::int32_t index, float red, float green, float blue) {
+  const std::array<float, 1> r = {red}, g = {green}, b = {blue};
+  COTRGB(index, r, g, b, 1);
+}
+
+void normalised_to_window(float xn, float yn, float zn, float& xw, float& yw, float& zw) {
+  NDCWIN(xn, yn, zn, xw, yw, zw);
+}
 
 KernelPort defaults() {
   KernelPort k;
@@ -96,6 +117,11 @@ KernelPort defaults() {
   k.LINE = LINE;
   k.LINE3 = LINE3;
 
+  k.POLY = POLY;
+  k.LINWID = LINWID;
+  k.CJUST = CJUST;
+  k.DATCXC = DATCXC;
+  k.DATCBX = DATCBX;
   k.POLY3 = polygon3;
   k.COTIND = COTIND;
   k.COTHLS = define_hls;
@@ -113,6 +139,15 @@ KernelPort defaults() {
   k.CFONT = CFONT;
 
   k.SELBUF = no_buffer;
+  k.RETAIN = no_buffer;
+  k.LPSCTL = no_buffer;
+  k.VISPIC = no_segment_value;
+  k.LPSPIC = no_segment_value;
+  k.PRIPIC = no_segment_value;
+  k.INSERT = no_buffer;
+  k.BGNNAM = no_buffer;
+  k.ENDNAM = no_name_end;
+  k.BFACEV = no_back_faces;
   k.NITDWI = no_window3;
   k.RSZDWI = no_window4;
   k.MOVDWI = no_window5;
@@ -126,6 +161,21 @@ KernelPort defaults() {
   k.REATOL = no_read;
   k.WRITOL = no_echo;
   k.READWI = no_input_window;
+  k.ALOBUF = no_buffers;
+  k.INSCOL = no_buffer;
+  k.DELPIC = no_buffer;
+  k.HGHPIC = no_segment_value;
+  k.REDRAW = no_redraw;
+  k.RDRDWI = no_window1;
+  k.CSHEA = CSHEA;
+  k.SOFCHA = SOFCHA;
+  k.COTRGB = define_rgb;
+  k.NDCWIN = normalised_to_window;
+  k.SMPHIT = no_hit;
+  k.NXTHIT = no_next_hit;
+  k.HITPOL = no_polygon_pick;
+  k.SMPBUT = no_button;
+  k.SMPLOC = no_sample;
   k.NITHID = NITHID;
   k.HIDCTL = HIDCTL;
   k.INSHID = hidden_pass;
@@ -169,6 +219,20 @@ void install_kernel_port(const KernelPort& p) {
   take(k.BGNPIC, p.BGNPIC);
   take(k.ENDPIC, p.ENDPIC);
   take(k.SELBUF, p.SELBUF);
+  take(k.RETAIN, p.RETAIN);
+  take(k.LPSCTL, p.LPSCTL);
+  take(k.VISPIC, p.VISPIC);
+  take(k.LPSPIC, p.LPSPIC);
+  take(k.PRIPIC, p.PRIPIC);
+  take(k.INSERT, p.INSERT);
+  take(k.BGNNAM, p.BGNNAM);
+  take(k.ENDNAM, p.ENDNAM);
+  take(k.POLY, p.POLY);
+  take(k.LINWID, p.LINWID);
+  take(k.CJUST, p.CJUST);
+  take(k.DATCXC, p.DATCXC);
+  take(k.DATCBX, p.DATCBX);
+  take(k.BFACEV, p.BFACEV);
   take(k.LINE, p.LINE);
   take(k.LINE3, p.LINE3);
   take(k.POLY3, p.POLY3);
@@ -199,6 +263,21 @@ void install_kernel_port(const KernelPort& p) {
   take(k.REATOL, p.REATOL);
   take(k.WRITOL, p.WRITOL);
   take(k.READWI, p.READWI);
+  take(k.ALOBUF, p.ALOBUF);
+  take(k.INSCOL, p.INSCOL);
+  take(k.DELPIC, p.DELPIC);
+  take(k.HGHPIC, p.HGHPIC);
+  take(k.REDRAW, p.REDRAW);
+  take(k.RDRDWI, p.RDRDWI);
+  take(k.CSHEA, p.CSHEA);
+  take(k.SOFCHA, p.SOFCHA);
+  take(k.COTRGB, p.COTRGB);
+  take(k.NDCWIN, p.NDCWIN);
+  take(k.SMPHIT, p.SMPHIT);
+  take(k.NXTHIT, p.NXTHIT);
+  take(k.HITPOL, p.HITPOL);
+  take(k.SMPBUT, p.SMPBUT);
+  take(k.SMPLOC, p.SMPLOC);
   take(k.NITHID, p.NITHID);
   take(k.HIDCTL, p.HIDCTL);
   take(k.INSHID, p.INSHID);

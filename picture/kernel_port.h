@@ -1,8 +1,8 @@
 // The graphics kernel as the picture module calls it: one table of the
 // kernel routines this module uses, so that every call into the kernel goes
 // through one place. The defaults are the kernel's own routines. Routines
-// the kernel does not offer yet (picture buffers; device windows and input
-// tools; the hidden-line module) are members that do nothing until the
+// the kernel does not offer yet (picture buffers, segment attributes and
+// pick names; device windows and input tools; the hidden-line module) are members that do nothing until the
 // kernel has them: kernel_port.cpp lists them, and only that file changes
 // when they arrive. Tests put recorders in
 // with install_kernel_port().
@@ -51,10 +51,24 @@ struct KernelPort {
   void (*BGNPIC)(std::int32_t segment) = nullptr;
   void (*ENDPIC)() = nullptr;
   void (*SELBUF)(std::int32_t buffer) = nullptr;
+  void (*RETAIN)(std::int32_t on) = nullptr;
+  void (*LPSCTL)(std::int32_t on) = nullptr;
+  void (*VISPIC)(std::int32_t segment, std::int32_t value) = nullptr;
+  void (*LPSPIC)(std::int32_t segment, std::int32_t value) = nullptr;
+  void (*PRIPIC)(std::int32_t segment, std::int32_t priority) = nullptr;
+  // Copies a segment of the memory device (code 0) into the open segment.
+  void (*INSERT)(std::int32_t segment) = nullptr;
+  // Pick names inside the open segment (1..4095); they nest.
+  void (*BGNNAM)(std::int32_t name) = nullptr;
+  void (*ENDNAM)() = nullptr;
 
   // Lines, polygons, colours.
   void (*LINE)(float x, float y, std::int32_t mode) = nullptr;
   void (*LINE3)(float x, float y, float z, std::int32_t mode) = nullptr;
+  // A 2-D polygon; FILL 1 filled, 2 outline.
+  void (*POLY)(std::span<const float> x, std::span<const float> y, std::int32_t n,
+               std::int32_t fill) = nullptr;
+  void (*LINWID)(float width) = nullptr;
   void (*POLY3)(const float* x, const float* y, const float* z, std::int32_t n,
                 std::int32_t flag) = nullptr;
   void (*COTIND)(std::int32_t index) = nullptr;
@@ -74,6 +88,13 @@ struct KernelPort {
   void (*CESCAP)(std::int32_t code) = nullptr;
   void (*CLANG)(std::int32_t language) = nullptr;
   void (*CFONT)(std::int32_t font) = nullptr;
+  void (*CJUST)(float horizontal, float vertical) = nullptr;
+  // Extent of a text (longest line, number of lines) and the box of such a
+  // text placed at (X, Y): corners bottom left, bottom right, top right,
+  // top left, and the end point of its last line.
+  void (*DATCXC)(std::string_view text, float& length, std::int32_t& lines) = nullptr;
+  void (*DATCBX)(float x, float y, float length, std::int32_t lines, float& xe, float& ye,
+                 std::array<float, 4>& xb, std::array<float, 4>& yb) = nullptr;
 
   // Device windows.
   void (*NITDWI)(std::int32_t window, std::int32_t kind, std::int32_t container) = nullptr;
@@ -101,10 +122,40 @@ struct KernelPort {
                  std::span<const float> rdata, std::int32_t nr) = nullptr;
   void (*READWI)(std::int32_t& window) = nullptr;
 
+  // The picture window: picture buffers and stored segments, text shear and
+  // software characters, normalised coordinates, picks and sampled tools.
+  // ALOBUF answers the buffer's identifier (0 when none could be made).
+  void (*ALOBUF)(std::int32_t size, std::int32_t extension, std::int32_t extensions,
+                 std::int32_t& buffer) = nullptr;
+  void (*INSCOL)(std::int32_t on) = nullptr;
+  void (*DELPIC)(std::int32_t segment) = nullptr;
+  // Redraws SEGMENT highlighted in device colour INDEX.
+  void (*HGHPIC)(std::int32_t segment, std::int32_t index) = nullptr;
+  void (*REDRAW)() = nullptr;
+  void (*RDRDWI)(std::int32_t window) = nullptr;
+  void (*CSHEA)(float shear) = nullptr;
+  void (*SOFCHA)(std::int32_t on) = nullptr;
+  // Colour-table entry INDEX by red, green and blue (0..1).
+  void (*COTRGB)(std::int32_t index, float red, float green, float blue) = nullptr;
+  void (*NDCWIN)(float xn, float yn, float zn, float& xw, float& yw, float& zw) = nullptr;
+  // Picks at the cursor through TOOL: HITS gets (segment, level-1 name,
+  // level-2 name, ...) of one hit, at most N words; COUNT the words given,
+  // 0 for no hit (NXTHIT: below 1 after the last hit).
+  void (*SMPHIT)(std::int32_t tool, std::int32_t n, std::span<std::int32_t> hits,
+                 std::int32_t& count) = nullptr;
+  void (*NXTHIT)(std::int32_t n, std::span<std::int32_t> hits, std::int32_t& count) = nullptr;
+  // Picks everything inside the polygon, read with SMPHIT and NXTHIT.
+  void (*HITPOL)(std::span<const float> x, std::span<const float> y, std::int32_t n) = nullptr;
+  // The state of button tool TOOL (1 down) and the position of a locator.
+  void (*SMPBUT)(std::int32_t tool, std::int32_t& value, std::int32_t& state) = nullptr;
+  void (*SMPLOC)(std::int32_t tool, float& x, float& y) = nullptr;
+
   // Hidden-line module.
   void (*NITHID)() = nullptr;
   void (*HIDCTL)(std::int32_t on) = nullptr;
   void (*INSHID)(std::int32_t parameter1, std::int32_t parameter2) = nullptr;
+  // 1 keeps back-facing polygons, any other value drops them.
+  void (*BFACEV)(std::int32_t keep) = nullptr;
 };
 
 // The port in force; every member is always callable.

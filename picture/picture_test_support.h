@@ -79,6 +79,7 @@ struct FakeKernel {
   std::map<std::int32_t, DeviceData> windows;  // device windows' data
   std::deque<std::array<float, 2>> positions;  // what waits and locators deliver
   std::int32_t input_window = 3;
+  std::int32_t buffers = 0;  // picture buffers given out
 };
 
 inline FakeKernel& fake() {
@@ -159,6 +160,39 @@ inline KernelPort fake_port() {
   p.BGNPIC = [](std::int32_t s) { record("BGNPIC", {float(s)}); };
   p.ENDPIC = [] { record("ENDPIC"); };
   p.SELBUF = [](std::int32_t b) { record("SELBUF", {float(b)}); };
+  p.RETAIN = [](std::int32_t v) { record("RETAIN", {float(v)}); };
+  p.LPSCTL = [](std::int32_t v) { record("LPSCTL", {float(v)}); };
+  p.VISPIC = [](std::int32_t s, std::int32_t v) { record("VISPIC", {float(s), float(v)}); };
+  p.LPSPIC = [](std::int32_t s, std::int32_t v) { record("LPSPIC", {float(s), float(v)}); };
+  p.PRIPIC = [](std::int32_t s, std::int32_t v) { record("PRIPIC", {float(s), float(v)}); };
+  p.INSERT = [](std::int32_t s) { record("INSERT", {float(s)}); };
+  p.BGNNAM = [](std::int32_t n) { record("BGNNAM", {float(n)}); };
+  p.ENDNAM = [] { record("ENDNAM"); };
+  p.POLY = [](std::span<const float> x, std::span<const float> y, std::int32_t n, std::int32_t f) {
+    Call c{"POLY", {float(n), float(f)}};
+    for (std::int32_t i = 0; i < n; ++i) {
+      c.v.push_back(x[static_cast<std::size_t>(i)]);
+      c.v.push_back(y[static_cast<std::size_t>(i)]);
+    }
+    fake().calls.push_back(c);
+  };
+  p.LINWID = [](float w) { record("LINWID", {w}); };
+  p.CJUST = [](float a, float b) { record("CJUST", {a, b}); };
+  // A text is 0.1 units long per character, one line per "@N" part.
+  p.DATCXC = [](std::string_view text, float& length, std::int32_t& lines) {
+    length = 0.1f * static_cast<float>(text.size());
+    lines = 1;
+  };
+  // The box of a text of height 0.2 units with its bottom left at (x, y).
+  p.DATCBX = [](float x, float y, float length, std::int32_t lines, float& xe, float& ye,
+                std::array<float, 4>& xb, std::array<float, 4>& yb) {
+    const float h = 0.2f * static_cast<float>(lines);
+    xb = {x, x + length, x + length, x};
+    yb = {y, y, y + h, y + h};
+    xe = x + length;
+    ye = y;
+  };
+  p.BFACEV = [](std::int32_t v) { record("BFACEV", {float(v)}); };
   p.LINE = [](float x, float y, std::int32_t m) { record("LINE", {x, y, float(m)}); };
   p.LINE3 = [](float x, float y, float z, std::int32_t m) { record("LINE3", {x, y, z, float(m)}); };
   p.POLY3 = [](const float* x, const float* y, const float* z, std::int32_t n, std::int32_t f) {
@@ -244,6 +278,40 @@ inline KernelPort fake_port() {
     fake().calls.push_back(c);
   };
   p.READWI = [](std::int32_t& w) { w = fake().input_window; };
+  p.ALOBUF = [](std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t& buffer) {
+    record("ALOBUF", {float(a), float(b), float(c)});
+    buffer = ++fake().buffers;
+  };
+  p.INSCOL = [](std::int32_t v) { record("INSCOL", {float(v)}); };
+  p.DELPIC = [](std::int32_t s) { record("DELPIC", {float(s)}); };
+  p.HGHPIC = [](std::int32_t s, std::int32_t i) { record("HGHPIC", {float(s), float(i)}); };
+  p.REDRAW = [] { record("REDRAW"); };
+  p.RDRDWI = [](std::int32_t w) { record("RDRDWI", {float(w)}); };
+  p.CSHEA = [](float v) { record("CSHEA", {v}); };
+  p.SOFCHA = [](std::int32_t v) { record("SOFCHA", {float(v)}); };
+  p.COTRGB = [](std::int32_t i, float r, float g, float b) { record("COTRGB", {float(i), r, g, b}); };
+  // Normalised coordinates over the current window.
+  p.NDCWIN = [](float xn, float yn, float zn, float& xw, float& yw, float& zw) {
+    const auto& w = fake().window;
+    xw = w[0] + xn * (w[1] - w[0]);
+    yw = w[2] + yn * (w[3] - w[2]);
+    zw = zn;
+  };
+  p.SMPHIT = [](std::int32_t tool, std::int32_t, std::span<std::int32_t>, std::int32_t& count) {
+    record("SMPHIT", {float(tool)});
+    count = 0;
+  };
+  p.NXTHIT = [](std::int32_t, std::span<std::int32_t>, std::int32_t& count) { count = 0; };
+  p.HITPOL = [](std::span<const float> x, std::span<const float> y, std::int32_t n) {
+    Call c{"HITPOL", {float(n)}};
+    for (std::int32_t i = 0; i < n; ++i) {
+      c.v.push_back(x[static_cast<std::size_t>(i)]);
+      c.v.push_back(y[static_cast<std::size_t>(i)]);
+    }
+    fake().calls.push_back(c);
+  };
+  p.SMPBUT = [](std::int32_t, std::int32_t& value, std::int32_t& state) { value = state = 0; };
+  p.SMPLOC = [](std::int32_t, float& x, float& y) { x = y = 0.0f; };
   p.NITHID = [] { record("NITHID"); };
   p.HIDCTL = [](std::int32_t on) { record("HIDCTL", {float(on)}); };
   p.INSHID = [](std::int32_t a, std::int32_t b) { record("INSHID", {float(a), float(b)}); };

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "control/main/program_seam.h"
+#include "picture/window_state.h"
 
 namespace blm {
 
@@ -208,6 +209,9 @@ struct PictureState {
 
   // Picture cycle (cycle.cpp).
   std::array<std::int32_t, 2> hidden_pass{};
+
+  // The picture window's interaction (window_state.h).
+  WindowState window{};
 };
 
 PictureState& picture_state();

@@ -3,6 +3,7 @@
 // program's command line, and the program runs until ENDRUN ends it.
 #include "control/main/program_seam.h"
 #include "control/main/startup.h"
+#include "drawing/install.h"
 #include "exchange/install.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/kernel/entry.h"
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
   blm::install_exchange();
   blm::install_reports();
   blm::install_picture();
+  blm::install_drawing();
   blm::ProgramSeam graphics;
   graphics.GRAX = blm::GRAX;
   graphics.graxdum_ident = blm::GRXDUM;

@@ -12,6 +12,8 @@
 #include "modelling/upper_seam.h"
 #include "picture/colours.h"
 #include "picture/devices.h"
+#include "picture/kernel_port.h"
+#include "picture/picking.h"
 #include "picture/primitives.h"
 #include "picture/setup.h"
 #include "picture/views.h"
@@ -64,6 +66,37 @@ void set_view_centre(std::int32_t view, std::span<const float, 3> centre, float 
   view_slot(view, "VIECEN").scale_record = {centre[0], centre[1], centre[2], size};
 }
 
+// The jacket names an item by one number.
+void names_of_item(std::int32_t cls, std::int32_t item, std::int32_t number, std::int32_t count) {
+  const std::array<std::int32_t, 1> words = {number};
+  PBNAMN(cls, item, words, count);
+}
+void names_after_open(std::int32_t cls, std::int32_t item, std::int32_t number, std::int32_t count) {
+  const std::array<std::int32_t, 1> words = {number};
+  PBNAMC(cls, item, words, count);
+}
+
+void text_extent(std::string_view text, float& extent, float& lines) {
+  std::int32_t n = 1;
+  grax().DATCXC(text, extent, n);
+  lines = static_cast<float>(n);
+}
+
+void modelling_selection(std::int32_t flag, std::string_view prefix, std::string_view trailer) {
+  SELMOD(flag, prefix, trailer);
+}
+
+void pick_class(std::int32_t id, std::string_view name, std::int32_t colour, std::int32_t kind) {
+  PCKCLS(id, name, colour, kind);
+}
+
+void pick_list(std::string_view list, std::int32_t unused, std::int32_t cls) { PLSDEF(list, unused, cls); }
+
+void box(float extent, std::int32_t lines, std::int32_t fill, std::int32_t frame, std::int32_t corner,
+         float x, float y) {
+  DRWBOX(extent, lines, fill, frame, corner, x, y);
+}
+
 }  // namespace
 
 void install_picture() {
@@ -80,6 +113,10 @@ void install_picture() {
   program.DEFEYE = DEFEYE;
   program.VIEINI = start_views;
   program.picture_ident = PICIDN;
+  program.PCKSTA = PCKSTA;
+  program.PCKCLS = pick_class;
+  program.PLSDEF = pick_list;
+  program.PLSADD = PLSADD;
   install_program_seam(program);
   set_display_default_hook(display_default);
 
@@ -87,6 +124,10 @@ void install_picture() {
   modelling.SETPKD = SETPKD;
   modelling.GETIPP = GETIPP;
   modelling.GETRPP = GETRPP;
+  modelling.SELMOD = modelling_selection;
+  modelling.PLSADD = PLSADD;
+  modelling.PLSDEL = PLSDEL;
+  modelling.IPCKON = IPCKON;
   install_upper_seam(modelling);
 
   JacketUpperSeam jacket;
@@ -97,6 +138,23 @@ void install_picture() {
   jacket.VPTTRN = VPTTRN;
   jacket.view_window = view_window;
   jacket.set_view_centre = set_view_centre;
+  jacket.OPNSEG = OPNSEG;
+  jacket.CLSSEG = CLSSEG;
+  jacket.HILBGN = HILBGN;
+  jacket.HILEND = HILEND;
+  jacket.PBNAMN = names_of_item;
+  jacket.PBNAMC = names_after_open;
+  jacket.PBNEND = PBNEND;
+  jacket.PCKOPT = PCKOPT;
+  jacket.DRWBOX = box;
+  jacket.FPTPID = FPTPID;
+  jacket.BGNTRN = [] { grax().BGNTRN(); };
+  jacket.ENDTRN = [] { grax().ENDTRN(); };
+  jacket.IDEN = [] { grax().IDEN(); };
+  jacket.LINWID = [](float width) { grax().LINWID(width); };
+  jacket.CJUST = [](float h, float v) { grax().CJUST(h, v); };
+  jacket.CHARC = [](std::string_view text) { grax().CHARC(text); };
+  jacket.DATCXC = text_extent;
   install_jacket_upper_seam(jacket);
 }
 

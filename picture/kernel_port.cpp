@@ -56,8 +56,6 @@ void polygon3(const float* x, const float* y, const float* z, std::int32_t n, st
 void no_buffer(std::int32_t) {}
 void no_segment_value(std::int32_t, std::int32_t) {}
 void no_name_end() {}
-// Hidden-line module: back faces.
-void no_back_faces(std::int32_t) {}
 // Device windows.
 void no_window3(std::int32_t, std::int32_t, std::int32_t) {}
 void no_window4(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
@@ -147,7 +145,7 @@ KernelPort defaults() {
   k.INSERT = no_buffer;
   k.BGNNAM = no_buffer;
   k.ENDNAM = no_name_end;
-  k.BFACEV = no_back_faces;
+  k.BFACEV = BFACEV;
   k.NITDWI = no_window3;
   k.RSZDWI = no_window4;
   k.MOVDWI = no_window5;

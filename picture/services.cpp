@@ -254,7 +254,11 @@ void BUFNUM(std::int32_t role, std::int32_t& nseg) {
   }
 }
 
-void restart_segments() { picture_state().next_segment = 100; }
+void restart_segments() {
+  PictureState& s = picture_state();
+  s.next_segment = 100;
+  s.picking.option_done = 100;
+}
 
 void SELPBF(std::int32_t& x) {
   x = 0;

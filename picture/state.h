@@ -112,6 +112,48 @@ struct SymbolState {
   std::array<SymbolSlot, 11> slot{};  // slot[0] is not used
 };
 
+// --- pick classes, pick lists, pick names (picking.cpp) ----------------------------
+
+struct PickClass {
+  std::int32_t id = 0;
+  std::int32_t state = 0;
+  std::array<char, 20> name{};
+  std::int32_t colour = 0;
+  std::int32_t kind = 0;
+  std::int32_t selectable = 0;
+};
+
+struct PickList {
+  std::array<char, 8> name{};
+  std::int32_t table = 0;  // in-memory table of 8-character names
+  std::int32_t count = 0;
+  std::int32_t window_state = 0;
+  std::int32_t class_id = 0;
+};
+
+struct PickingState {
+  static constexpr int kClasses = 10;
+  static constexpr int kLists = 2;
+  std::int32_t class_count = 0;
+  std::int32_t saved_class_count = 0;
+  std::array<PickClass, kClasses + 1> cls{};  // cls[0] is not used
+  std::array<PickList, kLists + 1> list{};    // list[0] is not used
+  // Extra name levels open (0 or 1) and the standing names of the last item
+  // begun by PBNAMN.
+  std::int32_t open_levels = 0;
+  std::array<std::int32_t, 2> standing{};
+  std::int32_t standing_class = 0;
+  // The item segment between HILBGN and HILEND.
+  std::int32_t item_segment = 0;
+  std::int32_t item_colour = 0;
+  std::int32_t item_serial = 0;
+  // Corner of the last boxed label (0 bottom left .. 3 top left).
+  std::int32_t box_corner = 0;
+  // Output-control value given to the pickable segments below option_done.
+  std::int32_t option_value = -1;
+  std::int32_t option_done = 100;
+};
+
 // --- the whole block ---------------------------------------------------------------
 
 struct PictureState {
@@ -206,6 +248,9 @@ struct PictureState {
   std::int32_t pick_buffer = 0;
   float panel_char = 0, corner_char = 0;
   std::array<float, 6> corner_x{}, corner_y{};
+
+  // Pick classes, pick lists, pick names, item segments (picking.cpp).
+  PickingState picking{};
 
   // Picture cycle (cycle.cpp).
   std::array<std::int32_t, 2> hidden_pass{};

@@ -131,7 +131,9 @@ struct LoopState {
   std::int32_t panel_buffer = 0;
   std::int32_t raised_table = 0;
   std::array<std::int32_t, 3> tools{-1, -1, -1};
-  std::int32_t last_result = 0;
+  // Picked points answer with a fourth line, the length a screen step
+  // stands for (no command sets it).
+  std::int32_t scale_answer = 0;
 };
 
 // --- progress display (progress.cpp) --------------------------------------------------

@@ -15,6 +15,10 @@ command -v cmake >/dev/null || need+=(cmake)
 command -v gs >/dev/null || need+=(ghostscript)
 # The write benchmark compares the node orderings with the graph library's.
 [ -f /usr/include/boost/graph/king_ordering.hpp ] || need+=(libboost-graph-dev)
+# HP-GL and HP-GL/2 plot files are rendered by hp2xx; binary CGM files are
+# converted by LibreOffice (its CGM import opens them as a presentation).
+command -v hp2xx >/dev/null || need+=(hp2xx)
+command -v soffice >/dev/null || need+=(libreoffice-draw libreoffice-impress)
 if [ ${#need[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"

@@ -13,6 +13,8 @@
 #include "graphics/kernel/geometry/transform.h"
 #include "graphics/kernel/hidden/hidden.h"
 #include "graphics/kernel/options.h"
+#include "graphics/kernel/segments/buffers.h"
+#include "graphics/kernel/segments/redraw.h"
 #include "graphics/kernel/segments/segments.h"
 #include "graphics/kernel/state.h"
 
@@ -52,10 +54,6 @@ void polygon3(const float* x, const float* y, const float* z, std::int32_t n, st
 }
 
 // --- not in the kernel yet ----------------------------------------------------
-// Picture buffers, segment attributes, pick names.
-void no_buffer(std::int32_t) {}
-void no_segment_value(std::int32_t, std::int32_t) {}
-void no_name_end() {}
 // Device windows.
 void no_window3(std::int32_t, std::int32_t, std::int32_t) {}
 void no_window4(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
@@ -72,9 +70,7 @@ std::int32_t no_wait(float, std::span<const std::int32_t>, std::span<std::int32_
 std::int32_t no_locator(std::int32_t, float&, float&) { return 0; }
 void no_read(std::int32_t, std::span<std::int32_t>, std::int32_t, std::span<float>, std::int32_t) {}
 void no_input_window(std::int32_t& window) { window = 0; }
-// Picture window: buffers, stored segments, picks and sampled tools.
-void no_buffers(std::int32_t, std::int32_t, std::int32_t, std::int32_t& buffer) { buffer = 0; }
-void no_redraw() {}
+// Picture window: picks and sampled tools.
 void no_hit(std::int32_t, std::int32_t, std::span<std::int32_t>, std::int32_t& count) { count = 0; }
 void no_next_hit(std::int32_t, std::span<std::int32_t>, std::int32_t& count) { count = 0; }
 void no_polygon_pick(std::span<const float>, std::span<const float>, std::int32_t) {}
@@ -136,15 +132,15 @@ KernelPort defaults() {
   k.CLANG = CLANG;
   k.CFONT = CFONT;
 
-  k.SELBUF = no_buffer;
-  k.RETAIN = no_buffer;
-  k.LPSCTL = no_buffer;
-  k.VISPIC = no_segment_value;
-  k.LPSPIC = no_segment_value;
-  k.PRIPIC = no_segment_value;
-  k.INSERT = no_buffer;
-  k.BGNNAM = no_buffer;
-  k.ENDNAM = no_name_end;
+  k.SELBUF = SELBUF;
+  k.RETAIN = RETAIN;
+  k.LPSCTL = LPSCTL;
+  k.VISPIC = VISPIC;
+  k.LPSPIC = LPSPIC;
+  k.PRIPIC = PRIPIC;
+  k.INSERT = INSERT;
+  k.BGNNAM = BGNNAM;
+  k.ENDNAM = ENDNAM;
   k.BFACEV = BFACEV;
   k.NITDWI = no_window3;
   k.RSZDWI = no_window4;
@@ -159,11 +155,11 @@ KernelPort defaults() {
   k.REATOL = no_read;
   k.WRITOL = no_echo;
   k.READWI = no_input_window;
-  k.ALOBUF = no_buffers;
-  k.INSCOL = no_buffer;
-  k.DELPIC = no_buffer;
-  k.HGHPIC = no_segment_value;
-  k.REDRAW = no_redraw;
+  k.ALOBUF = ALOBUF;
+  k.INSCOL = INSCOL;
+  k.DELPIC = DELPIC;
+  k.HGHPIC = HGHPIC;
+  k.REDRAW = REDRAW;
   k.RDRDWI = no_window1;
   k.CSHEA = CSHEA;
   k.SOFCHA = SOFCHA;

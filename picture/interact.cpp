@@ -81,7 +81,7 @@ struct Call {
 };
 
 PictureState& state() { return picture_state(); }
-LoopState& loop() { return picture_state().window.loop; }
+InteractionState& loop() { return picture_state().window.loop; }
 
 void set_line(Call& c, std::string_view text) {
   c.line.assign(c.length, ' ');
@@ -100,7 +100,7 @@ void cursors(bool waiting) {
 
 Event wait_event(bool setup) {
   const PictureState& s = state();
-  LoopState& l = loop();
+  InteractionState& l = loop();
   if (setup) {
     cursors(true);
     echo(l.tools[0], {31, 1});
@@ -182,13 +182,13 @@ std::string item_text(std::span<const std::int32_t> hit) {
 std::string_view trimmed(std::string_view t) { return t.substr(0, static_cast<std::size_t>(TXTLEN(t))); }
 
 void forget_highlight() {
-  LoopState& l = loop();
+  InteractionState& l = loop();
   if (l.highlighted != 0) HILSEG(l.highlight_segment);
   l.highlighted = 0;
 }
 
 void highlight(std::int32_t hseg) {
-  LoopState& l = loop();
+  InteractionState& l = loop();
   if (hseg <= 0) return;
   HILSEG(hseg);
   l.highlighted = 1;
@@ -208,7 +208,7 @@ void prompt_line(Call& c, std::int32_t typed) {
 // --- steps 3 and 4: lines that need no wait ----------------------------------------
 
 bool replay(Call& c) {
-  LoopState& l = loop();
+  InteractionState& l = loop();
   if (l.replay == 0) return false;
   set_line(c, panel_line(l.replay_next));
   if (++l.replay_next > l.replay_last) l.replay = 0;
@@ -218,7 +218,7 @@ bool replay(Call& c) {
 
 // The candidate after the last one delivered; false when there is none.
 bool next_candidate(std::int32_t& key, std::array<std::int32_t, 3>& hit) {
-  LoopState& l = loop();
+  InteractionState& l = loop();
   std::array<std::int32_t, 1> k = {l.delivery_key};
   std::int32_t seq = 0;
   std::int32_t found = 0;
@@ -228,7 +228,7 @@ bool next_candidate(std::int32_t& key, std::array<std::int32_t, 3>& hit) {
 }
 
 void show_delivered(std::int32_t key) {
-  LoopState& l = loop();
+  InteractionState& l = loop();
   const std::array<std::int32_t, 1> k = {key};
   std::int32_t inserted = 0;
   MBTINS(l.delivered, k, {}, inserted);
@@ -237,7 +237,7 @@ void show_delivered(std::int32_t key) {
 
 bool deliver(Call& c) {
   PictureState& s = state();
-  LoopState& l = loop();
+  InteractionState& l = loop();
   if (s.pending_delivery == 0) return false;
   std::int32_t key = 0;
   std::array<std::int32_t, 3> hit{};
@@ -270,7 +270,7 @@ Next setup(Call& c) {
 }
 
 Next redraw(Call& c) {
-  LoopState& l = loop();
+  InteractionState& l = loop();
   prompt_line(c, 0);
   ALTMNU();
   PLWDRW(0);
@@ -285,7 +285,7 @@ Next redraw(Call& c) {
 // --- hover ------------------------------------------------------------------------
 
 void hover() {
-  LoopState& l = loop();
+  InteractionState& l = loop();
   new_table(l.candidates, 3);
   aperture(kDrawingArea);
   each_hit([&](std::int32_t seg, std::int32_t level1, std::int32_t level2) {
@@ -325,7 +325,7 @@ struct Candidate {
 };
 
 std::vector<Candidate> candidates() {
-  const LoopState& l = loop();
+  const InteractionState& l = loop();
   std::vector<Candidate> out;
   if (l.candidates == 0) return out;
   for (std::int32_t j = 1; j <= class_count(); ++j) {
@@ -355,7 +355,7 @@ void label_at_cursor(const Event& e, std::string_view text, std::int32_t colour)
 }
 
 Next click_in_picture(Call& c, const Event& e, std::int32_t code) {
-  LoopState& l = loop();
+  InteractionState& l = loop();
   const std::vector<Candidate> list = candidates();
   const std::int32_t n = code == 1 ? std::max(l.cycle, 1) : l.cycle + 1;
   if (n < 1 || n > static_cast<std::int32_t>(list.size())) return Next::redraw;
@@ -388,7 +388,7 @@ Next click_in_picture(Call& c, const Event& e, std::int32_t code) {
 
 Next deliver_first(Call& c) {
   PictureState& s = state();
-  LoopState& l = loop();
+  InteractionState& l = loop();
   std::int32_t key = 0;
   std::array<std::int32_t, 3> hit{};
   std::array<std::int32_t, 1> first{};
@@ -445,7 +445,7 @@ std::vector<std::array<float, 2>> polygon_from(const Event& start) {
 
 Next selection(Call& c, const Event& e, std::int32_t code) {
   PictureState& s = state();
-  LoopState& l = loop();
+  InteractionState& l = loop();
   std::vector<std::array<float, 2>> polygon;
   if (e.shift()) {
     polygon = polygon_from(e);
@@ -549,7 +549,7 @@ Next view_button(std::int32_t id) {
 
 Next command_button(Call& c, std::int32_t entry) {
   const MenuPanel& p = state().window.menu;
-  LoopState& l = loop();
+  InteractionState& l = loop();
   if (entry < 1 || entry > p.entry_count) return Next::redraw;
   const MenuEntry& e = p.entry[static_cast<std::size_t>(entry)];
   // A button without lines answers nothing: its first-line index points at
@@ -566,7 +566,7 @@ Next command_button(Call& c, std::int32_t entry) {
 }
 
 Next panel_pick(Call& c, const Event& e, std::span<const std::int32_t> hit, std::int32_t code) {
-  LoopState& l = loop();
+  InteractionState& l = loop();
   const std::int32_t id = hit[1];
   const std::int32_t second = hit[2];
   switch (id) {
@@ -645,7 +645,7 @@ Next other_click(Call& c, const Event& e, std::int32_t code) {
 // --- step 19: typing ----------------------------------------------------------------
 
 Next typing(Call& c, std::int32_t v, std::int32_t tool) {
-  LoopState& l = loop();
+  InteractionState& l = loop();
   std::int32_t n = l.typed;
   for (;;) {
     if (v == 3) {
@@ -709,7 +709,7 @@ Next typing(Call& c, std::int32_t v, std::int32_t tool) {
 
 Next handle(Call& c, const Event& e) {
   PictureState& s = state();
-  LoopState& l = loop();
+  InteractionState& l = loop();
   if ((e.kind == kButton && e.press == 1) || e.kind == kFunctionKey || e.kind == kSpecialKey)
     return Next::wait;
   if (e.kind == kMoved) {
@@ -860,7 +860,7 @@ void PICLOP(std::int32_t unit, std::string& line, std::int32_t length, std::int3
 
 void WINSIZ(std::int32_t flag) {
   PictureState& s = state();
-  LoopState& l = loop();
+  InteractionState& l = loop();
   if (flag != 1) {
     RLSDSP(72);
     save_classes();

@@ -17,6 +17,7 @@
 #include "graphics/kernel/segments/redraw.h"
 #include "graphics/kernel/segments/segments.h"
 #include "graphics/kernel/state.h"
+#include "graphics/kernel/sysif.h"
 
 namespace blm {
 
@@ -173,6 +174,11 @@ KernelPort defaults() {
   k.NITHID = NITHID;
   k.HIDCTL = HIDCTL;
   k.INSHID = hidden_pass;
+  k.DEVFIL = DEVFIL;
+  k.close_file = CloseFileDesc;
+  k.CHARF = CHARF;
+  k.CHARE = CHARE;
+  k.CROTAD = CROTAD;
   return k;
 }
 
@@ -275,6 +281,11 @@ void install_kernel_port(const KernelPort& p) {
   take(k.NITHID, p.NITHID);
   take(k.HIDCTL, p.HIDCTL);
   take(k.INSHID, p.INSHID);
+  take(k.DEVFIL, p.DEVFIL);
+  take(k.close_file, p.close_file);
+  take(k.CHARF, p.CHARF);
+  take(k.CHARE, p.CHARE);
+  take(k.CROTAD, p.CROTAD);
 }
 
 void reset_kernel_port() { port_in_force() = defaults(); }

@@ -121,8 +121,8 @@ struct KernelPort {
                  std::span<const float> rdata, std::int32_t nr) = nullptr;
   void (*READWI)(std::int32_t& window) = nullptr;
 
-  // The picture window: picture buffers and stored segments, text shear and
-  // software characters, normalised coordinates, picks and sampled tools.
+  // The picture window: picture buffers and stored segments, text shear,
+  // normalised coordinates, picks and sampled tools.
   // ALOBUF answers the buffer's identifier (0 when none could be made).
   void (*ALOBUF)(std::int32_t size, std::int32_t extension, std::int32_t extensions,
                  std::int32_t& buffer) = nullptr;
@@ -133,7 +133,6 @@ struct KernelPort {
   void (*REDRAW)() = nullptr;
   void (*RDRDWI)(std::int32_t window) = nullptr;
   void (*CSHEA)(float shear) = nullptr;
-  void (*SOFCHA)(std::int32_t on) = nullptr;
   // Colour-table entry INDEX by red, green and blue (0..1).
   void (*COTRGB)(std::int32_t index, float red, float green, float blue) = nullptr;
   void (*NDCWIN)(float xn, float yn, float zn, float& xw, float& yw, float& zw) = nullptr;
@@ -155,6 +154,17 @@ struct KernelPort {
   void (*INSHID)(std::int32_t parameter1, std::int32_t parameter2) = nullptr;
   // 1 keeps back-facing polygons, any other value drops them.
   void (*BFACEV)(std::int32_t keep) = nullptr;
+
+  // Plot files: the output file of the device about to be opened (its
+  // descriptor, negative when it cannot be made) and the closing of one.
+  std::int32_t (*DEVFIL)(std::int32_t kind, std::string_view name) = nullptr;
+  std::int32_t (*close_file)(std::int32_t descriptor) = nullptr;
+  // Title block: reals in fixed and exponent form, text rotation in
+  // degrees, software characters on or off.
+  void (*CHARF)(float value, std::int32_t positions, std::int32_t decimals) = nullptr;
+  void (*CHARE)(float value, std::int32_t positions, std::int32_t digits) = nullptr;
+  void (*CROTAD)(float degrees) = nullptr;
+  void (*SOFCHA)(std::int32_t on) = nullptr;
 };
 
 // The port in force; every member is always callable.

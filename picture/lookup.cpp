@@ -142,13 +142,13 @@ void HILSEG(std::int32_t hseg) {
 }
 
 void make_raised_table() {
-  LoopState& l = picture_state().window.loop;
+  InteractionState& l = picture_state().window.loop;
   MBTDEL(l.raised_table);
   MBTNEW(l.raised_table, 1, 1, 1);
 }
 
 void SEGPRI(std::int32_t seg, std::int32_t prio) {
-  LoopState& l = picture_state().window.loop;
+  InteractionState& l = picture_state().window.loop;
   if (seg > 0) {
     grax().PRIPIC(seg, prio);
     if (l.raised_table == 0) make_raised_table();

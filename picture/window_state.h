@@ -113,7 +113,7 @@ struct LearnState {
 
 // --- interaction loop (interact.cpp) ------------------------------------------------
 
-struct LoopState {
+struct InteractionState {
   std::int32_t typed = 0;
   std::int32_t candidates = 0;  // table: highlight segment -> (segment, level 1, level 2)
   std::int32_t cycle = 0;
@@ -150,7 +150,7 @@ struct WindowState {
   AlternativesMenu alt_menu{};
   std::array<PickListWindow, 3> list_window{};  // list_window[0] is not used
   LearnState learn{};
-  LoopState loop{};
+  InteractionState loop{};
   ProgressState progress{};
 };
 

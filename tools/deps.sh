@@ -19,6 +19,9 @@ command -v gs >/dev/null || need+=(ghostscript)
 # converted by LibreOffice (its CGM import opens them as a presentation).
 command -v hp2xx >/dev/null || need+=(hp2xx)
 command -v soffice >/dev/null || need+=(libreoffice-draw libreoffice-impress)
+# The fuzz targets: clang with its libFuzzer run time.
+command -v clang++ >/dev/null || need+=(clang)
+ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-14-dev)
 if [ ${#need[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"

@@ -12,6 +12,7 @@
 #include "graphics/kernel/geometry/lines.h"
 #include "graphics/kernel/geometry/transform.h"
 #include "graphics/kernel/hidden/hidden.h"
+#include "graphics/kernel/input/input.h"
 #include "graphics/kernel/options.h"
 #include "graphics/kernel/segments/buffers.h"
 #include "graphics/kernel/segments/redraw.h"
@@ -54,29 +55,13 @@ void polygon3(const float* x, const float* y, const float* z, std::int32_t n, st
   POLY3({x, count}, {y, count}, {z, count}, n, flag);
 }
 
-// --- not in the kernel yet ----------------------------------------------------
-// Device windows.
-void no_window3(std::int32_t, std::int32_t, std::int32_t) {}
-void no_window4(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-void no_window5(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-void no_window2(std::int32_t, std::int32_t) {}
-void no_window1(std::int32_t) {}
-// Input tools: nothing ever arrives.
-void no_echo(std::int32_t, std::span<const std::int32_t>, std::int32_t, std::span<const float>,
-             std::int32_t) {}
-std::int32_t no_wait(float, std::span<const std::int32_t>, std::span<std::int32_t>, std::int32_t,
-                     std::span<float>, std::int32_t) {
-  return 0;
+// --- kernel routines in the port's own form ------------------------------------
+// The kernel's locator request, answering whether a position came.
+std::int32_t request_locator(std::int32_t tool, float& x, float& y) {
+  grax_state().input.last_wait = 0;
+  REQLOC(tool, x, y);
+  return grax_state().input.last_wait > 0 ? 1 : 0;
 }
-std::int32_t no_locator(std::int32_t, float&, float&) { return 0; }
-void no_read(std::int32_t, std::span<std::int32_t>, std::int32_t, std::span<float>, std::int32_t) {}
-void no_input_window(std::int32_t& window) { window = 0; }
-// Picture window: picks and sampled tools.
-void no_hit(std::int32_t, std::int32_t, std::span<std::int32_t>, std::int32_t& count) { count = 0; }
-void no_next_hit(std::int32_t, std::span<std::int32_t>, std::int32_t& count) { count = 0; }
-void no_polygon_pick(std::span<const float>, std::span<const float>, std::int32_t) {}
-void no_button(std::int32_t, std::int32_t& value, std::int32_t& state) { value = state = 0; }
-void no_sample(std::int32_t, float& x, float& y) { x = y = 0.0f; }
 
 void define_rgb(std::int32_t index, float red, float green, float blue) {
   const std::array<float, 1> r = {red}, g = {green}, b = {blue};
@@ -143,34 +128,34 @@ KernelPort defaults() {
   k.BGNNAM = BGNNAM;
   k.ENDNAM = ENDNAM;
   k.BFACEV = BFACEV;
-  k.NITDWI = no_window3;
-  k.RSZDWI = no_window4;
-  k.MOVDWI = no_window5;
-  k.VISDWI = no_window2;
-  k.INPDWI = no_window2;
-  k.SELDWI = no_window1;
-  k.CLRDWI = no_window1;
-  k.ECHTOL = no_echo;
-  k.INWAIT = no_wait;
-  k.REQLOC = no_locator;
-  k.REATOL = no_read;
-  k.WRITOL = no_echo;
-  k.READWI = no_input_window;
+  k.NITDWI = NITDWI;
+  k.RSZDWI = RSZDWI;
+  k.MOVDWI = MOVDWI;
+  k.VISDWI = VISDWI;
+  k.INPDWI = INPDWI;
+  k.SELDWI = SELDWI;
+  k.CLRDWI = CLRDWI;
+  k.ECHTOL = ECHTOL;
+  k.INWAIT = INWAIT;
+  k.REQLOC = request_locator;
+  k.REATOL = REATOL;
+  k.WRITOL = WRITOL;
+  k.READWI = READWI;
   k.ALOBUF = ALOBUF;
   k.INSCOL = INSCOL;
   k.DELPIC = DELPIC;
   k.HGHPIC = HGHPIC;
   k.REDRAW = REDRAW;
-  k.RDRDWI = no_window1;
+  k.RDRDWI = RDRDWI;
   k.CSHEA = CSHEA;
   k.SOFCHA = SOFCHA;
   k.COTRGB = define_rgb;
   k.NDCWIN = normalised_to_window;
-  k.SMPHIT = no_hit;
-  k.NXTHIT = no_next_hit;
-  k.HITPOL = no_polygon_pick;
-  k.SMPBUT = no_button;
-  k.SMPLOC = no_sample;
+  k.SMPHIT = SMPHIT;
+  k.NXTHIT = NXTHIT;
+  k.HITPOL = HITPOL;
+  k.SMPBUT = SMPBUT;
+  k.SMPLOC = SMPLOC;
   k.NITHID = NITHID;
   k.HIDCTL = HIDCTL;
   k.INSHID = hidden_pass;

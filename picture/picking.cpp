@@ -226,13 +226,12 @@ void HILBGN(std::int32_t cls, std::int32_t item, std::int32_t reset, std::int32_
   }
   std::int32_t unused = 0;
   SELPBF(unused);
-  // The segment is stored on the memory device too, so that HILEND can
-  // insert it into the display in the item's colour.
+  // The item is drawn on the memory device (opened here), so that HILEND
+  // can open the display again and insert it there in the item's colour.
   const std::int32_t previous = IGDEV();
   ACTDEV(kMemoryDevice);
   INIDEV(0);
   ACTDEV(previous);
-  INIDEV(0);
   k.RETAIN(1);
   k.BGNPIC(segment);
   k.LPSCTL(1);

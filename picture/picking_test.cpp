@@ -178,6 +178,28 @@ TEST_F(PickingTest, ItemSegmentIsRegisteredAndInsertedInItsColour) {
   EXPECT_EQ(calls("RETAIN").back().v[0], 0.0f);
 }
 
+// The item is drawn on the memory device only; HILEND closes it there and
+// draws the stored copy on the display. Drawn on the display directly, the
+// second opening of the same segment would replace it with an empty copy.
+TEST_F(PickingTest, ItemIsDrawnOnTheMemoryDeviceAndInsertedOnTheDisplay) {
+  open_window();
+  PCKCLS(20, "ELEMENT", 11, 1);
+  HILBGN(20, 6, 1, 4, 3);  // opens the memory device
+  HILEND();
+  fake().calls.clear();
+  HILBGN(20, 7, 0, 4, 3);
+  ASSERT_FALSE(calls("SELDEV").empty());
+  EXPECT_EQ(calls("SELDEV").back().v[0], 0.0f);
+  EXPECT_EQ(calls("BGNPIC").size(), 1u);
+  fake().calls.clear();
+  HILEND();
+  std::vector<std::string> order;
+  for (const std::string& n : names())
+    if (n == "ENDPIC" || n == "SELDEV" || n == "BGNPIC" || n == "INSERT") order.push_back(n);
+  EXPECT_EQ(order, (std::vector<std::string>{"ENDPIC", "SELDEV", "BGNPIC", "INSERT", "ENDPIC"}));
+  EXPECT_EQ(calls("SELDEV")[0].v[0], 72.0f);
+}
+
 TEST_F(PickingTest, PickNamesStayBalanced) {
   open_window();
   PCKCLS(10, "NODE", 8, 1);

@@ -54,6 +54,7 @@ void install_picture_window() {
   install_input_seam(input);
 
   ProgramSeam program;
+  program.picture_window = true;
   program.PWDHND = PWDHND;
   program.RDWBUT = RDWBUT;
   program.PRTBUT = PRTBUT;

@@ -200,6 +200,9 @@ void move_or_resize(std::int32_t w, bool move, std::int32_t a, std::int32_t b, s
       b = gdi::ti(static_cast<double>(b) * m / 100);
     }
     if (move) {
+      // Placed by a corner other than the upper left: the window's size now,
+      // after a resize that may just have been made.
+      if (k != 4) read_size(w);
       if (k == 1 || k == 2) b = pymax - b - r.ymax;
       if (k == 2 || k == 3) a = pxmax - a - r.xmax;
     }

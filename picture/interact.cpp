@@ -883,8 +883,10 @@ void WINSIZ(std::int32_t flag) {
   INIDEV(0);
   s.window.alt_menu.menu_switch = 1;
   if (l.buffers == 0) {
-    grax().ALOBUF(40000, 40000, 10, s.pick_buffer);
-    grax().ALOBUF(30000, 30000, 20000, l.panel_buffer);
+    // The pick buffer holds a segment for every item of the model and may
+    // grow by many extensions; the panel's needs are small.
+    grax().ALOBUF(30000, 30000, 20000, s.pick_buffer);
+    grax().ALOBUF(40000, 40000, 10, l.panel_buffer);
     l.buffers = 1;
     open_memory_device();
   }

@@ -271,7 +271,7 @@ TEST_F(InteractTest, RectangleSelectionDeliversItemsOneByOne) {
   PCKSTA(20, 1);
   SELMOD(1, "FROM", "END");
   script().hits = [](const Ev&) {
-    return std::vector<Hit>{{131, 2, 2}, {130, 2, 1}, {133, 1, 4}};
+    return std::vector<Hit>{{131, 2, 1}, {130, 2, 1}, {133, 1, 1}};  // each the first name of its segment
   };
   events({{1, 1, 0, 0, 0.7f, 0.7f, 0.3f, 0.3f, 3}});
   EXPECT_EQ(line(), (Answer{1, "FROM     101"}));

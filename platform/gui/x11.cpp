@@ -66,9 +66,11 @@ class X11 final : public WindowSystem {
     if (!lost_) {
       for (auto& [id, w] : windows_) XDestroyWindow(dpy_, w.xid);
       for (auto& [shape, c] : cursors_) XFreeCursor(dpy_, c);
-      if (gc_ != nullptr) XFreeGC(dpy_, gc_);
-      XCloseDisplay(dpy_);
     }
+    // Also after a lost connection: Xlib then sends nothing, but the GC and
+    // the connection's own memory are still ours to free.
+    if (gc_ != nullptr) XFreeGC(dpy_, gc_);
+    XCloseDisplay(dpy_);
   }
 
   bool headless() const override { return false; }

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 class RealWindows : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!server_.running()) GTEST_SKIP() << "Xvfb cannot be started";
+    ASSERT_TRUE(server_.running()) << "Xvfb cannot be started (tools/deps.sh installs it)";
     ws_ = open_x11(server_.display());
     ASSERT_TRUE(ws_) << "no connection to " << server_.display();
     dir_ = fs::temp_directory_path() /

@@ -79,6 +79,18 @@ TEST_F(X11Screen, WindowsShowTheHeadlessPictures) {
   EXPECT_TRUE(*three == reference("window-03.png"));
 }
 
+TEST_F(X11Screen, TitlesEndAtTheirFirstNul) {
+  // A title option of NULs (as the picture module passes it) is an empty
+  // title: the window takes the default name.
+  screen_test::window_options(700, 860, 300, 420, 0, std::string(21, '\0'));
+  NITDWI(2, 1, 0);
+  screen_test::window_options(700, 860, 100, 220, 0, std::string("Plot\0 junk", 10));
+  NITDWI(3, 1, 0);
+  SNDCTL(0, 71);
+  EXPECT_FALSE(window_id("GRAX-F 02").empty());
+  EXPECT_FALSE(window_id("^Plot$").empty());
+}
+
 TEST_F(X11Screen, AClickPicks) {
   RETAIN(1);
   std::int32_t buffer = 0;

@@ -30,6 +30,10 @@ struct KernelPort {
   // True when the kernel holds device CODE (type, code mod 100) in one of
   // its slots: the kernel refuses a device it cannot open.
   bool (*device_open)(std::int32_t code) = nullptr;
+  // True when the current device itself keeps every retained segment in
+  // the kernel's store (the memory device, the screen, the printer), so
+  // that a segment drawn there is stored under its own slot.
+  bool (*keeps_segments)() = nullptr;
   // Code of the last error among 23, 91, 92, 93, 96 that the graphics error
   // display let pass (0 none), and its clearing.
   std::int32_t (*last_error)() = nullptr;
@@ -119,11 +123,12 @@ struct KernelPort {
                  std::span<const float> rdata, std::int32_t nr) = nullptr;
   void (*READWI)(std::int32_t& window) = nullptr;
 
-  // The picture window: picture buffers and stored segments, text shear,
-  // normalised coordinates, picks and sampled tools.
-  // ALOBUF answers the buffer's identifier (0 when none could be made).
+  // Picture buffers and stored segments. ALOBUF answers the buffer's
+  // identifier (0 when none could be made); buffer_known says whether the
+  // kernel still has buffer BUFFER.
   void (*ALOBUF)(std::int32_t size, std::int32_t extension, std::int32_t extensions,
                  std::int32_t& buffer) = nullptr;
+  bool (*buffer_known)(std::int32_t buffer) = nullptr;
   void (*INSCOL)(std::int32_t on) = nullptr;
   void (*DELPIC)(std::int32_t segment) = nullptr;
   // Redraws SEGMENT highlighted in device colour INDEX.

@@ -178,26 +178,29 @@ TEST_F(PickingTest, ItemSegmentIsRegisteredAndInsertedInItsColour) {
   EXPECT_EQ(calls("RETAIN").back().v[0], 0.0f);
 }
 
-// The item is drawn on the memory device only; HILEND closes it there and
-// draws the stored copy on the display. Drawn on the display directly, the
-// second opening of the same segment would replace it with an empty copy.
-TEST_F(PickingTest, ItemIsDrawnOnTheMemoryDeviceAndInsertedOnTheDisplay) {
+TEST_F(PickingTest, ADeviceThatKeepsItsSegmentsStoresTheItemAsDrawn) {
   open_window();
-  PCKCLS(20, "ELEMENT", 11, 1);
-  HILBGN(20, 6, 1, 4, 3);  // opens the memory device
+  fake().keeps_segments = true;
+  HILBGN(20, 1234, 1, 4, 3);
   HILEND();
-  fake().calls.clear();
-  HILBGN(20, 7, 0, 4, 3);
-  ASSERT_FALSE(calls("SELDEV").empty());
-  EXPECT_EQ(calls("SELDEV").back().v[0], 0.0f);
+  // One segment, opened once in the item's colour: no memory copy, no
+  // second opening that would replace it, no insertion.
   EXPECT_EQ(calls("BGNPIC").size(), 1u);
-  fake().calls.clear();
-  HILEND();
-  std::vector<std::string> order;
-  for (const std::string& n : names())
-    if (n == "ENDPIC" || n == "SELDEV" || n == "BGNPIC" || n == "INSERT") order.push_back(n);
-  EXPECT_EQ(order, (std::vector<std::string>{"ENDPIC", "SELDEV", "BGNPIC", "INSERT", "ENDPIC"}));
-  EXPECT_EQ(calls("SELDEV")[0].v[0], 72.0f);
+  EXPECT_TRUE(calls("INSERT").empty());
+  EXPECT_TRUE(calls("NITDEV").empty());
+  EXPECT_EQ(first("BGNPIC"), (std::vector<float>{100}));
+  EXPECT_EQ(record(1)[3], 100);
+  const auto n = names();
+  const auto at = [&](std::string_view name) { return std::find(n.begin(), n.end(), name) - n.begin(); };
+  EXPECT_LT(at("BGNPIC"), at("LPSCTL"));
+  EXPECT_LT(at("ENDPIC"), at("VISPIC"));
+  EXPECT_EQ(first("VISPIC"), (std::vector<float>{100, GPKMOD() != 0 ? 1.0f : 0.0f}));
+  EXPECT_EQ(first("PRIPIC"), (std::vector<float>{100, 5}));
+  EXPECT_EQ(first("LPSPIC"), (std::vector<float>{100, 1}));
+  const auto detect = calls("LPSCTL");
+  ASSERT_EQ(detect.size(), 2u);
+  EXPECT_EQ(detect[1].v[0], 0.0f);
+  EXPECT_EQ(calls("RETAIN").back().v[0], 0.0f);
 }
 
 TEST_F(PickingTest, PickNamesStayBalanced) {

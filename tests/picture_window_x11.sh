@@ -11,11 +11,11 @@ for tool in Xvfb xdotool xwininfo xwd convert; do
   command -v "$tool" >/dev/null || fail "$tool is missing (tools/deps.sh installs it)"
 done
 
-# A private server on a free display.
-n=91
-while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >xvfb.txt 2>&1 &
+# A private server on a display number it picks itself.
+exec 3>display.txt
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >xvfb.txt 2>&1 &
 xvfb=$!
+exec 3>&-
 program=0
 stop() {
   [ "$program" -gt 0 ] && kill -9 "$program" 2>/dev/null
@@ -24,12 +24,12 @@ stop() {
   rm -rf "$work"
 }
 trap stop EXIT
-export DISPLAY=":$n"
-for i in $(seq 1 200); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
+for _ in $(seq 1 300); do
+  [ -s display.txt ] && break
   sleep 0.05
 done
-xdotool getdisplaygeometry >/dev/null 2>&1 || fail "Xvfb did not start: $(cat xvfb.txt)"
+[ -s display.txt ] || fail "Xvfb did not start: $(cat xvfb.txt)"
+export DISPLAY=":$(head -n 1 display.txt)"
 
 model >MODEL.JNL
 "$prog" /INTERFACE=PICK /STATUS=NEW /NAME=PW /COMMAND-FILE=MODEL </dev/null >out.txt 2>&1 &

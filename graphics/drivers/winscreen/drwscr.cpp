@@ -90,6 +90,9 @@ void create(std::int32_t w, std::int32_t kind, std::int32_t parent) {
     std::array<std::string, 2> texts{std::string(40, ' '), std::string(40, ' ')};
     GETDVO(opt, 13, {}, 0, lengths, texts, 2);
     title = texts[0].substr(0, static_cast<std::size_t>(std::clamp(lengths[0], 0, 40)));
+    // A title is text up to its first NUL: an option filled with NULs is
+    // an empty title, not a nameless window.
+    title.resize(std::min(title.size(), title.find('\0')));
   }
   const std::int32_t background = opt[1] <= s.draw.max_colour ? opt[1] : 0;
   if (kind == 4) {

@@ -56,7 +56,7 @@ TEST_F(ScreenTest, ThreeWindowsMatchTheirReferences) {
   EXPECT_EQ(two->at(1, 1), gui::rgb(255, 255, 0));
   EXPECT_EQ(two->at(40, 59), gui::rgb(255, 0, 255));
   gui::TextFaces fonts;
-  if (!fonts.available(0)) GTEST_SKIP() << "without the fonts the texts differ from the references";
+  ASSERT_TRUE(fonts.available(0)) << "fonts-liberation missing: the texts would differ from the references";
   for (int n = 1; n <= 3; ++n)
     compare_with_reference(screens_ / gui::window_file_name(n), gui::window_file_name(n));
 }

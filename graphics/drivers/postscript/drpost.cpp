@@ -12,6 +12,7 @@
 
 #include "graphics/drivers/contract.h"
 #include "graphics/drivers/drivers.h"
+#include "graphics/drivers/postscript/numbers.h"
 #include "graphics/drivers/postscript/ps.h"
 #include "graphics/kernel/state.h"
 #include "graphics/kernel/sysif.h"
@@ -232,40 +233,11 @@ void put_int(std::int32_t v) {
 }
 
 void put_real(float v, int n) {
-  static constexpr float kHalf[4] = {0.0f, 0.05f, 0.005f, 0.0005f};
-  float a = std::fabs(v) + kHalf[n];
-  if (!(a < 9e18f)) a = 9e18f;  // no number of the page is near this
-  const auto whole = static_cast<std::int64_t>(a);
-  float f = a - static_cast<float>(whole);
-  char digits[3];
-  int last = -1;
-  for (int i = 0; i < n; ++i) {
-    f *= 10;
-    const int d = static_cast<int>(f);
-    digits[i] = static_cast<char>('0' + d);
-    f -= static_cast<float>(d);
-    if (d != 0) last = i;
-  }
-  // Written straight into the buffer: this is the driver's hottest path.
+  // Formatted straight into the buffer: this is the driver's hottest path.
   OutBuffer& o = g_ps.out;
-  if (o.size + 32 > OutBuffer::kCapacity) write_out();
+  if (o.size + kRealRoom > OutBuffer::kCapacity) write_out();
   char* const start = o.data.get() + o.size;
-  char* p = start;
-  if (v < 0) *p++ = '-';
-  std::uint64_t u = static_cast<std::uint64_t>(whole);
-  int count = 1;
-  for (std::uint64_t t = u; t >= 10; t /= 10) ++count;
-  for (int i = count - 1; i >= 0; --i) {
-    p[i] = static_cast<char>('0' + u % 10);
-    u /= 10;
-  }
-  p += count;
-  if (last >= 0) {
-    *p++ = '.';
-    for (int i = 0; i <= last; ++i) *p++ = digits[i];
-  }
-  *p++ = ' ';
-  const auto written = static_cast<std::size_t>(p - start);
+  const auto written = static_cast<std::size_t>(format_real(start, v, n) - start);
   o.size += written;
   g_ps.column += static_cast<std::int32_t>(written);
 }

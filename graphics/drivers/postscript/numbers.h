@@ -1,0 +1,94 @@
+// The PostScript driver's real numbers as text: N decimals (1..3), trailing
+// zero decimals and a bare point dropped, a blank behind.
+//
+// The value is whatever the float steps below give, and every file depends
+// on them: the magnitude gets half a unit of the last decimal added in float,
+// its whole part is kept (capped near 9e18, far off any page), and each
+// decimal is taken off the fraction by a float multiplication by 10. Only
+// the writing of the characters is free to change, never those steps.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace blm::ps {
+
+// Room format_real may use behind P.
+inline constexpr std::size_t kRealRoom = 32;
+
+namespace numbers_detail {
+
+// "00" to "99", two characters in one number each (the first in its
+// lowest byte).
+inline constexpr std::array<std::uint16_t, 100> kPairs = [] {
+  std::array<std::uint16_t, 100> t{};
+  for (int i = 0; i < 100; ++i) t[i] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
+  return t;
+}();
+
+// What follows the whole part for a tenth D: a blank, or point, digit and
+// blank.
+struct Tail {
+  std::uint32_t chars;
+  int length;
+};
+inline constexpr std::array<Tail, 10> kTails = [] {
+  std::array<Tail, 10> t{};
+  t[0] = {' ', 1};
+  for (int d = 1; d < 10; ++d) t[d] = {static_cast<std::uint32_t>('.' | ('0' + d) << 8 | ' ' << 16), 3};
+  return t;
+}();
+
+// WHOLE below 10,000 and one decimal D (0..9), the case of nearly every
+// coordinate: the characters are put together in one word (the first in its
+// lowest byte) and stored at once, without a branch on the digits, which
+// follow no pattern a branch predictor could learn.
+inline char* whole_and_tenth(char* p, std::uint32_t whole, int d) {
+  const std::uint64_t four = kPairs[whole / 100] | std::uint64_t{kPairs[whole % 100]} << 16;  // leading zeros
+  const int count = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000);
+  const Tail& tail = kTails[static_cast<std::size_t>(d)];
+  const std::uint64_t word = four >> (8 * (4 - count)) | std::uint64_t{tail.chars} << (8 * count);
+  std::memcpy(p, &word, sizeof word);
+  return p + count + tail.length;
+}
+
+// Any whole part and N decimals: the decimals go out behind a point at once,
+// and the blank then lands after the last non-zero one, or on the point.
+inline char* any(char* p, std::uint64_t whole, float f, int n) {
+  p = std::to_chars(p, p + 20, whole).ptr;
+  char* blank = p;
+  *p++ = '.';
+  for (int i = 0; i < n; ++i) {
+    f *= 10;
+    const int d = static_cast<int>(f);
+    *p++ = static_cast<char>('0' + d);
+    f -= static_cast<float>(d);
+    if (d != 0) blank = p;
+  }
+  *blank = ' ';
+  return blank + 1;
+}
+
+}  // namespace numbers_detail
+
+// Writes V with N decimals from P on; returns the end.
+inline char* format_real(char* p, float v, int n) {
+  static constexpr float kHalf[4] = {0.0f, 0.05f, 0.005f, 0.0005f};
+  float a = std::fabs(v) + kHalf[n];
+  if (!(a < 9e18f)) a = 9e18f;
+  const auto whole = static_cast<std::int64_t>(a);
+  const float f = a - static_cast<float>(whole);  // exact: the fraction of a float is a float
+  *p = '-';
+  p += v < 0 ? 1 : 0;
+  if (std::endian::native == std::endian::little && n == 1 && whole < 10000) {
+    const int d = static_cast<int>(f * 10);
+    if (d < 10) return numbers_detail::whole_and_tenth(p, static_cast<std::uint32_t>(whole), d);
+  }
+  return numbers_detail::any(p, static_cast<std::uint64_t>(whole), f, n);
+}
+
+}  // namespace blm::ps

@@ -1,0 +1,156 @@
+// The PostScript number formatter against the digit-by-digit one it
+// replaced, which is kept here as the oracle: the same float steps, the
+// integer part written by repeated division. Every byte of the files
+// depends on the two agreeing.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "graphics/drivers/postscript/numbers.h"
+
+namespace blm {
+namespace {
+
+// Writes at P and returns the end, as the driver's formatter does.
+char* oracle(char* p, float v, int n) {
+  static constexpr float kHalf[4] = {0.0f, 0.05f, 0.005f, 0.0005f};
+  float a = std::fabs(v) + kHalf[n];
+  if (!(a < 9e18f)) a = 9e18f;
+  const auto whole = static_cast<std::int64_t>(a);
+  float f = a - static_cast<float>(whole);
+  char digits[3];
+  int last = -1;
+  for (int i = 0; i < n; ++i) {
+    f *= 10;
+    const int d = static_cast<int>(f);
+    digits[i] = static_cast<char>('0' + d);
+    f -= static_cast<float>(d);
+    if (d != 0) last = i;
+  }
+  if (v < 0) *p++ = '-';
+  auto u = static_cast<std::uint64_t>(whole);
+  int count = 1;
+  for (std::uint64_t t = u; t >= 10; t /= 10) ++count;
+  for (int i = count - 1; i >= 0; --i) {
+    p[i] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  }
+  p += count;
+  if (last >= 0) {
+    *p++ = '.';
+    for (int i = 0; i <= last; ++i) *p++ = digits[i];
+  }
+  *p++ = ' ';
+  return p;
+}
+
+std::string formatted(float v, int n) {
+  char buf[ps::kRealRoom];
+  return {buf, ps::format_real(buf, v, n)};
+}
+
+// Checks every value with 1, 2 and 3 decimals; reports the first few that
+// differ with their bits.
+::testing::AssertionResult agree(const std::vector<float>& values) {
+  int bad = 0;
+  std::string report;
+  for (const float v : values) {
+    for (int n = 1; n <= 3; ++n) {
+      char want[ps::kRealRoom], got[ps::kRealRoom];
+      const std::string_view w(want, static_cast<std::size_t>(oracle(want, v, n) - want));
+      const std::string_view g(got, static_cast<std::size_t>(ps::format_real(got, v, n) - got));
+      if (w == g) continue;
+      if (++bad > 5) continue;
+      char bits[16];
+      std::snprintf(bits, sizeof bits, "%08x", std::bit_cast<std::uint32_t>(v));
+      report += std::string("\n  bits ") + bits + " with " + std::to_string(n) + ": \"" + std::string(g) +
+                "\", want \"" + std::string(w) + "\"";
+    }
+  }
+  if (bad == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << bad << " differ:" << report;
+}
+
+// V and the two floats on each side of it.
+void with_neighbours(std::vector<float>& out, float v) {
+  float down = v, up = v;
+  out.push_back(v);
+  for (int k = 0; k < 2; ++k) {
+    down = std::nextafter(down, -std::numeric_limits<float>::infinity());
+    up = std::nextafter(up, std::numeric_limits<float>::infinity());
+    out.push_back(down);
+    out.push_back(up);
+  }
+}
+
+TEST(PostScriptNumbers, HandPickedValues) {
+  // Worked by hand: 2.5 + 0.005 = 2.505 -> "2.5"; 0.0004 + 0.0005 leaves no
+  // thousandth; 9.96 + 0.05 carries into the units; -0.01 keeps its sign
+  // though it rounds to nothing; -0 does not.
+  const struct {
+    float v;
+    int n;
+    const char* text;
+  } cases[] = {
+      {2.5f, 2, "2.5 "},     {3.0f, 2, "3 "},         {-0.25f, 2, "-0.25 "}, {0.0004f, 3, "0 "},
+      {2.613f, 3, "2.613 "}, {0.01171875f, 2, "0.01 "}, {9.96f, 1, "10 "},     {99.97f, 1, "100 "},
+      {999.96f, 1, "1000 "}, {-0.01f, 1, "-0 "},      {-0.0f, 1, "0 "},      {1040.9f, 1, "1040.9 "},
+      {-172.5f, 1, "-172.5 "}, {0.7f, 3, "0.7 "},     {12345678.0f, 1, "12345678 "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(formatted(c.v, c.n), c.text) << c.v << " with " << c.n;
+}
+
+TEST(PostScriptNumbers, EveryHundredthOfThePageAndItsNeighbours) {
+  // The values a page holds, on and beside each rounding step.
+  std::vector<float> values;
+  values.reserve(5 * 400001);
+  for (int k = -200000; k <= 200000; ++k) with_neighbours(values, static_cast<float>(k) / 100);
+  EXPECT_TRUE(agree(values));
+}
+
+TEST(PostScriptNumbers, DigitCountChangesAndTheEdgesOfTheRange) {
+  // Around every power of ten the whole part gains a digit, possibly by
+  // rounding; beyond 2^24 floats are whole, beyond 9e18 the value is capped.
+  std::vector<float> values;
+  for (double p = 1; p < 1e20; p *= 10) {
+    for (const double d : {0.0, -0.05, -0.005, -0.0005, -0.5, 0.05}) {
+      with_neighbours(values, static_cast<float>(p + d));
+      with_neighbours(values, static_cast<float>(-(p + d)));
+    }
+  }
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const float v : {0.0f, -0.0f, 16777216.0f, 9e18f, 9.3e18f, 1e30f, std::numeric_limits<float>::max(),
+                        std::numeric_limits<float>::denorm_min(), inf, -inf,
+                        std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN()})
+    with_neighbours(values, v);
+  EXPECT_TRUE(agree(values));
+}
+
+TEST(PostScriptNumbers, RandomBitPatterns) {
+  // Every exponent, sign and fraction, NaNs and infinities among them.
+  std::mt19937 rng(19);
+  std::vector<float> values(1'000'000);
+  for (float& v : values) v = std::bit_cast<float>(static_cast<std::uint32_t>(rng()));
+  EXPECT_TRUE(agree(values));
+}
+
+TEST(PostScriptNumbers, RandomValuesOfAPage) {
+  // Device coordinates and their differences: up to a few thousand units,
+  // with every fraction.
+  std::mt19937 rng(24);
+  std::uniform_real_distribution<float> page(-5000.0f, 5000.0f);
+  std::vector<float> values(1'000'000);
+  for (float& v : values) v = page(rng);
+  EXPECT_TRUE(agree(values));
+}
+
+}  // namespace
+}  // namespace blm

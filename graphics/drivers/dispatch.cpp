@@ -12,6 +12,7 @@ namespace {
 std::array<DriverEntry, 65> built_in() {
   std::array<DriverEntry, 65> e{};
   e.fill(DRSTUB);
+  e[1] = DRUMEM;
   e[2] = DRNULL;
   e[5] = DRPL05;
   e[9] = DRJRNL;

@@ -7,6 +7,9 @@
 
 namespace blm {
 
+// Device code 0 (and every driver number outside the table): records the
+// open segment into the picture buffer for INSERT.
+void DRUMEM(std::int32_t& operation);
 // Device code 1: every operation does nothing.
 void DRNULL(std::int32_t& operation);
 // PostScript/EPSF files, device code 90.

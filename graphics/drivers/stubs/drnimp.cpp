@@ -33,7 +33,7 @@ constexpr Absent kAbsent[] = {
     {51, "LASR"}, {53, "CCOL"}, {54, "RUBY"}, {55, "TX45"}, {60, "GTEC"}, {61, "NDLA"},
     {62, "UISD"}, {64, "IBGD"},
     // Still to be built.
-    {1, "UMEM"},  {7, "WPRT"},  {57, "WSCR"},
+    {7, "WPRT"},  {57, "WSCR"},
 };
 
 }  // namespace

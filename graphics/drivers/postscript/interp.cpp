@@ -3,6 +3,7 @@
 // picture brackets.
 #include <cmath>
 
+#include "graphics/drivers/postscript/numbers.h"
 #include "graphics/drivers/postscript/ps.h"
 #include "graphics/kernel/state.h"
 
@@ -10,13 +11,7 @@ namespace blm::ps {
 
 namespace {
 
-// To 0.1 unit, truncating toward zero.
-float snap(float v) {
-  if (!(std::fabs(v) < 1e15f)) return v;  // far off the page (or not a number): as it is
-  return static_cast<float>(static_cast<std::int64_t>(10 * v + 0.5f)) / 10;
-}
-
-Point snapped(Point p) { return {snap(p.x), snap(p.y)}; }
+Point snapped(Point p) { return {snap_tenth(p.x), snap_tenth(p.y)}; }
 
 void recompute_mapping() {
   PsState& s = state();

@@ -1,5 +1,6 @@
-// The PostScript driver's real numbers as text: N decimals (1..3), trailing
-// zero decimals and a bare point dropped, a blank behind.
+// The PostScript driver's numbers: points of a path kept to a tenth of a
+// unit, and reals as text with N decimals (1..3), trailing zero decimals and
+// a bare point dropped, a blank behind.
 //
 // The value is whatever the float steps below give, and every file depends
 // on them: the magnitude gets half a unit of the last decimal added in float,
@@ -16,6 +17,21 @@
 #include <cstring>
 
 namespace blm::ps {
+
+// Below this many tenths, the product with 0.1 in double rounds to the same
+// float as the division by 10: the tests try every one of them. Points
+// beyond it, far off any page, keep the division.
+inline constexpr float kExactTenths = 0x1p26f;
+
+// V to a tenth of a unit as the path buffer keeps it: 10 V + 0.5 cut toward
+// zero, over 10; a value far off the page (or not a number) as it is.
+inline float snap_tenth(float v) {
+  if (!(std::fabs(v) < 1e15f)) return v;
+  const auto tenths = static_cast<float>(static_cast<std::int64_t>(10 * v + 0.5f));
+  // The product does not hold up the points behind it as a division does.
+  if (std::fabs(tenths) < kExactTenths) return static_cast<float>(static_cast<double>(tenths) * 0.1);
+  return tenths / 10;
+}
 
 // Room format_real may use behind P.
 inline constexpr std::size_t kRealRoom = 32;

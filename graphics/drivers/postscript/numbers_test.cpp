@@ -1,7 +1,7 @@
-// The PostScript number formatter against the digit-by-digit one it
-// replaced, which is kept here as the oracle: the same float steps, the
-// integer part written by repeated division. Every byte of the files
-// depends on the two agreeing.
+// The PostScript driver's numbers against the plain forms they replaced,
+// kept here as oracles: the snap to a tenth by a float division, and the
+// formatter that wrote the integer part by repeated division. Every byte of
+// the files depends on the two agreeing.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -18,6 +18,11 @@
 
 namespace blm {
 namespace {
+
+float snap_oracle(float v) {
+  if (!(std::fabs(v) < 1e15f)) return v;
+  return static_cast<float>(static_cast<std::int64_t>(10 * v + 0.5f)) / 10;
+}
 
 // Writes at P and returns the end, as the driver's formatter does.
 char* oracle(char* p, float v, int n) {
@@ -89,6 +94,44 @@ void with_neighbours(std::vector<float>& out, float v) {
     out.push_back(down);
     out.push_back(up);
   }
+}
+
+::testing::AssertionResult same_snap(const std::vector<float>& values) {
+  int bad = 0;
+  std::string report;
+  for (const float v : values) {
+    const float want = snap_oracle(v), got = ps::snap_tenth(v);
+    if (std::bit_cast<std::uint32_t>(want) == std::bit_cast<std::uint32_t>(got)) continue;
+    if (++bad > 5) continue;
+    char line[96];
+    std::snprintf(line, sizeof line, "\n  bits %08x: %.9g, want %.9g", std::bit_cast<std::uint32_t>(v), got, want);
+    report += line;
+  }
+  if (bad == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << bad << " differ:" << report;
+}
+
+TEST(PostScriptNumbers, EveryTenthsCountOfTheFastSnapDividesExactly) {
+  // The snap multiplies by 0.1 in double below kExactTenths instead of
+  // dividing by 10 in float; the two must round alike for each count.
+  std::int64_t bad = 0, first = 0;
+  const auto limit = static_cast<std::int64_t>(ps::kExactTenths);
+  for (std::int64_t k = -limit; k <= limit; ++k) {
+    const auto t = static_cast<float>(k);
+    if (static_cast<float>(static_cast<double>(t) * 0.1) == t / 10) continue;
+    if (bad++ == 0) first = k;
+  }
+  EXPECT_EQ(bad, 0) << "first at " << first;
+}
+
+TEST(PostScriptNumbers, SnapToATenth) {
+  std::vector<float> values;
+  for (int k = -200000; k <= 200000; ++k) with_neighbours(values, static_cast<float>(k) / 100);
+  for (const float edge : {ps::kExactTenths / 10, ps::kExactTenths / 10 - 0.05f, 1e15f, 9.9e14f})
+    for (const float v : {edge, -edge}) with_neighbours(values, v);
+  std::mt19937 rng(26);
+  for (int i = 0; i < 1'000'000; ++i) values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(rng())));
+  EXPECT_TRUE(same_snap(values));
 }
 
 TEST(PostScriptNumbers, HandPickedValues) {

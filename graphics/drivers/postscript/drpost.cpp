@@ -67,6 +67,17 @@ inline void emit(const char* p, std::size_t n) {
   g_ps.column += static_cast<std::int32_t>(n);
 }
 
+// Real V with N decimals and a blank, formatted straight into the buffer:
+// the driver's hottest path.
+inline void append_real(float v, int n) {
+  OutBuffer& o = g_ps.out;
+  if (o.size + kRealRoom > OutBuffer::kCapacity) write_out();
+  char* const start = o.data.get() + o.size;
+  const auto written = static_cast<std::size_t>(format_real(start, v, n) - start);
+  o.size += written;
+  g_ps.column += static_cast<std::int32_t>(written);
+}
+
 std::int32_t option(const InstructionRegister& ir, int k) { return ir.p[6 + k]; }
 
 std::int32_t mm_to_points(std::int32_t mm) {
@@ -232,14 +243,14 @@ void put_int(std::int32_t v) {
   emit(start, static_cast<std::size_t>(buf + 24 - start));
 }
 
-void put_real(float v, int n) {
-  // Formatted straight into the buffer: this is the driver's hottest path.
-  OutBuffer& o = g_ps.out;
-  if (o.size + kRealRoom > OutBuffer::kCapacity) write_out();
-  char* const start = o.data.get() + o.size;
-  const auto written = static_cast<std::size_t>(format_real(start, v, n) - start);
-  o.size += written;
-  g_ps.column += static_cast<std::int32_t>(written);
+void put_real(float v, int n) { append_real(v, n); }
+
+void put_steps(const Point* points, std::int32_t n) {
+  for (std::int32_t k = n; k >= 2; --k) {
+    append_real(points[k].x - points[k - 1].x, 1);
+    append_real(points[k].y - points[k - 1].y, 1);
+    line_break(63);
+  }
 }
 
 void put_hex(std::int32_t byte) {

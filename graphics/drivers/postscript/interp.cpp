@@ -67,11 +67,7 @@ void write_buffer(int final_flag) {
     put(static_cast<char>('0' + final_flag));
     put(' ');
   }
-  for (std::int32_t k = n; k >= 2; --k) {
-    put_real(s.buf[k].x - s.buf[k - 1].x, 1);
-    put_real(s.buf[k].y - s.buf[k - 1].y, 1);
-    line_break(63);
-  }
+  put_steps(s.buf.data(), n);
   put_int(n - 1);
   const char* op = nullptr;
   if (s.path_state == 10 || s.path_state == 11) {

@@ -64,12 +64,14 @@ inline constexpr std::array<Tail, 10> kTails = [] {
 // lowest byte) and stored at once, without a branch on the digits, which
 // follow no pattern a branch predictor could learn.
 inline char* whole_and_tenth(char* p, std::uint32_t whole, int d) {
-  const std::uint64_t four = kPairs[whole / 100] | std::uint64_t{kPairs[whole % 100]} << 16;  // leading zeros
-  const int count = 1 + (whole >= 10) + (whole >= 100) + (whole >= 1000);
+  const std::uint32_t four = kPairs[whole / 100] | std::uint32_t{kPairs[whole % 100]} << 16;  // "0042"
+  // Leading zero digits are zero bytes once the '0's are taken off; the
+  // last digit always stays.
+  const int zeros = std::countr_zero((four ^ 0x30303030u) | 0x01000000u) / 8;
   const Tail& tail = kTails[static_cast<std::size_t>(d)];
-  const std::uint64_t word = four >> (8 * (4 - count)) | std::uint64_t{tail.chars} << (8 * count);
+  const std::uint64_t word = four >> (8 * zeros) | std::uint64_t{tail.chars} << (8 * (4 - zeros));
   std::memcpy(p, &word, sizeof word);
-  return p + count + tail.length;
+  return p + (4 - zeros) + tail.length;
 }
 
 // Any whole part and N decimals: the decimals go out behind a point at once,

@@ -121,6 +121,11 @@ void line_end();
 void put_int(std::int32_t v);
 // Real with N decimals (1..3) and a blank; trailing zero decimals dropped.
 void put_real(float v, int n);
+// The steps of a path chunk POINTS[1..N], last first: from point k - 1 to k
+// for k = N down to 2, each as two reals with one decimal, the line ended
+// when it passes column 63. One call for the chunk keeps the formatting of
+// its numbers inline.
+void put_steps(const Point* points, std::int32_t n);
 void put_hex(std::int32_t byte);
 // Takes the blank after the last number back.
 void take_back();

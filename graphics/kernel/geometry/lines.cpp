@@ -131,13 +131,35 @@ inline void clip_segment(const Geometry& geo, LineState& l) {
   l.clip_code = moved;
 }
 
-// The pipeline for the work point of the line state. The state block is
-// re-read after every send: a driver or the hidden-line module may act on
-// it.
+// A draw on from where the last one ended, the bulk of any polyline:
+// nothing relative, the line mode unchanged, no move pending, no hidden-line
+// module, w = 1 at both ends and, with clipping on, both ends inside the
+// window box (so the eye plane cuts nothing either).
+inline bool plain_draw(const GraxState& g, const float* P) {
+  const LineState& l = g.line;
+  if (l.relative != 0 || l.mode == 0 || l.mode != l.last_mode || l.pending_move != 0 || g.hidden != 0) return false;
+  if (P[3] != 1.0f || l.last[3] != 1.0f) return false;
+  return l.clipping == 0 || (outcode(g.geo, l.last.data()) | outcode(g.geo, P)) == 0;
+}
+
+// The general path below for a plain draw, with the decisions it would take
+// already known: only the draw goes out. A send reaches drivers and the
+// segment store, which leave the line state and the hidden-line flag alone.
+inline void draw_on(GraxState& g, const float* P) {
+  LineState& l = g.line;
+  l.clip_code = 0;
+  l.e = {P[0], P[1], P[2]};
+  if (l.clipping != 0) l.s = {l.last[0], l.last[1], l.last[2]};
+  send_point(3, P[0], P[1], P[2]);
+  for (int i = 0; i < 4; ++i) l.last[i] = P[i];
+}
+
+// The pipeline for the work point of the line state.
 inline void pipeline(GraxState& g) {
   LineState& l = g.line;
   float* P = l.wp.data();
   if (g.geo.active != 0) TRNVEC(P, g.geo.m, P);
+  if (plain_draw(g, P)) return draw_on(g, P);
   l.clip_code = 0;
   if (l.relative > 0) {
     for (int i = 0; i < 4; ++i) P[i] += l.last[i];

@@ -13,12 +13,25 @@ command -v cmake >/dev/null || need+=(cmake)
 [ -d /usr/include/benchmark ] || need+=(libbenchmark-dev)
 # The PostScript tests have ghostscript check and render what the driver wrote.
 command -v gs >/dev/null || need+=(ghostscript)
+# The window layer: text through FreeType with the free metric-compatible
+# fonts, real windows through X11; its tests run a private Xvfb, drive it
+# with xdotool and dump windows with xwd.
+[ -f /usr/include/freetype2/ft2build.h ] || need+=(libfreetype-dev)
+[ -f /usr/include/X11/Xlib.h ] || need+=(libx11-dev)
+[ -d /usr/share/fonts/truetype/liberation ] || need+=(fonts-liberation)
+command -v Xvfb >/dev/null || need+=(xvfb)
+command -v xdotool >/dev/null || need+=(xdotool)
+command -v xwd >/dev/null || need+=(x11-apps)
+command -v import >/dev/null || need+=(imagemagick)
 # The write benchmark compares the node orderings with the graph library's.
 [ -f /usr/include/boost/graph/king_ordering.hpp ] || need+=(libboost-graph-dev)
 # HP-GL and HP-GL/2 plot files are rendered by hp2xx; binary CGM files are
 # converted by LibreOffice (its CGM import opens them as a presentation).
 command -v hp2xx >/dev/null || need+=(hp2xx)
 command -v soffice >/dev/null || need+=(libreoffice-draw libreoffice-impress)
+# The fuzz targets: clang with its libFuzzer run time.
+command -v clang++ >/dev/null || need+=(clang)
+ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-14-dev)
 if [ ${#need[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"

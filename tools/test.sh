@@ -2,7 +2,7 @@
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer and
 # runs every test; then builds the program optimised, as
 # tools/run-example.sh does, since some warnings show only then. A warning
-# fails either build.
+# fails either build. Last, a bounded run of the fuzz targets.
 set -eu
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
@@ -13,3 +13,5 @@ cmake --build build-test -j "$jobs"
 cmake -S . -B build-release-check -DCMAKE_BUILD_TYPE=Release -DBLM_TESTS=OFF -DBLM_BENCH=OFF \
   -DBLM_WERROR=ON >/dev/null
 cmake --build build-release-check -j "$jobs" --target belmokar
+# A bounded run of the fuzz targets (clang and libFuzzer).
+FUZZ_SECONDS=${FUZZ_SECONDS:-20} bash tools/fuzz.sh

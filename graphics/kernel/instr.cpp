@@ -3,6 +3,7 @@
 // answers "medium full" gets an extension area and the instruction again.
 #include "graphics/kernel/instr.h"
 
+#include "graphics/drivers/contract.h"
 #include "graphics/kernel/devices.h"
 #include "graphics/kernel/errors.h"
 #include "graphics/kernel/segments/buffers.h"
@@ -37,15 +38,21 @@ void buffer_full() {
   SNDCTL(6, 66);
 }
 
+// CALDRV for an instruction, inline.
+inline void call_driver(const GraxState& g) {
+  std::int32_t op = 2;
+  driver_entry(g.dev.current_driver)(op);
+}
+
 // Hands the operand block to the driver, or first to the segment store
 // while a segment is recorded. Returns the reply status.
 std::int32_t deliver(GraxState& g) {
   g.op.status = 0;
   if (g.seg.record == 0 && g.seg.record_and_send == 0) {
-    CALDRV(2);
+    call_driver(g);
   } else {
     PICSTO(2);
-    if (g.op.status == 0 && (g.seg.draw_while_recording == 1 || g.seg.record_and_send == 1)) CALDRV(2);
+    if (g.op.status == 0 && (g.seg.draw_while_recording == 1 || g.seg.record_and_send == 1)) call_driver(g);
   }
   return g.op.status;
 }

@@ -99,7 +99,13 @@ struct CgmState {
   std::array<std::int32_t, 25> design_pair{};
 };
 
-CgmState& state();
+namespace detail {
+// The driver's one state record (drcgmf.cpp), reached through state(),
+// which inlines: the drawing interpreter asks for it several times a point.
+extern CgmState cgm_block;
+}  // namespace detail
+
+inline CgmState& state() { return detail::cgm_block; }
 
 // Sets the pending error to CODE unless one is already pending.
 void note_error(std::int32_t code);

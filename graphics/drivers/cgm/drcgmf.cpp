@@ -21,9 +21,11 @@ namespace blm {
 
 namespace cgm {
 
+CgmState detail::cgm_block;
+
 namespace {
 
-CgmState g_cgm;
+CgmState& g_cgm = detail::cgm_block;
 
 constexpr std::int32_t kCharacteristics[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
                                                33, 1, 1, 4, 0, 255, 1, 2, 8, 0, 1, 0};
@@ -246,8 +248,6 @@ void control() {
 }
 
 }  // namespace
-
-CgmState& state() { return g_cgm; }
 
 void note_error(std::int32_t code) {
   if (g_cgm.status == 0) g_cgm.status = code;

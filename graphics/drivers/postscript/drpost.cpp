@@ -6,6 +6,7 @@
 // The driver never writes anywhere but the descriptor it was given as
 // integer option 1; without one it refuses its initialisation.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -21,9 +22,11 @@ namespace blm {
 
 namespace ps {
 
+PsState detail::ps_block;
+
 namespace {
 
-PsState g_ps;
+PsState& g_ps = detail::ps_block;
 
 // Bytes collect until a line ends beyond this size or a flush comes.
 constexpr std::size_t kBlock = OutBuffer::kCapacity / 2;
@@ -209,8 +212,6 @@ void control() {
 
 }  // namespace
 
-PsState& state() { return g_ps; }
-
 void put(char c) {
   OutBuffer& o = g_ps.out;
   if (o.size == OutBuffer::kCapacity) write_out();
@@ -246,11 +247,36 @@ void put_int(std::int32_t v) {
 void put_real(float v, int n) { append_real(v, n); }
 
 void put_steps(const Point* points, std::int32_t n) {
-  for (std::int32_t k = n; k >= 2; --k) {
-    append_real(points[k].x - points[k - 1].x, 1);
-    append_real(points[k].y - points[k - 1].y, 1);
-    line_break(63);
+  constexpr std::int32_t kMost = static_cast<std::int32_t>(std::tuple_size_v<decltype(PsState::buf)>) - 1;
+  n = std::min(n, kMost);
+  if (n < 2) return;
+  // The steps in the order they are written, then their rounding for all
+  // of them at once.
+  std::array<float, 2 * kMost> v;
+  std::array<std::int32_t, 2 * kMost> whole, tenth;
+  const auto count = static_cast<std::size_t>(2 * (n - 1));
+  for (std::int32_t k = n, i = 0; k >= 2; --k, i += 2) {
+    v[static_cast<std::size_t>(i)] = points[k].x - points[k - 1].x;
+    v[static_cast<std::size_t>(i) + 1] = points[k].y - points[k - 1].y;
   }
+  split_tenths(v.data(), count, whole.data(), tenth.data());
+  // Room for the whole chunk, its line ends included, so that the numbers
+  // go straight into the buffer.
+  OutBuffer& o = g_ps.out;
+  if (o.size + count * (kRealRoom + 1) > OutBuffer::kCapacity) write_out();
+  char* const base = o.data.get();
+  char* p = base + o.size;
+  std::ptrdiff_t line = static_cast<std::ptrdiff_t>(o.size) - g_ps.column;  // where the line began
+  for (std::size_t i = 0; i < count; i += 2) {
+    p = put_tenths(p, v[i], whole[i], tenth[i]);
+    p = put_tenths(p, v[i + 1], whole[i + 1], tenth[i + 1]);
+    if ((p - base) - line > 63) {
+      *p++ = '\n';
+      line = p - base;
+    }
+  }
+  o.size = static_cast<std::size_t>(p - base);
+  g_ps.column = static_cast<std::int32_t>((p - base) - line);
 }
 
 void put_hex(std::int32_t byte) {

@@ -411,6 +411,15 @@ void execute() {
   const GraxState& g = grax_state();
   PsState& s = state();
   const std::int32_t w = g.op.word[1];
+  // The bulk of any picture: a draw that goes on along an open line with
+  // room left in the path buffer, as the draw below would take it.
+  if (w == 5 + 16 * 3 && s.fill_mode < 1 && s.pen_up == 0 && s.stroke_pending == 0 && s.n < 100) {
+    s.np = {s.ax * g.op.real(2) + s.bx, s.ay * g.op.real(3) + s.by};
+    s.buf[static_cast<std::size_t>(++s.n)] = snapped(s.np);
+    s.cp = s.np;
+    widen_box(s.np.x, s.np.y);
+    return;
+  }
   const std::int32_t cls = w & 15;
   const std::int32_t sub = (w & 255) >> 4;
   const std::int32_t u = w >> 8;

@@ -109,4 +109,59 @@ inline char* format_real(char* p, float v, int n) {
   return numbers_detail::any(p, static_cast<std::uint64_t>(whole), f, n);
 }
 
+namespace numbers_detail {
+
+using Floats = float __attribute__((vector_size(16)));
+using Ints = std::int32_t __attribute__((vector_size(16)));
+
+// split_tenths for one value.
+inline void split_one(float v, std::int32_t& whole, std::int32_t& tenth) {
+  const float a = std::fabs(v) + 0.05f;
+  whole = -1;
+  tenth = 0;
+  if (!(a < 10000.0f)) return;
+  const auto w = static_cast<std::int32_t>(a);
+  const float f = a - static_cast<float>(w);
+  tenth = static_cast<std::int32_t>(f * 10);
+  if (tenth < 10) whole = w;
+}
+
+}  // namespace numbers_detail
+
+// The float steps of format_real with one decimal for the values V[0..N-1]
+// at once, four to a vector: the whole part and the tenth of each value
+// whose whole part is below 10,000 (WHOLE[i] -1 for any other, which takes
+// format_real). The operations and their order are those of format_real, so
+// each value rounds as it would there.
+inline void split_tenths(const float* v, std::size_t n, std::int32_t* whole, std::int32_t* tenth) {
+  using numbers_detail::Floats;
+  using numbers_detail::Ints;
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Floats x;
+    std::memcpy(&x, v + i, sizeof x);
+    const Floats a = reinterpret_cast<Floats>(reinterpret_cast<Ints>(x) & 0x7fffffff) + 0.05f;
+    const Ints quick = a < 10000.0f;  // all ones where it is, and never for a NaN
+    // Lanes that are not quick convert a zero instead: no conversion is out
+    // of range.
+    const Ints w = __builtin_convertvector(reinterpret_cast<Floats>(reinterpret_cast<Ints>(a) & quick), Ints);
+    const Floats f = a - __builtin_convertvector(w, Floats);
+    const Ints d = __builtin_convertvector(reinterpret_cast<Floats>(reinterpret_cast<Ints>(f * 10.0f) & quick), Ints);
+    const Ints keep = quick & (d < 10);
+    const Ints out = (w & keep) | ~keep;
+    std::memcpy(whole + i, &out, sizeof out);
+    std::memcpy(tenth + i, &d, sizeof d);
+  }
+  for (; i < n; ++i) numbers_detail::split_one(v[i], whole[i], tenth[i]);
+}
+
+// Writes V with one decimal from P on, as format_real(p, v, 1) does, given
+// what split_tenths found for it.
+inline char* put_tenths(char* p, float v, std::int32_t whole, std::int32_t tenth) {
+  if (std::endian::native != std::endian::little || whole < 0) return format_real(p, v, 1);
+  *p = '-';
+  p += v < 0 ? 1 : 0;
+  return numbers_detail::whole_and_tenth(p, static_cast<std::uint32_t>(whole), tenth);
+}
+
 }  // namespace blm::ps

@@ -96,6 +96,29 @@ void with_neighbours(std::vector<float>& out, float v) {
   }
 }
 
+// The chunk formatter with one decimal against the oracle: VALUES split at
+// once (their count not a multiple of four, so the last ones take the
+// one-at-a-time form), then written one by one.
+::testing::AssertionResult chunk_agrees(std::vector<float> values) {
+  if (values.size() % 4 == 0) values.push_back(0.25f);
+  std::vector<std::int32_t> whole(values.size()), tenth(values.size());
+  ps::split_tenths(values.data(), values.size(), whole.data(), tenth.data());
+  int bad = 0;
+  std::string report;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    char want[ps::kRealRoom], got[ps::kRealRoom];
+    const std::string_view w(want, static_cast<std::size_t>(oracle(want, values[i], 1) - want));
+    const std::string_view g(got, static_cast<std::size_t>(ps::put_tenths(got, values[i], whole[i], tenth[i]) - got));
+    if (w == g) continue;
+    if (++bad > 5) continue;
+    char bits[16];
+    std::snprintf(bits, sizeof bits, "%08x", std::bit_cast<std::uint32_t>(values[i]));
+    report += std::string("\n  bits ") + bits + ": \"" + std::string(g) + "\", want \"" + std::string(w) + "\"";
+  }
+  if (bad == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << bad << " differ:" << report;
+}
+
 ::testing::AssertionResult same_snap(const std::vector<float>& values) {
   int bad = 0;
   std::string report;
@@ -157,6 +180,7 @@ TEST(PostScriptNumbers, EveryHundredthOfThePageAndItsNeighbours) {
   values.reserve(5 * 400001);
   for (int k = -200000; k <= 200000; ++k) with_neighbours(values, static_cast<float>(k) / 100);
   EXPECT_TRUE(agree(values));
+  EXPECT_TRUE(chunk_agrees(values));
 }
 
 TEST(PostScriptNumbers, DigitCountChangesAndTheEdgesOfTheRange) {
@@ -174,7 +198,10 @@ TEST(PostScriptNumbers, DigitCountChangesAndTheEdgesOfTheRange) {
                         std::numeric_limits<float>::denorm_min(), inf, -inf,
                         std::numeric_limits<float>::quiet_NaN(), -std::numeric_limits<float>::quiet_NaN()})
     with_neighbours(values, v);
+  // The quick form ends at a whole part of 10,000.
+  for (const float v : {9999.94f, 9999.95f, 9999.96f, 10000.0f}) with_neighbours(values, v);
   EXPECT_TRUE(agree(values));
+  EXPECT_TRUE(chunk_agrees(values));
 }
 
 TEST(PostScriptNumbers, RandomBitPatterns) {
@@ -183,6 +210,7 @@ TEST(PostScriptNumbers, RandomBitPatterns) {
   std::vector<float> values(1'000'000);
   for (float& v : values) v = std::bit_cast<float>(static_cast<std::uint32_t>(rng()));
   EXPECT_TRUE(agree(values));
+  EXPECT_TRUE(chunk_agrees(values));
 }
 
 TEST(PostScriptNumbers, RandomValuesOfAPage) {
@@ -193,6 +221,7 @@ TEST(PostScriptNumbers, RandomValuesOfAPage) {
   std::vector<float> values(1'000'000);
   for (float& v : values) v = page(rng);
   EXPECT_TRUE(agree(values));
+  EXPECT_TRUE(chunk_agrees(values));
 }
 
 }  // namespace

@@ -108,7 +108,13 @@ struct PsState {
   std::int32_t block_bytes = 0;
 };
 
-PsState& state();
+namespace detail {
+// The driver's one state record (drpost.cpp), reached through state(),
+// which inlines: the drawing interpreter asks for it several times a point.
+extern PsState ps_block;
+}  // namespace detail
+
+inline PsState& state() { return detail::ps_block; }
 
 // --- output layer -----------------------------------------------------------
 void put(char c);

@@ -59,19 +59,36 @@ inline constexpr std::array<Tail, 10> kTails = [] {
   return t;
 }();
 
+// The digits of each whole part below 10,000 without leading zeros, the
+// first in the lowest byte, and their count in the byte above the four.
+inline constexpr int kWholeParts = 10000;
+inline const std::array<std::uint64_t, kWholeParts>& whole_digits() {
+  static constexpr std::array<std::uint64_t, kWholeParts> t = [] {
+    std::array<std::uint64_t, kWholeParts> d{};
+    for (int w = 0; w < kWholeParts; ++w) {
+      const std::uint32_t four = kPairs[static_cast<std::size_t>(w / 100)] |
+                                 std::uint32_t{kPairs[static_cast<std::size_t>(w % 100)]} << 16;  // "0042"
+      // Leading zero digits are zero bytes once the '0's are taken off; the
+      // last digit always stays.
+      const int zeros = std::countr_zero((four ^ 0x30303030u) | 0x01000000u) / 8;
+      d[static_cast<std::size_t>(w)] = (four >> (8 * zeros)) | std::uint64_t(4 - zeros) << 32;
+    }
+    return d;
+  }();
+  return t;
+}
+
 // WHOLE below 10,000 and one decimal D (0..9), the case of nearly every
 // coordinate: the characters are put together in one word (the first in its
 // lowest byte) and stored at once, without a branch on the digits, which
 // follow no pattern a branch predictor could learn.
 inline char* whole_and_tenth(char* p, std::uint32_t whole, int d) {
-  const std::uint32_t four = kPairs[whole / 100] | std::uint32_t{kPairs[whole % 100]} << 16;  // "0042"
-  // Leading zero digits are zero bytes once the '0's are taken off; the
-  // last digit always stays.
-  const int zeros = std::countr_zero((four ^ 0x30303030u) | 0x01000000u) / 8;
+  const std::uint64_t digits = whole_digits()[whole];
+  const auto count = static_cast<int>(digits >> 32);
   const Tail& tail = kTails[static_cast<std::size_t>(d)];
-  const std::uint64_t word = four >> (8 * zeros) | std::uint64_t{tail.chars} << (8 * (4 - zeros));
+  const std::uint64_t word = (digits & 0xffffffffu) | std::uint64_t{tail.chars} << (8 * count);
   std::memcpy(p, &word, sizeof word);
-  return p + (4 - zeros) + tail.length;
+  return p + count + tail.length;
 }
 
 // Any whole part and N decimals: the decimals go out behind a point at once,

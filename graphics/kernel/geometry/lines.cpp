@@ -49,6 +49,14 @@ inline std::int32_t outcode(const Geometry& geo, const float* p) {
   return c;
 }
 
+// OUTCODE is 0, without a branch on the coordinates.
+inline bool inside(const Geometry& geo, const float* p) {
+  const auto& b = geo.wbound;
+  bool in = !(p[0] > b[1]) & !(p[0] < b[0]) & !(p[1] < b[2]) & !(p[1] > b[3]);
+  if (geo.window_dim != 2) in = in & !(p[2] < b[4]) & !(p[2] > b[5]);
+  return in;
+}
+
 void clip_edge(const Geometry& geo, float* p, const float* q, std::int32_t code) {
   const auto& b = geo.wbound;
   int axis = 0;
@@ -139,7 +147,7 @@ inline bool plain_draw(const GraxState& g, const float* P) {
   const LineState& l = g.line;
   if (l.relative != 0 || l.mode == 0 || l.mode != l.last_mode || l.pending_move != 0 || g.hidden != 0) return false;
   if (P[3] != 1.0f || l.last[3] != 1.0f) return false;
-  return l.clipping == 0 || (outcode(g.geo, l.last.data()) | outcode(g.geo, P)) == 0;
+  return l.clipping == 0 || (inside(g.geo, l.last.data()) & inside(g.geo, P));
 }
 
 // The general path below for a plain draw, with the decisions it would take

@@ -102,14 +102,9 @@ void SNDVAL(std::int32_t cls, std::int32_t sub, std::int32_t value) {
   send(g);
 }
 
-void send_point(std::int32_t sub, float x, float y, float z) {
+void resend(std::int32_t status) {
   GraxState& g = grax_state();
-  g.op.count = 4;
-  g.op.word[1] = 5 + 16 * sub;
-  g.op.set_real(2, x);
-  g.op.set_real(3, y);
-  g.op.set_real(4, z);
-  send(g);
+  if (room_made(g, status)) send(g);
 }
 
 void SNDCTL(std::int32_t count, std::int32_t code) {

@@ -305,7 +305,11 @@ void picture_start(std::int32_t value) {
 
 }  // namespace cgm
 
-void DRCGMF(std::int32_t& operation) {
+namespace {
+
+// Everything but the quick draw, out of line so that the quick draw keeps a
+// small frame.
+[[gnu::noinline]] void operate(std::int32_t operation) {
   cgm::CgmState& s = cgm::state();
   if (operation == 2) {
     if (!s.initialised) return;
@@ -317,6 +321,15 @@ void DRCGMF(std::int32_t& operation) {
   } else if (operation == 4) {
     cgm::control();
   }
+}
+
+}  // namespace
+
+void DRCGMF(std::int32_t& operation) {
+  // A quick draw writes nothing, so it cannot fail a write.
+  cgm::CgmState& s = cgm::state();
+  if (operation == 2 && s.initialised && cgm::quick_draw(grax_state().op, s)) return;
+  operate(operation);
 }
 
 }  // namespace blm

@@ -88,12 +88,6 @@ void write_polyline() {
   s.pts.clear();
 }
 
-// One more point of the polyline in hand, with the attributes as written.
-inline bool draw_goes_on(const CgmState& s) {
-  return s.pen_up == 0 && s.line_code != 2 && s.pts.size() < 128 && !s.pts.empty() && s.IPLCOL == s.colour &&
-         s.CLWIDT == s.line_width && s.line_type == s.IPLTYP;
-}
-
 void draw() {
   CgmState& s = state();
   if (draw_goes_on(s)) {
@@ -525,13 +519,6 @@ void execute() {
   CgmState& s = state();
   if (s.picture_open == 0) return;
   const std::int32_t w = g.op.word[1];
-  // The bulk of any picture, as the point instruction below would take it.
-  if (w == 5 + 16 * 3 && s.polygon == 0 && draw_goes_on(s)) {
-    s.np = mapped(g);
-    s.pts.push_back(s.np);
-    s.cp = s.np;
-    return;
-  }
   const std::int32_t cls = w & 15;
   const std::int32_t sub = (w >> 4) & 15;
   const std::int32_t u = w >> 8;

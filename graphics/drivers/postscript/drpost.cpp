@@ -362,16 +362,33 @@ void page_control(std::int32_t value) {
 
 }  // namespace ps
 
-void DRPOST(std::int32_t& operation) {
+namespace {
+
+// A failed write is the failure of every instruction after it.
+inline void answer_failed_write(const ps::PsState& s, OperandBlock& op) {
+  if (s.write_failed && op.status == 0) op.status = driver_error(35, 2);
+}
+
+// Everything but the quick draw, out of line so that the quick draw keeps a
+// small frame.
+[[gnu::noinline]] void operate(std::int32_t operation) {
   ps::PsState& s = ps::state();
   if (operation == 2) {
     if (!s.initialised) return;
     ps::execute();
-    // A failed write is the instruction's failure too.
-    if (s.write_failed && grax_state().op.status == 0) grax_state().op.status = driver_error(35, 2);
+    answer_failed_write(s, grax_state().op);
   } else if (operation == 4) {
     ps::control();
   }
+}
+
+}  // namespace
+
+void DRPOST(std::int32_t& operation) {
+  ps::PsState& s = ps::state();
+  OperandBlock& op = grax_state().op;
+  if (operation == 2 && s.initialised && ps::quick_draw(op, s)) return answer_failed_write(s, op);
+  operate(operation);
 }
 
 }  // namespace blm

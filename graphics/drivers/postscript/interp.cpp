@@ -11,7 +11,10 @@ namespace blm::ps {
 
 namespace {
 
-Point snapped(Point p) { return {snap_tenth(p.x), snap_tenth(p.y)}; }
+Point snapped(Point p) {
+  snap_pair(p.x, p.y);
+  return p;
+}
 
 void recompute_mapping() {
   PsState& s = state();
@@ -367,14 +370,6 @@ void reset_drawing() {
   s.path_state = -1;
 }
 
-void widen_box(float x, float y) {
-  PsState& s = state();
-  s.bx_min = std::min(s.bx_min, x);
-  s.bx_max = std::max(s.bx_max, x);
-  s.by_min = std::min(s.by_min, y);
-  s.by_max = std::max(s.by_max, y);
-}
-
 void end_path() {
   PsState& s = state();
   if (s.n >= 2) {
@@ -411,15 +406,6 @@ void execute() {
   const GraxState& g = grax_state();
   PsState& s = state();
   const std::int32_t w = g.op.word[1];
-  // The bulk of any picture: a draw that goes on along an open line with
-  // room left in the path buffer, as the draw below would take it.
-  if (w == 5 + 16 * 3 && s.fill_mode < 1 && s.pen_up == 0 && s.stroke_pending == 0 && s.n < 100) {
-    s.np = {s.ax * g.op.real(2) + s.bx, s.ay * g.op.real(3) + s.by};
-    s.buf[static_cast<std::size_t>(++s.n)] = snapped(s.np);
-    s.cp = s.np;
-    widen_box(s.np.x, s.np.y);
-    return;
-  }
   const std::int32_t cls = w & 15;
   const std::int32_t sub = (w & 255) >> 4;
   const std::int32_t u = w >> 8;

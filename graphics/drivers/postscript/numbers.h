@@ -33,6 +33,26 @@ inline float snap_tenth(float v) {
   return tenths / 10;
 }
 
+// snap_tenth of X and of Y. Where both lie within a million units of the
+// origin, as on any page, the two go together as a pair of vector lanes:
+// there the tenths fit 32 bits and the product in double holds, so each
+// lane takes the steps of snap_tenth.
+inline void snap_pair(float& x, float& y) {
+  if (!(std::fabs(x) < 1e6f && std::fabs(y) < 1e6f)) {
+    x = snap_tenth(x);
+    y = snap_tenth(y);
+    return;
+  }
+  using Floats2 = float __attribute__((vector_size(8)));
+  using Ints2 = std::int32_t __attribute__((vector_size(8)));
+  using Doubles2 = double __attribute__((vector_size(16)));
+  const Floats2 v = {x, y};
+  const Floats2 tenths = __builtin_convertvector(__builtin_convertvector(10.0f * v + 0.5f, Ints2), Floats2);
+  const Floats2 r = __builtin_convertvector(__builtin_convertvector(tenths, Doubles2) * 0.1, Floats2);
+  x = r[0];
+  y = r[1];
+}
+
 // Room format_real may use behind P.
 inline constexpr std::size_t kRealRoom = 32;
 

@@ -154,7 +154,22 @@ TEST(PostScriptNumbers, SnapToATenth) {
     for (const float v : {edge, -edge}) with_neighbours(values, v);
   std::mt19937 rng(26);
   for (int i = 0; i < 1'000'000; ++i) values.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(rng())));
+  // The edge of the paired form, with neighbours.
+  for (const float v : {1e6f, -1e6f, 999999.94f}) with_neighbours(values, v);
   EXPECT_TRUE(same_snap(values));
+  // In pairs, each value beside its neighbour in the list and beside one
+  // far off the page, so that both forms of the pair are taken.
+  int bad = 0;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    for (const float other : {values[(i + 1) % values.size()], 3e9f}) {
+      float x = values[i], y = other;
+      ps::snap_pair(x, y);
+      if (std::bit_cast<std::uint32_t>(x) != std::bit_cast<std::uint32_t>(snap_oracle(values[i])) ||
+          std::bit_cast<std::uint32_t>(y) != std::bit_cast<std::uint32_t>(snap_oracle(other)))
+        ADD_FAILURE() << "pair " << values[i] << ", " << other << (++bad > 5 ? " (more)" : "");
+      if (bad > 5) return;
+    }
+  }
 }
 
 TEST(PostScriptNumbers, HandPickedValues) {

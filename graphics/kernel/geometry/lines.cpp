@@ -162,12 +162,11 @@ inline void draw_on(GraxState& g, const float* P) {
   for (int i = 0; i < 4; ++i) l.last[i] = P[i];
 }
 
-// The pipeline for the work point of the line state.
-inline void pipeline(GraxState& g) {
+// The pipeline past the plain draw, out of line so that the plain draw keeps
+// a small frame.
+[[gnu::noinline]] void general_path(GraxState& g) {
   LineState& l = g.line;
   float* P = l.wp.data();
-  if (g.geo.active != 0) TRNVEC(P, g.geo.m, P);
-  if (plain_draw(g, P)) return draw_on(g, P);
   l.clip_code = 0;
   if (l.relative > 0) {
     for (int i = 0; i < 4; ++i) P[i] += l.last[i];
@@ -200,6 +199,15 @@ inline void pipeline(GraxState& g) {
   }
   for (int i = 0; i < 4; ++i) l.last[i] = P[i];
   if (l.mode == 0 || l.clip_code > 1) l.pending_move = 1;
+}
+
+// The pipeline for the work point of the line state.
+inline void pipeline(GraxState& g) {
+  LineState& l = g.line;
+  float* P = l.wp.data();
+  if (g.geo.active != 0) TRNVEC(P, g.geo.m, P);
+  if (plain_draw(g, P)) return draw_on(g, P);
+  general_path(g);
 }
 
 }  // namespace

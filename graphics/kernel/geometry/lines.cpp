@@ -7,6 +7,8 @@
 // the next draw.
 #include "graphics/kernel/geometry/lines.h"
 
+#include <cstring>
+
 #include "graphics/kernel/entry.h"
 #include "graphics/kernel/errors.h"
 #include "graphics/kernel/geometry/transform.h"
@@ -55,6 +57,22 @@ inline bool inside(const Geometry& geo, const float* p) {
   bool in = !(p[0] > b[1]) & !(p[0] < b[0]) & !(p[1] < b[2]) & !(p[1] > b[3]);
   if (geo.window_dim != 2) in = in & !(p[2] < b[4]) & !(p[2] > b[5]);
   return in;
+}
+
+// OUTCODE is 0 at A and at B: x and y of both ends against the box in one
+// vector compare, z after it in a 3-D window.
+inline bool both_inside(const Geometry& geo, const float* a, const float* b) {
+  using Floats = float __attribute__((vector_size(16)));
+  using Ints = std::int32_t __attribute__((vector_size(16)));
+  const auto& w = geo.wbound;
+  const Floats p = {a[0], a[1], b[0], b[1]};
+  const Floats lo = {w[0], w[2], w[0], w[2]};
+  const Floats hi = {w[1], w[3], w[1], w[3]};
+  const Ints out = (p > hi) | (p < lo);  // never true for a NaN, as in OUTCODE
+  std::uint64_t half[2];
+  std::memcpy(half, &out, sizeof half);
+  if ((half[0] | half[1]) != 0) return false;
+  return geo.window_dim == 2 || (inside(geo, a) & inside(geo, b));
 }
 
 void clip_edge(const Geometry& geo, float* p, const float* q, std::int32_t code) {
@@ -147,7 +165,7 @@ inline bool plain_draw(const GraxState& g, const float* P) {
   const LineState& l = g.line;
   if (l.relative != 0 || l.mode == 0 || l.mode != l.last_mode || l.pending_move != 0 || g.hidden != 0) return false;
   if (P[3] != 1.0f || l.last[3] != 1.0f) return false;
-  return l.clipping == 0 || (inside(g.geo, l.last.data()) & inside(g.geo, P));
+  return l.clipping == 0 || both_inside(g.geo, l.last.data(), P);
 }
 
 // The general path below for a plain draw, with the decisions it would take

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "control/main/program_seam.h"
+#include "picture/window_state.h"
 
 namespace blm {
 
@@ -146,6 +147,9 @@ struct PickingState {
   std::int32_t item_segment = 0;
   std::int32_t item_colour = 0;
   std::int32_t item_serial = 0;
+  // The open item segment is stored by the device itself, not copied in
+  // from the memory device.
+  bool item_kept = false;
   // Corner of the last boxed label (0 bottom left .. 3 top left).
   std::int32_t box_corner = 0;
   // Output-control value given to the pickable segments below option_done.
@@ -239,12 +243,16 @@ struct PictureState {
   std::array<float, 3> recorded_max{}, recorded_min{};
   std::int32_t recorded_empty = 1;
   std::int32_t recording = 0;
-  std::int32_t registry_records = 0, registry_names = 0;
+  // Names are counted within the segment they are given in (names_segment).
+  std::int32_t registry_records = 0, registry_names = 0, names_segment = 0;
   std::int32_t registry_record = 0, registry_segment = 0;
   std::int32_t item_key_table = 0, name_table = 0, record_table = 0;
   std::int32_t next_segment = 100;
   std::int32_t pick_mode = 1;
   std::int32_t pick_buffer = 0;
+  // The picture buffer made at start-up: every segment a device stores
+  // lands in a buffer, so a segment never begins without one.
+  std::int32_t picture_buffer = 0;
   float panel_char = 0, corner_char = 0;
   std::array<float, 6> corner_x{}, corner_y{};
 
@@ -253,6 +261,9 @@ struct PictureState {
 
   // Picture cycle (cycle.cpp).
   std::array<std::int32_t, 2> hidden_pass{};
+
+  // The picture window's interaction (window_state.h).
+  WindowState window{};
 };
 
 PictureState& picture_state();

@@ -76,7 +76,7 @@ void GDEFLT() {
   DRVTAB();
 }
 
-std::int32_t entry_check(std::int32_t routine, std::int32_t level) {
+std::int32_t ENTCHK(std::int32_t routine, std::int32_t level) {
   GraxState& g = g_state;
   if (g.started == 0) {
     g.started = 1;

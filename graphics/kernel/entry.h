@@ -8,30 +8,13 @@
 
 #include <cstdint>
 
-#include "graphics/kernel/state.h"
-
 namespace blm {
 
 // Called once by program start-up: clears the first-use flags and starts
 // the library.
 void GRAX();
-// ENTCHK beyond its common cases (entry.cpp).
-std::int32_t entry_check(std::int32_t routine, std::int32_t level);
-// 1 = go on, 0 = the caller returns at once. The cases of nearly every call,
-// a started library and a routine that checks nothing or draws into an open
-// segment, are decided inline: the line pipeline enters once a point.
-inline std::int32_t ENTCHK(std::int32_t routine, std::int32_t level) {
-  GraxState& g = grax_state();
-  if (g.started != 0 && (level < 0 || (level == 0 && g.open_segment > 0))) {
-    ErrorBlock& b = g.err.block;
-    ++b.call;
-    b.routine = routine;
-    b.argument = 0;
-    b.number = 0;
-    return 1;
-  }
-  return entry_check(routine, level);
-}
+// 1 = go on, 0 = the caller returns at once.
+std::int32_t ENTCHK(std::int32_t routine, std::int32_t level);
 // Start-up defaults of every item of the state block.
 void GDEFLT();
 

@@ -20,6 +20,20 @@ namespace blm {
 
 namespace {
 
+// ENTCHK(ROUTINE, 0) with its common case inline, as the line pipeline
+// enters once a point: a started library with an open segment.
+inline std::int32_t enter_drawing(GraxState& g, std::int32_t routine) {
+  if (g.started != 0 && g.open_segment > 0) {
+    ErrorBlock& b = g.err.block;
+    ++b.call;
+    b.routine = routine;
+    b.argument = 0;
+    b.number = 0;
+    return 1;
+  }
+  return ENTCHK(routine, 0);
+}
+
 inline void divide(const float* p, float* out) {
   if (p[3] == 1.0f) {
     out[0] = p[0];
@@ -305,8 +319,8 @@ void CLICTL(std::int32_t ion) {
 }
 
 void LINWRK(std::int32_t routine) {
-  if (ENTCHK(routine, 0) == 0) return;
   GraxState& g = grax_state();
+  if (enter_drawing(g, routine) == 0) return;
   LineState& l = g.line;
   if (l.mode < 0 || l.mode > 255) {
     set_argument_number(routine == 106 ? 3 : 4);

@@ -276,7 +276,16 @@ void RDWCBK() {
   if (program_seam().REDISP != nullptr) program_seam().REDISP(1);
 }
 
+namespace {
+bool g_command_failed = false;
+}  // namespace
+
+void note_command_failure() { g_command_failed = true; }
+
+bool command_failed() { return g_command_failed; }
+
 std::int32_t BLMMAI() {
+  g_command_failed = false;
   const ProgramSeam& seam = program_seam();
   std::string tag(10, ' '), description(100, ' '), version(10, ' '), field4(10, ' '),
       field5(100, ' '), date(11, ' ');
@@ -309,7 +318,7 @@ std::int32_t BLMMAI() {
   if (model_file_open()) {
     SAVCTL();
     seam.RELDEV(0);
-    code = last_save_status() == 0 ? 0 : 1;
+    code = last_save_status() == 0 && !g_command_failed ? 0 : 1;
   }
   PRGSTP(text_item(1, 8));
   return code;

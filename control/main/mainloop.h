@@ -62,8 +62,15 @@ RoadEnd unavailable_road(LoopState& loop);
 void report_unavailable(std::string_view function);
 
 // The main program body, run once after BLMINI. Its result is the exit
-// code: 0 after a normal run, 1 when no model file could be opened.
+// code: 0 after a normal run, 1 when no model file could be opened or a
+// command said it could not do what it was asked.
 std::int32_t BLMMAI();
+
+// A command that could not do what it was asked (and has said why) marks
+// the run, so that an unattended run ends with exit code 1.
+void note_command_failure();
+// True when a command of this run has done so.
+bool command_failed();
 
 // The command loop; FLAG must be non-zero (else system error "MS5048").
 // Returns at the end of input or after EXIT.

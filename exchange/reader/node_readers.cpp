@@ -7,6 +7,7 @@
 // file lists values only for the others, in degree-of-freedom order.
 #include "exchange/reader/node_readers.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -175,6 +176,15 @@ void RBNBCD(std::int32_t, std::span<float> data, std::int32_t count, std::int32_
     report(-15, n, -1);
     ok = 0;
     return;
+  }
+  // Codes the model knows: free, fixed, prescribed, dependent, super.
+  for (std::int32_t i = 1; i <= std::max(k, 0) && i <= 6; ++i) {
+    const std::int32_t c = ivalue(data, 2 + static_cast<std::size_t>(i));
+    if (c < 0 || c > 5) {
+      illegal_value("IBOUND", c, -1);
+      ok = 0;
+      return;
+    }
   }
   std::int32_t boundary = NONEPT();
   GNODIP(node, 0, 2, boundary);

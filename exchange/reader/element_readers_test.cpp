@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "exchange/reader/reader_test_support.h"
+#include "modelling/elements/eccentricity.h"
+#include "modelling/elements/geometry.h"
 
 namespace blm::reader_test {
 namespace {
@@ -170,6 +172,24 @@ TEST_F(Elements, LocalAxesWhereTheTypeHasNone) {
   // Types 10 and 40 and the element that does not exist; the missing unit
   // vector is a warning only.
   EXPECT_EQ(times_said("NEAR LINE"), 3);
+}
+
+TEST_F(Elements, BeamWithAnEccentricityOfTheSecondRecordHasLocalAxes) {
+  // "GECC" makes the one kind of eccentricity that only READ makes.
+  read_records(with_nodes(2, {{"GELMNT1", {100, 1, 15, 0, 1, 2}},
+                              {"GECC", {1, 1, 0.5f}},
+                              {"GUNIVEC", {1, 0, 1, 0}},
+                              {"GELREF1", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}}}));
+  ASSERT_EQ(complete_, 1);
+  std::int32_t walk = NONEPT(), status = 0;
+  ZVECUP(walk, status);
+  std::array<float, 27> axes{};
+  std::int32_t nsys = 0, deflt = 0;
+  GLCELM(element_of(100), kTolerance, std::array<float, 3>{}, 0, axes, nsys, deflt, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(nsys, 1);
+  EXPECT_EQ(axes[0], 1.0f) << "along the nodes: that kind has no global offset";
+  EXPECT_EQ(axes[7], 1.0f) << "the unit vector as local z";
 }
 
 TEST_F(Elements, ListRunningPastItsRecordIsRefused) {

@@ -51,7 +51,9 @@ bool select(std::int32_t mode, std::int32_t& count, std::array<std::int32_t, 3>&
 Vec flexible_direction(std::int32_t element, std::string_view routine) {
   Vec p1{}, p2{};
   std::int32_t status = 0;
-  ELENDP(element, 0, p1, p2, status);
+  float tol = 0.0f;
+  GETR(202, tol);
+  flexible_ends(element, tol, p1, p2, status);
   if (status != 0) {
     MSGPUT("END POINTS OF A BEAM CANNOT BE FORMED");
     MSGSYS(routine);

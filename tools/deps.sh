@@ -6,6 +6,9 @@ need=()
 [ -f /usr/include/png.h ] || need+=(libpng-dev)
 [ -f /usr/include/sqlite3.h ] || need+=(libsqlite3-dev)
 [ -d /usr/include/benchmark ] || need+=(libbenchmark-dev)
+# clang with the libFuzzer runtime, for the fuzz targets (tools/fuzz.sh).
+command -v clang++ >/dev/null || need+=(clang)
+ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-14-dev)
 if [ ${#need[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"

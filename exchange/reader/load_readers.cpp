@@ -70,7 +70,11 @@ bool within(std::int64_t first, std::int64_t n, std::int32_t count) {
 void RNLOAD(std::int32_t, std::int32_t code, std::span<float> data, std::int32_t count,
             std::int32_t& ok, std::int32_t& status) {
   if (code == kPassedOver) return;
-  const std::int32_t lc = ivalue(data, 1);
+  std::int32_t lc = 0;
+  if (!reader::record_number(data, 1, "LCASE", 2, lc)) {
+    ok = 0;
+    return;
+  }
   const std::int32_t n = ivalue(data, 5);
   const std::int32_t per_part = ivalue(data, 6);
   std::int32_t node = NONEPT();
@@ -126,7 +130,11 @@ void RELOAD(std::int32_t, std::int32_t code, std::span<float> data, std::int32_t
             std::int32_t& ok, std::int32_t& status) {
   if (code == kPassedOver) return;
   if (code < kBeuslo || code > kBeiste) MSGSYS("RELOAD");
-  const std::int32_t lc = ivalue(data, 1);
+  std::int32_t lc = 0;
+  if (!reader::record_number(data, 1, "LCASE", 2, lc)) {
+    ok = 0;
+    return;
+  }
   std::int32_t element = NONEPT();
   GSQEL(ivalue(data, 5), element);
   if (element == NONEPT()) {

@@ -148,7 +148,11 @@ void RMAT(std::int32_t, std::string_view name, std::span<float> data, std::int32
     ok = 0;
     return;
   }
-  const std::int32_t m = ivalue(area, 1);
+  std::int32_t m = 0;
+  if (!reader::record_number(area, 1, "MATNO", 1, m)) {
+    ok = 0;
+    return;
+  }
   std::int32_t existing = NONEPT();
   GIPMAT(m, existing);
   if (existing != NONEPT()) {

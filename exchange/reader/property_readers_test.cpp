@@ -75,6 +75,24 @@ TEST_F(Properties, SectionNumberGivenTwiceIsRefused) {
   EXPECT_EQ(complete_, 0);
 }
 
+TEST_F(Properties, NumberBeyondWhatARealHoldsExactlyIsRefused) {
+  // Found by the fuzz target: a section number of 1e15 reached the model
+  // database as the largest 32-bit number, and the next record's key ran
+  // over.
+  read_records(file_of({{"GPIPE", {1.0e15f, 0.5f, 0.02f, 0, 0, 0}},
+                        {"GBEAMG", gbeamg(1)},
+                        {"GECCEN", {-3.0e7f, 0, 0, 1}},
+                        {"MISOSEL", {1.0e38f, 1, 1, 1, 1, 1}},
+                        {"BGRAV", {2.0e9f, 0, 0, 1, 0, 0, -9.81f}},
+                        {"GNODE", {1.0e10f, 1, 6, 123456}}}));
+  EXPECT_TRUE(said("ILLEGAL VALUE OF: ISECT   =      2147483647"));
+  EXPECT_TRUE(said("ILLEGAL VALUE OF: IECC    =       -30000000"));
+  EXPECT_TRUE(said("ILLEGAL VALUE OF: NODEX   =      2147483647"));
+  EXPECT_EQ(times_said("NEAR LINE"), 5);
+  EXPECT_EQ(section_of(1).kind, 1);
+  EXPECT_EQ(node_count(), 0);
+}
+
 TEST_F(Properties, EccentricitiesOfBothRecords) {
   read_records(file_of({{"GECCEN", {1, 0.1f, 0.2f, 0.3f}},
                         {"GECC", {2, 1, 0.5f}},

@@ -79,6 +79,22 @@ class RecordCursor {
   std::int32_t& status_;
 };
 
+// Numbers that name a record are whole numbers that a 32-bit real holds
+// exactly: at most 2^24 in size. A larger one is no number a writer wrote,
+// and the model database cannot take numbers near the 32-bit limit.
+inline constexpr float kLargestNumber = 16777216.0f;
+
+// Value K as such a number into N; false after message -18 naming WHAT (at
+// SEVERITY) when it is not one.
+inline bool record_number(std::span<const float> data, std::size_t k, std::string_view what,
+                          std::int32_t severity, std::int32_t& n) {
+  const float v = value(data, k);
+  n = nearest_int(v);
+  if (v >= -kLargestNumber && v <= kLargestNumber) return true;
+  illegal_value(what, n, severity);
+  return false;
+}
+
 // Message -33 "<what> NUMBER <number> DOES NOT EXSIST".
 inline void missing(std::string_view what, std::int32_t number, std::int32_t severity) {
   REAMSG(-33);

@@ -1,8 +1,11 @@
 // Program entry of belmokar: the subsystems above program control put in
 // their command handlers, then the words of the command line become the
 // program's command line, and the program runs until ENDRUN ends it.
+#include "control/main/program_seam.h"
 #include "control/main/startup.h"
 #include "exchange/install.h"
+#include "graphics/drivers/drivers.h"
+#include "graphics/kernel/entry.h"
 #include "jacket/install.h"
 #include "modelling/install.h"
 #include "reports/install.h"
@@ -12,6 +15,10 @@ int main(int argc, char** argv) {
   blm::install_jacket();
   blm::install_exchange();
   blm::install_reports();
+  blm::ProgramSeam graphics;
+  graphics.GRAX = blm::GRAX;
+  graphics.graxdum_ident = blm::GRXDUM;
+  blm::install_program_seam(graphics);
   const std::string command_line = blm::JoinCommandLine(argc, argv);
   return blm::ProgramEntry(0, 0, command_line, 1);
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/modelfile.h"
 #include "control/main/startup.h"
 #include "control/main/windup.h"
@@ -109,8 +110,8 @@ class Harness {
     set_up_record_layouts(true);
     std::string owner(10, ' ');
     std::int32_t unit = 0, backup = 0, version = 0, status = 0;
-    GETI(108, unit);
-    GETI(109, backup);
+    GETI(ctl::kModelFileUnit, unit);
+    GETI(ctl::kBackupFileUnit, backup);
     NPGFIL(unit, backup, 0, owner, version, status);
     if (status == 0) CURSEL(1, 1, status);
     if (status != 0) std::abort();

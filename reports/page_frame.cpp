@@ -13,6 +13,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "runtime/messages/messages.h"
@@ -46,10 +47,10 @@ std::string char_item(std::int32_t code, std::size_t length) {
 // over the placeholders of the template.
 std::string main_heading_line() {
   std::string line = "PROGRAM: SSSSSSSS PPPPPPPP VV.V-VV DD-MMM-YYYY";
-  pad::put_at(line, 10, char_item(91, 8));
-  pad::put_at(line, 19, char_item(1, 8));
-  pad::put_at(line, 28, char_item(25, 7));
-  pad::put_at(line, 36, char_item(26, 11));
+  pad::put_at(line, 10, char_item(ctl::kSuiteName, 8));
+  pad::put_at(line, 19, char_item(ctl::kProgramName, 8));
+  pad::put_at(line, 28, char_item(ctl::kProgramVersion, 7));
+  pad::put_at(line, 36, char_item(ctl::kProgramDate, 11));
   return line;
 }
 
@@ -104,13 +105,13 @@ void reset_reports_state() { state_block() = ReportsState{}; }
 
 void PRTHDG(std::int32_t screen) {
   if (screen != 0) {
-    INIPAG(int_item(137), int_item(138), 1, 0);
-    INIUNI(int_item(102));
+    INIPAG(int_item(ctl::kScreenPageLength), int_item(ctl::kScreenLineWidth), 1, 0);
+    INIUNI(int_item(ctl::kOutputUnit));
     MAIHDG({}, 0, 0);
     return;
   }
-  INIPAG(int_item(139), int_item(140), 1, 0);
-  INIUNI(int_item(103));
+  INIPAG(int_item(ctl::kFilePageLength), int_item(ctl::kFileLineWidth), 1, 0);
+  INIUNI(int_item(ctl::kPrintFileUnit));
   const std::string heading[1] = {main_heading_line()};
   MAIHDG(heading, 1, 0);
 }

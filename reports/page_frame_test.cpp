@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "reports/report_test_support.h"
 #include "runtime/messages/messages.h"
 #include "runtime/print/print.h"
@@ -132,8 +133,8 @@ TEST_F(PageFrameTest, GroupThatDoesNotFitAsksBeforeItAndZeroLinesAlwaysAsk) {
 TEST_F(PageFrameTest, PrintFilePagesCarryAllHeadingsAndNumbersRunOn) {
   model_lines({});
   std::string version(7, ' '), date(11, ' ');
-  GETC(25, version);
-  GETC(26, date);
+  GETC(ctl::kProgramVersion, version);
+  GETC(ctl::kProgramDate, date);
   const std::vector<std::string> lines = to_print_file([] {
     rows_table(0, 50);
     rows_table(0, 1);

@@ -16,6 +16,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/mainloop.h"
 #include "control/main/startup.h"
 #include "control/vocab/vocab.h"
@@ -122,7 +123,7 @@ struct Command {
 };
 
 void set_decimals(Command& c) {
-  c.letter = char_item(28, 1);
+  c.letter = char_item(ctl::kNumberFormat, 1);
   const bool fixed = c.letter == "F";
   c.d1 = fixed ? 6 : 7;
   c.d2 = fixed ? 4 : 7;
@@ -131,15 +132,15 @@ void set_decimals(Command& c) {
 
 // Opens the print file; false after reporting a failure.
 bool open_print_file(Command& c) {
-  c.unit = int_item(103);
+  c.unit = int_item(ctl::kPrintFileUnit);
   std::string prefix, name, extension, status_text;
-  if (int_item(143) == 0) {
-    name = char_item(6, 40);
+  if (int_item(ctl::kPrintFileKind) == 0) {
+    name = char_item(ctl::kLinePrinterFile, 40);
     status_text = "UNKNOWN";
   } else {
-    prefix = char_item(4, 40);
-    name = char_item(5, 40);
-    extension = char_item(13, 10);
+    prefix = char_item(ctl::kFilePrefix, 40);
+    name = char_item(ctl::kPrintFileName, 40);
+    extension = char_item(ctl::kPrintExtension, 10);
     status_text = command_state().print_file_started == 0 ? "NEW" : "APPEND";
   }
   FILHOK("PUT-IDENT", "BELMOKAR-PRINT", prefix, name);
@@ -163,7 +164,7 @@ void write_banner(const Command& c) {
   std::string tag(8, ' '), description(40, ' '), version(7, ' '), text4(1, ' '), text5(1, ' '),
       date(11, ' ');
   BLMIDN(tag, description, version, text4, text5, date);
-  PRGBAN(int_item(103), tag, description, version, text4, text5, date, " ");
+  PRGBAN(int_item(ctl::kPrintFileUnit), tag, description, version, text4, text5, date, " ");
   command_state().print_file_started = 1;
 }
 
@@ -235,7 +236,8 @@ Next all_load_tables(Command& c, std::int32_t flag) {
 // ---- the answers ---------------------------------------------------------------
 
 Next print_all(Command& c) {
-  CPYFIL(c.unit, int_item(120), char_item(3, 8), char_item(1, 8), char_item(19, 4));
+  CPYFIL(c.unit, int_item(ctl::kTextFileUnit), char_item(ctl::kTextFileDirectory, 8),
+         char_item(ctl::kProgramName, 8), char_item(ctl::kTextFileExtension, 4));
   const Printouts& p = printouts();
   const std::array<float, 12> frame{};
   run(p.PRISTA, "PRINT STATUS", 2, 0, c.page, c.letter, c.d2, 0, 0);
@@ -244,7 +246,7 @@ Next print_all(Command& c) {
   if (aborted()) return Next::Stop;
   PRINDM(3, 0, c.page, c.letter, c.d1, 0, 0);
   if (aborted()) return Next::Stop;
-  PRINDB(int_item(144), 0, c.page, 0, 0);
+  PRINDB(int_item(ctl::kBoundaryTableForm), 0, c.page, 0, 0);
   if (aborted()) return Next::Stop;
   PRINDL(3, 0, c.page, "F", 3, 0, 0);
   if (aborted()) return Next::Stop;
@@ -304,7 +306,9 @@ Next print_nodes(Command& c) {
     switch (answer) {
       case 1: PRINDC(3, c.screen, c.page, c.letter, c.d1, 1, 1, 0, frame); break;
       case 2: PRINDM(3, c.screen, c.page, c.letter, c.d1, 1, 1); break;
-      case 3: PRINDB(int_item(144), c.screen, c.page, 1, 1); break;
+      case 3:
+        PRINDB(int_item(ctl::kBoundaryTableForm), c.screen, c.page, 1, 1);
+        break;
       case 4: PRINDL(3, c.screen, c.page, "F", 3, 1, 1); break;
       case 5: PRIIC2(3, c.screen, c.page, c.letter, c.d1, 1, 1); break;
       default: MSGSYS("PRINT ");
@@ -549,8 +553,8 @@ void PRINT() {
   std::int32_t picture = 0;
   PICSTA(picture);
   Command c;
-  c.tol202 = real_item(202);
-  c.tol204 = real_item(204);
+  c.tol202 = real_item(ctl::kUnitVectorTolerance);
+  c.tol204 = real_item(ctl::kAngleTolerance);
   std::int32_t elements = 0, nodes = 0, entries = 0;
   NUMEL(elements);
   NUMNOD(nodes, entries);
@@ -561,8 +565,8 @@ void PRINT() {
   for (;;) {
     const std::int32_t answer = ask(-111, 17);
     if (aborted() || answer == kEnd) break;
-    c.screen = int_item(142) != 0 && answer != kAll ? 1 : 0;
-    c.page = int_item(c.screen != 0 ? 137 : 139);
+    c.screen = int_item(ctl::kPrintDestination) != 0 && answer != kAll ? 1 : 0;
+    c.page = int_item(c.screen != 0 ? ctl::kScreenPageLength : ctl::kFilePageLength);
     if (c.screen == 0 && !c.file_open && !open_print_file(c)) {
       CMDEND();
       continue;

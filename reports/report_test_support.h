@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "modelling/elements/elem_test_support.h"
 #include "reports/page_frame.h"
 #include "runtime/print/print.h"
@@ -87,7 +88,7 @@ class ReportTest : public elem_test::ElementTest {
   // blanks removed.
   std::vector<std::string> to_print_file(const std::function<void()>& body) {
     std::int32_t unit = 0, status = 0;
-    GETI(103, unit);
+    GETI(ctl::kPrintFileUnit, unit);
     OPNPRT(unit, "", "P", ".LIS", "NEW", status);
     EXPECT_EQ(status, 0);
     PRTHDG(0);

@@ -9,6 +9,7 @@
 #include <array>
 #include <string_view>
 
+#include "control/main/ctlcodes.h"
 #include "control/vocab/vocab.h"
 #include "runtime/callif/callif.h"
 #include "runtime/messages/messages.h"
@@ -181,13 +182,13 @@ void PUTC(std::int32_t CODE, std::string_view TEXT) {
 
 float CORTOL() {
   float v = 0.0f;
-  GETR(201, v);
+  GETR(ctl::kCoordinateTolerance, v);
   return v;
 }
 
 float CTLR25() {
   float v = 0.0f;
-  GETR(225, v);
+  GETR(ctl::kTubeTolerance, v);
   return v;
 }
 

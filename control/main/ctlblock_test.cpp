@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/vocab/test_support.h"
 #include "runtime/callif/callif.h"
 #include "runtime/messages/messages.h"
@@ -108,52 +109,52 @@ TEST_F(ControlBlock, DefaultsAndLengthsOfTheCharacterItems) {
 }
 
 TEST_F(ControlBlock, CharacterItemsAreCutOrPaddedBothWays) {
-  EXPECT_EQ(getc(8, 20), "BELMOKAR            ");
-  PUTC(8, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
-  EXPECT_EQ(getc(8, 20), "ABCDEFGHIJKLMNOPQRST");
-  PUTC(5, "MODEL-0001");
-  EXPECT_EQ(getc(5, 40), "MODEL-0001" + std::string(30, ' '));
-  EXPECT_EQ(getc(5, 3), "MOD");
-  EXPECT_EQ(getc(1, 0), "");
+  EXPECT_EQ(getc(ctl::kModelFileName, 20), "BELMOKAR            ");
+  PUTC(ctl::kModelFileName, "ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+  EXPECT_EQ(getc(ctl::kModelFileName, 20), "ABCDEFGHIJKLMNOPQRST");
+  PUTC(ctl::kPrintFileName, "MODEL-0001");
+  EXPECT_EQ(getc(ctl::kPrintFileName, 40), "MODEL-0001" + std::string(30, ' '));
+  EXPECT_EQ(getc(ctl::kPrintFileName, 3), "MOD");
+  EXPECT_EQ(getc(ctl::kProgramName, 0), "");
 }
 
 TEST_F(ControlBlock, WritersChangeOnlyTheirItem) {
-  PUTI(162, 2);
-  PUTI(161, 4711);
-  PUTR(201, 0.5f);
-  PUTR(233, -3.25f);
-  EXPECT_EQ(geti(162), 2);
-  EXPECT_EQ(geti(161), 4711);
-  EXPECT_EQ(geti(163), 2);
-  EXPECT_EQ(getr(201), 0.5f);
+  PUTI(ctl::kNumbering, 2);
+  PUTI(ctl::kDefaultMaterial, 4711);
+  PUTR(ctl::kCoordinateTolerance, 0.5f);
+  PUTR(ctl::kSoilProfileY, -3.25f);
+  EXPECT_EQ(geti(ctl::kNumbering), 2);
+  EXPECT_EQ(geti(ctl::kDefaultMaterial), 4711);
+  EXPECT_EQ(geti(ctl::kLoadPresentation), 2);
+  EXPECT_EQ(getr(ctl::kCoordinateTolerance), 0.5f);
   EXPECT_EQ(CORTOL(), 0.5f);
-  EXPECT_EQ(getr(233), -3.25f);
-  EXPECT_EQ(getr(232), 0.0f);
-  PUTR(225, 0.125f);
+  EXPECT_EQ(getr(ctl::kSoilProfileY), -3.25f);
+  EXPECT_EQ(getr(ctl::kSoilProfileX), 0.0f);
+  PUTR(ctl::kTubeTolerance, 0.125f);
   EXPECT_EQ(CTLR25(), 0.125f);
 }
 
 TEST_F(ControlBlock, DefaultsAgainKeepTheModelItemsAndMemberCounter) {
   // As SET MODEL-FILE runs it: settings go back, the kept items stay.
-  PUTI(142, 0);
-  PUTI(159, 1);
-  PUTI(160, 33);
-  PUTI(161, 44);
-  PUTI(162, 2);
-  PUTR(201, 9.0f);
-  PUTC(8, "OTHER");
+  PUTI(ctl::kPrintDestination, 0);
+  PUTI(ctl::kPlotColour, 1);
+  PUTI(ctl::kDefaultSection, 33);
+  PUTI(ctl::kDefaultMaterial, 44);
+  PUTI(ctl::kNumbering, 2);
+  PUTR(ctl::kCoordinateTolerance, 9.0f);
+  PUTC(ctl::kModelFileName, "OTHER");
   CommandState& s = command_state();
   s.member_counter = 17;
   s.next_node = 500;
   s.load_case = 9;
   CTLDEF();
-  EXPECT_EQ(geti(142), 1);
-  EXPECT_EQ(geti(159), 1);
-  EXPECT_EQ(geti(160), 33);
-  EXPECT_EQ(geti(161), 44);
-  EXPECT_EQ(geti(162), 2);
-  EXPECT_EQ(getr(201), 0.1f);
-  EXPECT_EQ(getc(8, 8), "BELMOKAR");
+  EXPECT_EQ(geti(ctl::kPrintDestination), 1);
+  EXPECT_EQ(geti(ctl::kPlotColour), 1);
+  EXPECT_EQ(geti(ctl::kDefaultSection), 33);
+  EXPECT_EQ(geti(ctl::kDefaultMaterial), 44);
+  EXPECT_EQ(geti(ctl::kNumbering), 2);
+  EXPECT_EQ(getr(ctl::kCoordinateTolerance), 0.1f);
+  EXPECT_EQ(getc(ctl::kModelFileName, 8), "BELMOKAR");
   EXPECT_EQ(s.member_counter, 17);
   EXPECT_EQ(s.next_node, 1);
   EXPECT_EQ(s.load_case, 1);
@@ -183,21 +184,21 @@ TEST_F(ControlBlock, DefaultsOfTheCommandStateArea) {
 }
 
 TEST_F(ControlBlock, DisplayDeviceComesFromThePictureModule) {
-  EXPECT_EQ(geti(110), 0);
+  EXPECT_EQ(geti(ctl::kDisplayDevice), 0);
   set_display_default_hook([] { return 72; });
   CTLDEF();
-  EXPECT_EQ(geti(110), 72);
-  PUTI(110, 172);
-  EXPECT_EQ(geti(110), 172);
+  EXPECT_EQ(geti(ctl::kDisplayDevice), 72);
+  PUTI(ctl::kDisplayDevice, 172);
+  EXPECT_EQ(geti(ctl::kDisplayDevice), 172);
 }
 
 TEST_F(ControlBlock, LowerLayersReadTheBlockThroughTheSeam) {
-  PUTR(201, 0.25f);
+  PUTR(ctl::kCoordinateTolerance, 0.25f);
   EXPECT_EQ(control_seam().CORTOL(), 0.25f);
   std::string name;
-  control_seam().GETC(1, name, 9);
+  control_seam().GETC(ctl::kProgramName, name, 9);
   EXPECT_EQ(name, "BELMOKAR ");
-  control_seam().GETC(92, name, 4);
+  control_seam().GETC(ctl::kProgramId, name, 4);
   EXPECT_EQ(name, "QY50");
 }
 

@@ -18,6 +18,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/ctlvalues.h"
 #include "control/main/modelfile.h"
 #include "control/main/modelnumbers.h"
@@ -65,18 +66,18 @@ constexpr std::array<CommandInfo, kCommandCount> kCommands = {{
     {"COPY", kAlways, 1},
     {"CHANGE", kAlways, 1},
     {"RENUMBER", kAlways, 0},
-    {"PRINT", 165, 0},
-    {"DISPLAY", 164, 2},
-    {"LABEL", 164, 0},
-    {"ROTATE", 164, 0},
-    {"ZOOM", 164, 0},
-    {"PLOT", 164, 0},
+    {"PRINT", ctl::kJournalPrint, 0},
+    {"DISPLAY", ctl::kJournalGraphics, 2},
+    {"LABEL", ctl::kJournalGraphics, 0},
+    {"ROTATE", ctl::kJournalGraphics, 0},
+    {"ZOOM", ctl::kJournalGraphics, 0},
+    {"PLOT", ctl::kJournalGraphics, 0},
     {"READ", kNever, 1},
     {"WRITE", kNever, 0},
     {"SET", kAlways, 0},
     {"ALIGN", kAlways, 0},
-    {"RE-DISPLAY", 164, 0},
-    {"ADD-DISPLAY", 164, 0},
+    {"RE-DISPLAY", ctl::kJournalGraphics, 0},
+    {"ADD-DISPLAY", ctl::kJournalGraphics, 0},
     {"SPLIT", kAlways, 1},
     {"CREATE", kAlways, 1},
     {"ASSIGN", kAlways, 1},
@@ -104,7 +105,7 @@ RoadEnd set_road(LoopState& loop) {
 }
 
 RoadEnd hash_road(LoopState&) {
-  DONEXT(int_item(104));
+  DONEXT(int_item(ctl::kCommandFileUnit));
   return RoadEnd::E;
 }
 
@@ -229,7 +230,7 @@ void MS5048(std::int32_t FLAG) {
     } else if (picture_rule == 2) {
       loop.picture_shown = 1;
     }
-    if (int_item(169) == 1) NUMUPD();
+    if (int_item(ctl::kNextFreeNumbers) == 1) NUMUPD();
     if (index == kCommandExit) {
       exit_steps();
       return;
@@ -298,8 +299,10 @@ std::int32_t BLMMAI() {
   std::int32_t started = 0;
   PRGSTA(tag, description, version, field4, field5, date, header, started);
 
-  CPYFIL(int_item(102), int_item(120), text_item(3, 8), text_item(1, 10), text_item(19, 4));
-  seam.PWDHND(text_item(1, 10), version);
+  CPYFIL(int_item(ctl::kOutputUnit), int_item(ctl::kTextFileUnit),
+         text_item(ctl::kTextFileDirectory, 8), text_item(ctl::kProgramName, 10),
+         text_item(ctl::kTextFileExtension, 4));
+  seam.PWDHND(text_item(ctl::kProgramName, 10), version);
   seam.RDWBUT(RDWCBK);
   seam.PRTBUT(seam.PICKIN);
   QCKCMD();
@@ -320,7 +323,7 @@ std::int32_t BLMMAI() {
     seam.RELDEV(0);
     code = last_save_status() == 0 && !g_command_failed ? 0 : 1;
   }
-  PRGSTP(text_item(1, 8));
+  PRGSTP(text_item(ctl::kProgramName, 8));
   return code;
 }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "control/main/ctlcodes.h"
 #include "control/main/program_test_support.h"
 
 namespace blm {
@@ -90,7 +91,7 @@ TEST_F(LoopTest, JournalRulesPerCommand) {
 
 TEST_F(LoopTest, AbbreviatedWordsAreJournalledInFull) {
   run({"SET C-T 0.5", "END", "EXIT"});
-  EXPECT_FLOAT_EQ(real_item(201), 0.5f);
+  EXPECT_FLOAT_EQ(real_item(ctl::kCoordinateTolerance), 0.5f);
   EXPECT_EQ(journal(), (std::vector<std::string>{" SET COORDINATE-TOLERANCE 0.5", " END"}));
 }
 
@@ -215,7 +216,7 @@ TEST_F(LoopTest, PickInterfaceWithoutAPictureWindowReadsLines) {
   ASSERT_EQ(open_model(), 0);
   MS5048(1);
   EXPECT_TRUE(has_line(out_lines(), "INTERFACE=PICK: NO PICTURE WINDOW IN THIS BUILD"));
-  EXPECT_FLOAT_EQ(real_item(201), 0.5f);
+  EXPECT_FLOAT_EQ(real_item(ctl::kCoordinateTolerance), 0.5f);
 }
 
 TEST_F(LoopTest, TerminationRequestEndsTheLoopBeforeTheNextCommand) {
@@ -225,7 +226,7 @@ TEST_F(LoopTest, TerminationRequestEndsTheLoopBeforeTheNextCommand) {
   install_termination_handlers();
   request_termination(SIGTERM);
   MS5048(1);
-  EXPECT_FLOAT_EQ(real_item(201), 0.1f);
+  EXPECT_FLOAT_EQ(real_item(ctl::kCoordinateTolerance), 0.1f);
   EXPECT_TRUE(journal().empty());
   clear_termination_request();
 }

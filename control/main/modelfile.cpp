@@ -20,6 +20,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/ctlvalues.h"
 #include "control/main/modelnumbers.h"
 #include "control/main/program_seam.h"
@@ -73,16 +74,16 @@ void report_open_failure(std::string_view kind, std::string_view prefix, std::st
 
 // The model file's unit closed and its pages dropped from the pool.
 void close_model_unit() {
-  const std::int32_t unit = int_item(108);
+  const std::int32_t unit = int_item(ctl::kModelFileUnit);
   CLSFIL(unit, -1);
   std::int32_t status = 0;
   CLSIFV(unit, status);
-  PUTI(108, unit);
+  PUTI(ctl::kModelFileUnit, unit);
 }
 
 void close_log(std::int32_t trailer) {
   std::int32_t status = trailer;
-  CLSJNL(int_item(105), status);
+  CLSJNL(int_item(ctl::kCommandLogUnit), status);
 }
 
 bool file_exists(const std::string& name) {
@@ -151,21 +152,31 @@ struct SlotReader {
 };
 
 // Integer items kept in slots 35 to 39, and real items with their slots.
-constexpr std::array<std::int32_t, 5> kSavedIntegers = {160, 161, 162, 168, 169};
-constexpr std::array<std::int32_t, 4> kToleranceItems = {201, 202, 203, 204};
-constexpr std::array<std::int32_t, 5> kGapItems = {221, 222, 223, 224, 225};
-constexpr std::array<std::int32_t, 4> kCanStubItems = {228, 229, 230, 231};
+constexpr std::array<std::int32_t, 5> kSavedIntegers = {ctl::kDefaultSection, ctl::kDefaultMaterial,
+                                                        ctl::kNumbering, ctl::kLinearDependencyMode,
+                                                        ctl::kNextFreeNumbers};
+constexpr std::array<std::int32_t, 4> kToleranceItems = {
+    ctl::kCoordinateTolerance, ctl::kUnitVectorTolerance, ctl::kFootprintTolerance,
+    ctl::kAngleTolerance};
+constexpr std::array<std::int32_t, 5> kGapItems = {
+    ctl::kZeroGap, ctl::kLegalGap, ctl::kGapDisplayLimit, ctl::kModelKeptReal, ctl::kTubeTolerance};
+constexpr std::array<std::int32_t, 4> kCanStubItems = {ctl::kCanLengthFactor, ctl::kMinCanLength,
+                                                       ctl::kStubLengthFactor, ctl::kMinStubLength};
 // Real items that follow picture reals 1, 8, 9, 10 and 11.
 constexpr std::array<std::array<std::int32_t, 2>, 5> kPictureSizes = {
-    {{1, 211}, {8, 212}, {9, 216}, {10, 217}, {11, 218}}};
+    {{1, ctl::kNodeSymbolSize},
+     {8, ctl::kNodeNumberSize},
+     {9, ctl::kElementNumberSize},
+     {10, ctl::kSectionNumberSize},
+     {11, ctl::kMaterialNumberSize}}};
 
 // Every control value a model file keeps, except the two counts, into its
 // slots: what SAVCTL writes at the end of a run and a new file receives
 // at its opening.
 void write_control_values(SlotWriter& w) {
-  w.integer(3, int_item(150));
-  w.integer(4, int_item(151));
-  w.integer(5, int_item(152));
+  w.integer(3, int_item(ctl::kElementLoadDistance));
+  w.integer(4, int_item(ctl::kModelKeptInteger));
+  w.integer(5, int_item(ctl::kWriteMode));
   w.integer(6, program_seam().IGDEV());
   for (std::int32_t i = 0; i < 25; ++i) w.integer(10 + i, picture().ints[static_cast<std::size_t>(i)]);
   for (std::size_t i = 0; i < kSavedIntegers.size(); ++i)
@@ -183,9 +194,9 @@ void write_control_values(SlotWriter& w) {
 // the picture sizes taken from the real items, then every control value.
 std::int32_t start_new_model(std::int32_t supno) {
   const std::int32_t none = NONEPT();
-  PUTI(160, none);
-  PUTI(161, none);
-  PUTI(162, 1);
+  PUTI(ctl::kDefaultSection, none);
+  PUTI(ctl::kDefaultMaterial, none);
+  PUTI(ctl::kNumbering, 1);
   for (const auto& [picture_real, item] : kPictureSizes)
     picture().reals[static_cast<std::size_t>(picture_real - 1)] = real_item(item);
   SlotWriter w;
@@ -225,9 +236,9 @@ std::int32_t restore_old_model(std::int32_t& supno) {
   if (r.status != 0) return r.status;
 
   // Nothing is taken over unless every slot could be read.
-  PUTI(150, items[0]);
-  PUTI(151, items[1]);
-  PUTI(152, items[2]);
+  PUTI(ctl::kElementLoadDistance, items[0]);
+  PUTI(ctl::kModelKeptInteger, items[1]);
+  PUTI(ctl::kWriteMode, items[2]);
   if (state().first_opening == 0) {
     program_seam().ACTDEV(device);
   } else {
@@ -264,7 +275,7 @@ std::int32_t restore_old_model(std::int32_t& supno) {
 // WRITE-SUPERELEMENT at start-up, or asked in READ mode. False when the
 // opening gives up; ABORTED when the question was abandoned.
 bool new_super_element(std::int32_t mode, std::int32_t& supno, bool& aborted) {
-  const std::int32_t bound = int_item(118);
+  const std::int32_t bound = int_item(ctl::kLargestNumber);
   aborted = false;
   if (mode == 1) {
     std::int32_t value = 0;
@@ -311,7 +322,7 @@ bool new_super_element(std::int32_t mode, std::int32_t& supno, bool& aborted) {
 // The name of the interface file of super element SUPNO: item 7 with the
 // number appended directly behind its last non-blank character.
 std::string interface_name(std::int32_t supno) {
-  std::string name(trimmed(text_item(7, 40)));
+  std::string name(trimmed(text_item(ctl::kInterfaceStem, 40)));
   name += std::to_string(supno);
   return name;
 }
@@ -333,15 +344,16 @@ void set_eye_direction() {
 }  // namespace
 
 void set_up_record_layouts(bool data_types) {
-  const std::string program = text_item(92, 9);
-  NCMINI(program, int_item(134), 100, 100, int_item(131), int_item(132), int_item(125));
+  const std::string program = text_item(ctl::kProgramId, 9);
+  NCMINI(program, int_item(ctl::kModelFileVersion), 100, 100, int_item(ctl::kLayoutFirst),
+         int_item(ctl::kLayoutSecond), int_item(ctl::kIntBytes));
   if (!data_types) return;
-  const std::int32_t p131 = int_item(131);
-  const std::int32_t p132 = int_item(132);
+  const std::int32_t p131 = int_item(ctl::kLayoutFirst);
+  const std::int32_t p132 = int_item(ctl::kLayoutSecond);
   NCMBND(program, p131, p132);
   NCMDEP(program, p131, p132);
   NCMECC(program, p131, p132);
-  NCMEL(program, p131, p132, int_item(118));
+  NCMEL(program, p131, p132, int_item(ctl::kLargestNumber));
   NCMHNG(program, p131, p132);
   NCMLOD(program, p131, p132);
   NCMMAT(program, p131, p132);
@@ -363,8 +375,8 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
   IERR = 0;
   for (;;) {
     std::string status = fitted_text(MODE == 1 ? "OLD" : "NO-PROMPT", 9);
-    std::string prefix = text_item(4, 40);
-    std::string name = text_item(8, 40);
+    std::string prefix = text_item(ctl::kFilePrefix, 40);
+    std::string name = text_item(ctl::kModelFileName, 40);
     std::int32_t given = 0;
     std::int32_t prompt_status = 0;
     DBFPRM(std::string(20, ' '), prefix, name, status, given, prompt_status);
@@ -387,37 +399,39 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
       return true;
     };
 
-    PUTC(4, prefix);
-    PUTC(35, prefix);
-    PUTC(8, name);
-    PUTC(5, name);
-    PUTC(36, name);
+    PUTC(ctl::kFilePrefix, prefix);
+    PUTC(ctl::kPlotFilePrefix, prefix);
+    PUTC(ctl::kModelFileName, name);
+    PUTC(ctl::kPrintFileName, name);
+    PUTC(ctl::kPlotFileName, name);
 
-    std::int32_t unit = int_item(108);
+    std::int32_t unit = int_item(ctl::kModelFileUnit);
     std::int32_t io = 0;
     st.new_model.clear();
     st.new_log.clear();
     std::string model_name(90, ' ');
-    BLDFNM(prefix, name, text_item(15, 10), model_name);
+    BLDFNM(prefix, name, text_item(ctl::kModelExtension, 10), model_name);
     const bool model_existed = file_exists(std::string(trimmed(model_name)));
-    OPNDIR(unit, prefix, name, text_item(15, 10), status, int_item(133), io);
+    OPNDIR(unit, prefix, name, text_item(ctl::kModelExtension, 10), status,
+           int_item(ctl::kRecordLength), io);
     if (io != 0) {
-      report_open_failure("MODEL", prefix, name, text_item(15, 10), io);
+      report_open_failure("MODEL", prefix, name, text_item(ctl::kModelExtension, 10), io);
       CMDEND();
       if (retry_or_give_up(io)) continue;
       return;
     }
-    PUTI(108, unit);
+    PUTI(ctl::kModelFileUnit, unit);
 
     // The log of an old model is appended to; a model whose log has gone
     // gets a new one rather than being refused.
-    const std::int32_t log = int_item(105);
+    const std::int32_t log = int_item(ctl::kCommandLogUnit);
     std::string log_name(90, ' ');
-    BLDFNM(prefix, name, text_item(17, 10), log_name);
+    BLDFNM(prefix, name, text_item(ctl::kJournalExtension, 10), log_name);
     bool log_exists = false, log_opened = false;
     std::int32_t log_unit = -1;
     fio::inquire_file(log_name, log_exists, log_opened, log_unit);
-    OPNJNL(log, prefix, name, text_item(17, 10), is_new || !log_exists ? "NEW" : "APPEND", io);
+    OPNJNL(log, prefix, name, text_item(ctl::kJournalExtension, 10),
+           is_new || !log_exists ? "NEW" : "APPEND", io);
     if (is_new && io == 0) {
       st.new_model = std::string(trimmed(model_name));
       st.new_log = std::string(trimmed(log_name));
@@ -425,7 +439,7 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
       st.log_existed = log_exists;
     }
     if (io != 0) {
-      report_open_failure("LOG", prefix, name, text_item(17, 10), io);
+      report_open_failure("LOG", prefix, name, text_item(ctl::kJournalExtension, 10), io);
       close_model_unit();
       CMDEND();
       if (retry_or_give_up(io)) continue;
@@ -443,18 +457,18 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     std::string owner(10, ' ');
     std::int32_t file_version = 0;
     std::int32_t db = 0;
-    NPGFIL(unit, int_item(109), is_new ? 1 : 0, owner, file_version, db);
+    NPGFIL(unit, int_item(ctl::kBackupFileUnit), is_new ? 1 : 0, owner, file_version, db);
     if (db != 0) {
       BLMMSG(-6);
       MSGUSE(-1);
-    } else if (owner != text_item(92, 10)) {
+    } else if (owner != text_item(ctl::kProgramId, 10)) {
       BLMMSG(-8);
       MSGTXT(trimmed(owner));
       MSGUSE(-1);
       db = -8;
-    } else if (file_version != int_item(134)) {
+    } else if (file_version != int_item(ctl::kModelFileVersion)) {
       BLMMSG(-9);
-      MSGINT(int_item(134));
+      MSGINT(int_item(ctl::kModelFileVersion));
       MSGINT(file_version);
       MSGUSE(-1);
       db = -9;
@@ -474,10 +488,12 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
       for (;;) {
         have_number = new_super_element(MODE, SUPNO, aborted);
         if (!have_number || MODE == 1) break;
-        const std::int32_t iunit = int_item(106);
-        OPNOLD(iunit, text_item(4, 40), interface_name(SUPNO), text_item(14, 10), "OLD", "FORMATTED", io);
+        const std::int32_t iunit = int_item(ctl::kReadInterfaceUnit);
+        OPNOLD(iunit, text_item(ctl::kFilePrefix, 40), interface_name(SUPNO),
+               text_item(ctl::kInterfaceExtension, 10), "OLD", "FORMATTED", io);
         if (io == 0) break;
-        report_open_failure("INTERFACE", text_item(4, 40), interface_name(SUPNO), text_item(14, 10), io);
+        report_open_failure("INTERFACE", text_item(ctl::kFilePrefix, 40), interface_name(SUPNO),
+                            text_item(ctl::kInterfaceExtension, 10), io);
         NEWTRY(1);
       }
       if (aborted || !have_number) {
@@ -492,7 +508,8 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     }
     // The input named at start-up is read once: a later opening (SET
     // MODEL-FILE) must not start it again from its first line.
-    if (MODE == 1 && st.first_opening == 0) CMDFIL(int_item(104), text_item(17, 10));
+    if (MODE == 1 && st.first_opening == 0)
+      CMDFIL(int_item(ctl::kCommandFileUnit), text_item(ctl::kJournalExtension, 10));
     IFFORM = 1;
 
     std::int32_t failure = is_new ? start_new_model(SUPNO) : restore_old_model(SUPNO);
@@ -551,10 +568,10 @@ void SAVCTL() {
   st.open = false;
   LOGOFF();
   close_log(-1);
-  if (int_item(147) == 1) {
+  if (int_item(ctl::kCommandFileOpen) == 1) {
     std::int32_t status = 0;
-    CLSJNL(int_item(104), status);
-    PUTI(147, 0);
+    CLSJNL(int_item(ctl::kCommandFileUnit), status);
+    PUTI(ctl::kCommandFileOpen, 0);
   }
 }
 
@@ -563,20 +580,22 @@ void reopen_model(std::string_view prefix, std::string_view name, std::int32_t& 
   status = 0;
   st.new_model.clear();
   st.new_log.clear();
-  PUTC(4, prefix);
-  PUTC(35, prefix);
-  PUTC(8, name);
-  PUTC(5, name);
-  PUTC(36, name);
-  const std::string model_ext = text_item(15, 10), log_ext = text_item(17, 10);
-  std::int32_t unit = int_item(108);
-  OPNDIR(unit, prefix, name, model_ext, fitted_text("OLD", 9), int_item(133), status);
+  PUTC(ctl::kFilePrefix, prefix);
+  PUTC(ctl::kPlotFilePrefix, prefix);
+  PUTC(ctl::kModelFileName, name);
+  PUTC(ctl::kPrintFileName, name);
+  PUTC(ctl::kPlotFileName, name);
+  const std::string model_ext = text_item(ctl::kModelExtension, 10);
+  const std::string log_ext = text_item(ctl::kJournalExtension, 10);
+  std::int32_t unit = int_item(ctl::kModelFileUnit);
+  OPNDIR(unit, prefix, name, model_ext, fitted_text("OLD", 9), int_item(ctl::kRecordLength),
+         status);
   if (status != 0) {
     report_open_failure("MODEL", prefix, name, model_ext, status);
     return;
   }
-  PUTI(108, unit);
-  const std::int32_t log = int_item(105);
+  PUTI(ctl::kModelFileUnit, unit);
+  const std::int32_t log = int_item(ctl::kCommandLogUnit);
   OPNJNL(log, prefix, name, log_ext, "APPEND", status);
   if (status != 0) OPNJNL(log, prefix, name, log_ext, "NEW", status);
   if (status != 0) {
@@ -594,8 +613,10 @@ void reopen_model(std::string_view prefix, std::string_view name, std::int32_t& 
   LOGSET(log);
   std::string owner(10, ' ');
   std::int32_t file_version = 0, supno = 0;
-  NPGFIL(unit, int_item(109), 0, owner, file_version, status);
-  if (status == 0 && (owner != text_item(92, 10) || file_version != int_item(134))) status = -8;
+  NPGFIL(unit, int_item(ctl::kBackupFileUnit), 0, owner, file_version, status);
+  if (status == 0 && (owner != text_item(ctl::kProgramId, 10) ||
+                      file_version != int_item(ctl::kModelFileVersion)))
+    status = -8;
   if (status == 0) status = restore_old_model(supno);
   SlotReader r;
   const std::int32_t open_count = status == 0 ? r.integer(1) : 0;

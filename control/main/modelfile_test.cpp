@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "control/main/ctlcodes.h"
 #include "control/main/modelnumbers.h"
 #include "control/main/program_test_support.h"
 #include "runtime/util/units.h"
@@ -53,11 +54,11 @@ TEST_F(ModelFileTest, NewModelGetsItsFirstControlValuesAndLog) {
   EXPECT_FLOAT_EQ(real_slot(1), 0.1f);
   EXPECT_FLOAT_EQ(real_slot(5), 1.5f);  // picture real 1: node symbol size
   EXPECT_FLOAT_EQ(real_slot(35), 0.25f);
-  EXPECT_EQ(int_item(160), NONEPT());
-  EXPECT_EQ(int_item(162), 1);
-  EXPECT_EQ(text_item(8, 10), "M         ");
-  EXPECT_EQ(text_item(5, 10), "M         ");
-  EXPECT_EQ(text_item(36, 10), "M         ");
+  EXPECT_EQ(int_item(ctl::kDefaultSection), NONEPT());
+  EXPECT_EQ(int_item(ctl::kNumbering), 1);
+  EXPECT_EQ(text_item(ctl::kModelFileName, 10), "M         ");
+  EXPECT_EQ(text_item(ctl::kPrintFileName, 10), "M         ");
+  EXPECT_EQ(text_item(ctl::kPlotFileName, 10), "M         ");
   EXPECT_TRUE(std::filesystem::exists(path("M.MOD")));
 
   SAVCTL();
@@ -79,31 +80,42 @@ TEST_F(ModelFileTest, ReopeningRestoresTheSavedControlValues) {
   struct IntItem {
     std::int32_t code, value;
   };
-  const IntItem ints[] = {{150, 0}, {151, 3}, {152, 2}, {160, 4711}, {161, 815},
-                          {162, 2}, {168, 1}, {169, 0}};
+  const IntItem ints[] = {
+      {ctl::kElementLoadDistance, 0},  {ctl::kModelKeptInteger, 3},  {ctl::kWriteMode, 2},
+      {ctl::kDefaultSection, 4711},    {ctl::kDefaultMaterial, 815}, {ctl::kNumbering, 2},
+      {ctl::kLinearDependencyMode, 1}, {ctl::kNextFreeNumbers, 0}};
   struct RealItem {
     std::int32_t code;
     float value;
   };
-  const RealItem reals[] = {{201, 0.5f},  {202, 0.002f}, {203, 0.003f}, {204, 1.5f},
-                            {221, 0.01f}, {222, 0.2f},   {223, 0.4f},   {224, 2.0f},
-                            {225, 0.05f}, {228, 0.3f},   {229, 0.4f},   {230, 1.2f},
-                            {231, 0.7f}};
+  const RealItem reals[] = {{ctl::kCoordinateTolerance, 0.5f},
+                            {ctl::kUnitVectorTolerance, 0.002f},
+                            {ctl::kFootprintTolerance, 0.003f},
+                            {ctl::kAngleTolerance, 1.5f},
+                            {ctl::kZeroGap, 0.01f},
+                            {ctl::kLegalGap, 0.2f},
+                            {ctl::kGapDisplayLimit, 0.4f},
+                            {ctl::kModelKeptReal, 2.0f},
+                            {ctl::kTubeTolerance, 0.05f},
+                            {ctl::kCanLengthFactor, 0.3f},
+                            {ctl::kMinCanLength, 0.4f},
+                            {ctl::kStubLengthFactor, 1.2f},
+                            {ctl::kMinStubLength, 0.7f}};
   for (const IntItem& i : ints) PUTI(i.code, i.value);
   for (const RealItem& r : reals) PUTR(r.code, r.value);
   program_seam().params().reals[0] = 3.0f;  // node symbol size on the picture
   program_seam().params().ints[24] = 7;
-  PUTI(142, 0);  // not kept with the model
+  PUTI(ctl::kPrintDestination, 0);  // not kept with the model
   SAVCTL();
 
   restart("/STATUS=OLD /NAME=M");
-  EXPECT_EQ(int_item(169), 1);  // the defaults stand before the opening
+  EXPECT_EQ(int_item(ctl::kNextFreeNumbers), 1);  // the defaults stand before the opening
   ASSERT_EQ(open_model(), 0);
   for (const IntItem& i : ints) EXPECT_EQ(int_item(i.code), i.value) << "integer item " << i.code;
   for (const RealItem& r : reals) EXPECT_FLOAT_EQ(real_item(r.code), r.value) << "real item " << r.code;
-  EXPECT_FLOAT_EQ(real_item(211), 3.0f);
+  EXPECT_FLOAT_EQ(real_item(ctl::kNodeSymbolSize), 3.0f);
   EXPECT_EQ(program_seam().params().ints[24], 7);
-  EXPECT_EQ(int_item(142), 1);
+  EXPECT_EQ(int_item(ctl::kPrintDestination), 1);
   EXPECT_FALSE(has_line(out_lines(), "ABNORMALLY CLOSED"));
   EXPECT_EQ(int_slot(1), 1);
   SAVCTL();

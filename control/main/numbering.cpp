@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "control/main/ctlcodes.h"
+
 namespace blm {
 namespace {
 
@@ -22,11 +24,11 @@ std::int32_t next_element(const NumberSource& m) {
 
 void AUTNUM(std::int32_t& ON) {
   std::int32_t v = 0;
-  GETI(162, v);
+  GETI(ctl::kNumbering, v);
   ON = v == 2 ? 1 : 0;
 }
 
-void SETAUT(std::int32_t FLAG) { PUTI(162, FLAG != 0 ? 2 : 1); }
+void SETAUT(std::int32_t FLAG) { PUTI(ctl::kNumbering, FLAG != 0 ? 2 : 1); }
 
 void next_numbers_after_open(const NumberSource& m, CommandState& s) {
   s.next_node = after_last([&] { return m.node_count(); },

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/numbering.h"
 
 namespace blm {
@@ -16,7 +17,7 @@ std::int32_t autnum() {
 
 TEST(AutomaticNumbering, SwitchIsOnOnlyForTwo) {
   CTLDEF();
-  PUTI(162, 0);  // before any model file set it
+  PUTI(ctl::kNumbering, 0);  // before any model file set it
   EXPECT_EQ(autnum(), 0);
   const struct {
     std::int32_t flag, item162, on;
@@ -25,11 +26,11 @@ TEST(AutomaticNumbering, SwitchIsOnOnlyForTwo) {
     SCOPED_TRACE(c.flag);
     SETAUT(c.flag);
     std::int32_t v = 0;
-    GETI(162, v);
+    GETI(ctl::kNumbering, v);
     EXPECT_EQ(v, c.item162);
     EXPECT_EQ(autnum(), c.on);
   }
-  PUTI(162, 3);
+  PUTI(ctl::kNumbering, 3);
   EXPECT_EQ(autnum(), 0);
 }
 

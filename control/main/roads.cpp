@@ -14,6 +14,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/ctlvalues.h"
 #include "control/main/modelfile.h"
 #include "control/main/numbering.h"
@@ -94,14 +95,14 @@ void redisplay_after_change() {
 // refuses every number, and the handler reports it when it is used.
 void step_past_nodes(std::int32_t& number) {
   if (h().CHNDNO == nullptr) return;
-  const std::int32_t limit = int_item(118);
+  const std::int32_t limit = int_item(ctl::kLargestNumber);
   std::int32_t pointer = 0;
   while (number < limit && h().CHNDNO(number, 0, 0, pointer) != 0) ++number;
 }
 
 void step_past_elements(std::int32_t& number) {
   if (h().CHELNO == nullptr) return;
-  const std::int32_t limit = int_item(118);
+  const std::int32_t limit = int_item(ctl::kLargestNumber);
   while (number < limit && h().CHELNO(number, 0, 0) != 0) ++number;
 }
 

@@ -12,6 +12,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/ctlvalues.h"
 #include "control/main/mainloop.h"
 #include "control/main/modelfile.h"
@@ -139,8 +140,8 @@ bool set_print() {
     switch (choice) {
       case 1:  // DESTINATION
         if (!ask_list(-403, sub)) return false;
-        if (sub == 1) PUTI(142, 1);
-        if (sub == 2) PUTI(142, 0);
+        if (sub == 1) PUTI(ctl::kPrintDestination, 1);
+        if (sub == 2) PUTI(ctl::kPrintDestination, 0);
         CMDEND();
         break;
       case 2:  // FILE
@@ -148,14 +149,14 @@ bool set_print() {
         if (sub == 1) {
           std::string name(40, ' ');
           std::int32_t length = 0;
-          NXTTXT(name, length, text_item(5, 40), prompt_text(-5303));
+          NXTTXT(name, length, text_item(ctl::kPrintFileName, 40), prompt_text(-5303));
           if (aborted()) return false;
-          PUTC(5, name);
-          PUTI(143, 1);
+          PUTC(ctl::kPrintFileName, name);
+          PUTI(ctl::kPrintFileKind, 1);
           command_state().print_file_started = 0;
           MAIHDG({}, 0, 1);
         } else if (sub == 2) {
-          PUTI(143, 0);
+          PUTI(ctl::kPrintFileKind, 0);
         }
         CMDEND();
         break;
@@ -167,20 +168,21 @@ bool set_print() {
         BLMNXA(-405, 3, own, title, alts, count);
         NXTALT(sub, own, title, alts, count);
         if (aborted()) return false;
-        if (sub >= 1 && sub <= count) PUTC(28, alts[static_cast<std::size_t>(sub - 1)].substr(0, 1));
+        if (sub >= 1 && sub <= count)
+          PUTC(ctl::kNumberFormat, alts[static_cast<std::size_t>(sub - 1)].substr(0, 1));
         break;
       }
       case 4:  // TABLE
         if (!ask_list(-406, sub)) return false;
         if (!ask_list(-408, sub)) return false;
-        if (sub == 1) PUTI(144, 5);
-        if (sub == 2) PUTI(144, 6);
+        if (sub == 1) PUTI(ctl::kBoundaryTableForm, 5);
+        if (sub == 2) PUTI(ctl::kBoundaryTableForm, 6);
         CMDEND();
         break;
       case 5:  // PAGESIZE
         if (!ask_list(-407, sub)) return false;
-        if (sub == 1 && !ask_page_size(137)) return false;
-        if (sub == 2 && !ask_page_size(139)) return false;
+        if (sub == 1 && !ask_page_size(ctl::kScreenPageLength)) return false;
+        if (sub == 2 && !ask_page_size(ctl::kFilePageLength)) return false;
         break;
       default:  // END
         return true;
@@ -189,10 +191,10 @@ bool set_print() {
 }
 
 bool set_command_input_file() {
-  const std::string prefix = text_item(4, 40);
-  const std::string current = text_item(9, 40);
-  const std::string model = text_item(8, 40);
-  const std::int32_t unit = int_item(104);
+  const std::string prefix = text_item(ctl::kFilePrefix, 40);
+  const std::string current = text_item(ctl::kCommandFileName, 40);
+  const std::string model = text_item(ctl::kModelFileName, 40);
+  const std::int32_t unit = int_item(ctl::kCommandFileUnit);
   for (;;) {
     std::string name(40, ' ');
     std::int32_t length = 0;
@@ -204,21 +206,21 @@ bool set_command_input_file() {
       reject(-28);
       continue;
     }
-    PUTC(9, name);
+    PUTC(ctl::kCommandFileName, name);
     CMDEND();
-    if (int_item(147) == 1) {
+    if (int_item(ctl::kCommandFileOpen) == 1) {
       std::int32_t status = 0;
       CLSJNL(unit, status);
-      PUTI(147, 0);
+      PUTI(ctl::kCommandFileOpen, 0);
     }
     std::int32_t status = 0;
-    OPNJNL(unit, prefix, name, text_item(17, 10), "OLD", status);
+    OPNJNL(unit, prefix, name, text_item(ctl::kJournalExtension, 10), "OLD", status);
     if (status == 0) {
-      PUTI(147, 1);
+      PUTI(ctl::kCommandFileOpen, 1);
       return true;
     }
     std::string full(90, ' ');
-    BLDFNM(prefix, name, text_item(17, 10), full);
+    BLDFNM(prefix, name, text_item(ctl::kJournalExtension, 10), full);
     BLMMSG(-5);
     MSGTXT("INPUT");
     MSGTXT(std::string_view(full).substr(0, static_cast<std::size_t>(LENTRM(full))));
@@ -266,10 +268,10 @@ bool set_numbering() {
       SETAUT(0);
       break;
     case 3:
-      PUTI(169, 0);
+      PUTI(ctl::kNextFreeNumbers, 0);
       break;
     case 4:
-      PUTI(169, 1);
+      PUTI(ctl::kNextFreeNumbers, 1);
       break;
     default:
       break;
@@ -308,8 +310,10 @@ std::int32_t material_pointer(std::int32_t number) {
   return pointer;
 }
 
-constexpr DefaultKind kDefaultSection = {160, -416, -708, section_number, section_pointer};
-constexpr DefaultKind kDefaultMaterial = {161, -417, -706, material_number, material_pointer};
+constexpr DefaultKind kDefaultSection = {ctl::kDefaultSection, -416, -708, section_number,
+                                         section_pointer};
+constexpr DefaultKind kDefaultMaterial = {ctl::kDefaultMaterial, -417, -706, material_number,
+                                          material_pointer};
 
 bool set_default_one(const DefaultKind& kind) {
   for (;;) {
@@ -357,7 +361,7 @@ bool set_default() {
 bool set_can_stub() {
   static constexpr std::int32_t kPrompts[4] = {-5308, -5309, -5310, -5311};
   for (std::int32_t i = 0; i < 4; ++i) {
-    const std::int32_t item = 228 + i;
+    const std::int32_t item = ctl::kCanLengthFactor + i;
     float value = 0.0f;
     if (!ask_real(prompt_text(kPrompts[i]), real_item(item), -215, [](float v) { return v >= 0.0f; }, value))
       return false;
@@ -370,40 +374,40 @@ bool set_can_stub() {
 bool set_journalling() {
   std::int32_t choice = 0;
   if (!ask_list(-418, choice)) return false;
-  if (choice == 1) return toggle(-419, 164);
-  if (choice == 2) return toggle(-419, 165);
+  if (choice == 1) return toggle(-419, ctl::kJournalGraphics);
+  if (choice == 2) return toggle(-419, ctl::kJournalPrint);
   return true;
 }
 
 bool set_linear_dependency_mode() {
   std::int32_t choice = 0;
-  if (!ask_list(-421, choice, int_item(168) == 0 ? 2 : 1)) return false;
+  if (!ask_list(-421, choice, int_item(ctl::kLinearDependencyMode) == 0 ? 2 : 1)) return false;
   if (choice == 1) {
     WRILOG();
-    PUTI(168, 0);
+    PUTI(ctl::kLinearDependencyMode, 0);
   } else if (choice == 2) {
-    PUTI(168, 1);
+    PUTI(ctl::kLinearDependencyMode, 1);
   }
   return true;
 }
 
 bool set_soil_profile() {
   float x = 0.0f;
-  NXTREA(x, real_item(232), fitted_text("X-COORDINATE", 70));
+  NXTREA(x, real_item(ctl::kSoilProfileX), fitted_text("X-COORDINATE", 70));
   if (aborted()) return false;
-  PUTR(232, x);
+  PUTR(ctl::kSoilProfileX, x);
   float y = 0.0f;
-  NXTREA(y, real_item(233), fitted_text("Y-COORDINATE", 70));
+  NXTREA(y, real_item(ctl::kSoilProfileY), fitted_text("Y-COORDINATE", 70));
   if (aborted()) return false;
-  PUTR(233, y);
+  PUTR(ctl::kSoilProfileY, y);
   return true;
 }
 
 bool set_assign_options() {
   std::int32_t choice = 0;
   if (!ask_list(-422, choice)) return false;
-  if (choice == 1) return toggle(-423, 170);
-  if (choice == 2) return toggle(-423, 171);
+  if (choice == 1) return toggle(-423, ctl::kAssignManualNumbering);
+  if (choice == 2) return toggle(-423, ctl::kAssignSectionNumbers);
   return true;
 }
 
@@ -438,13 +442,15 @@ void SETCM(std::int32_t& MODEL_FILE, std::int32_t& DISPLAY, std::int32_t& PICTUR
         go_on = !aborted();
         break;
       case kCoordinateTolerance:
-        go_on = set_real(-5301, 201, -18, [](float v) { return v >= 0.0f; });
+        go_on = set_real(-5301, ctl::kCoordinateTolerance, -18, [](float v) { return v >= 0.0f; });
         break;
       case kAngleTolerance:
-        go_on = set_real(-5301, 204, -18, [](float v) { return v >= 0.0f && v < 45.0f; });
+        go_on = set_real(-5301, ctl::kAngleTolerance, -18,
+                         [](float v) { return v >= 0.0f && v < 45.0f; });
         break;
       case kUnitVectorTolerance:
-        go_on = set_real(-5301, 202, -18, [](float v) { return v >= 0.0f && v < 0.5f; });
+        go_on = set_real(-5301, ctl::kUnitVectorTolerance, -18,
+                         [](float v) { return v >= 0.0f && v < 0.5f; });
         break;
       case kCommandInputFile:
         go_on = set_command_input_file();
@@ -454,34 +460,36 @@ void SETCM(std::int32_t& MODEL_FILE, std::int32_t& DISPLAY, std::int32_t& PICTUR
         break;
       case kElementLoadDistanceMode: {
         std::int32_t mode = 0;
-        go_on = ask_list(-409, mode, int_item(150) == 1 ? 1 : 2);
-        if (go_on && mode == 1) PUTI(150, 1);
-        if (go_on && mode == 2) PUTI(150, 0);
+        go_on = ask_list(-409, mode, int_item(ctl::kElementLoadDistance) == 1 ? 1 : 2);
+        if (go_on && mode == 1) PUTI(ctl::kElementLoadDistance, 1);
+        if (go_on && mode == 2) PUTI(ctl::kElementLoadDistance, 0);
         break;
       }
       case kWriteMode: {
         std::int32_t mode = 0;
-        go_on = ask_list(-411, mode, int_item(152) == 2 ? 2 : 1);
-        if (go_on && mode == 1) PUTI(152, 0);
-        if (go_on && mode == 2) PUTI(152, 2);
+        go_on = ask_list(-411, mode, int_item(ctl::kWriteMode) == 2 ? 2 : 1);
+        if (go_on && mode == 1) PUTI(ctl::kWriteMode, 0);
+        if (go_on && mode == 2) PUTI(ctl::kWriteMode, 2);
         break;
       }
       case kLegalGap: {
         float gap = 0.0f;
-        go_on = ask_real(prompt_text(-5305), real_item(222), -18, [](float v) { return v >= 0.0f; }, gap);
+        go_on = ask_real(
+            prompt_text(-5305), real_item(ctl::kLegalGap), -18, [](float v) { return v >= 0.0f; },
+            gap);
         if (go_on) {
-          PUTR(222, gap);
-          PUTR(223, 2.0f * gap);
-          if (gap > 0.0f) PUTR(221, 0.01f * gap);
+          PUTR(ctl::kLegalGap, gap);
+          PUTR(ctl::kGapDisplayLimit, 2.0f * gap);
+          if (gap > 0.0f) PUTR(ctl::kZeroGap, 0.01f * gap);
           CMDEND();
         }
         break;
       }
       case kDisplayGap:
-        go_on = set_real(-5306, 223, -18, [](float v) { return v >= 0.0f; });
+        go_on = set_real(-5306, ctl::kGapDisplayLimit, -18, [](float v) { return v >= 0.0f; });
         break;
       case kZeroGap:
-        go_on = set_real(-5307, 221, -18, [](float v) { return v > 0.0f; });
+        go_on = set_real(-5307, ctl::kZeroGap, -18, [](float v) { return v > 0.0f; });
         break;
       case kPlot:
         go_on = hand_over(seam.BLMSPL, "SET PLOT");
@@ -499,7 +507,7 @@ void SETCM(std::int32_t& MODEL_FILE, std::int32_t& DISPLAY, std::int32_t& PICTUR
         go_on = set_journalling();
         break;
       case kAlignmentAutomatic:
-        go_on = toggle(-420, 167);
+        go_on = toggle(-420, ctl::kAutomaticAlignment);
         break;
       case kLinearDependencyMode:
         go_on = set_linear_dependency_mode();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "control/main/ctlcodes.h"
 #include "control/main/program_test_support.h"
 
 namespace blm {
@@ -44,13 +45,13 @@ TEST_F(SetTest, TolerancesAndGapsRefuseIllegalValuesAndAskAgain) {
     bool refused;
   };
   const Case cases[] = {
-      {{"ANGLE-TOLERANCE 45", "44.9", "END"}, 204, 44.9f, true},
-      {{"ANGLE-TOLERANCE 0", "END"}, 204, 0.0f, false},
-      {{"UNIT-VECTOR-TOLERANCE 0.5", "0", "END"}, 202, 0.0f, true},
-      {{"COORDINATE-TOLERANCE -1", "0.25", "END"}, 201, 0.25f, true},
-      {{"ZERO-GAP 0", "0.002", "END"}, 221, 0.002f, true},
-      {{"DISPLAY-GAP 0", "END"}, 223, 0.0f, false},
-      {{"DISPLAY-GAP -0.1", "0.3", "END"}, 223, 0.3f, true},
+      {{"ANGLE-TOLERANCE 45", "44.9", "END"}, ctl::kAngleTolerance, 44.9f, true},
+      {{"ANGLE-TOLERANCE 0", "END"}, ctl::kAngleTolerance, 0.0f, false},
+      {{"UNIT-VECTOR-TOLERANCE 0.5", "0", "END"}, ctl::kUnitVectorTolerance, 0.0f, true},
+      {{"COORDINATE-TOLERANCE -1", "0.25", "END"}, ctl::kCoordinateTolerance, 0.25f, true},
+      {{"ZERO-GAP 0", "0.002", "END"}, ctl::kZeroGap, 0.002f, true},
+      {{"DISPLAY-GAP 0", "END"}, ctl::kGapDisplayLimit, 0.0f, false},
+      {{"DISPLAY-GAP -0.1", "0.3", "END"}, ctl::kGapDisplayLimit, 0.3f, true},
   };
   for (const Case& c : cases) {
     restart_with(c.lines);
@@ -61,28 +62,28 @@ TEST_F(SetTest, TolerancesAndGapsRefuseIllegalValuesAndAskAgain) {
 
 TEST_F(SetTest, LegalGapSetsTheDisplayLimitAndTheZeroGap) {
   set({"LEGAL-GAP 0.1", "END"});
-  EXPECT_FLOAT_EQ(real_item(222), 0.1f);
-  EXPECT_FLOAT_EQ(real_item(223), 0.2f);
-  EXPECT_FLOAT_EQ(real_item(221), 0.001f);
+  EXPECT_FLOAT_EQ(real_item(ctl::kLegalGap), 0.1f);
+  EXPECT_FLOAT_EQ(real_item(ctl::kGapDisplayLimit), 0.2f);
+  EXPECT_FLOAT_EQ(real_item(ctl::kZeroGap), 0.001f);
 }
 
 TEST_F(SetTest, LegalGapZeroKeepsTheZeroGap) {
   set({"LEGAL-GAP 0", "END"});
-  EXPECT_FLOAT_EQ(real_item(222), 0.0f);
-  EXPECT_FLOAT_EQ(real_item(223), 0.0f);
-  EXPECT_FLOAT_EQ(real_item(221), 0.00051f);
+  EXPECT_FLOAT_EQ(real_item(ctl::kLegalGap), 0.0f);
+  EXPECT_FLOAT_EQ(real_item(ctl::kGapDisplayLimit), 0.0f);
+  EXPECT_FLOAT_EQ(real_item(ctl::kZeroGap), 0.00051f);
 }
 
 TEST_F(SetTest, PrintSettings) {
   set({"PRINT PAGESIZE SCREEN -5", "PAGESIZE FILE 70", "PAGESIZE END", "FORMAT G",
        "DESTINATION FILE", "TABLE NODE-BOUNDARY-TABLE DIGITS", "FILE NAME OUT", "END", "END"});
-  EXPECT_EQ(int_item(137), 0);
-  EXPECT_EQ(int_item(139), 70);
-  EXPECT_EQ(text_item(28, 1), "G");
-  EXPECT_EQ(int_item(142), 0);
-  EXPECT_EQ(int_item(144), 6);
-  EXPECT_EQ(text_item(5, 8), "OUT     ");
-  EXPECT_EQ(int_item(143), 1);
+  EXPECT_EQ(int_item(ctl::kScreenPageLength), 0);
+  EXPECT_EQ(int_item(ctl::kFilePageLength), 70);
+  EXPECT_EQ(text_item(ctl::kNumberFormat, 1), "G");
+  EXPECT_EQ(int_item(ctl::kPrintDestination), 0);
+  EXPECT_EQ(int_item(ctl::kBoundaryTableForm), 6);
+  EXPECT_EQ(text_item(ctl::kPrintFileName, 8), "OUT     ");
+  EXPECT_EQ(int_item(ctl::kPrintFileKind), 1);
 }
 
 TEST_F(SetTest, ModesAndOptions) {
@@ -90,25 +91,25 @@ TEST_F(SetTest, ModesAndOptions) {
        "ALIGNMENT-AUTOMATIC ON", "LINEAR-DEPENDENCY-MODE NO-FORCE-TO-SUPER",
        "ASSIGN-OPTIONS SECTION-NUMBERS ON", "ASSIGN-OPTIONS MANUAL-NUMBERING ON",
        "SOIL-PROFILE-X-Y 10 -20", "CAN-STUB-LEN-PARAMETERS 0.5 0.6 1.5 0.8", "END"});
-  EXPECT_EQ(int_item(150), 0);
-  EXPECT_EQ(int_item(152), 2);
-  EXPECT_EQ(int_item(167), 1);
-  EXPECT_EQ(int_item(168), 1);
-  EXPECT_EQ(int_item(171), 1);
-  EXPECT_EQ(int_item(170), 1);
-  EXPECT_FLOAT_EQ(real_item(232), 10.0f);
-  EXPECT_FLOAT_EQ(real_item(233), -20.0f);
-  EXPECT_FLOAT_EQ(real_item(228), 0.5f);
-  EXPECT_FLOAT_EQ(real_item(229), 0.6f);
-  EXPECT_FLOAT_EQ(real_item(230), 1.5f);
-  EXPECT_FLOAT_EQ(real_item(231), 0.8f);
+  EXPECT_EQ(int_item(ctl::kElementLoadDistance), 0);
+  EXPECT_EQ(int_item(ctl::kWriteMode), 2);
+  EXPECT_EQ(int_item(ctl::kAutomaticAlignment), 1);
+  EXPECT_EQ(int_item(ctl::kLinearDependencyMode), 1);
+  EXPECT_EQ(int_item(ctl::kAssignSectionNumbers), 1);
+  EXPECT_EQ(int_item(ctl::kAssignManualNumbering), 1);
+  EXPECT_FLOAT_EQ(real_item(ctl::kSoilProfileX), 10.0f);
+  EXPECT_FLOAT_EQ(real_item(ctl::kSoilProfileY), -20.0f);
+  EXPECT_FLOAT_EQ(real_item(ctl::kCanLengthFactor), 0.5f);
+  EXPECT_FLOAT_EQ(real_item(ctl::kMinCanLength), 0.6f);
+  EXPECT_FLOAT_EQ(real_item(ctl::kStubLengthFactor), 1.5f);
+  EXPECT_FLOAT_EQ(real_item(ctl::kMinStubLength), 0.8f);
 }
 
 TEST_F(SetTest, CanAndStubLengthsMayNotBeNegative) {
   set({"CAN-STUB-LEN-PARAMETERS 0.5 -1", "0.7 1.5 0.8", "END"});
   EXPECT_TRUE(has_line(out_lines(), "LEGAL VALUES ARE GREATER OR EQUAL TO 0.0"));
-  EXPECT_FLOAT_EQ(real_item(228), 0.5f);
-  EXPECT_FLOAT_EQ(real_item(229), 0.7f);
+  EXPECT_FLOAT_EQ(real_item(ctl::kCanLengthFactor), 0.5f);
+  EXPECT_FLOAT_EQ(real_item(ctl::kMinCanLength), 0.7f);
 }
 
 TEST_F(SetTest, ToggleDefaultIsTheOppositeOfTheCurrentState) {
@@ -116,24 +117,24 @@ TEST_F(SetTest, ToggleDefaultIsTheOppositeOfTheCurrentState) {
   type({"JOURNALLING PRINT,,END"});
   start("/STATUS=NEW /NAME=M");
   ASSERT_EQ(open_model(), 0);
-  PUTI(165, 1);
+  PUTI(ctl::kJournalPrint, 1);
   SETCM(model_file_, display_, picture_shown_);
-  EXPECT_EQ(int_item(165), 0);
+  EXPECT_EQ(int_item(ctl::kJournalPrint), 0);
 }
 
 TEST_F(SetTest, NumberingSystemsAndAutomaticNumbers) {
   set({"NUMBERING-AUTOMATIC OLD-SYSTEM", "NUMBERING-AUTOMATIC ON", "END"});
-  EXPECT_EQ(int_item(169), 0);
-  EXPECT_EQ(int_item(162), 2);
+  EXPECT_EQ(int_item(ctl::kNextFreeNumbers), 0);
+  EXPECT_EQ(int_item(ctl::kNumbering), 2);
   restart_with({"NUMBERING-AUTOMATIC NEW-SYSTEM", "END"});
-  EXPECT_EQ(int_item(169), 1);
-  EXPECT_EQ(int_item(162), 1);
+  EXPECT_EQ(int_item(ctl::kNextFreeNumbers), 1);
+  EXPECT_EQ(int_item(ctl::kNumbering), 1);
 }
 
 TEST_F(SetTest, DefaultMaterialMustExist) {
   set({"DEFAULT MATERIAL 99", "NONE", "END", "END"});
   EXPECT_TRUE(has_line(out_lines(), "MATERIAL     99 UNDEFINED"));
-  EXPECT_EQ(int_item(161), NONEPT());
+  EXPECT_EQ(int_item(ctl::kDefaultMaterial), NONEPT());
 }
 
 TEST_F(SetTest, DefaultSectionByItsNumber) {
@@ -145,7 +146,7 @@ TEST_F(SetTest, DefaultSectionByItsNumber) {
   NEWSCT(5, 1, 0, values, 36, pointer, status);
   ASSERT_EQ(status, 0);
   SETCM(model_file_, display_, picture_shown_);
-  EXPECT_EQ(int_item(160), pointer);
+  EXPECT_EQ(int_item(ctl::kDefaultSection), pointer);
 }
 
 TEST_F(SetTest, CommandInputFileMayNotBeTheCommandLog) {
@@ -155,11 +156,11 @@ TEST_F(SetTest, CommandInputFileMayNotBeTheCommandLog) {
   EXPECT_TRUE(has_line(lines, "COMMAND-INPUT-FILE IS SAME AS COMMAND-LOG-FILE"));
   EXPECT_TRUE(has_line(lines, "ERROR WHEN OPENING INPUT      FILE"));
   EXPECT_TRUE(has_line(lines, "NOPE.JNL"));
-  EXPECT_EQ(text_item(9, 4), "CMDS");
-  EXPECT_EQ(int_item(147), 1);
+  EXPECT_EQ(text_item(ctl::kCommandFileName, 4), "CMDS");
+  EXPECT_EQ(int_item(ctl::kCommandFileOpen), 1);
   // Closing the model closes the command-input file too.
   SAVCTL();
-  EXPECT_EQ(int_item(147), 0);
+  EXPECT_EQ(int_item(ctl::kCommandFileOpen), 0);
   EXPECT_FALSE(fio::is_open(8));
 }
 
@@ -167,7 +168,7 @@ TEST_F(SetTest, ModelFileIsSavedAndOpenedAgainWithItsValues) {
   set({"COORDINATE-TOLERANCE 0.5", "MODEL-FILE", "END"});
   EXPECT_EQ(model_file_, 1);
   EXPECT_TRUE(model_file_open());
-  EXPECT_FLOAT_EQ(real_item(201), 0.5f);
+  EXPECT_FLOAT_EQ(real_item(ctl::kCoordinateTolerance), 0.5f);
   // Opened again as the same file, not replaced by a new one.
   std::int32_t opened = 0;
   for (const std::string& line : file_lines("M.JNL")) opened += line.rfind("%% OPENED DATE: ", 0) == 0;

@@ -13,6 +13,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/ctlvalues.h"
 #include "control/main/mainloop.h"
 #include "control/main/modelfile.h"
@@ -94,7 +95,7 @@ void plot_format(const ProgramSeam& seam) {
   std::vector<std::int32_t> code = {codes[static_cast<std::size_t>(hit)]};
   std::int32_t one = 0;
   seam.DEVLST("HARDCOPY-DEFAULT", name, code, 1, one, status);
-  PUTI(111, codes[static_cast<std::size_t>(hit)]);
+  PUTI(ctl::kHardcopyDevice, codes[static_cast<std::size_t>(hit)]);
 }
 
 void plot_colour(const ProgramSeam& seam) {
@@ -102,10 +103,10 @@ void plot_colour(const ProgramSeam& seam) {
   if (!plot_option("PLOT-COLOUR", value)) return;
   const std::string_view word = std::string_view(value).substr(0, static_cast<std::size_t>(LENTRM(value)));
   if (word == "ON") {
-    PUTI(159, 1);
+    PUTI(ctl::kPlotColour, 1);
     seam.HCPCOL(1);
   } else if (word == "OFF") {
-    PUTI(159, 0);
+    PUTI(ctl::kPlotColour, 0);
     seam.HCPCOL(0);
   }
 }
@@ -136,17 +137,17 @@ void start_picture_module(const ProgramSeam& seam) {
   static constexpr std::array<std::int32_t, 25> kColours = {
       8, 19, 8, 17, 19, 19, 2, 11, 8, 5, 5, 5, 8, 5, 19, 16, 19, 0, 0, 0, 0, 19, 8, 17, 21};
   std::array<float, 25> reals{};
-  reals[0] = real_item(211);
-  reals[1] = real_item(213);
-  reals[2] = real_item(215);
-  reals[3] = real_item(219);
+  reals[0] = real_item(ctl::kNodeSymbolSize);
+  reals[1] = real_item(ctl::kBoundarySymbolSize);
+  reals[2] = real_item(ctl::kOneNodeSymbolSize);
+  reals[3] = real_item(ctl::kOriginSymbolSize);
   reals[4] = 4.0f;
   reals[5] = 10.0f;
-  reals[6] = real_item(220);
-  reals[7] = real_item(212);
-  reals[8] = real_item(216);
-  reals[9] = real_item(217);
-  reals[10] = real_item(218);
+  reals[6] = real_item(ctl::kLocalAxesSymbolSize);
+  reals[7] = real_item(ctl::kNodeNumberSize);
+  reals[8] = real_item(ctl::kElementNumberSize);
+  reals[9] = real_item(ctl::kSectionNumberSize);
+  reals[10] = real_item(ctl::kMaterialNumberSize);
   std::array<float, 24> view{};
   view[0] = 0.5f;
   view[1] = -1.0f;
@@ -154,7 +155,7 @@ void start_picture_module(const ProgramSeam& seam) {
   view[23] = 1.0f;
   std::array<std::int32_t, 10> flags;
   flags.fill(1);
-  seam.PICINI(int_item(110), view, kColours, flags, 3, reals, 1);
+  seam.PICINI(int_item(ctl::kDisplayDevice), view, kColours, flags, 3, reals, 1);
 }
 
 }  // namespace
@@ -194,15 +195,17 @@ void BLMINI() {
   const ProgramSeam& seam = program_seam();
   CTLDEF();
 
-  std::int32_t nstars = int_item(113);
-  std::int32_t mstaru = int_item(114);
-  NOTIKA(int_item(102), nstars, mstaru);
-  MSGDSU(int_item(115));
+  std::int32_t nstars = int_item(ctl::kMessageNstars);
+  std::int32_t mstaru = int_item(ctl::kMessageMstaru);
+  NOTIKA(int_item(ctl::kOutputUnit), nstars, mstaru);
+  MSGDSU(int_item(ctl::kMessageLevel));
   MSGPOP(1, -1);
 
   INIPRM();
-  VOKINI(int_item(117), int_item(118), int_item(101), int_item(102));
-  ARCHON(int_item(125), int_item(126), int_item(127), int_item(128), int_item(129), int_item(130));
+  VOKINI(int_item(ctl::kMaxTries), int_item(ctl::kLargestNumber), int_item(ctl::kTerminalInputUnit),
+         int_item(ctl::kOutputUnit));
+  ARCHON(int_item(ctl::kIntBytes), int_item(ctl::kInt2Bytes), int_item(ctl::kInt4Bytes),
+         int_item(ctl::kRealBytes), int_item(ctl::kReal4Bytes), int_item(ctl::kReal8Bytes));
   set_up_record_layouts(true);
   // The maths library's surface normals read the element types through a seam.
   install_element_tables();

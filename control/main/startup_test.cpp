@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "control/main/ctlcodes.h"
 #include "control/main/program_test_support.h"
 
 namespace blm {
@@ -220,13 +221,13 @@ TEST_F(StartupTest, PictureModuleGetsTheStartValues) {
 TEST_F(StartupTest, PlotFormatInLowerCaseSelectsTheHardcopyDevice) {
   start("/PLOT-FORMAT=hpgl-2");
   EXPECT_EQ(picture_double().default_code, 93);
-  EXPECT_EQ(int_item(111), 93);
+  EXPECT_EQ(int_item(ctl::kHardcopyDevice), 93);
 }
 
 TEST_F(StartupTest, UnknownPlotSettingsAreReportedAndChangeNothing) {
   start("/PLOT-FORMAT=CGM-BINARY /PLOT-PAGE-SIZE=B0 /PLOT-ORIENTATION=SIDEWAYS");
   EXPECT_EQ(picture_double().default_code, 0);
-  EXPECT_EQ(int_item(111), 13);
+  EXPECT_EQ(int_item(ctl::kHardcopyDevice), 13);
   EXPECT_EQ(picture_double().size, "unchanged");
   EXPECT_EQ(picture_double().orientation, "unchanged");
   const auto lines = out_lines();
@@ -250,9 +251,9 @@ TEST_F(StartupTest, PlotColourOnOffAndOtherValues) {
   const Case cases[] = {{"/PLOT-COLOUR=ON", 1, 1}, {"/PLOT-COLOUR=OFF", 0, 0}, {"/PLOT-COLOUR=GREYSCALE", 0, -1}};
   for (const Case& c : cases) {
     picture_double().colour = -1;
-    PUTI(159, 0);
+    PUTI(ctl::kPlotColour, 0);
     restart(c.option);
-    EXPECT_EQ(int_item(159), c.item159) << c.option;
+    EXPECT_EQ(int_item(ctl::kPlotColour), c.item159) << c.option;
     EXPECT_EQ(picture_double().colour, c.colour) << c.option;
   }
 }

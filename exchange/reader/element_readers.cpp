@@ -10,6 +10,7 @@
 #include <span>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "exchange/reader/element_readers.h"
 #include "exchange/reader/reader_cache.h"
 #include "exchange/reader/reader_support.h"
@@ -35,7 +36,7 @@ constexpr std::int32_t kUnitVectorKind = 0;
 // The highest external element number plus one that the model takes.
 std::int32_t element_number_limit() {
   std::int32_t limit = 0;
-  GETI(118, limit);
+  GETI(ctl::kLargestNumber, limit);
   return limit;
 }
 

@@ -15,6 +15,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/mainloop.h"
 #include "control/main/modelfile.h"
 #include "control/vocab/vocab.h"
@@ -61,8 +62,8 @@ struct Before {
 Before remember_model() {
   Before b;
   b.open = model_file_open();
-  b.prefix = text(4, 40);
-  b.name = text(8, 40);
+  b.prefix = text(ctl::kFilePrefix, 40);
+  b.name = text(ctl::kModelFileName, 40);
   b.settings = copy_control_block();
   return b;
 }
@@ -72,7 +73,7 @@ void back_to(const Before& before) {
   if (!before.open) return;
   std::int32_t status = 0;
   reopen_model(before.prefix, before.name, status);
-  const std::string model = file_of(before.prefix, before.name, 15);
+  const std::string model = file_of(before.prefix, before.name, ctl::kModelExtension);
   if (status != 0) {
     MSGPUT("THE MODEL OPEN BEFORE READ COULD NOT BE OPENED AGAIN:");
     MSGPUT(model);
@@ -81,7 +82,7 @@ void back_to(const Before& before) {
   }
   restore_control_block(*before.settings);
   // The command-input file that SET opened was closed with the old model.
-  PUTI(147, 0);
+  PUTI(ctl::kCommandFileOpen, 0);
   MSGPUT("NOTHING HAS BEEN READ. THE MODEL IS AS BEFORE READ:");
   MSGPUT(model);
   MSGUSE(0);
@@ -105,7 +106,8 @@ void READCM(std::int32_t& status) {
   SAVCTL();
   exchange_upper_seam().PLSCLR("SET");
   CTLDEF();
-  NCMINI(text(92, 10), integer(134), 100, 100, integer(131), integer(132), integer(125));
+  NCMINI(text(ctl::kProgramId, 10), integer(ctl::kModelFileVersion), 100, 100,
+         integer(ctl::kLayoutFirst), integer(ctl::kLayoutSecond), integer(ctl::kIntBytes));
   BLMMSG(-19);
   MSGUSE(0);
 
@@ -119,8 +121,8 @@ void READCM(std::int32_t& status) {
   }
 
   float tolerance = 0.0f;
-  GETR(202, tolerance);
-  const std::int32_t unit = integer(106);
+  GETR(ctl::kUnitVectorTolerance, tolerance);
+  const std::int32_t unit = integer(ctl::kReadInterfaceUnit);
   std::int32_t complete = 0, abort = 0;
   REASUP(kReadMode, tolerance, unit, supno, form, complete, abort);
   CLSIFL(unit, status);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "control/cmdinput/cmdinput.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/ctlvalues.h"
 #include "control/vocab/vocab.h"
 #include "exchange/renumber/renumber.h"
@@ -127,7 +128,7 @@ bool open_text(std::int32_t unit, std::string_view prefix, std::string_view name
 }
 
 void write_end_cut() {
-  const std::int32_t unit = int_item(107);
+  const std::int32_t unit = int_item(ctl::kWriteInterfaceUnit);
   if (!open_text(unit, "END", "CUT")) return;
   std::int32_t status = 0, closed = 0;
   WENDCT(unit, status);
@@ -144,7 +145,7 @@ void write_end_cut() {
 
 void write_templates() {
   TemplateState& t = template_state();
-  const std::int32_t unit = int_item(107);
+  const std::int32_t unit = int_item(ctl::kWriteInterfaceUnit);
   std::int32_t soil = 1;
   for (;;) {
     if (!ask_number("SOIL ID", 1, soil)) return;
@@ -245,7 +246,7 @@ bool ask_option(std::int32_t given, std::int32_t highest, const Current& current
 }
 
 std::int32_t dimension_code() {
-  switch (int_item(152)) {
+  switch (int_item(ctl::kWriteMode)) {
     case 0: return 3;
     case 2: return 2;
     default: MSGSYS("WRITCM");
@@ -289,11 +290,12 @@ void write_interface_file(std::int32_t mode, std::int32_t option, std::int32_t n
   if (optimise && !renumber(option)) return;
   const std::int32_t dimension = dimension_code();
 
-  const std::int32_t unit = int_item(107);
-  const std::string prefix = text_item(4, 40);
-  const std::string name = std::string(pad::trimmed(text_item(7, 40))) + std::to_string(number);
-  const std::string extension = text_item(14, 10);
-  const std::string form = text_item(12, 11);
+  const std::int32_t unit = int_item(ctl::kWriteInterfaceUnit);
+  const std::string prefix = text_item(ctl::kFilePrefix, 40);
+  const std::string name =
+      std::string(pad::trimmed(text_item(ctl::kInterfaceStem, 40))) + std::to_string(number);
+  const std::string extension = text_item(ctl::kInterfaceExtension, 10);
+  const std::string form = text_item(ctl::kInterfaceForm, 11);
   FILHOK("PUT-IDENT", "FEM-FILES", prefix, name);
   OPNOLD(unit, prefix, name, extension, "NEW", form, status);
   if (status != 0) {
@@ -306,10 +308,10 @@ void write_interface_file(std::int32_t mode, std::int32_t option, std::int32_t n
     MSGUSE(-1);
     return;
   }
-  const float tolerance = real_item(202);
-  const std::string program = text_item(1, 10);
-  const std::string version = text_item(25, 10);
-  const std::string date = text_item(26, 11);
+  const float tolerance = real_item(ctl::kUnitVectorTolerance);
+  const std::string program = text_item(ctl::kProgramName, 10);
+  const std::string version = text_item(ctl::kProgramVersion, 10);
+  const std::string date = text_item(ctl::kProgramDate, 11);
   std::int32_t all = NONEPT();
   ZVECUP(all, status);
   WRISUP(2, tolerance, number, current.level, dimension, program, version, date, unit, 1, status);
@@ -327,7 +329,7 @@ void write_interface_file(std::int32_t mode, std::int32_t option, std::int32_t n
 }  // namespace
 
 void WRITCM(std::int32_t mode) {
-  const std::int32_t highest = int_item(118);
+  const std::int32_t highest = int_item(ctl::kLargestNumber);
   Current current;
   if (!find_current(current)) return;
 

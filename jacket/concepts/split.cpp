@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "jacket/concepts/concept_support.h"
 #include "jacket/concepts/concepts.h"
 #include "modeldb/engine/engine.h"
@@ -193,14 +194,14 @@ void ESPLIT(std::int32_t type, std::int32_t nonstructural, std::int32_t element,
 
   // Step 1: the old element's section and material become the defaults.
   std::int32_t saved_section = NONEPT(), saved_material = NONEPT();
-  GETI(160, saved_section);
-  GETI(161, saved_material);
+  GETI(ctl::kDefaultSection, saved_section);
+  GETI(ctl::kDefaultMaterial, saved_material);
   const Ends ends = element_ends(element);
   std::int32_t section = NONEPT(), material = NONEPT();
   GELIP(element, 1, 8, section);
   GELIP(element, 0, 7, material);
-  PUTI(160, section);
-  PUTI(161, material);
+  PUTI(ctl::kDefaultSection, section);
+  PUTI(ctl::kDefaultMaterial, material);
 
   // Steps 2-3.
   std::vector<std::int32_t> numbers{element_number(element)};
@@ -211,8 +212,8 @@ void ESPLIT(std::int32_t type, std::int32_t nonstructural, std::int32_t element,
   GELZVC(element, 1, zvector);
 
   auto finish = [&]() {
-    PUTI(160, saved_section);
-    PUTI(161, saved_material);
+    PUTI(ctl::kDefaultSection, saved_section);
+    PUTI(ctl::kDefaultMaterial, saved_material);
   };
 
   // Steps 4-6.

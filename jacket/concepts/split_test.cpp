@@ -5,6 +5,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "jacket/concepts/concept_test_support.h"
 #include "modelling/elements/alignment.h"
 
@@ -74,8 +75,8 @@ TEST_F(Split, QuarterSplitKeepsNumberSectionMaterialAndDefaults) {
   PELIP(element_of(7), 1, 8, s1);
   PELIP(element_of(7), 2, 8, s2);
   PELIP(element_of(7), 0, 7, m);
-  PUTI(160, deflt);
-  PUTI(161, other);
+  PUTI(ctl::kDefaultSection, deflt);
+  PUTI(ctl::kDefaultMaterial, other);
 
   const Result r = split(7, {0.25f}, 1.0f, {10}, {20}, 1);
   ASSERT_EQ(r.status, 0);
@@ -91,8 +92,8 @@ TEST_F(Split, QuarterSplitKeepsNumberSectionMaterialAndDefaults) {
     EXPECT_EQ(attribute(e, 211), 1) << e;
   }
   std::int32_t section_default = 0, material_default = 0;
-  GETI(160, section_default);
-  GETI(161, material_default);
+  GETI(ctl::kDefaultSection, section_default);
+  GETI(ctl::kDefaultMaterial, material_default);
   EXPECT_EQ(section_default, deflt);
   EXPECT_EQ(material_default, other);
   // No eccentricities, no records.

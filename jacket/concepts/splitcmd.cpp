@@ -7,6 +7,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "jacket/concepts/concept_support.h"
 #include "jacket/concepts/concepts.h"
 #include "jacket/joints/tubular_joint.h"
@@ -153,7 +154,7 @@ Step node_wise(float tol) {
 
 void SPLTCM() {
   float tol = 0.0f;
-  GETR(201, tol);
+  GETR(ctl::kCoordinateTolerance, tol);
   const AltList options = fetch_list(-162);
   for (;;) {
     const std::int32_t choice = ask_list(options);

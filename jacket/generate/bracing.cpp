@@ -8,6 +8,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/program_seam.h"
 #include "control/vocab/vocab.h"
 #include "jacket/concepts/concepts.h"
@@ -177,7 +178,7 @@ void GENKBR(std::int32_t type, std::int32_t nonstructural) {
     Chord c;
     std::int32_t refusal = 0;
     if (chord_for(braced, c, refusal) != Got::Item) return;
-    const float tol = real_parameter(201);
+    const float tol = real_parameter(ctl::kCoordinateTolerance);
     const nd::Point p1 = nd::coordinates(first);
     const nd::Point p2 = nd::coordinates(second);
     for (const nd::Point* p : {&p1, &p2}) {
@@ -191,7 +192,7 @@ void GENKBR(std::int32_t type, std::int32_t nonstructural) {
     float plane[4] = {0.0f, 0.0f, 0.0f, 0.0f};
     if (refusal == 0) {
       std::int32_t found = 0;
-      PLN3PT(p1.x, c.pa.x, c.pb.x, tol, real_parameter(204), found, plane);
+      PLN3PT(p1.x, c.pa.x, c.pb.x, tol, real_parameter(ctl::kAngleTolerance), found, plane);
       if (found != 1) refusal = -323;
     }
     if (refusal == 0) {
@@ -236,7 +237,7 @@ void GENTBR(std::int32_t type, std::int32_t nonstructural) {
     Chord c;
     std::int32_t refusal = 0;
     if (chord_for(braced, c, refusal) != Got::Item) return;
-    const float tol = real_parameter(201);
+    const float tol = real_parameter(ctl::kCoordinateTolerance);
     const nd::Point p = nd::coordinates(projected);
     float foot[3] = {0.0f, 0.0f, 0.0f};
     float distance = 0.0f;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/program_seam.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -95,7 +96,7 @@ class GenerateTest : public elem_test::ElementTest {
 
   static std::int32_t default_section() {
     std::int32_t value = 0;
-    GETI(160, value);
+    GETI(ctl::kDefaultSection, value);
     return value;
   }
 };

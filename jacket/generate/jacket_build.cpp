@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/vocab/vocab.h"
 #include "jacket/generate/generate.h"
 #include "jacket/generate/jacket_description.h"
@@ -142,7 +143,7 @@ class Builder {
 
   void conductors() {
     if (d_.conductors < 1) return;
-    if (d_.conductor_section != NONEPT()) PUTI(160, d_.conductor_section);
+    if (d_.conductor_section != NONEPT()) PUTI(ctl::kDefaultSection, d_.conductor_section);
     const std::string name = conductor_set_name();
     const auto length = static_cast<std::int32_t>(name.size());
     std::int32_t set = NONEPT();
@@ -282,13 +283,13 @@ class Builder {
 
 void generate(const Description& d, std::int32_t type, std::int32_t nonstructural) {
   std::int32_t saved = NONEPT();
-  GETI(160, saved);
+  GETI(ctl::kDefaultSection, saved);
   Builder b(d, type, nonstructural);
   if (b.legs()) {
     b.frames();
     b.conductors();
   }
-  PUTI(160, saved);
+  PUTI(ctl::kDefaultSection, saved);
 }
 
 }  // namespace blm::jacket

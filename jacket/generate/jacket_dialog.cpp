@@ -12,6 +12,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/vocab/vocab.h"
 #include "jacket/generate/generate.h"
 #include "jacket/generate/jacket_description.h"
@@ -90,7 +91,7 @@ void refuse_text(std::string_view text, std::int32_t ntry) {
 
 float tolerance() {
   float t = 0.0f;
-  GETR(201, t);
+  GETR(ctl::kCoordinateTolerance, t);
   return t;
 }
 

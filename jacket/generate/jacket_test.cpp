@@ -13,6 +13,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/mainloop.h"
 #include "control/main/roads.h"
 #include "jacket/generate/generate.h"
@@ -76,7 +77,7 @@ TEST_F(JacketTest, FourLegsWithBothEndsGiven) {
   model(kFourLegs + Lines{"0", "50", "100", "END", "BRACINGS", "X-BRACINGS", "ALL-ROWS", "1",
                           "END", "END"});
   const std::int32_t three = section(3);
-  PUTI(160, three);
+  PUTI(ctl::kDefaultSection, three);
   GENJAC(15, 0);
   EXPECT_EQ(TRMNAT(), 0);
 
@@ -438,7 +439,7 @@ TEST_F(JacketTest, SectionsPerMemberClass) {
                           "1", "1", "END", "BEAMS", "END"});
   const std::int32_t three = section(3);
   for (std::int32_t n : {5, 6, 7, 8, 9}) section(n);
-  PUTI(160, three);
+  PUTI(ctl::kDefaultSection, three);
   GENJAC(15, 0);
   EXPECT_EQ(TRMNAT(), 0);
   EXPECT_TRUE(said("SECTION     99 UNDEFINED"));
@@ -474,7 +475,7 @@ TEST_F(JacketTest, AnAbortAnywhereLeavesTheModelAndDefaultSection) {
     model(lines);
     section(7);
     const std::int32_t old = section(1);
-    PUTI(160, old);
+    PUTI(ctl::kDefaultSection, old);
     GENJAC(15, 0);
     EXPECT_EQ(default_section(), old);
     if (cut < full.size()) {
@@ -508,7 +509,7 @@ TEST_F(JacketTest, AFailedConductorNodeEndsTheGenerationWithTheSetClosed) {
   node(500021, 50, 50, 50);  // conductor 2's bottom node number is taken
   const std::int32_t old = section(1);
   section(5);
-  PUTI(160, old);
+  PUTI(ctl::kDefaultSection, old);
   GENJAC(15, 0);
   EXPECT_EQ(TRMNAT(), 0);
   EXPECT_NE(element_of(500011), NONEPT());

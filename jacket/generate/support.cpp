@@ -11,6 +11,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/vocab/vocab.h"
 #include "jacket/generate/generate.h"
 #include "modeldb/engine/engine.h"
@@ -89,8 +90,8 @@ void LINXPT(std::int32_t p1, std::int32_t p2, std::int32_t p3, std::int32_t p4,
   const nd::Point b2 = nd::coordinates(p4);
   float angle = 0.0f;
   float tolerance = 0.0f;
-  GETR(204, angle);
-  GETR(201, tolerance);
+  GETR(ctl::kAngleTolerance, angle);
+  GETR(ctl::kCoordinateTolerance, tolerance);
   float on_first[3];
   float on_second[3];
   float distance = 0.0f;

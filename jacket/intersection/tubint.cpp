@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "jacket/bspline/bspline.h"
 #include "jacket/intersection/intersection.h"
 #include "jacket/intersection/tubes.h"
@@ -121,8 +122,8 @@ bool tube_frame(const TubeEnd& t, const Vec3& other_far, Frame12& frame) {
 void TUBINT(std::int32_t element1, std::int32_t element2, std::int32_t& curve) {
   curve = kNone;
   float tol = 0.0f, parallel_limit = 0.0f;
-  GETR(201, tol);
-  GETR(225, parallel_limit);
+  GETR(ctl::kCoordinateTolerance, tol);
+  GETR(ctl::kTubeTolerance, parallel_limit);
 
   TubeEnd t[2];
   t[0].element = element1;

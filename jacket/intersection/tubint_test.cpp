@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "jacket/bspline/bspline.h"
 #include "jacket/intersection/intersection.h"
 #include "jacket/intersection/tubes.h"
@@ -138,7 +139,7 @@ TEST_F(TubintTest, ParallelismLimitDecidesForAShallowBrace) {
   std::int32_t curve = 12345;
   TUBINT(chord_, shallow, curve);
   EXPECT_EQ(curve, NONEPT());
-  PUTR(225, 0.01f);  // below 1 - cos(10 degrees) = 0.0152
+  PUTR(ctl::kTubeTolerance, 0.01f);  // below 1 - cos(10 degrees) = 0.0152
   TUBINT(chord_, shallow, curve);
   ASSERT_NE(curve, NONEPT());
   expect_on_chord(curve, 0.02f);

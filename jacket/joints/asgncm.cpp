@@ -21,6 +21,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/numbering.h"
 #include "control/vocab/vocab.h"
 #include "jacket/concepts/concepts.h"
@@ -675,9 +676,9 @@ Step assign_option(Run& run) {
 void ASGNCM(std::int32_t change, std::int32_t option) {
   Run run;
   run.change = change != 0;
-  run.tol = joint::real_item(201);
-  run.manual = joint::int_item(170) == 1;
-  run.by_number = joint::int_item(171) == 1;
+  run.tol = joint::real_item(ctl::kCoordinateTolerance);
+  run.manual = joint::int_item(ctl::kAssignManualNumbering) == 1;
+  run.by_number = joint::int_item(ctl::kAssignSectionNumbers) == 1;
   std::int32_t automatic = 0;
   AUTNUM(automatic);
   if (automatic == 0) SETAUT(1);

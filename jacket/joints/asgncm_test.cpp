@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/numbering.h"
 #include "jacket/concepts/concepts.h"
 #include "jacket/joints/joint_commands.h"
@@ -136,7 +137,7 @@ TEST_F(AssignTest, CanJointGivesBothChordElementsTheFirstPipe) {
   EXPECT_TRUE(near3(at(100), {0.55f, 0.0f, 0.0f}));
   EXPECT_TRUE(near3(at(101), {-0.55f, 0.0f, 0.0f}));
   const std::int32_t can_pipe = link(10, 1, 8);
-  EXPECT_TRUE(near(joint::read_section(can_pipe).diameter(), 1.2f));
+  EXPECT_NEAR(joint::read_section(can_pipe).diameter(), 1.2f, 1.0e-4f);
   EXPECT_EQ(link(12, 1, 8), can_pipe);
   EXPECT_EQ(role_of(10), 2);
   EXPECT_EQ(role_of(12), 2);
@@ -186,8 +187,8 @@ TEST_F(AssignTest, ConeLengthFromTheDiametersOrTheAngle) {
     // The cone's pipe: mean diameter 1.7, the larger wall 0.05, a new
     // section under the next free number that is not in use.
     const joint::MemberSection s = joint::member_section(element_of(11));
-    EXPECT_TRUE(near(s.diameter(), 1.7f));
-    EXPECT_TRUE(near(s.thickness(), 0.05f));
+    EXPECT_NEAR(s.diameter(), 1.7f, 1.0e-4f);
+    EXPECT_NEAR(s.thickness(), 0.05f, 1.0e-4f);
     EXPECT_EQ(s.number, 3);
     EXPECT_EQ(command_state().next_section, 4);
     EXPECT_EQ(section_number_of(100), 7);
@@ -231,7 +232,7 @@ TEST_F(AssignTest, ExistingCanGetsItsNewSectionAndLengthWithoutASplit) {
     EXPECT_EQ(element_count(), 4);
     EXPECT_TRUE(near3(at(2), {c.seam, 0.0f, 0.0f}));
     const joint::MemberSection s = joint::member_section(element_of(10));
-    EXPECT_TRUE(near(s.diameter(), 1.2f));
+    EXPECT_NEAR(s.diameter(), 1.2f, 1.0e-4f);
     EXPECT_EQ(link(10, 2, 8), s.section);
     EXPECT_EQ(link(11, 1, 8), chord_section);
   }
@@ -267,7 +268,7 @@ TEST_F(AssignTest, PlainSegmentAndTheAttributeStep) {
 TEST_F(AssignTest, ManualNumberingAsksTheNumbersAndAutomaticNumberingComesBack) {
   build(std::vector<std::string>{"STUB", "BRACE", "1", "20", "500", "600"} + kOffered +
         std::vector<std::string>{""} + new_member("1", "20") + std::vector<std::string>{"END"});
-  PUTI(170, 1);
+  PUTI(ctl::kAssignManualNumbering, 1);
   SETAUT(1);
   ASGNCM(0, 0);
   EXPECT_TRUE(near3(at(500), {0.0f, 0.0f, 1.1f}));

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "control/main/ctlcodes.h"
 #include "jacket/joints/joint_support.h"
 #include "jacket/joints/tubular_joint.h"
 #include "modeldb/engine/engine.h"
@@ -45,8 +46,8 @@ Vec working_point(std::int32_t element, std::int32_t node) {
 // also finds the footprint points; ANGLE is set whenever the routine gets
 // as far as the axes.
 std::int32_t measure(std::int32_t chord, std::int32_t brace, Mode mode, PairGeometry& g) {
-  const float tolang = joint::real_item(204);
-  const float tol = joint::real_item(201);
+  const float tolang = joint::real_item(ctl::kAngleTolerance);
+  const float tol = joint::real_item(ctl::kCoordinateTolerance);
   if (chord == NONEPT() || brace == NONEPT()) return 1;
 
   // The brace's far end follows its aligned chain when it runs on at one

@@ -60,11 +60,18 @@ TEST_F(BraceAngleTest, FootprintDistancesFollowTheSectionThroughBothAxes) {
   struct Case {
     float angle, rc, rb, dist1, dist2, bracelen;
   };
+  const float root2 = std::sqrt(2.0f), root3 = std::sqrt(3.0f);
   const Case cases[] = {
+      // sin 90 = 1, cos 90 = 0: Rb, -Rb and Rc.
       {90.0f, 0.5f, 0.25f, 0.25f, -0.25f, 0.5f},
-      {45.0f, 0.5f, 0.5f, 1.207107f, -0.207107f, 1.207107f},
-      {60.0f, 1.0f, 0.5f, 1.154701f, 0.0f, 1.443376f},
-      {120.0f, 1.0f, 0.5f, 0.0f, -1.154701f, 1.443376f},
+      // sin 45 = cos 45 = 1/root2, Rc = Rb = 1/2: 1/2 + root2/2 for dist1 and
+      // bracelen, 1/2 - root2/2 for dist2.
+      {45.0f, 0.5f, 0.5f, 0.5f + root2 / 2, 0.5f - root2 / 2, 0.5f + root2 / 2},
+      // sin 60 = root3/2, cos 60 = 1/2: (1/2 + 1/2) / sin 60 = 2/root3, 0, and
+      // (1 + 1/4) / sin 60 = 5/(2 root3).
+      {60.0f, 1.0f, 0.5f, 2 / root3, 0.0f, 5 / (2 * root3)},
+      // cos 120 = -1/2: the same edges mirrored.
+      {120.0f, 1.0f, 0.5f, 0.0f, -2 / root3, 5 / (2 * root3)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.angle);
@@ -72,10 +79,10 @@ TEST_F(BraceAngleTest, FootprintDistancesFollowTheSectionThroughBothAxes) {
     build(c.angle, c.rc, c.rb);
     const Result r = measure();
     ASSERT_EQ(r.status, 0);
-    EXPECT_TRUE(near(r.angle, c.angle, 1.0e-3f));
-    EXPECT_TRUE(near(r.dist1, c.dist1)) << r.dist1;
-    EXPECT_TRUE(near(r.dist2, c.dist2)) << r.dist2;
-    EXPECT_TRUE(near(r.bracelen, c.bracelen)) << r.bracelen;
+    EXPECT_NEAR(r.angle, c.angle, 1.0e-3f);
+    EXPECT_NEAR(r.dist1, c.dist1, 1.0e-4f) << r.dist1;
+    EXPECT_NEAR(r.dist2, c.dist2, 1.0e-4f) << r.dist2;
+    EXPECT_NEAR(r.bracelen, c.bracelen, 1.0e-4f) << r.bracelen;
     // The points lie on the chord surface line on the brace's side.
     EXPECT_TRUE(near3(r.point1, {c.dist1, 0.0f, c.rc}));
     EXPECT_TRUE(near3(r.point2, {c.dist2, 0.0f, c.rc}));
@@ -86,7 +93,7 @@ TEST_F(BraceAngleTest, ShortModeGivesOnlyTheAngle) {
   build(60.0f, 1.0f, 0.5f);
   const Result r = measure(100);
   EXPECT_EQ(r.status, 0);
-  EXPECT_TRUE(near(r.angle, 60.0f, 1.0e-3f));
+  EXPECT_NEAR(r.angle, 60.0f, 1.0e-3f);
   EXPECT_EQ(r.dist1, -99.0f);
   EXPECT_EQ(r.bracelen, -99.0f);
 }
@@ -112,7 +119,7 @@ TEST_F(BraceAngleTest, MissingSectionStopsOnlyTheFullMode) {
   brace = beam(11, 1, 3, pipe(2, 0.5f, 0.02f));
   Result r = measure(100);
   EXPECT_EQ(r.status, 2);
-  EXPECT_TRUE(near(r.angle, 90.0f, 1.0e-3f));
+  EXPECT_NEAR(r.angle, 90.0f, 1.0e-3f);
   r = measure();
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.angle, -1.0f);
@@ -136,7 +143,7 @@ TEST_F(BraceAngleTest, BraceContinuingTheChordIsStatus4) {
   for (std::int32_t mode : {0, 100}) {
     const Result r = measure(mode);
     EXPECT_EQ(r.status, 4);
-    EXPECT_TRUE(near(r.angle, 180.0f, 1.0e-3f));
+    EXPECT_NEAR(r.angle, 180.0f, 1.0e-3f);
   }
   model_lines({});
   build(179.9f, 0.5f, 0.25f);  // 0.1 degrees off: a brace
@@ -148,9 +155,9 @@ TEST_F(BraceAngleTest, DistancesAreMeasuredFromTheWorkingPoints) {
   offset(chord, 1, {1.0f, 0.0f, 0.0f});
   const Result r = measure();
   ASSERT_EQ(r.status, 0);
-  EXPECT_TRUE(near(r.dist1, -0.75f)) << r.dist1;
-  EXPECT_TRUE(near(r.dist2, -1.25f)) << r.dist2;
-  EXPECT_TRUE(near(r.bracelen, 0.5f)) << r.bracelen;
+  EXPECT_NEAR(r.dist1, -0.75f, 1.0e-4f) << r.dist1;
+  EXPECT_NEAR(r.dist2, -1.25f, 1.0e-4f) << r.dist2;
+  EXPECT_NEAR(r.bracelen, 0.5f, 1.0e-4f) << r.bracelen;
 
   // A brace offset at the joint moves the footprint along with it.
   model_lines({});
@@ -159,8 +166,8 @@ TEST_F(BraceAngleTest, DistancesAreMeasuredFromTheWorkingPoints) {
   offset(brace, 1, {2.0f, 0.0f, 0.0f});
   const Result moved = measure();
   ASSERT_EQ(moved.status, 0);
-  EXPECT_TRUE(near(moved.dist1, 2.25f)) << moved.dist1;
-  EXPECT_TRUE(near(moved.dist2, 1.75f)) << moved.dist2;
+  EXPECT_NEAR(moved.dist1, 2.25f, 1.0e-4f) << moved.dist1;
+  EXPECT_NEAR(moved.dist2, 1.75f, 1.0e-4f) << moved.dist2;
 }
 
 TEST_F(BraceAngleTest, FullModeFollowsTheBracesAlignedChain) {
@@ -173,9 +180,9 @@ TEST_F(BraceAngleTest, FullModeFollowsTheBracesAlignedChain) {
   brace = beam(11, 1, 3, small);
   const std::int32_t rest = beam(12, 3, 4, small);
   CMDALI(brace, rest, 1);
-  EXPECT_TRUE(near(measure(100).angle, 90.0f, 1.0e-3f));
+  EXPECT_NEAR(measure(100).angle, 90.0f, 1.0e-3f);
   // Full mode: the brace axis runs to node 4, atan(10 / 5) from the chord.
-  EXPECT_TRUE(near(measure().angle, 63.43495f, 1.0e-3f));
+  EXPECT_NEAR(measure().angle, 63.43495f, 1.0e-3f);
 }
 
 TEST_F(BraceAngleTest, OffsetGeometryGivesWorkingPointsAndBraceTips) {
@@ -185,7 +192,7 @@ TEST_F(BraceAngleTest, OffsetGeometryGivesWorkingPointsAndBraceTips) {
   std::int32_t status = 0;
   BRCOFS(chord, brace, angle, rc, rb, cn, cf, bn, bf, p1, p2, t1, t2, status);
   ASSERT_EQ(status, 0);
-  EXPECT_TRUE(near(angle, 90.0f, 1.0e-3f));
+  EXPECT_NEAR(angle, 90.0f, 1.0e-3f);
   EXPECT_FLOAT_EQ(rc, 0.5f);
   EXPECT_FLOAT_EQ(rb, 0.25f);
   EXPECT_TRUE(near3(cn, {0, 0, 0}));

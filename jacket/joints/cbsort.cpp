@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 
+#include "control/main/ctlcodes.h"
 #include "jacket/joints/joint_support.h"
 #include "jacket/joints/tubular_joint.h"
 #include "modeldb/engine/engine.h"
@@ -96,7 +97,7 @@ void SELCHO(std::int32_t node, std::int32_t& chord, float& diameter) {
 
 void CBSORT(std::int32_t node, std::int32_t& chord1, std::int32_t& chord2, std::int32_t& nbrace,
             std::span<std::int32_t, kJointBraces> braces) {
-  const float parallel = joint::real_item(225);
+  const float parallel = joint::real_item(ctl::kTubeTolerance);
   joint::pick(10, true);
   if (node == NONEPT()) return;
 

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "control/main/ctlcodes.h"
 #include "jacket/concepts/concepts.h"
 #include "jacket/joints/joint_support.h"
 #include "jacket/joints/tubular_joint.h"
@@ -27,7 +28,7 @@ namespace {
 
 using joint::Vec;
 
-float length_tolerance() { return joint::real_item(201) / 100.0f; }
+float length_tolerance() { return joint::real_item(ctl::kCoordinateTolerance) / 100.0f; }
 
 // The role of ELEMENT's member segment, 0 when it lies in none.
 std::int32_t segment_role(std::int32_t element) {
@@ -137,7 +138,9 @@ void CSLENG(std::int32_t node, std::int32_t element, float& length, std::int32_t
   float angle = 0.0f, dist1 = 0.0f, dist2 = 0.0f, bracelen = 0.0f;
   if (element != chord1 && element != chord2) {
     BRCANG(chord1, element, angle, p1, dist1, p2, dist2, bracelen, status);
-    if (status == 0) length = bracelen + std::max(d * joint::real_item(230), joint::real_item(231));
+    if (status == 0)
+      length = bracelen + std::max(d * joint::real_item(ctl::kStubLengthFactor),
+                                   joint::real_item(ctl::kMinStubLength));
     return;
   }
   for (std::int32_t i = 0; i < nbrace; ++i) {
@@ -146,7 +149,8 @@ void CSLENG(std::int32_t node, std::int32_t element, float& length, std::int32_t
     if (status != 0) return;
     length = std::max(length, dist1);
   }
-  length = length + std::max(d * joint::real_item(228), joint::real_item(229));
+  length = length + std::max(d * joint::real_item(ctl::kCanLengthFactor),
+                             joint::real_item(ctl::kMinCanLength));
 }
 
 void CONLEN(std::int32_t node, std::int32_t element, std::int32_t& cone, float& length,

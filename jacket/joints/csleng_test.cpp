@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 
+#include "control/main/ctlcodes.h"
 #include "jacket/joints/joint_test_support.h"
 #include "jacket/joints/tubular_joint.h"
 #include "modelling/elements/alignment.h"
@@ -79,21 +80,21 @@ class SegmentLengthTest : public joint_test::JointTest {
 TEST_F(SegmentLengthTest, StubAndCanLengthsAtARightAngledJoint) {
   build(2.0f);
   std::int32_t status = -5;
-  EXPECT_TRUE(near(length_of(stub, status), 1.1f)) << length_of(stub, status);
+  EXPECT_NEAR(length_of(stub, status), 1.1f, 1.0e-4f) << length_of(stub, status);
   EXPECT_EQ(status, 0);
-  EXPECT_TRUE(near(length_of(can, status), 0.55f));
+  EXPECT_NEAR(length_of(can, status), 0.55f, 1.0e-4f);
   EXPECT_EQ(status, 0);
   // The other chord element gets its own can length towards its far end.
-  EXPECT_TRUE(near(length_of(element_of(12), status), 0.55f));
+  EXPECT_NEAR(length_of(element_of(12), status), 0.55f, 1.0e-4f);
 }
 
 TEST_F(SegmentLengthTest, MarginsComeFromTheCanAndStubParameters) {
   build(2.0f);
-  PUTR(228, 1.0f);  // can factor: 1.0 x 1.0 beats the least margin 0.3
-  PUTR(231, 2.0f);  // least stub margin beats 1.0 x 0.5
+  PUTR(ctl::kCanLengthFactor, 1.0f);  // can factor: 1.0 x 1.0 beats the least margin 0.3
+  PUTR(ctl::kMinStubLength, 2.0f);    // least stub margin beats 1.0 x 0.5
   std::int32_t status = 0;
-  EXPECT_TRUE(near(length_of(can, status), 0.25f + 1.0f));
-  EXPECT_TRUE(near(length_of(stub, status), 0.5f + 2.0f));
+  EXPECT_NEAR(length_of(can, status), 0.25f + 1.0f, 1.0e-4f);
+  EXPECT_NEAR(length_of(stub, status), 0.5f + 2.0f, 1.0e-4f);
 }
 
 TEST_F(SegmentLengthTest, ChordWithoutBracesOrWithBracesBehindGetsTheMarginAlone) {
@@ -106,13 +107,13 @@ TEST_F(SegmentLengthTest, ChordWithoutBracesOrWithBracesBehindGetsTheMarginAlone
   const std::int32_t a = beam(10, 1, 2, big);
   beam(11, 1, 3, big);
   std::int32_t status = 0;
-  EXPECT_TRUE(near(length_of(a, status), 0.3f));
+  EXPECT_NEAR(length_of(a, status), 0.3f, 1.0e-4f);
 
   // A brace leaning back at 135 degrees: its footprint lies wholly on the
   // other side of the node, dist1 = (0.5 cos 135 + 0.25) / sin 135 < 0.
   node(4, -5.0f, 0.0f, 5.0f);
   beam(12, 1, 4, pipe(2, 0.5f, 0.02f));
-  EXPECT_TRUE(near(length_of(a, status), 0.3f));
+  EXPECT_NEAR(length_of(a, status), 0.3f, 1.0e-4f);
   EXPECT_EQ(status, 0);
 }
 
@@ -141,8 +142,8 @@ TEST_F(SegmentLengthTest, AGivenElementIsMeasuredAsChord) {
   beam(11, 1, 3, big);
   const std::int32_t up = beam(12, 1, 4, big);
   std::int32_t status = 0;
-  EXPECT_TRUE(near(length_of(up, status), 1.5f));
-  EXPECT_TRUE(near(length_of(up, status, -up), 0.8f));
+  EXPECT_NEAR(length_of(up, status), 1.5f, 1.0e-4f);
+  EXPECT_NEAR(length_of(up, status, -up), 0.8f, 1.0e-4f);
   EXPECT_EQ(status, 0);
 }
 
@@ -152,7 +153,7 @@ TEST_F(SegmentLengthTest, ConeBehindASegment) {
   float length = -1.0f;
   CONLEN(node_of(5), stub, found, length, status);
   EXPECT_EQ(found, cone);
-  EXPECT_TRUE(near(length, 1.0f));
+  EXPECT_NEAR(length, 1.0f, 1.0e-4f);
   EXPECT_EQ(status, 0);
   // Seen from the cone at node 6 the next element is plain.
   CONLEN(node_of(6), cone, found, length, status);
@@ -188,7 +189,7 @@ TEST_F(SegmentLengthTest, LengthWithinAHundredthOfTheToleranceIsLeftAlone) {
     build(c.can_end);
     std::int32_t status = 0;
     CHKNOD(joint, NONEPT(), 0.0f, status);
-    EXPECT_TRUE(near(at(2)[0], c.expected, 1.0e-5f)) << at(2)[0];
+    EXPECT_NEAR(at(2)[0], c.expected, 1.0e-5f) << at(2)[0];
   }
 }
 

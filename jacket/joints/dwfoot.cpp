@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "jacket/bspline/bspline.h"
 #include "jacket/intersection/intersection.h"
 #include "jacket/joints/gapecc.h"
@@ -62,11 +63,11 @@ struct Settings {
 
 Settings read_settings() {
   Settings s;
-  GETR(221, s.zero_gap);
-  GETR(222, s.legal_gap);
-  GETR(223, s.display_gap);
-  GETR(225, s.alignment);
-  GETR(212, s.char_size);
+  GETR(ctl::kZeroGap, s.zero_gap);
+  GETR(ctl::kLegalGap, s.legal_gap);
+  GETR(ctl::kGapDisplayLimit, s.display_gap);
+  GETR(ctl::kTubeTolerance, s.alignment);
+  GETR(ctl::kNodeNumberSize, s.char_size);
   s.node_colour = upper_seam().GETIPP(9);
   s.label_colour = upper_seam().GETIPP(11);
   return s;

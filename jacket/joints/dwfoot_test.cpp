@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "jacket/joints/dwfoot.h"
 #include "jacket/joints/footprint_test_support.h"
 
@@ -133,9 +134,9 @@ TEST_F(DwfootTest, GapLineBetweenFootprintsByTheGapSettings) {
     joint();
     brace(3, {0.0f, 0.0f, 5.0f});
     brace(4, {0.0f, 5.0f, 0.0f});
-    PUTR(221, c.zero);
-    PUTR(222, c.legal);
-    PUTR(223, c.display);
+    PUTR(ctl::kZeroGap, c.zero);
+    PUTR(ctl::kLegalGap, c.legal);
+    PUTR(ctl::kGapDisplayLimit, c.display);
     draw();
     const std::vector<Call> widths = named("LINWID");
     if (c.colour == 0) {
@@ -181,9 +182,9 @@ TEST_F(DwfootTest, AGapOfExactlyTheLegalGapIsDrawnAsLegal) {
   DELBSP(c3);
   DELBSP(c4);
   EXPECT_NEAR(d, 0.3652f, 0.002f);
-  PUTR(221, zero);
-  PUTR(222, d);
-  PUTR(223, 0.5f);
+  PUTR(ctl::kZeroGap, zero);
+  PUTR(ctl::kLegalGap, d);
+  PUTR(ctl::kGapDisplayLimit, 0.5f);
   draw();
   const std::vector<Call>& all = calls();
   const auto thick =

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "control/cmdinput/cmdinput.h"
+#include "control/main/ctlcodes.h"
 #include "control/vocab/vocab.h"
 #include "jacket/bspline/bspline.h"
 #include "jacket/joints/gap_testing.h"
@@ -430,8 +431,8 @@ void use_gap_routine(GapRoutine routine) { gap_routine() = routine != nullptr ? 
 }  // namespace gap_testing
 
 void GAP() {
-  const float parallel = joint::real_item(225);
-  const float default_gap = joint::real_item(222);
+  const float parallel = joint::real_item(ctl::kTubeTolerance);
+  const float default_gap = joint::real_item(ctl::kLegalGap);
   JointTable t;
   std::int32_t chord = NONEPT();
   if (!ask_node_and_chord(t, chord)) return;

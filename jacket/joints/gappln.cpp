@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "control/main/ctlcodes.h"
 #include "jacket/joints/joint_support.h"
 #include "jacket/joints/tubular_joint.h"
 #include "modeldb/engine/engine.h"
@@ -64,8 +65,8 @@ std::int32_t closest(const Vec& a1, const Vec& a2, const Vec& b1, const Vec& b2,
   Vec on_b{};
   float dist = 0.0f;
   std::int32_t inside = 0, status = 0;
-  LLCLOS(a1.data(), a2.data(), b1.data(), b2.data(), 3, joint::real_item(201),
-         joint::real_item(204), on_a.data(), on_b.data(), dist, inside, status);
+  LLCLOS(a1.data(), a2.data(), b1.data(), b2.data(), 3, joint::real_item(ctl::kCoordinateTolerance),
+         joint::real_item(ctl::kAngleTolerance), on_a.data(), on_b.data(), dist, inside, status);
   return status;
 }
 

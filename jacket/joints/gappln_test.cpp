@@ -91,9 +91,9 @@ TEST_F(PlaneGapTest, OuterBraceOfAPairPivotsUntilTheGapIsKept) {
   EXPECT_FALSE(has_offset(a, 2));
   EXPECT_TRUE(near3(offset_of(b, 2), {-0.0533115f, 0.0f, 0.0f}, 2.0e-5f));
   EXPECT_TRUE(near3(offset_of(b, 1), {0.0f, 0.0f, 0.0f}));  // the far end stays
-  EXPECT_TRUE(near(actual, kGap, 2.0e-5f)) << actual;
-  EXPECT_TRUE(near(gap_of(a, b), kGap, 2.0e-5f));
-  EXPECT_TRUE(near(shift, 0.0502336f, 2.0e-5f)) << shift;
+  EXPECT_NEAR(actual, kGap, 2.0e-5f) << actual;
+  EXPECT_NEAR(gap_of(a, b), kGap, 2.0e-5f);
+  EXPECT_NEAR(shift, 0.0502336f, 2.0e-5f) << shift;
 }
 
 TEST_F(PlaneGapTest, PairThatKeepsTheGapIsLeftAlone) {
@@ -103,7 +103,7 @@ TEST_F(PlaneGapTest, PairThatKeepsTheGapIsLeftAlone) {
   const auto [shift, actual] = space(a, b, 0);
   EXPECT_EQ(shift, 0.0f);
   // dist2(45) - dist1(135) = 2 (0.5 cos 45 - 0.25) / sin 45.
-  EXPECT_TRUE(near(actual, 0.2928932f)) << actual;
+  EXPECT_NEAR(actual, 0.2928932f, 1.0e-4f) << actual;
   EXPECT_EQ(ecc_count(), 0);
 }
 
@@ -112,18 +112,36 @@ TEST_F(PlaneGapTest, BothBracesOfASymmetricPairMoveByHalf) {
   const std::int32_t a = brace(20, 60.0f);
   const std::int32_t b = brace(21, 120.0f);
   const auto [shift, actual] = space(a, b, 1);
-  EXPECT_TRUE(near3(offset_of(a, 1), {0.0266542f, 0.0f, 0.0f}, 2.0e-5f));
-  EXPECT_TRUE(near3(offset_of(b, 1), {-0.0266542f, 0.0f, 0.0f}, 2.0e-5f));
-  // The facing edges lie gap/2 either side of the point over the joint.
+  // B pivots about its far end F = 10 (cos 120, 0, sin 120) until its
+  // surface line facing A, from tip = F + Rb (sin 60, 0, cos 60), runs through
+  // T = (-gap/2, 0, Rc), the chord surface over the joint less half the gap.
+  // Its new axis, from F parallel to T - tip, meets the chord axis at x = e;
+  // A mirrors B.
+  const double s60 = std::sqrt(3.0) / 2, rc = 0.5, rb = 0.25;
+  const double fx = -5, fz = 10 * s60;
+  const double tip_x = fx + rb * s60, tip_z = fz + rb / 2;
+  const double e = fx + (-kGap / 2 - tip_x) * fz / (tip_z - rc);  // -0.0266542
+  EXPECT_TRUE(near3(offset_of(a, 1), {static_cast<float>(-e), 0.0f, 0.0f}, 2.0e-5f));
+  EXPECT_TRUE(near3(offset_of(b, 1), {static_cast<float>(e), 0.0f, 0.0f}, 2.0e-5f));
+  // The moved B makes an angle t with the chord, cos t = (fx - e) / L and
+  // sin t = fz / L; its edge facing A lies at e + (Rc cos t + Rb) / sin t,
+  // just inside gap/2 because the surface line's normal turned with the axis.
+  const double len_b = std::hypot(fx - e, fz), cos_b = (fx - e) / len_b, sin_b = fz / len_b;
+  const double edge = e + (rc * cos_b + rb) / sin_b;  // -0.0254992
   Vec p1{}, p2{};
   float angle = 0.0f, d1 = 0.0f, d2 = 0.0f, len = 0.0f;
   std::int32_t status = 0;
   BRCANG(chord, a, angle, p1, d1, p2, d2, len, status);
-  EXPECT_TRUE(near(d2, 0.0254992f, 2.0e-5f)) << d2;
+  EXPECT_NEAR(d2, -edge, 2.0e-5f);
   BRCANG(chord, b, angle, p1, d1, p2, d2, len, status);
-  EXPECT_TRUE(near(d1, -0.0254992f, 2.0e-5f)) << d1;
-  EXPECT_TRUE(near(actual, 0.0509985f, 2.0e-5f)) << actual;
-  EXPECT_TRUE(near(shift, 0.0502306f, 2.0e-5f)) << shift;
+  EXPECT_NEAR(d1, edge, 2.0e-5f);
+  EXPECT_NEAR(actual, -2 * edge, 2.0e-5f);  // 0.0509985
+  // The shift: twice the way along the chord surface line from B's old
+  // footprint centre, half of (Rc cos 120 - Rb) / sin 120, to where its new
+  // axis crosses that line.
+  const double old_centre = (rc * -0.5 - rb) / s60 / 2;
+  const double crossing = e + rc * cos_b / sin_b;
+  EXPECT_NEAR(shift, 2 * (old_centre - crossing), 2.0e-5f);  // 0.0502306
 }
 
 // The moved brace's new working point lies on the chord axis: its offset is
@@ -135,7 +153,7 @@ TEST_F(PlaneGapTest, ChordOffsetAtTheJointDoesNotShiftTheMovedBrace) {
   const std::int32_t b = brace(21, 120.0f);
   const auto [shift, actual] = space(a, b, 0);
   EXPECT_TRUE(near3(offset_of(b, 1), {-0.0533115f, 0.0f, 0.0f}, 2.0e-5f));
-  EXPECT_TRUE(near(actual, kGap, 2.0e-5f)) << actual;
+  EXPECT_NEAR(actual, kGap, 2.0e-5f) << actual;
 }
 
 TEST_F(PlaneGapTest, BracesInOtherPlanesOrOnOtherSidesAreNotPaired) {
@@ -192,7 +210,7 @@ TEST_F(PlaneGapTest, ThreeBracesWorkOutwardsFromThePerpendicularOne) {
   EXPECT_FALSE(has_offset(b90, 1));
   EXPECT_TRUE(near3(offset_of(b45, 1), {0.1619811f, 0.0f, 0.0f}, 5.0e-5f));
   EXPECT_TRUE(near3(offset_of(b135, 1), {-0.1619811f, 0.0f, 0.0f}, 5.0e-5f));
-  EXPECT_TRUE(near(eccmax, 0.1505273f, 5.0e-5f)) << eccmax;
+  EXPECT_NEAR(eccmax, 0.1505273f, 5.0e-5f) << eccmax;
 
   // A second run finds every gap kept.
   GAPPLN(joint, kGap, eccmax, status);

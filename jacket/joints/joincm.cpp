@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "control/cmdinput/cmdinput.h"
+#include "control/main/ctlcodes.h"
 #include "control/vocab/vocab.h"
 #include "jacket/joints/joint_commands.h"
 #include "jacket/joints/joint_support.h"
@@ -41,7 +42,7 @@ void walk_selected(Work work) {
 }  // namespace
 
 void JOINCM() {
-  const float default_gap = joint::real_item(222);
+  const float default_gap = joint::real_item(ctl::kLegalGap);
   std::int32_t selected = 0, mode = 0, istat = 0;
   std::array<std::int32_t, 3> nodes{NONEPT(), NONEPT(), NONEPT()};
   SELNOD(1, selected, mode, nodes, istat);

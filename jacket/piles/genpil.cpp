@@ -25,6 +25,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/numbering.h"
 #include "control/vocab/vocab.h"
 #include "jacket/concepts/concepts.h"
@@ -321,7 +322,7 @@ Go make_segment_nodes(Run& run, std::int32_t head, std::int32_t head_number,
 // Restores the user's coordinate tolerance when a pile changed it.
 void restore_tolerance(Run& run) {
   if (!run.tolerance_changed) return;
-  PUTR(201, run.saved_tolerance);
+  PUTR(ctl::kCoordinateTolerance, run.saved_tolerance);
   run.tolerance_changed = false;
 }
 
@@ -371,8 +372,8 @@ Go make_pile(Run& run, std::int32_t head, std::int32_t reference, bool by_select
     JOUROF();
   }
 
-  GETR(201, run.saved_tolerance);
-  PUTR(201, 0.95f * run.diameter / 100.0f);
+  GETR(ctl::kCoordinateTolerance, run.saved_tolerance);
+  PUTR(ctl::kCoordinateTolerance, 0.95f * run.diameter / 100.0f);
   run.tolerance_changed = true;
   std::int32_t last = NONEPT();
   if (run.from_soil) {

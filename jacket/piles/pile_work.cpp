@@ -5,6 +5,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/program_seam.h"
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
@@ -74,7 +75,7 @@ void redisplay() {
 
 void highlight(std::int32_t node) {
   float size = 0.0f;
-  GETR(211, size);
+  GETR(ctl::kNodeSymbolSize, size);
   upper_seam().HILNOD(node, size);
 }
 
@@ -98,7 +99,7 @@ std::array<float, 3> xyz(std::int32_t node) {
 
 std::int32_t element_by_number(std::int32_t number) {
   std::int32_t highest = 0;
-  GETI(118, highest);
+  GETI(ctl::kLargestNumber, highest);
   // The database's element keys run from 0 to its limit less one.
   highest = std::min(highest, putget_state().element.limit - 1);
   std::int32_t element = NONEPT();

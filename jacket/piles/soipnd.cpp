@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/vocab/vocab.h"
 #include "jacket/piles/pile_work.h"
 #include "jacket/piles/piles.h"
@@ -90,7 +91,7 @@ void PNODNO(std::int32_t base, std::int32_t& counter, std::int32_t& number) {
     std::int32_t node = NONEPT();
     if (CHNDNO(number, 0, 0, node) == 0) return;
     std::int32_t highest = 0;
-    GETI(118, highest);
+    GETI(ctl::kLargestNumber, highest);
     if (number < 1 || number > highest) {
       number = 0;
       return;
@@ -121,8 +122,8 @@ void SOIPND(std::span<const float, 3> a, std::span<const float, 3> b, std::int32
             std::int32_t& status) {
   status = 0;
   float told = 0.0f, tola = 0.0f;
-  GETR(201, told);
-  GETR(204, tola);
+  GETR(ctl::kCoordinateTolerance, told);
+  GETR(ctl::kAngleTolerance, tola);
 
   float mudline = 0.0f;
   if (!soil_mudline(mudline)) {

@@ -16,6 +16,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/numbering.h"
 #include "jacket/concepts/concepts.h"
 #include "jacket/piles/piles.h"
@@ -186,9 +187,9 @@ void build(std::int32_t id, std::int32_t& status) {
     return;
   }
   float size = 0.0f, x = 0.0f, y = 0.0f;
-  GETR(211, size);
-  GETR(232, x);
-  GETR(233, y);
+  GETR(ctl::kNodeSymbolSize, size);
+  GETR(ctl::kSoilProfileX, x);
+  GETR(ctl::kSoilProfileY, y);
   std::vector<std::int32_t> nodes;
   std::int32_t deepest = NONEPT();
   for (const Point& p : points) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/numbering.h"
 #include "control/main/program_seam.h"
 #include "jacket/soil/soil.h"
@@ -92,8 +93,8 @@ const std::vector<std::int32_t> kSuper = {4, 4, 4, 4, 4, 4};
 TEST_F(SoilDisplayTest, NodesAtMudlineDivisionBottomsAndLayersJoinedByBeamsInOneConcept) {
   run({""}, [] {
     soil_data(-100.0f, kProfile);
-    PUTR(232, 5.0f);
-    PUTR(233, 7.0f);
+    PUTR(ctl::kSoilProfileX, 5.0f);
+    PUTR(ctl::kSoilProfileY, 7.0f);
     command_state().next_node = 17;
     command_state().next_element = 23;
   });
@@ -250,7 +251,7 @@ TEST_F(SoilDisplayLogTest, TheLogHoldsTheCommandWithoutTheNodeNumbering) {
   loop({"ADD-DISPLAY 1", "EXIT"}, [] {
     record(kSoilParameterKind, {1.0f, -100.0f, 10.0f, 0.9f});
     record(kSoilProfileKind, kProfile);
-    PUTI(164, 1);
+    PUTI(ctl::kJournalGraphics, 1);
     // The display command's own dialogue stands in for ADD-DISPLAY SOIL-PROFILE.
     edit_command_handlers().DISPCM = [](std::int32_t, std::int32_t&) {
       std::int32_t status = 0;

@@ -232,24 +232,33 @@ TEST_F(FileTest, ScriptGivesTheSameBytesWhateverThePoolAndDeletionPath) {
   verify_model(dir_.file("a.mod"), sc);
 }
 
-// Runs only when started by the test below, in a process of its own.
+// Runs only when started by the test below, in a process of its own; a
+// receipt names the file it verified, so that the parent knows this test ran.
 TEST_F(FileTest, VerifyModelOfAnotherProcess) {
   const char* file = std::getenv("BLM_ENGINE_MODEL");
-  if (!file) GTEST_SKIP() << "started by ReopenedInANewProcess";
+  const char* receipt = std::getenv("BLM_ENGINE_RECEIPT");
+  if (!file || !receipt) GTEST_SKIP() << "started by ReopenedInANewProcess";
   start_engine(150);
   verify_model(file, Script{});
+  if (!HasFailure()) std::ofstream(receipt) << "verified " << file << "\n";
 }
 
 TEST_F(FileTest, ReopenedInANewProcess) {
   start_engine(150);
   const std::string file = dir_.file("model.mod");
+  const std::string receipt = dir_.file("receipt.txt");
   build_model(file, Script{});
-  const std::string command = "BLM_ENGINE_MODEL='" + file + "' /proc/" + std::to_string(::getpid()) +
+  const std::string command = "BLM_ENGINE_MODEL='" + file + "' BLM_ENGINE_RECEIPT='" + receipt +
+                              "' /proc/" + std::to_string(::getpid()) +
                               "/exe --gtest_filter=FileTest.VerifyModelOfAnotherProcess" +
                               " > /dev/null 2>&1";
   const int rc = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(rc));
   EXPECT_EQ(WEXITSTATUS(rc), 0);
+  std::ifstream in(receipt);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "verified " + file) << "the other process did not verify the model";
 }
 
 // --- damaged files ----------------------------------------------------------
@@ -373,6 +382,7 @@ TEST_F(DamagedFileTest, ShortOrForeignFilesAreRefused) {
 
 TEST_F(DamagedFileTest, RandomHeaderWordsNeverCrash) {
   std::mt19937 rng(99);
+  std::map<std::int32_t, int> outcomes;  // by status, every read failure as 1
   for (int trial = 0; trial < 300; ++trial) {
     std::vector<char> bytes = good_;
     const std::int32_t record = trial % 2 == 0 ? 1 : 2;
@@ -381,7 +391,21 @@ TEST_F(DamagedFileTest, RandomHeaderWordsNeverCrash) {
     if (trial % 3 == 0) value = static_cast<std::int32_t>(rng() % 40) - 5;  // near-plausible
     write_word(bytes, record, word, value);
     const std::int32_t status = open_status(bytes, record);
-    // Either refused, or sound enough to count the instances.
+    // Either refused with one of the statuses a directory read may give,
+    // and its message, or sound enough to count the instances.
+    SCOPED_TRACE("trial " + std::to_string(trial) + ": record " + std::to_string(record) +
+                 " word " + std::to_string(word) + " = " + std::to_string(value));
+    const std::string text = all_window_text();
+    if (status > 0) {
+      EXPECT_NE(text.find("FAILURE TO READ MODEL-FILE."), std::string::npos) << status;
+    } else if (status == -4) {
+      EXPECT_NE(text.find("ERROR IN DIRECTORY-IDENTIFICATOR."), std::string::npos);
+    } else if (status == -38) {
+      EXPECT_NE(text.find("CAN'T MAKE DELETED MAIN-DIRECTORY CURRENT."), std::string::npos);
+    } else {
+      EXPECT_EQ(status, 0) << "not a status of a directory read";
+    }
+    ++outcomes[status > 0 ? 1 : status];
     if (status == 0 && record == 2) {
       std::int32_t absent = 1, keys = 0, split = 0;
       bool f0, f1, f2, f3;
@@ -392,6 +416,10 @@ TEST_F(DamagedFileTest, RandomHeaderWordsNeverCrash) {
       }
     }
   }
+  // Words outside the checked ones leave the file readable; the checked
+  // ones are refused.
+  EXPECT_GT(outcomes[0], 0);
+  EXPECT_GT(outcomes[-4], 0);
 }
 
 }  // namespace

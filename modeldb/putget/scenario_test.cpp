@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ namespace {
 constexpr std::int32_t kNodes = 10000;
 constexpr std::int32_t kFirstGone = 5001, kLastGone = 5100;  // beams deleted
 constexpr const char* kEnv = "BLM_PG_SCENARIO_MODEL";
+// Where the new process writes the model file it checked, once it has.
+constexpr const char* kReceiptEnv = "BLM_PG_SCENARIO_RECEIPT";
 
 bool node_gone(std::int32_t n) { return n > kFirstGone && n <= kLastGone; }
 
@@ -272,9 +275,12 @@ TEST_F(ScenarioTest, ModelSurvivesDeletionsAndReopeningInANewProcess) {
   const std::string exe = std::filesystem::read_symlink("/proc/self/exe").string();
   const std::string filter = "--gtest_filter=ScenarioTest.ReopenedModelInANewProcess";
   const std::string env = std::string(kEnv) + "=" + path();
+  const std::string receipt = path() + ".receipt";
+  const std::string receipt_env = std::string(kReceiptEnv) + "=" + receipt;
   std::vector<char*> envp;
   for (char** e = environ; *e != nullptr; ++e) envp.push_back(*e);
   envp.push_back(const_cast<char*>(env.c_str()));
+  envp.push_back(const_cast<char*>(receipt_env.c_str()));
   envp.push_back(nullptr);
   char* argv[] = {const_cast<char*>(exe.c_str()), const_cast<char*>(filter.c_str()), nullptr};
   pid_t pid = 0;
@@ -283,12 +289,19 @@ TEST_F(ScenarioTest, ModelSurvivesDeletionsAndReopeningInANewProcess) {
   ASSERT_EQ(waitpid(pid, &wstatus, 0), pid);
   ASSERT_TRUE(WIFEXITED(wstatus));
   EXPECT_EQ(WEXITSTATUS(wstatus), 0) << "the reopened model failed its checks";
+  // An exit code 0 alone would also come from a filter that matches no test.
+  std::ifstream in(receipt);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "checked " + path()) << "the new process did not check the model";
 }
 
 // Runs only as the new process of the test above.
 TEST_F(ScenarioTest, ReopenedModelInANewProcess) {
   const char* file = std::getenv(kEnv);
-  if (file == nullptr) GTEST_SKIP() << "run by ModelSurvivesDeletionsAndReopeningInANewProcess";
+  const char* receipt = std::getenv(kReceiptEnv);
+  if (file == nullptr || receipt == nullptr)
+    GTEST_SKIP() << "run by ModelSurvivesDeletionsAndReopeningInANewProcess";
   ASSERT_EQ(enginetest::open_model(kUnit, file, "OLD"), 0);
   std::string owner(20, ' ');
   std::int32_t version = 0, status = -99;
@@ -302,6 +315,7 @@ TEST_F(ScenarioTest, ReopenedModelInANewProcess) {
   CURSEL(isutp, isuin, status);
   ASSERT_EQ(status, 0);
   check();
+  if (!HasFailure()) std::ofstream(receipt) << "checked " << file << "\n";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "modeldb/putget/putget.h"
 #include "modelling/boundary/boundary.h"
 #include "modelling/boundary/dialog.h"
@@ -49,7 +50,7 @@ std::int32_t condition_of(std::int32_t node, const Kind& k) {
 bool ask_number(bool define, std::int32_t& number) {
   const bnd::Alternatives list = bnd::alternatives(-144);
   std::int32_t highest = 0;
-  GETI(118, highest);
+  GETI(ctl::kLargestNumber, highest);
   for (;;) {
     ALTINT();
     if (number >= 1) {

@@ -16,6 +16,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "modeldb/putget/putget.h"
 #include "modelling/boundary/boundary.h"
 #include "modelling/boundary/dialog.h"
@@ -52,7 +53,7 @@ std::size_t at(std::int32_t d, std::int32_t j) {
 // FORCE-TO-SUPER unless the mode says NO-FORCE-TO-SUPER.
 bool force_to_super() {
   std::int32_t mode = 0;
-  GETI(168, mode);
+  GETI(ctl::kLinearDependencyMode, mode);
   return mode != 1;
 }
 

@@ -1,6 +1,8 @@
 // LINEAR-DEPENDENCY, CHANGE LINEAR-DEPENDENCY and DELETE LINEAR-DEPENDENCY.
 #include "modelling/boundary/boundary_test_support.h"
 
+#include "control/main/ctlcodes.h"
+
 namespace blm {
 namespace {
 
@@ -27,7 +29,7 @@ class DependencyTest : public ConditionTest {
     install_program_seam(hooks);
   }
 
-  static void no_force() { PUTI(168, 1); }
+  static void no_force() { PUTI(ctl::kLinearDependencyMode, 1); }
 
   // A dependency of X of node DEP on X of node IND with FACTOR, made
   // without the dialogue.

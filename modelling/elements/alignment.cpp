@@ -13,6 +13,7 @@
 #include <array>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "modelling/elements/alignment_support.h"
@@ -82,7 +83,7 @@ void realign_one_line(std::int32_t c, const Line& line, float tol) {
   const std::int32_t e1 = line.first;
   const std::int32_t p1 = line.partner;
   std::int32_t mode = 0;
-  GETI(166, mode);
+  GETI(ctl::kAlignmentState, mode);
   const bool eccentric = mode == 1;
 
   Vec x = align::coords(c);
@@ -295,7 +296,7 @@ void ALIRUN(float tol) {
 }
 
 void UPDALI(std::int32_t e, std::int32_t flag) {
-  if (flag != 0) PUTI(166, 1);
+  if (flag != 0) PUTI(ctl::kAlignmentState, 1);
   std::int32_t element = e;
   if (e == NONEPT()) GELFST(element);
   while (element != NONEPT()) {
@@ -312,7 +313,7 @@ void UPDALI(std::int32_t e, std::int32_t flag) {
     if (e != NONEPT()) break;
     GELNXT(element, element);
   }
-  PUTI(166, 0);
+  PUTI(ctl::kAlignmentState, 0);
 }
 
 // --- removing links ------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/program_seam.h"
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
@@ -38,7 +39,7 @@ void pick_elements(bool on) { program_seam().PCKSTA(kPickElements, on ? 1 : 0); 
 // can have, which the database would refuse).
 std::int32_t element_numbered(std::int32_t n) {
   std::int32_t highest = 0;
-  GETI(118, highest);
+  GETI(ctl::kLargestNumber, highest);
   if (n < 1 || n >= highest) return NONEPT();
   std::int32_t element = NONEPT();
   GIPELB(n, element);

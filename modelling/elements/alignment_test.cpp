@@ -3,6 +3,7 @@
 #include "modelling/elements/alignment.h"
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "modelling/elements/geometry_test_support.h"
 
 namespace blm {
@@ -30,7 +31,7 @@ class AlignmentTest : public geomtest::ModelTest {
 
   static std::int32_t eccentricity_mode() {
     std::int32_t mode = -1;
-    GETI(166, mode);
+    GETI(ctl::kAlignmentState, mode);
     return mode;
   }
 };

@@ -19,6 +19,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/numbering.h"
 #include "control/main/program_seam.h"
 #include "control/vocab/vocab.h"
@@ -332,7 +333,7 @@ void report_automatic(std::int32_t message, std::int32_t increment) {
 enum class Outcome { Done, NumberingFailed, End };
 
 Outcome node_phase(CopyRun& run, std::int32_t increment) {
-  const float size = real_parameter(211);
+  const float size = real_parameter(ctl::kNodeSymbolSize);
   const std::int64_t highest = highest_number();
   std::int32_t node = NONEPT();
   for (GNDFST(node); node != NONEPT(); GNDNXT(node, node)) {
@@ -544,8 +545,8 @@ bool numbered_phase(bool automatic, std::int32_t prompt, std::int32_t used, Run 
 
 void copy_command() {
   CopyRun run;
-  run.tol = real_parameter(201);
-  run.angle = real_parameter(204);
+  run.tol = real_parameter(ctl::kCoordinateTolerance);
+  run.angle = real_parameter(ctl::kAngleTolerance);
   NUMEL(run.elements_at_start);
   std::int32_t entries = 0;
   NUMNOD(run.nodes_at_start, entries);
@@ -645,7 +646,7 @@ void TRF3PT(float* p, float* q, float* t, std::int32_t& status) {
   VECSUB(p + 3, p + 6, 3, u2);
   VECSUB(q, q + 6, 3, w1);
   VECSUB(q + 3, q + 6, 3, w2);
-  const float angle = real_parameter(204);
+  const float angle = real_parameter(ctl::kAngleTolerance);
   std::array<float, 3> n{};
   std::array<float, 3> m{};
   std::int32_t flag = 0;

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -163,8 +164,8 @@ void ALIEND(std::int32_t element, std::int32_t& end_element, std::int32_t& end_n
 
 void ZVECUP(std::int32_t& element, std::int32_t& status) {
   float unit_tol = 0.0f, angle_tol = 0.0f;
-  GETR(202, unit_tol);
-  GETR(204, angle_tol);
+  GETR(ctl::kUnitVectorTolerance, unit_tol);
+  GETR(ctl::kAngleTolerance, angle_tol);
   status = 1;
   const bool walk = element == NONEPT();
   if (walk) GELFST(element);

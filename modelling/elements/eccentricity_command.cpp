@@ -9,6 +9,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/program_seam.h"
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
@@ -83,7 +84,7 @@ bool reference_axes(std::int32_t end, float tol, Matrix& m) {
     if (aborted() || choice != 0) return false;
     const std::int32_t n = GETINT();
     std::int32_t highest = 0;
-    GETI(118, highest);
+    GETI(ctl::kLargestNumber, highest);
     std::int32_t element = NONEPT();
     if (n >= 1 && n < highest) GIPELB(n, element);
     if (element == NONEPT()) {
@@ -152,7 +153,7 @@ bool ask_offset(std::int32_t end, float tol, Offset& offset) {
 
 void ECC(std::int32_t& mode) {
   float tol = 0.0f;
-  GETR(202, tol);
+  GETR(ctl::kUnitVectorTolerance, tol);
   std::array<std::int32_t, 3> nodes{NONEPT(), NONEPT(), NONEPT()};
   std::int32_t nsel = 0, smode = 0, status = 0;
   SELELM(1, nsel, smode, nodes, status);

@@ -5,6 +5,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/program_seam.h"
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
@@ -73,7 +74,7 @@ std::int32_t int_parameter(std::int32_t code) {
   return value;
 }
 
-std::int32_t highest_number() { return int_parameter(118); }
+std::int32_t highest_number() { return int_parameter(ctl::kLargestNumber); }
 
 std::int32_t highest_element_number() {
   return std::min(highest_number(), putget_state().element.limit - 1);

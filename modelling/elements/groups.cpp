@@ -13,6 +13,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/numbering.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -118,7 +119,7 @@ bool ask_group_numbers(Group& g) {
 // asks its coordinate system instead). False on an abort.
 bool ask_group_nodes(std::int32_t type, const Group& g, std::vector<std::array<std::int32_t, 2>>& pairs,
                      std::int32_t& system) {
-  const float tol = real_parameter(201);
+  const float tol = real_parameter(ctl::kCoordinateTolerance);
   const std::string end_prompt = prompt_text(-6610);
   for (;;) {
     std::int32_t ends[2] = {0, 0};
@@ -185,7 +186,7 @@ enum class Collect { Ok, Refused, End };
 // Steps 3 to 6 of a line: the nodes on the segment ENDS[0]-ENDS[1], ordered
 // along it. Refused: a new try has been made and the ends are asked again.
 Collect collect_line(const std::int32_t* ends, std::vector<LineNode>& line) {
-  const float tol = real_parameter(201);
+  const float tol = real_parameter(ctl::kCoordinateTolerance);
   float p1[3];
   float p2[3];
   node_xyz(ends[0], p1);
@@ -364,9 +365,9 @@ void ELEM2N(std::int32_t type, std::int32_t nonstructural, std::int32_t node1, s
   LineRun run;
   run.type = type;
   run.nonstructural = nonstructural;
-  GETI(160, run.section);
-  GETI(161, run.material);
-  run.align = int_parameter(167);
+  GETI(ctl::kDefaultSection, run.section);
+  GETI(ctl::kDefaultMaterial, run.material);
+  run.align = int_parameter(ctl::kAutomaticAlignment);
   bool given = node1 != NONEPT() && node2 != NONEPT();
   std::vector<LineNode> line;
   for (;;) {

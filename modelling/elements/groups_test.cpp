@@ -6,6 +6,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "modeldb/engine/engine.h"
 #include "modelling/elements/elem_test_support.h"
 #include "modelling/elements/element_commands.h"
@@ -27,8 +28,8 @@ class GroupTest : public ElementTest {
 TEST_F(GroupTest, GroupMakesElementsByStepsWithoutDefaults) {
   model_lines({"10", "20", "5", "1", "2", "1", "END"});
   row(4);
-  PUTI(160, section(1));
-  PUTI(161, material(1, 1, {1.0f, 1.0f, 1.0f, 1.0f}));
+  PUTI(ctl::kDefaultSection, section(1));
+  PUTI(ctl::kDefaultMaterial, material(1, 1, {1.0f, 1.0f, 1.0f, 1.0f}));
   ELEGRP(15, 1);
   EXPECT_EQ(TRMNAT(), 0);
   EXPECT_EQ(element_count(), 3);
@@ -75,14 +76,14 @@ TEST_F(GroupTest, GroupRefusals) {
 TEST_F(GroupTest, LineCollectsTheNodesOnTheSegment) {
   // A node at 12 lies beyond the line's end and is not collected.
   model_lines({"1", "2", "AUTO", "END"});
-  PUTR(201, 0.01f);
-  PUTI(167, 1);
+  PUTR(ctl::kCoordinateTolerance, 0.01f);
+  PUTI(ctl::kAutomaticAlignment, 1);
   node(1, 0, 0, 0);
   node(2, 10, 0, 0);
   node(3, 5, 0, 0);
   node(4, 12, 0, 0);
   const std::int32_t sect = section(1);
-  PUTI(160, sect);
+  PUTI(ctl::kDefaultSection, sect);
   std::int32_t array = 0, count = 0;
   ELEM2N(15, 0, NONEPT(), NONEPT(), 0, array, count);
   EXPECT_EQ(TRMNAT(), 0);
@@ -110,7 +111,7 @@ TEST_F(GroupTest, LineRefusals) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
     model_lines({"1", c.extra_x == 0.0f ? "3" : "2", "END"});
-    PUTR(201, 0.01f);
+    PUTR(ctl::kCoordinateTolerance, 0.01f);
     node(1, 0, 0, 0);
     node(2, 10, 0, 0);
     node(3, c.extra_x, 0, 0.001f);

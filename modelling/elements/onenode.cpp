@@ -7,6 +7,7 @@
 #include <string>
 
 #include "control/cmdinput/cmdinput.h"
+#include "control/main/ctlcodes.h"
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -66,7 +67,8 @@ bool local_system(std::int32_t& system) {
     }
     std::int32_t deflt = 0;
     std::int32_t status = 0;
-    TRMELM(element, real_parameter(202), std::span<float, 9>(matrix.data(), 9), deflt, status);
+    TRMELM(element, real_parameter(ctl::kUnitVectorTolerance),
+           std::span<float, 9>(matrix.data(), 9), deflt, status);
     if (status == 0) break;
     refuse(-213, number);
     NEWTRY(1);

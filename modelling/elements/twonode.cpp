@@ -12,6 +12,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/numbering.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -70,7 +71,7 @@ bool nodes_acceptable(std::int32_t type, std::int32_t nnodes, const std::int32_t
   float b[3];
   node_xyz(nodes[0], a);
   node_xyz(nodes[1], b);
-  if (VECDST(3, a, b) <= real_parameter(201)) {
+  if (VECDST(3, a, b) <= real_parameter(ctl::kCoordinateTolerance)) {
     refuse(-201);
     NEWTRY(3);
     return false;
@@ -279,8 +280,8 @@ void ELELIN(std::int32_t& number, std::int32_t& type, std::int32_t& nonstructura
     }
   }
   AUTNUM(s.automatic);
-  GETI(160, s.section);
-  GETI(161, s.material);
+  GETI(ctl::kDefaultSection, s.section);
+  GETI(ctl::kDefaultMaterial, s.material);
   // Under automatic numbering the number is the next free one, which may
   // have fallen behind numbers taken since it was last stepped.
   if (s.automatic != 0 && number == command_state().next_element) number = next_free_element();

@@ -6,6 +6,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/mainloop.h"
 #include "control/main/numbering.h"
 #include "control/main/roads.h"
@@ -73,8 +74,8 @@ TEST_F(TwoNodeTest, BeamGetsDefaultsAndMovesTheNextFreeNumber) {
   element(15, 8, 2, 3);
   const std::int32_t sect = section(11);
   const std::int32_t mat = material(21, 1, {1.0f, 2.0f, 3.0f, 4.0f});
-  PUTI(160, sect);
-  PUTI(161, mat);
+  PUTI(ctl::kDefaultSection, sect);
+  PUTI(ctl::kDefaultMaterial, mat);
   command_state().next_element = 5;
   create(15, 1);
   EXPECT_EQ(TRMNAT(), 0);

@@ -3,6 +3,7 @@
 #include "modelling/loads/load_test_support.h"
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 
 namespace blm {
 namespace {
@@ -103,7 +104,7 @@ TEST_F(ElementLoadTest, DistributedLoadsWithinTheBeamAndWithoutDistancesOnTheTru
 
 TEST_F(ElementLoadTest, TheDistanceModeInForceIsStoredWithTheLoad) {
   beam_and_truss({"1 ELEMENT DISTRIBUTED 1 NO GLOBAL 0 0 -1 END 1 0 0 -1 2", "END END END"});
-  PUTI(150, 0);
+  PUTI(ctl::kElementLoadDistance, 0);
   LOAD(0, lcase_);
   EXPECT_EQ(ints_of(element_load(1, 1, 4)), (Ints{0, 1, 6, 0, 0, 0, 0}));
   EXPECT_EQ(real_at(element_load(1, 1, 4), 0), 1.0f);

@@ -24,6 +24,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/ctlvalues.h"
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
@@ -248,7 +249,7 @@ bool ask_load_case(bool change, std::int32_t& lcase) {
         continue;
       }
     } else {
-      if (number < 1 || number > int_item(118)) {
+      if (number < 1 || number > int_item(ctl::kLargestNumber)) {
         say_int(-7026, number, -1);
         NEWTRY(1);
         continue;
@@ -296,7 +297,7 @@ bool prescription_fits(std::int32_t node, const std::array<float, 14>& global,
     const std::array<float, 9> m = transformation_axes(node_system);
     for (std::size_t k = 0; k < 12; k += 3) to_axes(m, &local[k]);
   }
-  const float tol = real_item(202);
+  const float tol = real_item(ctl::kUnitVectorTolerance);
   const std::size_t checked = cplx == 1 ? 12 : 6;
   for (std::size_t k = 0; k < checked; ++k)
     if (codes[k % 6] != 2 && std::fabs(local[k]) >= tol) return false;
@@ -479,7 +480,7 @@ Next element_values(bool change, std::int32_t lcase, ElementKind kind, std::int3
   LineValues line;
   if (kind == ElementKind::Line) line = line_values(ends, given.values);
 
-  const std::int32_t mode = int_item(150);
+  const std::int32_t mode = int_item(ctl::kElementLoadDistance);
   const std::array<std::int32_t, 7> ints = element_ints(kind, given.cplx, mode);
   std::int32_t count = 0;
   const bool stored_all = each_selected(4, [&](std::int32_t element) {
@@ -499,7 +500,7 @@ Next element_values(bool change, std::int32_t lcase, ElementKind kind, std::int3
         std::array<float, 9> axes = given.cs.axes;
         if (!given.cs.transformation) {
           std::int32_t deflt = 0, status = 0;
-          ELAXLD(element, real_item(202), axes, deflt, status);
+          ELAXLD(element, real_item(ctl::kUnitVectorTolerance), axes, deflt, status);
           if (status != 0) MSGSYS("LOAD  ");
         }
         turn_load(axes, &v[2], given.cplx);

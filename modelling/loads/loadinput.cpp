@@ -15,6 +15,7 @@
 #include <array>
 
 #include "control/cmdinput/cmdinput.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/ctlvalues.h"
 #include "modelling/loads/load_support.h"
 #include "modelling/loads/loads.h"
@@ -70,7 +71,7 @@ bool ask_components(std::int32_t base, std::int32_t count, std::span<float> v,
 
 // The distance of point P (0 or 1) into V[P]; refused while negative.
 bool ask_distance(std::int32_t p, bool has_default, std::span<float> v) {
-  const std::int32_t code = int_item(150) == 0 ? -7034 : -7035;
+  const std::int32_t code = int_item(ctl::kElementLoadDistance) == 0 ? -7034 : -7035;
   const std::string text = prompt_with(code, {kPoint[p]});
   for (;;) {
     float answer = 0.0f;

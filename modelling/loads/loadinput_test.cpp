@@ -2,6 +2,7 @@
 #include "modelling/loads/load_test_support.h"
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 
 namespace blm {
 namespace {
@@ -96,7 +97,7 @@ TEST_F(LoadInputTest, DistributedLoadAsksEachPointThenItsDistanceInTheDistanceMo
   for (const Case& c : cases) {
     SCOPED_TRACE(c.mode);
     model({"1", "2", "3", "END", "0.5", "4", "5", "6", "1.5"});
-    PUTI(150, c.mode);
+    PUTI(ctl::kElementLoadDistance, c.mode);
     Fourteen v{};
     LODINP(0, 4, cplx_, 14, v, zero_);
     EXPECT_EQ(v, (Fourteen{0.5f, 1.5f, 1, 2, 3, 4, 5, 6, 0, 0, 0, 0, 0, 0}));
@@ -121,7 +122,7 @@ TEST_F(LoadInputTest, SecondPointOfADistributedLoadKeepsTheComplexFormOfTheFirst
 
 TEST_F(LoadInputTest, PointLoadDistanceHasNoDefaultAndNeverANegativeValue) {
   model({"0 0 -100 END", "-1.0", "", "2.5"});
-  PUTI(150, 0);
+  PUTI(ctl::kElementLoadDistance, 0);
   Fourteen v{};
   LODINP(0, 5, cplx_, 14, v, zero_);
   EXPECT_EQ(v[0], 2.5f);

@@ -2,6 +2,7 @@
 #include "modelling/loads/load_test_support.h"
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 
 namespace blm {
 namespace {
@@ -90,7 +91,7 @@ TEST_F(StructureLoadTest, PointsCloserThanTheCoordinateToleranceAreRefused) {
 
 TEST_F(StructureLoadTest, EqualPointsAreRefusedEvenWithoutACoordinateTolerance) {
   model({"1 ROTATION 0 0 0 0 0 0", "0 0 0 0 0 0.01", "1 0", "END END"});
-  PUTR(201, 0.0f);
+  PUTR(ctl::kCoordinateTolerance, 0.0f);
   LOAD(0, lcase_);
   EXPECT_EQ(lines_with("POINTS TOO CLOSE"), 1u);
   EXPECT_EQ(real_at(case_load(1, 4), 5), 0.01f);

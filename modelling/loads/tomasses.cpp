@@ -12,6 +12,7 @@
 #include <array>
 
 #include "control/cmdinput/cmdinput.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/ctlvalues.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -42,7 +43,7 @@ void to_global_system(std::int32_t load, std::string_view routine, float* q1, fl
   std::array<float, 9> axes{};
   if (system == 2) {
     std::int32_t deflt = 0, status = 0;
-    TRMELM(element, real_item(202), axes, deflt, status);
+    TRMELM(element, real_item(ctl::kUnitVectorTolerance), axes, deflt, status);
     if (status != 0) MSGSYS(routine);
   } else if (system == 3) {
     axes = transformation_axes(trn);
@@ -102,7 +103,7 @@ void convert_node_force(std::int32_t node, std::int32_t load, const float* g, No
   to_global_system(load, "LOAD  ", force, nullptr);
   float mass = 0.0f;
   std::int32_t axis = -1;
-  if (!weight_ratio(force, nullptr, g, real_item(202), mass, axis)) {
+  if (!weight_ratio(force, nullptr, g, real_item(ctl::kUnitVectorTolerance), mass, axis)) {
     if (++tally.not_parallel <= kNamed) say_int(-7037, node_number(node), -1);
     return;
   }
@@ -212,7 +213,7 @@ void ELOD2M(std::int32_t LC, std::int32_t POINT, std::span<const float> GRAVITY,
     return;
   }
   const float* g = GRAVITY.data();
-  const float tol = real_item(202);
+  const float tol = real_item(ctl::kUnitVectorTolerance);
   const std::int32_t form = POINT == 1 ? 2 : 1;
   std::int32_t not_parallel = 0, converted = 0;
   each_selected_head(LC, 4, [&](std::int32_t head, std::int32_t element) {

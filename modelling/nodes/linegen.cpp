@@ -10,6 +10,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -77,8 +78,8 @@ void INPLSP(std::int32_t lines, std::int32_t& n1, std::int32_t& n2, std::int32_t
     }
     float angle = 0.0f;
     float tolerance = 0.0f;
-    GETR(204, angle);
-    GETR(201, tolerance);
+    GETR(ctl::kAngleTolerance, angle);
+    GETR(ctl::kCoordinateTolerance, tolerance);
     float q1[3];
     float q2[3];
     float distance = 0.0f;
@@ -194,9 +195,9 @@ void GENBEA(std::int32_t type, std::int32_t nonstructural, std::int32_t count,
   std::int32_t section = NONEPT();
   std::int32_t material = NONEPT();
   std::int32_t automatic_alignment = 0;
-  GETI(160, section);
-  GETI(161, material);
-  GETI(167, automatic_alignment);
+  GETI(ctl::kDefaultSection, section);
+  GETI(ctl::kDefaultMaterial, material);
+  GETI(ctl::kAutomaticAlignment, automatic_alignment);
   const auto e = static_cast<std::size_t>(count);
   for (std::size_t i = 0; i < e; ++i) {
     std::int32_t flag = 0;

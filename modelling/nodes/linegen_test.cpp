@@ -8,6 +8,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "modelling/nodes/node_test_support.h"
 #include "modelling/nodes/nodes.h"
 #include "modelling/upper_seam.h"
@@ -346,8 +347,8 @@ TEST_F(BeamChainTest, DefaultSectionMaterialAndFlagOnEveryBeam) {
   std::int32_t section = NONEPT(), material = NONEPT(), status = 0;
   NEWSCT(4, 1, 0, values, 14, section, status);
   NEWMAT(2, 1, values, 5, material, status);
-  PUTI(160, section);
-  PUTI(161, material);
+  PUTI(ctl::kDefaultSection, section);
+  PUTI(ctl::kDefaultMaterial, material);
   command_state().next_element = 1;
   EXPECT_EQ(chain(15, 1, {31, 32}), 0);
   for (std::int32_t e : elements_) {
@@ -373,7 +374,7 @@ TEST_F(BeamChainTest, WithoutDefaultsTheBeamsHaveNoProperties) {
 
 TEST_F(BeamChainTest, AutomaticAlignmentJoinsConsecutiveTrusses) {
   line_model({});
-  PUTI(167, 1);
+  PUTI(ctl::kAutomaticAlignment, 1);
   EXPECT_EQ(chain(10, 0, {1, 2}), 0);
   EXPECT_EQ(partner(elements_[0], 2), elements_[1]);
   EXPECT_EQ(partner(elements_[1], 1), elements_[0]);
@@ -384,7 +385,7 @@ TEST_F(BeamChainTest, AutomaticAlignmentJoinsConsecutiveTrusses) {
 
 TEST_F(BeamChainTest, OneBeamIsNotAligned) {
   line_model({});
-  PUTI(167, 1);
+  PUTI(ctl::kAutomaticAlignment, 1);
   EXPECT_EQ(chain(15, 0, {1}), 0);
   EXPECT_EQ(partner(elements_[0], 1), NONEPT());
   EXPECT_EQ(partner(elements_[0], 2), NONEPT());

@@ -5,6 +5,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/program_seam.h"
 #include "control/vocab/vocab.h"
 #include "modeldb/putget/putget.h"
@@ -94,7 +95,7 @@ void redisplay() {
 
 void highlight_node(std::int32_t node) {
   float size = 0.0f;
-  GETR(211, size);
+  GETR(ctl::kNodeSymbolSize, size);
   upper_seam().HILNOD(node, size);
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "control/main/ctlcodes.h"
 #include "control/main/program_test_support.h"
 #include "control/main/roads.h"
 #include "modelling/nodes/nodes.h"
@@ -108,7 +109,7 @@ class NodeTest : public program_test::ProgramTest {
   }
 
   // The command loop leaves the next free numbers as the test sets them.
-  static void keep_next_numbers() { PUTI(169, 0); }
+  static void keep_next_numbers() { PUTI(ctl::kNextFreeNumbers, 0); }
 
   // Lines written to the message window.
   std::vector<std::string> messages() { return out_lines(); }

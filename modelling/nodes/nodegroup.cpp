@@ -11,6 +11,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/numbering.h"
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
@@ -30,7 +31,7 @@ namespace {
 
 float coordinate_tolerance() {
   float value = 0.0f;
-  GETR(201, value);
+  GETR(ctl::kCoordinateTolerance, value);
   return value;
 }
 

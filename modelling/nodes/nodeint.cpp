@@ -5,6 +5,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/numbering.h"
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
@@ -52,8 +53,8 @@ void NODINT(std::int32_t& mode) {
   AUTNUM(automatic);
   float distance_tolerance = 0.0f;
   float angle = 0.0f;
-  GETR(201, distance_tolerance);
-  GETR(204, angle);
+  GETR(ctl::kCoordinateTolerance, distance_tolerance);
+  GETR(ctl::kAngleTolerance, angle);
   for (;;) {
     std::array<nd::Point, 4> p;
     if (!ask_two_lines(p)) break;
@@ -92,7 +93,7 @@ void NODINT(std::int32_t& mode) {
 
 void NODMOV(std::int32_t& kind) {
   float tolerance = 0.0f;
-  GETR(201, tolerance);
+  GETR(ctl::kCoordinateTolerance, tolerance);
   float delta[3] = {0.0f, 0.0f, 0.0f};
   float axes[12] = {};
   if (kind == 1) {

@@ -6,6 +6,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/numbering.h"
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
@@ -112,8 +113,8 @@ void NODEXP() {
   AUTNUM(automatic);
   float length_tolerance = 0.0f;
   float angle = 0.0f;
-  GETR(201, length_tolerance);
-  GETR(204, angle);
+  GETR(ctl::kCoordinateTolerance, length_tolerance);
+  GETR(ctl::kAngleTolerance, angle);
   float last_distance = 0.0f;
   for (;;) {
     std::int32_t ends[4] = {NONEPT(), NONEPT(), NONEPT(), NONEPT()};

@@ -13,6 +13,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/numbering.h"
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
@@ -32,7 +33,7 @@ namespace {
 
 std::int32_t highest_number() {
   std::int32_t value = 0;
-  GETI(118, value);
+  GETI(ctl::kLargestNumber, value);
   return value;
 }
 
@@ -397,7 +398,7 @@ bool referenced_element(float tolerance, std::span<float, 9> axes) {
 
 void INPCSY(std::int32_t& transformation) {
   float tolerance = 0.0f;
-  GETR(202, tolerance);
+  GETR(ctl::kUnitVectorTolerance, tolerance);
   const std::int32_t kind = ask_list(-125);
   if (nd::aborted()) return;
   if (kind == 3) {  // TRANSFORMATION

@@ -9,6 +9,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "modelling/elements/geometry.h"
@@ -60,7 +61,7 @@ bool ask_vector(std::int32_t prompt, std::array<float, 3>& v) {
 // The twelve values of the record: e1, e2, e3 and a zero translation.
 bool ask_axes(std::array<float, 12>& values) {
   float bound = 0.0f;
-  GETR(204, bound);
+  GETR(ctl::kAngleTolerance, bound);
   for (;;) {
     std::array<float, 3> d{};
     std::array<float, 3> g{};

@@ -7,6 +7,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "modelling/elements/geometry.h"
@@ -29,7 +30,7 @@ constexpr std::int32_t kPlaneSelection = 4;
 
 float angle_tolerance() {
   float tol = 0.0f;
-  GETR(204, tol);
+  GETR(ctl::kAngleTolerance, tol);
   return tol;
 }
 
@@ -52,7 +53,7 @@ Vec flexible_direction(std::int32_t element, std::string_view routine) {
   Vec p1{}, p2{};
   std::int32_t status = 0;
   float tol = 0.0f;
-  GETR(202, tol);
+  GETR(ctl::kUnitVectorTolerance, tol);
   flexible_ends(element, tol, p1, p2, status);
   if (status != 0) {
     MSGPUT("END POINTS OF A BEAM CANNOT BE FORMED");

@@ -11,6 +11,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -87,7 +88,7 @@ Asked ask_number(bool change, std::int32_t& number) {
 // free for PROPERTY. On refusal the number is asked again.
 bool number_accepted(bool change, std::int32_t number, std::int32_t& pointer) {
   std::int32_t largest = 0;
-  GETI(118, largest);
+  GETI(ctl::kLargestNumber, largest);
   if (number <= 0 || number > largest) {
     refuse_number(-704, number, 1);
     return false;

@@ -17,6 +17,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -175,12 +176,12 @@ void forget_default(std::int32_t item, std::int32_t pointer) {
 }
 
 void remove_section(std::int32_t sct) {
-  forget_default(160, sct);
+  forget_default(ctl::kDefaultSection, sct);
   DELSCT(sct);
 }
 
 void remove_material(std::int32_t mat) {
-  forget_default(161, mat);
+  forget_default(ctl::kDefaultMaterial, mat);
   DELMAT(mat);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "modelling/elements/geometry_test_support.h"
 
 namespace blm {
@@ -128,17 +129,17 @@ TEST_F(DeleteTest, MaterialInUseIsRefusedUntilTheAbort) {
 
 TEST_F(DeleteTest, DeletedDefaultsAreNoLongerGivenToNewElements) {
   model({"4", "6"});
-  PUTI(160, section(4));
+  PUTI(ctl::kDefaultSection, section(4));
   const std::int32_t m = material(6);
-  PUTI(161, m);
+  PUTI(ctl::kDefaultMaterial, m);
   DSECT();
   std::int32_t deflt = 0;
-  GETI(160, deflt);
+  GETI(ctl::kDefaultSection, deflt);
   EXPECT_EQ(deflt, NONEPT());
-  GETI(161, deflt);  // the default material is not the section's affair
+  GETI(ctl::kDefaultMaterial, deflt);  // the default material is not the section's affair
   EXPECT_EQ(deflt, m);
   DMATER();
-  GETI(161, deflt);
+  GETI(ctl::kDefaultMaterial, deflt);
   EXPECT_EQ(deflt, NONEPT());
   EXPECT_EQ(count(NUMSCT), 0);
   EXPECT_EQ(count(NUMMAT), 0);

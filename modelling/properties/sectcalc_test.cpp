@@ -45,6 +45,63 @@ struct Case {
 };
 
 TEST(SectionCalculators, ProfilesGiveTheirHandWorkedProperties) {
+  // L H 10, web 1, flange 5 x 1 (TZ = TY: the second torsion form). hw = 9,
+  // A = 9 + 5 = 14; from the back of the web yc = (25 + 9) / 28 = 17/14, from
+  // the bottom zc = (9 5.5 + 5 0.5) / 14 = 26/7; D = 2 (1 + 1 - sqrt 2).
+  const double l_d = 4 - 2 * std::sqrt(2.0);
+  const double l_ix = 0.07 * std::pow(l_d, 4) + (4 - 0.315 * (1 - std::pow(1.0 / 4, 4) / 192)) / 3 +
+                      (10 - 0.63 * (1 - std::pow(1.0 / 10, 4) / 12)) / 3;
+  // IY = 5 (zc - 1/2)^2 + 9 (5.5 - zc)^2 + (729 + 5) / 12 with zc - 1/2 = 45/14
+  // and 5.5 - zc = 25/14; IZ = 5 (2.5 - yc)^2 + 9 (yc - 1/2)^2 + (9 + 125) / 12
+  // with 2.5 - yc = 9/7 and yc - 1/2 = 5/7.
+  const double l_iy = 1125.0 / 14 + 367.0 / 6, l_iz = 90.0 / 7 + 67.0 / 6;
+  // p = 45/14 1/2 ((17/14)^2 - (53/14)^2) - ((44/7)^2 - (19/7)^2) 5/7 1/2
+  //   = -2025/98 - 1125/98 = -225/7; POSITIVE gives IYZ = -p.
+  const double l_iyz = 225.0 / 7;
+  // H - zc = 44/7 and BY - yc = 53/14 are the larger distances.
+  const double l_sy = (44.0 / 7) * (44.0 / 7) / 2, l_sz = (53.0 / 14) * (53.0 / 14) / 2;
+  const std::vector<double> l_positive = {
+      14, l_ix, l_iy, l_iz, l_iyz, l_ix / l_d, l_iy / (44.0 / 7), l_iz / (53.0 / 14), l_iz / l_sz,
+      l_iy / l_sy, 5.0 / 7, -45.0 / 14, l_sy, l_sz, 53.0 / 14, 26.0 / 7};
+  // NEGATIVE: IYZ, the shear centre's y and CY = yc change.
+  std::vector<double> l_negative = l_positive;
+  l_negative[4] = -l_iyz;
+  l_negative[10] = -5.0 / 7;
+  l_negative[14] = 17.0 / 14;
+
+  // Unsymmetrical I: H 12, web 1, top 8 x 1 with 6 along +y, bottom 6 x 2
+  // with 2 along +y. hw = 9; At = 8, Aw = 9, Ab = 12, A = 29;
+  // yc = ((2 - 3) 12 + (6 - 4) 8) / 29 = 4/29, zc = (11.5 8 + 6.5 9 + 1 12) / 29
+  // = 162.5/29; et = 11.5 - zc = 171/29, eb = zc - 1 = 133.5/29.
+  const double u_yc = 4.0 / 29, u_zc = 162.5 / 29, u_et = 171.0 / 29, u_eb = 133.5 / 29;
+  // Thicknesses differ: the 1.1 torsion form over the largest, TB = 2.
+  const double u_ix = 1.1 * (8 * 6 + 9 + 8) / 3;
+  // IY = 9 (6.5 - zc)^2 + (8 6 + 729 + 8) / 12 + 8 et^2 + 12 eb^2, 6.5 - zc = 26/29.
+  const double u_iy = (9 * 26 * 26 + 8 * 171 * 171 + 12 * 133.5 * 133.5) / 841 + 785.0 / 12;
+  // IZ = 9 yc^2 + 8 (4 - 6 + yc)^2 + (216 2 + 9 + 512) / 12 + 12 (3 - 2 + yc)^2,
+  // the flange offsets being -54/29 and 33/29.
+  const double u_iz = (9 * 4 * 4 + 8 * 54 * 54 + 12 * 33 * 33) / 841.0 + 953.0 / 12;
+  // IYZ = -[(1 - zc) 12 (33/29) + et 8 (-54/29) + yc 9 (26/29)].
+  const double u_iyz = -(-133.5 * 12 * 33 - 171.0 * 8 * 54 + 4 * 9 * 26) / 841;
+  // SY = (11 - zc)^2 / 2 + 8 et with 11 - zc = 156.5/29. d = yc - 1/2 = -21/58
+  // is negative: SZ = d^2 9 / 2 + (2 - yc)^2 2 / 2 + (6 - yc)^2 / 2.
+  const double u_sy = (156.5 / 29) * (156.5 / 29) / 2 + 8 * u_et;
+  const double u_sz = (21.0 / 58) * (21.0 / 58) * 9 / 2 + (54.0 / 29) * (54.0 / 29) +
+                      (170.0 / 29) * (170.0 / 29) / 2;
+  // Shear centre: h = 12 - 1.5, g1 = 6 - yc, g2 = 2 - yc;
+  // Ft = (6^3 + 2^3) / 3 - [(8 - g1) 2^2 + g1 6^2], Fb = (2^3 + 4^3) / 3 - [(6 - g2) 4^2 + g2 2^2];
+  // B2^2 - (BB - B2)^2 = 4 - 16 and B1^2 - (BT - B1)^2 = 36 - 4.
+  const double u_h = 10.5, u_g1 = 6 - u_yc, u_g2 = 2 - u_yc;
+  const double u_delta = u_iy * u_iz - u_iyz * u_iyz;
+  const double u_ft = 224.0 / 3 - ((8 - u_g1) * 4 + u_g1 * 36);
+  const double u_fb = 72.0 / 3 - ((6 - u_g2) * 16 + u_g2 * 4);
+  const double u_shceny = (2 * u_h / 2) / u_delta * (u_fb * u_iyz - u_iz * u_eb * (4 - 16)) - u_yc;
+  const double u_shcenz = (1 - u_zc) - (1 * u_h / 2) / u_delta * (u_iyz * u_et * (36 - 4) + u_ft * u_iy);
+  // WYMIN over H - zc = 185.5/29 (above zc), WZMIN over B1 - yc = 170/29.
+  const std::vector<double> unsymmetrical_i = {
+      29, u_ix, u_iy, u_iz, u_iyz, u_ix / 2, u_iy / (185.5 / 29), u_iz / (170.0 / 29),
+      3 * u_iz / u_sz, u_iy / u_sy, u_shceny, u_shcenz, u_sy, u_sz, u_yc + 6 - 2, u_zc};
+
   const Case cases[] = {
       // DY 2, T 0.5 (inner diameter 1): A = 0.75 pi, IX = 15 pi / 32,
       // S = 7/12, shear areas 2 T IZ / S times the factors 1 and 2.
@@ -79,25 +136,13 @@ TEST(SectionCalculators, ProfilesGiveTheirHandWorkedProperties) {
       {"trapezoid bar", SCTBAR, {3, 2, 4, 1, 1},
        {9, 9.85268918, 6.5, 7.5, 0, 4.90438985, 3.9, 3.75, 3 * 7.5 / 3.5, 6.1425, 0,
         0.354 - 1.0 / 6, 3.29218107, 3.5, 1, 5.0 / 3}},
-      // L H 10, web 1, flange 5 x 1 (TZ = TY: the second torsion form).
-      {"L positive", SCTLSC, {10, 1, 5, 1, 1, 1, 1},
-       {14, 4.48354944, 141.52380952, 24.02380952, 32.14285714, 3.82694883, 22.51515152,
-        6.34591195, 3.35255726, 7.16391185, 0.71428571, -3.21428571, 19.75510204, 7.16581633,
-        3.78571429, 3.71428571}},
-      {"L negative", SCTLSC, {10, 1, 5, 1, 1, 1, 0},
-       {14, 4.48354944, 141.52380952, 24.02380952, -32.14285714, 3.82694883, 22.51515152,
-        6.34591195, 3.35255726, 7.16391185, -0.71428571, -3.21428571, 19.75510204, 7.16581633,
-        1.21428571, 3.71428571}},
+      {"L positive", SCTLSC, {10, 1, 5, 1, 1, 1, 1}, l_positive},
+      {"L negative", SCTLSC, {10, 1, 5, 1, 1, 1, 0}, l_negative},
       // Double bottom on the I above: the cell adds 10^2 5 1 1 / 2 = 250.
       {"double bottom", SCTDOB, {10, 1, 1, 1, 5, 1, 1},
        {18, 255.6, 246, 21.5, 0, 255.6, 49.2, 8.6, 2 * 21.5 / 7.25, 246 / 30.5, 0, 0, 30.5, 7.25,
         2.5, 5}},
-      // Unsymmetrical I: H 12, web 1, top 8 x 1 with 6 along +y, bottom
-      // 6 x 2 with 2 along +y (thicknesses differ: the 1.1 torsion form).
-      {"unsymmetrical I", SCTUSI, {12, 1, 8, 6, 1, 6, 2, 2, 1, 1},
-       {29, 23.83333333, 605.10632184, 122.86494253, 149.5862069, 11.91666667, 94.59883199,
-        20.95931373, 17.35450009, 9.80186431, -0.26733663, 1.40379566, 61.73379905, 21.23914982,
-        4.13793103, 5.60344828}},
+      {"unsymmetrical I", SCTUSI, {12, 1, 8, 6, 1, 6, 2, 2, 1, 1}, unsymmetrical_i},
   };
   for (const Case& c : cases) expect_values(run(c.calc, c.dims), c.want, c.name);
 }

@@ -12,6 +12,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -151,7 +152,7 @@ std::int32_t change_section(std::int32_t pointer, std::int32_t mode) {
 void SECTCM(std::int32_t& mode) {
   const bool change = mode != 0;
   std::int32_t largest = 0;
-  GETI(118, largest);
+  GETI(ctl::kLargestNumber, largest);
   for (;;) {
     std::int32_t n = 0;
     if (!ask_number(change, n)) return;

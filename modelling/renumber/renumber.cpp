@@ -9,6 +9,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/program_seam.h"
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
@@ -38,7 +39,7 @@ struct Kind {
 
 bool in_range(std::int32_t n) {
   std::int32_t highest = 0;
-  GETI(118, highest);
+  GETI(ctl::kLargestNumber, highest);
   return n >= 1 && n <= highest;
 }
 

@@ -13,6 +13,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "control/main/program_seam.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -433,8 +434,8 @@ void select(const Records& r, std::int32_t itag, std::int32_t& nsel, std::int32_
   pick(r.pick, 1);
   upper_seam().SELMOD(1, kBlankMode, kBlankMode);
   Dialogue d{r, itag, nsel, mode, nodes};
-  GETR(201, d.tol);
-  GETR(204, d.ang);
+  GETR(ctl::kCoordinateTolerance, d.tol);
+  GETR(ctl::kAngleTolerance, d.ang);
   const std::int32_t total = r.count();
   nsel = 0;
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "modelling/sets/sets.h"
 #include "modelling/sets/sets_test_support.h"
 
@@ -142,8 +143,8 @@ TEST_F(SelectionTest, LineAndPlaneLeaveTheirNodesInTheArray) {
 
 TEST_F(SelectionTest, ZeroToleranceSelectsOnlyExactHitsAndRefusesDegenerateInput) {
   node_model({"LINE 1 10", "PLANE 1 5 10", "1 10 15", "NO"});
-  PUTR(201, 0.0f);
-  PUTR(204, 0.0f);
+  PUTR(ctl::kCoordinateTolerance, 0.0f);
+  PUTR(ctl::kAngleTolerance, 0.0f);
   select_nodes();
   // 11 lies on the axis beyond node 10, 13 beside it: neither is exact.
   EXPECT_EQ(marked_nodes(1), range(1, 15));

@@ -1,11 +1,14 @@
 // The unit table on real files in a fresh temporary folder per test.
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -156,19 +159,61 @@ TEST_F(FioTest, CloseDispositionsAndScratchFiles) {
   EXPECT_FALSE(is_open(11));
 }
 
+// What CHECK reports when run by a user whose writes the file modes refuse:
+// as root, in a child that drops to the unprivileged user nobody (root's
+// rights ignore file modes); otherwise in a child as the same user.
+std::string as_user_without_write_rights(const std::string& file,
+                                         const std::function<std::string()>& check) {
+  int fds[2];
+  if (::pipe(fds) != 0) return "no pipe";
+  const pid_t pid = ::fork();
+  if (pid < 0) return "no child";
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::string report;
+    constexpr uid_t kNobody = 65534;
+    if (::geteuid() == 0 &&
+        (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)) {
+      report = "could not drop to nobody";
+    } else if (::access(file.c_str(), W_OK) == 0) {
+      report = "still allowed to write";
+    } else {
+      report = check();
+    }
+    (void)!::write(fds[1], report.data(), report.size());
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  std::string report;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+    report.append(buffer, static_cast<std::size_t>(n));
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return report;
+}
+
 TEST_F(FioTest, ReadOnlyFiles) {
   const std::string f = path("ro.txt");
   spit(f, "LINE\n");
-  fs::permissions(f, fs::perms::owner_read);
-  if (::access(f.c_str(), W_OK) == 0) GTEST_SKIP() << "running with rights that ignore file modes";
-  // Without an action asked for, a file we may only read opens for reading.
-  ASSERT_EQ(open(4, {.file = f, .status = "OLD"}), kOk);
-  std::string line;
-  EXPECT_EQ(read_record(4, line), kOk);
-  EXPECT_EQ(line, "LINE");
-  EXPECT_EQ(write_record(4, "NO"), kWriteToReadonly);
-  close(4);
-  EXPECT_EQ(open(4, {.file = f, .status = "OLD", .action = "READWRITE"}), kAccessNotAllowed);
+  // Readable by all (the folder too), writable by none.
+  fs::permissions(f, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::permissions(dir_, fs::perms::others_exec | fs::perms::group_exec, fs::perm_options::add);
+  const std::string seen = as_user_without_write_rights(f, [&] {
+    std::ostringstream r;
+    // Without an action asked for, a file we may only read opens for reading.
+    r << "open " << open(4, {.file = f, .status = "OLD"});
+    std::string line;
+    r << ", read " << read_record(4, line) << " " << line;
+    r << ", write " << write_record(4, "NO");
+    close(4);
+    r << ", open for writing " << open(4, {.file = f, .status = "OLD", .action = "READWRITE"});
+    return r.str();
+  });
+  EXPECT_EQ(seen, "open " + std::to_string(kOk) + ", read " + std::to_string(kOk) + " LINE" +
+                      ", write " + std::to_string(kWriteToReadonly) + ", open for writing " +
+                      std::to_string(kAccessNotAllowed));
   EXPECT_EQ(slurp(f), "LINE\n");
 }
 

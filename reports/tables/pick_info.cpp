@@ -13,6 +13,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "jacket/joints/tubular_joint.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -102,16 +103,16 @@ void short_headings(std::string_view first, std::string_view second, std::string
 
 void PICKIN(std::string_view text, std::int32_t kind, std::int32_t pick_mode) {
   std::string letter(1, ' ');
-  GETC(28, letter);
+  GETC(ctl::kNumberFormat, letter);
   const bool fixed = letter == "F";
   const std::int32_t d1 = fixed ? 6 : 7;
   const std::int32_t d3 = fixed ? 3 : 2;
   const std::int32_t screen = 1;
   PRTHDG(screen);
   std::int32_t page = 0;
-  GETI(139, page);
+  GETI(ctl::kFilePageLength, page);
   float tol = 0.0f;
-  GETR(202, tol);
+  GETR(ctl::kUnitVectorTolerance, tol);
 
   std::int32_t status = 0;
   const std::int32_t picked = TXTINT(text, status);
@@ -141,7 +142,7 @@ void PICKIN(std::string_view text, std::int32_t kind, std::int32_t pick_mode) {
       PRINDM(3, screen, page, letter, d1, kPickDigit, kPickMark);
       if (TRMNAT() != 0) return;
       std::int32_t boundary_mode = 5;
-      GETI(144, boundary_mode);
+      GETI(ctl::kBoundaryTableForm, boundary_mode);
       PRINDB(boundary_mode, screen, page, kPickDigit, kPickMark);
       if (TRMNAT() != 0) return;
       PRINDL(3, screen, page, "F", 3, kPickDigit, kPickMark);

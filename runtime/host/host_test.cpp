@@ -287,32 +287,32 @@ TEST_F(HostTest, BatchScriptQuotesItsFileNames) {
 }
 
 TEST_F(HostTest, BatchRunUsesItsFileNameOnce) {
-  // The scripts are started without waiting: each one is waited for before
-  // its file is touched again, or the shell could find it gone.
-  int ended_well = 0;
-  auto wait_all = [&ended_well] {
-    for (int st = 0; ::waitpid(-1, &st, 0) > 0;) {
-      if (WIFEXITED(st) && WEXITSTATUS(st) == 0) ++ended_well;
-    }
+  // The scripts are started without waiting: each one's output is waited for
+  // before its file is touched again, or the shell could find it gone. (Exit
+  // codes cannot be counted: a later start reaps the scripts that ended.)
+  auto output_of = [this](const char* file) {
+    for (int i = 0; i < 1000 && read(file).empty(); ++i) ::usleep(10000);
+    return read(file);
   };
   SetBatchFile("first.sh");
-  RunInMode("/bin/true", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+  RunInMode("/bin/echo", "one", std::nullopt, "one.out", std::nullopt, std::nullopt,
             std::nullopt, 'B');
   EXPECT_TRUE(exists("first.sh"));
-  RunInMode("/bin/true", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+  RunInMode("/bin/echo", "two", std::nullopt, "two.out", std::nullopt, std::nullopt,
             std::nullopt, 'b');
   EXPECT_TRUE(exists("runbatch.bat"));
-  wait_all();
+  EXPECT_EQ(output_of("one.out"), "one\n");
+  EXPECT_EQ(output_of("two.out"), "two\n");
   fs::remove(dir_ / "runbatch.bat");
   SetBatchFile("second.sh");
   SetBatchFile("   ");
-  RunInMode("/bin/true", std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+  RunInMode("/bin/echo", "three", std::nullopt, "three.out", std::nullopt, std::nullopt,
             std::nullopt, 'B');
   EXPECT_TRUE(exists("runbatch.bat"));
   EXPECT_FALSE(exists("second.sh"));
-  wait_all();
-  // The three scripts were started and ran to a good end.
-  EXPECT_EQ(ended_well, 3);
+  EXPECT_EQ(output_of("three.out"), "three\n");
+  for (int st = 0; ::waitpid(-1, &st, 0) > 0;) {
+  }
 }
 
 TEST_F(HostTest, SystemCommandsAndEcho) {

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "runtime/callif/callif.h"
 #include "runtime/util/filetest.h"
@@ -139,15 +143,91 @@ TEST_F(StatusList, NoProgramFoundGivesStatusOne) {
   EXPECT_EQ(status, 1);
 }
 
-TEST_F(StatusList, FoundProgramIsStartedWithStatusZero) {
-  fs::create_directories(dir_ / "suite" / "bin");
-  testing::write_text(dir_ / "kuvra.ini", "[Kuvra]\nKUVRA_HOME=" + (dir_ / "suite").string() + "\n");
-  const fs::path program = dir_ / "suite" / "bin" / "status";
-  testing::write_text(program, "#!/bin/sh\nexit 0\n");
-  fs::permissions(program, fs::perms::owner_all);
+// The program's identification as the registry hands it out: name and
+// version set by each case.
+std::string g_ident_name;
+std::string g_ident_version;
+
+void case_identification(std::string& tag, std::string& description, std::string& version,
+                         std::string& field4, std::string& field5, std::string& date) {
+  fill_text(tag, g_ident_name);
+  fill_text(description, "");
+  fill_text(version, g_ident_version);
+  fill_text(field4, "");
+  fill_text(field5, "");
+  fill_text(date, "");
+}
+
+// A suite with a status program that writes the number of its arguments and
+// each argument on a line of its own into RECEIVED, renamed into place so
+// that the file is whole once it is there.
+class StatusProgram : public StatusList {
+ protected:
+  void SetUp() override {
+    StatusList::SetUp();
+    reset_callif_state();
+    fs::create_directories(dir_ / "suite" / "bin");
+    testing::write_text(dir_ / "kuvra.ini",
+                        "[Kuvra]\nKUVRA_HOME=" + (dir_ / "suite").string() + "\n");
+    received_ = dir_ / "received.txt";
+    const fs::path program = dir_ / "suite" / "bin" / "status";
+    testing::write_text(program, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" +
+                                     received_.string() + ".part' && mv '" +
+                                     received_.string() + ".part' '" + received_.string() +
+                                     "'\n");
+    fs::permissions(program, fs::perms::owner_all);
+  }
+  void TearDown() override {
+    reset_callif_state();
+    StatusList::TearDown();
+  }
+  // Lines the program received; empty when it did not run within ten seconds.
+  std::vector<std::string> received() {
+    for (int i = 0; i < 1000 && !fs::exists(received_); ++i) ::usleep(10000);
+    return testing::read_lines(received_);
+  }
+  fs::path received_;
+};
+
+TEST_F(StatusProgram, FoundProgramIsStartedWithTheProgramAndItsVersion) {
+  struct Case {
+    const char* name;
+    const char* version;
+    std::vector<std::string> expected;  // argument count, then the arguments
+  };
+  const Case cases[] = {
+      {"BELMOKAR", "7.0-04", {"1", "/program=BELMOKAR/version=7.0-04"}},
+      // Cut at the first blank, a leading V dropped.
+      {"BELMOKAR", "V7.0-04 test build", {"1", "/program=BELMOKAR/version=7.0-04"}},
+      // Development and maintenance versions are not passed on.
+      {"BELMOKAR", "D7.1", {"1", "/program=BELMOKAR"}},
+      {"BELMOKAR", "M7.0-05", {"1", "/program=BELMOKAR"}},
+      {"BELMOKAR", "VD7.1", {"1", "/program=BELMOKAR"}},
+      {"BELMOKAR", "V", {"1", "/program=BELMOKAR"}},
+      {"BELMOKAR", "", {"1", "/program=BELMOKAR"}},
+      // The manager itself is started without arguments.
+      {"Kuvra Manager", "7.0-04", {"0"}},
+      {"KUVRA MANAGER", "7.0-04", {"0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " / " + c.version);
+    reset_callif_state();
+    g_ident_name = c.name;
+    g_ident_version = c.version;
+    ADDVRS(case_identification);
+    fs::remove(received_);
+    std::int32_t status = -5;
+    STSLST(status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(received(), c.expected);
+  }
+}
+
+TEST_F(StatusProgram, WithoutAnIdentificationTheProgramGetsNoArguments) {
   std::int32_t status = -5;
   STSLST(status);
   EXPECT_EQ(status, 0);
+  EXPECT_EQ(received(), std::vector<std::string>{"0"});
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+// The driver contract. A driver is one entry routine that the kernel's
+// dispatch CALDRV calls with an operation:
+//   1 initialise (before control request 64), 2 execute the instruction in
+//   the operand block, 3 release, 4 control request in the instruction
+//   register (code = control word mod 64 + 64).
+// The driver reads and answers in grax_state().op and grax_state().ir, keeps
+// its own state in one record of its own, and never ends the run for a
+// device problem: it keeps a pending error code (error * 10 + severity) that
+// it answers and clears on control request 67, or sets the reply status.
+// Operation 2 with instruction word 0 is the presence probe: a driver that
+// is present leaves operand word 1 at 0.
+//
+// A new driver plugs in by putting its entry into its row of the dispatch
+// table (dispatch.cpp); tests may swap an entry with set_driver_entry().
+#pragma once
+
+#include <cstdint>
+
+namespace blm {
+
+using DriverEntry = void (*)(std::int32_t& operation);
+
+// Driver numbers 1..64 with the device code each serves.
+inline constexpr std::int32_t kDriverCodes[65] = {
+    -1,  // no driver 0
+    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21, 22,
+    31, 33, 40, 41, 51, 52, 53, 54, 55, 57, 58, 59, 61, 62, 63, 64, 65, 66, 67, 68, 69, 80,
+    81, 82, 83, 84, 85, 86, 87, 70, 88, 71, 89, 35, 72, 90, 74, 92, 91, 34, 93, 46};
+
+// Entry of driver number K; the user-memory driver's for a number outside
+// 1..64.
+DriverEntry driver_entry(std::int32_t k);
+// Replaces the entry of driver K (1..64); returns the one it had.
+DriverEntry set_driver_entry(std::int32_t k, DriverEntry entry);
+// Every entry back to the built-in table (for tests).
+void reset_driver_entries();
+
+// Driver error code of the contract.
+constexpr std::int32_t driver_error(std::int32_t number, std::int32_t severity) {
+  return number * 10 + severity;
+}
+
+}  // namespace blm

@@ -1,0 +1,40 @@
+// The dispatch table: the entry of each driver number 1..64. Driver numbers
+// outside the table reach the user-memory driver (driver 1).
+#include <array>
+
+#include "graphics/drivers/contract.h"
+#include "graphics/drivers/drivers.h"
+
+namespace blm {
+
+namespace {
+
+std::array<DriverEntry, 65> built_in() {
+  std::array<DriverEntry, 65> e{};
+  e.fill(DRSTUB);
+  e[2] = DRNULL;
+  e[58] = DRPOST;
+  return e;
+}
+
+std::array<DriverEntry, 65> g_entries = built_in();
+
+}  // namespace
+
+void DRNULL(std::int32_t&) {}
+
+DriverEntry driver_entry(std::int32_t k) {
+  if (k < 1 || k > 64) k = 1;
+  return g_entries[static_cast<std::size_t>(k)];
+}
+
+DriverEntry set_driver_entry(std::int32_t k, DriverEntry entry) {
+  if (k < 1 || k > 64) return nullptr;
+  const DriverEntry old = g_entries[static_cast<std::size_t>(k)];
+  g_entries[static_cast<std::size_t>(k)] = entry != nullptr ? entry : DRSTUB;
+  return old;
+}
+
+void reset_driver_entries() { g_entries = built_in(); }
+
+}  // namespace blm

@@ -1,0 +1,368 @@
+// PostScript/EPSF driver: entry, output layer, initialisation with the page
+// geometry, pages, trailer and control requests.
+//
+// The file is finished only by page control 255 (the final frame sent before
+// release): it writes the trailer with the bounding box and the page count.
+// The driver never writes anywhere but the descriptor it was given as
+// integer option 1; without one it refuses its initialisation.
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "graphics/drivers/contract.h"
+#include "graphics/drivers/drivers.h"
+#include "graphics/drivers/postscript/ps.h"
+#include "graphics/kernel/state.h"
+#include "graphics/kernel/sysif.h"
+
+namespace blm {
+
+namespace ps {
+
+namespace {
+
+PsState g_ps;
+
+// Bytes collect until a line ends beyond this size or a flush comes.
+constexpr std::size_t kBlock = OutBuffer::kCapacity / 2;
+
+constexpr std::int32_t kDefaultColours[16][3] = {
+    {255, 255, 255}, {0, 0, 0},     {255, 0, 0},    {0, 255, 0},     {0, 0, 255},    {0, 255, 255},
+    {255, 0, 255},   {255, 255, 0}, {219, 147, 112}, {35, 107, 142}, {255, 127, 0},  {219, 112, 219},
+    {204, 127, 50},  {204, 50, 50}, {142, 35, 107}, {165, 42, 42}};
+
+// Characteristics table answered to the inquiry (grey differs in word 17).
+constexpr std::int32_t kCharacteristics[24] = {0, 0, 0, 0,  0,  0, 0, 0,   0, 1, 0, 1,
+                                               33, 20, 1, 3, 0, 255, 1, 2, 5, 0, 1, 0};
+
+void write_out() {
+  PsState& s = g_ps;
+  if (s.out.empty()) return;
+  if (!s.write_failed && !write_bytes(s.fd, s.out.view())) {
+    s.write_failed = true;
+    if (s.pending_error == 0) s.pending_error = driver_error(35, 2);
+  }
+  s.out.clear();
+}
+
+// Decimal digits of V (with its sign) ending at END; returns their start.
+char* digits_before(char* end, std::int64_t v) {
+  std::uint64_t u = v < 0 ? static_cast<std::uint64_t>(-(v + 1)) + 1 : static_cast<std::uint64_t>(v);
+  do {
+    *--end = static_cast<char>('0' + u % 10);
+    u /= 10;
+  } while (u != 0);
+  if (v < 0) *--end = '-';
+  return end;
+}
+
+// Appends N characters that hold no line end.
+inline void emit(const char* p, std::size_t n) {
+  OutBuffer& o = g_ps.out;
+  if (o.size + n > OutBuffer::kCapacity) write_out();
+  std::memcpy(o.data.get() + o.size, p, n);
+  o.size += n;
+  g_ps.column += static_cast<std::int32_t>(n);
+}
+
+std::int32_t option(const InstructionRegister& ir, int k) { return ir.p[6 + k]; }
+
+std::int32_t mm_to_points(std::int32_t mm) {
+  return static_cast<std::int32_t>(mm / 25.4 * 72 + 0.5);
+}
+
+void initialise() {
+  GraxState& g = grax_state();
+  InstructionRegister& ir = g.ir;
+  PsState& s = g_ps;
+  s = PsState{};
+  ir.p[4] = 0;
+  ir.p[5] = 0;
+  ir.p[6] = 683;
+  s.fd = option(ir, 1);
+  if (s.fd < 1) {
+    // No output file was given, or it could not be created.
+    s.pending_error = driver_error(34, 3);
+    return;
+  }
+  s.initialised = true;
+  s.national = ir.p[3] & 255;
+  s.page_end = option(ir, 2) == 1 ? 0 : 1;
+  s.colour = option(ir, 3) == 1 ? 1 : 0;
+  std::int32_t p = option(ir, 4);
+  if (p > 3 || p < 0) p = 0;
+  s.landscape = (p == 0 || p == 2) ? 1 : 0;
+  s.pixel = option(ir, 5) != 0 ? 300.0f / static_cast<float>(option(ir, 5)) : 2.0f;
+  for (int i = 0; i < 16; ++i) {
+    const auto& c = kDefaultColours[i];
+    if (s.colour == 1) {
+      s.red[i] = c[0], s.green[i] = c[1], s.blue[i] = c[2];
+    } else {
+      s.red[i] = 30 * c[0] + 59 * c[1] + 11 * c[2];
+    }
+  }
+  s.highest_pattern = s.colour == 1 ? 672 : 24;
+  s.margin_x = option(ir, 8) > 0 ? mm_to_points(option(ir, 8)) : 20;
+  s.margin_y = option(ir, 9) > 0 ? mm_to_points(option(ir, 9)) : 25;
+  std::int32_t W = 0, H = 0;
+  if (option(ir, 6) > 0 && option(ir, 7) > 0) {
+    W = option(ir, 6), H = option(ir, 7);
+  } else {
+    static constexpr std::int32_t kPaper[4][2] = {{297, 210}, {210, 297}, {420, 297}, {297, 420}};
+    W = kPaper[p][0], H = kPaper[p][1];
+  }
+  const auto wpt = static_cast<std::int32_t>(W / 25.4 * 72);
+  const auto hpt = static_cast<std::int32_t>(H / 25.4 * 72);
+  if (s.landscape == 1) {
+    s.drawable_w = wpt - 2 * s.margin_y;
+    s.drawable_h = hpt - 2 * s.margin_x;
+  } else {
+    s.drawable_w = wpt - 2 * s.margin_x;
+    s.drawable_h = hpt - 2 * s.margin_y;
+  }
+  const float m = static_cast<float>(std::min(s.drawable_w, s.drawable_h));
+  s.S = std::trunc(m / 72 * 300);
+  s.chars = {static_cast<float>(s.drawable_w) / m, static_cast<float>(s.drawable_h) / m, 10000.0f,
+             s.S / 300 * 0.0254f, s.pixel / (s.S + 0.1f), 5.0f};
+  reset_drawing();
+  write_prolog();
+  s.pages = 0;
+  page_start();
+}
+
+void inquire() {
+  GraxState& g = grax_state();
+  const PsState& s = g_ps;
+  const std::int32_t ni = std::min<std::int32_t>(std::max(g.ir.p[1], 0), 24);
+  const std::int32_t nr = std::min<std::int32_t>(std::max(g.ir.p[3], 0), 6);
+  for (std::int32_t i = 1; i <= ni; ++i) g.op.word[i] = kCharacteristics[i - 1];
+  if (ni >= 17) g.op.word[17] = s.colour == 1 ? 0 : 1;
+  for (std::int32_t r = 1; r <= nr; ++r) g.op.set_reply(r, s.chars[r - 1]);
+}
+
+void escape() {
+  GraxState& g = grax_state();
+  PsState& s = g_ps;
+  end_path();
+  const std::int32_t number = g.ir.p[1];
+  if (number == 2335 && g.ir.p[2] >= 1) {
+    s.line_cap = std::clamp(g.op.word[1], 0, 2);
+    put_int(s.line_cap);
+    put_text("SlC");
+    line_end();
+  } else if (number == 2336 && g.ir.p[2] >= 1) {
+    s.line_join = std::clamp(g.op.word[1], 0, 2);
+    put_int(s.line_join);
+    put_text("SlJ");
+    if (g.ir.p[4] >= 1) {
+      s.miter = g.op.reply(1);
+      put_real(s.miter, 3);
+      put_text("SmL");
+    }
+    line_end();
+  }
+}
+
+void control() {
+  GraxState& g = grax_state();
+  PsState& s = g_ps;
+  const std::int32_t code = g.ir.control & 63;
+  if (code == 0) {
+    initialise();
+    return;
+  }
+  if (code == 3) {
+    g.ir.p[1] = s.pending_error;
+    s.pending_error = 0;
+    return;
+  }
+  if (!s.initialised) return;
+  switch (code) {
+    case 1:
+      inquire();
+      break;
+    case 7:
+      end_path();
+      s.pen_up = 2;
+      flush();
+      break;
+    case 9:
+      escape();
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+PsState& state() { return g_ps; }
+
+void put(char c) {
+  OutBuffer& o = g_ps.out;
+  if (o.size == OutBuffer::kCapacity) write_out();
+  o.data[o.size++] = c;
+  g_ps.column = c == '\n' ? 0 : g_ps.column + 1;
+}
+
+void put_text(std::string_view text) {
+  for (char c : text) {
+    if (c == '^')
+      line_break(0);
+    else
+      put(c);
+  }
+}
+
+void line_break(std::int32_t limit) {
+  if (g_ps.column > limit) line_end();
+}
+
+void line_end() {
+  put('\n');
+  if (g_ps.out.size >= kBlock) write_out();
+}
+
+void put_int(std::int32_t v) {
+  char buf[24];
+  buf[23] = ' ';
+  const char* start = digits_before(buf + 23, v);
+  emit(start, static_cast<std::size_t>(buf + 24 - start));
+}
+
+void put_real(float v, int n) {
+  static constexpr float kHalf[4] = {0.0f, 0.05f, 0.005f, 0.0005f};
+  float a = std::fabs(v) + kHalf[n];
+  if (!(a < 9e18f)) a = 9e18f;  // no number of the page is near this
+  const auto whole = static_cast<std::int64_t>(a);
+  float f = a - static_cast<float>(whole);
+  char digits[3];
+  int last = -1;
+  for (int i = 0; i < n; ++i) {
+    f *= 10;
+    const int d = static_cast<int>(f);
+    digits[i] = static_cast<char>('0' + d);
+    f -= static_cast<float>(d);
+    if (d != 0) last = i;
+  }
+  // Written straight into the buffer: this is the driver's hottest path.
+  OutBuffer& o = g_ps.out;
+  if (o.size + 32 > OutBuffer::kCapacity) write_out();
+  char* const start = o.data.get() + o.size;
+  char* p = start;
+  if (v < 0) *p++ = '-';
+  std::uint64_t u = static_cast<std::uint64_t>(whole);
+  int count = 1;
+  for (std::uint64_t t = u; t >= 10; t /= 10) ++count;
+  for (int i = count - 1; i >= 0; --i) {
+    p[i] = static_cast<char>('0' + u % 10);
+    u /= 10;
+  }
+  p += count;
+  if (last >= 0) {
+    *p++ = '.';
+    for (int i = 0; i <= last; ++i) *p++ = digits[i];
+  }
+  *p++ = ' ';
+  const auto written = static_cast<std::size_t>(p - start);
+  o.size += written;
+  g_ps.column += static_cast<std::int32_t>(written);
+}
+
+void put_hex(std::int32_t byte) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  put(kHex[(byte >> 4) & 15]);
+  put(kHex[byte & 15]);
+}
+
+void take_back() {
+  if (!g_ps.out.empty()) {
+    --g_ps.out.size;
+    --g_ps.column;
+  }
+}
+
+void flush() { write_out(); }
+
+void page_start() {
+  PsState& s = g_ps;
+  ++s.pages;
+  put_text("%%Page: ? ");
+  put_int(s.pages);
+  take_back();
+  line_end();
+  put_text("PgSta");
+  line_end();
+  put_int(s.line_cap);
+  put_text("SlC ");
+  put_int(s.line_join);
+  put_text("SlJ ");
+  put_real(s.miter, 3);
+  put_text("SmL");
+  line_end();
+  s.width_cur = -1.0f;
+  s.dash_cur = -1.0f;
+  s.colour_cur = -1;
+  s.type_cur = 999;
+  for (auto& u : s.user) u.written = 0;
+  s.font_defined.fill(0);
+  s.pen_up = 2;
+  flush();
+}
+
+void page_control(std::int32_t value) {
+  PsState& s = g_ps;
+  end_path();
+  put_text("PgEnd");
+  line_end();
+  if (value != 255) {
+    page_start();
+    return;
+  }
+  put_text("%%Trailer");
+  line_end();
+  put_text("Rv$End Rv$Ps restore");
+  line_end();
+  put_text("%%BoundingBox: ");
+  if (s.bx_min > s.bx_max || s.by_min > s.by_max) {
+    // Nothing was drawn: an empty box rather than an inverted one.
+    for (int i = 0; i < 4; ++i) put_int(0);
+  } else {
+    const auto t = [](float v) { return static_cast<std::int32_t>(0.24f * v); };
+    if (s.landscape == 1) {
+      put_int(s.margin_x + t(s.by_min));
+      put_int(s.drawable_w + s.margin_y - t(s.bx_max));
+      put_int(s.margin_x + t(s.by_max) + 1);
+      put_int(s.drawable_w + s.margin_y - t(s.bx_min) + 1);
+    } else {
+      put_int(s.margin_x + t(s.bx_min));
+      put_int(s.margin_y + t(s.by_min));
+      put_int(s.margin_x + t(s.bx_max) + 1);
+      put_int(s.margin_y + t(s.by_max) + 1);
+    }
+  }
+  take_back();
+  line_end();
+  put_text("%%Pages: ");
+  put_int(s.pages);
+  take_back();
+  line_end();
+  flush();
+}
+
+}  // namespace ps
+
+void DRPOST(std::int32_t& operation) {
+  ps::PsState& s = ps::state();
+  if (operation == 2) {
+    if (!s.initialised) return;
+    ps::execute();
+    // A failed write is the instruction's failure too.
+    if (s.write_failed && grax_state().op.status == 0) grax_state().op.status = driver_error(35, 2);
+  } else if (operation == 4) {
+    ps::control();
+  }
+}
+
+}  // namespace blm

@@ -1,0 +1,334 @@
+// The PostScript/EPSF driver: output layer, prolog and page geometry, path
+// assembly and attributes, and whole files checked by ghostscript.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "graphics/drivers/drivers.h"
+#include "graphics/drivers/postscript/ps.h"
+#include "graphics/drivers/postscript/render_test_support.h"
+#include "graphics/kernel/errors.h"
+#include "graphics/kernel/geometry/lines.h"
+#include "graphics/kernel/geometry/transform.h"
+#include "graphics/kernel/grax_test_support.h"
+#include "graphics/kernel/instr.h"
+#include "graphics/kernel/options.h"
+#include "graphics/kernel/segments/segments.h"
+#include "graphics/kernel/sysif.h"
+
+namespace blm {
+namespace {
+
+using namespace grax_test;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+class PostScriptTest : public GraxTest {
+ protected:
+  // Opens the PostScript device on a new file with integer options OPTS
+  // (option 1, the descriptor, is filled in).
+  void open_ps(std::vector<std::int32_t> opts = {}) {
+    file_ = dir_ / "out.eps";
+    fd_ = DEVFIL(90, file_.string());
+    ASSERT_GE(fd_, 0);
+    opts.resize(10, 0);
+    opts[0] = fd_;
+    NITOPT(opts, 10);
+    NITDEV(90);
+  }
+  // Ends the file and returns its text.
+  std::string finish() {
+    if (grax_state().open_segment != 0) ENDPIC();
+    RLSDEV(90);
+    CloseFileDesc(fd_);
+    return read_file(file_);
+  }
+  // The drawing between "PgSta" and "PgEnd" of the first page, without the
+  // attribute line of the page start and the attributes that the first
+  // picture writes again on a new page.
+  static std::string body(const std::string& text) {
+    const std::string again = "0 Gv\nLt1\n1.5 SlW\n";
+    auto a = text.find("SmL\n", text.find("PgSta\n")) + 4;
+    EXPECT_EQ(text.substr(a, again.size()), again);
+    a += again.size();
+    return text.substr(a, text.find("PgEnd\n", a) - a);
+  }
+  fs::path file_;
+  std::int32_t fd_ = -1;
+};
+
+TEST_F(PostScriptTest, NumbersAreWrittenByTheOutputRules) {
+  open_ps();
+  ps::PsState& s = ps::state();
+  s.out.clear();
+  ps::put_int(-1234567);
+  ps::put_real(2.5f, 2);
+  ps::put_real(3.0f, 2);
+  ps::put_real(-0.25f, 2);
+  ps::put_real(0.0004f, 3);
+  ps::put_real(2.613f, 3);
+  ps::put_real(0.01171875f, 2);
+  ps::put_hex(0xa7);
+  EXPECT_EQ(s.out.view(), "-1234567 2.5 3 -0.25 0 2.613 0.01 a7");
+  s.out.clear();
+  ps::put_text("ab^^cd");
+  EXPECT_EQ(s.out.view(), "ab\ncd");
+  s.out.clear();
+}
+
+TEST_F(PostScriptTest, DefaultPageIsA4LandscapeWithItsPrologLines) {
+  open_ps();
+  const ps::PsState& s = ps::state();
+  EXPECT_EQ(s.drawable_w, 791);
+  EXPECT_EQ(s.drawable_h, 555);
+  EXPECT_FLOAT_EQ(s.S, 2312);
+  const auto lines = lines_of(finish());
+  ASSERT_GT(lines.size(), 130u);
+  EXPECT_EQ(lines[0], "%!PS-Adobe-2.0 EPSF-1.2");
+  EXPECT_EQ(lines[2], "%%Creator: KUVRA(GRAX-F)");
+  EXPECT_EQ(lines[4], "%%For: ?");
+  EXPECT_EQ(lines[10], "/PgSta{/rvag save def 20 816 translate -90 rotate");
+  EXPECT_EQ(lines[11], "0.24 dup scale}def/PgEnd{rvag restore showpage}def");
+  EXPECT_EQ(lines[60], "/Gv{setgray}def");
+  EXPECT_EQ(lines[92], "/PxR 300 150 div def");
+  EXPECT_EQ(lines[122], "%%EndProlog");
+  EXPECT_EQ(lines[123], "%%Page: ? 1");
+  EXPECT_EQ(lines[124], "PgSta");
+  EXPECT_EQ(lines[125], "0 SlC 0 SlJ 2.613 SmL");
+  // Nothing was drawn: an empty box, never an inverted one.
+  EXPECT_THAT(lines, ::testing::Contains("%%BoundingBox: 0 0 0 0"));
+  EXPECT_EQ(lines.back(), "%%Pages: 1");
+}
+
+TEST_F(PostScriptTest, PortraitColourAndEncapsulatedOptions) {
+  open_ps({0, 1, 1, 1});
+  const auto lines = lines_of(finish());
+  EXPECT_EQ(lines[10], "/PgSta{/rvag save def 20 25 translate");
+  EXPECT_EQ(lines[11], "0.24 dup scale}def/PgEnd{rvag restore}def");
+  EXPECT_EQ(lines[60], "/RGB{setrgbcolor}def");
+  EXPECT_THAT(lines, ::testing::Contains("Ppat idr get Ppat idg get"));
+}
+
+TEST_F(PostScriptTest, WithoutAnOutputFileTheDeviceIsRefused) {
+  NITDEV(90);
+  EXPECT_EQ(grax_state().dev.current_slot, 0);
+  const auto out = output();
+  ASSERT_EQ(out.size(), 7u);
+  EXPECT_EQ(out[0], short_block(34, 0, 0, 0, 0, 0)[0]);
+  EXPECT_EQ(out[5], short_block(0, 0, 0, 0, 0, 90)[5]);
+}
+
+TEST_F(PostScriptTest, AFailingFileIsReported) {
+  const std::int32_t fd = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(fd, 0);
+  const std::array<std::int32_t, 1> opts{fd};
+  NITOPT(opts, 1);
+  NITDEV(90);  // the prolog cannot be written
+  EXPECT_EQ(grax_state().dev.current_code, 90);
+  BGNPIC(1);
+  LINE(0.1f, 0.1f, 0);
+  LINE(0.9f, 0.9f, 1);
+  ENDPIC();
+  RLSDEV(90);
+  ::close(fd);
+  const auto out = output();
+  ASSERT_EQ(out.size(), 14u);  // error 35 at initialisation, error 23 once
+  EXPECT_EQ(out[0], short_block(35, 0, 0, 0, 0, 0)[0]);
+  EXPECT_EQ(out[7], short_block(23, 0, 0, 0, 0, 0)[0]);
+}
+
+TEST_F(PostScriptTest, LongPolylinesAreWrittenInChunksOfOnePath) {
+  open_ps();
+  BGNPIC(1);
+  LINE(0.1f, 0.1f, 0);
+  for (int i = 1; i <= 250; ++i) LINE(0.1f + 0.003f * i, 0.1f + (i % 2) * 0.01f, 1);
+  const std::string b = body(finish());
+  // Operators with the word before them, and the flag word after "RvS" and
+  // after each chunk.
+  std::vector<std::string> ops;
+  std::istringstream in(b);
+  std::vector<std::string> words;
+  for (std::string w; in >> w;) words.push_back(w);
+  for (std::size_t i = 1; i < words.size(); ++i)
+    if (words[i].rfind("Rv", 0) == 0) ops.push_back(words[i] + ":" + words[i - 1]);
+  EXPECT_THAT(ops, ElementsAre("RvS:231.2", "RvV:99", "RvV:99", "RvV:52"));
+  const auto first_after = [&](const std::string& op, int nth) {
+    int k = 0;
+    for (std::size_t i = 0; i < words.size(); ++i)
+      if (words[i] == op && k++ == nth) return words[i + 1];
+    return std::string();
+  };
+  EXPECT_EQ(first_after("RvS", 0), "0");
+  EXPECT_EQ(first_after("RvV", 0), "0");
+  EXPECT_EQ(first_after("RvV", 1), "1");
+}
+
+TEST_F(PostScriptTest, ShortPolylinesShareOneStroke) {
+  open_ps();
+  BGNPIC(1);
+  LINE(0.1f, 0.1f, 0);
+  LINE(0.2f, 0.1f, 1);
+  LINE(0.1f, 0.3f, 0);
+  LINE(0.2f, 0.3f, 1);
+  // 0.1 of the unit square is 231.2 device units.
+  EXPECT_EQ(body(finish()),
+            "231.2 231.2 RvS\n"
+            "0 231.2 0 1 RvV\n"
+            "1 231.2 0 1 -231.2 462.4 RvR\n");
+}
+
+TEST_F(PostScriptTest, AfterFiveHundredSegmentsANewPathBegins) {
+  open_ps();
+  BGNPIC(1);
+  for (int i = 0; i < 300; ++i) {
+    LINE(0.1f + 0.002f * i, 0.1f, 0);
+    LINE(0.1f + 0.002f * i, 0.2f, 1);
+  }
+  const std::string b = body(finish());
+  std::size_t starts = 0;
+  for (std::size_t p = b.find("RvS"); p != std::string::npos; p = b.find("RvS", p + 1)) ++starts;
+  EXPECT_EQ(starts, 2u);  // 300 lines of 2 points: 250 to a path, then a new one
+}
+
+TEST_F(PostScriptTest, AZeroLengthLineBecomesOneLineWidthLong) {
+  open_ps();
+  BGNPIC(1);
+  LINE(0.5f, 0.5f, 0);
+  LINE(0.5f, 0.5f, 1);
+  EXPECT_EQ(body(finish()), "1155.3 1156 RvS\n1 1.5 0 1 RvV\n");
+}
+
+TEST_F(PostScriptTest, AttributesAreWrittenOnChangeOnly) {
+  open_ps();
+  BGNPIC(1);
+  SNDVAL(8, 2, 255);
+  SNDVAL(8, 2, 128);
+  SNDVAL(8, 2, 1);
+  grax_state().op.count = 2;
+  grax_state().op.word[1] = instruction_word(11, 0, 1);
+  grax_state().op.word[2] = 2;
+  SNDINS();
+  grax_state().op.word[2] = 300;
+  SNDINS();
+  LINE(0.1f, 0.1f, 0);
+  LINE(0.2f, 0.1f, 2);  // dots
+  LINE(0.3f, 0.1f, 5);
+  EXPECT_EQ(body(finish()),
+            "12 SlW\n1.5 SlW\n0.01 SlW\n0.3 Gv\n0 Gv\n"
+            "1 SlC\n"
+            "231.2 231.2 RvS\n231.2 0 1 Rv2\n"
+            "0 SlC\n5 30 Ldef\n"
+            "462.4 231.2 RvS\n1 231.2 0 1 RvV\n");
+}
+
+TEST_F(PostScriptTest, ArcsAndPolygonsWithoutExtentDrawNothing) {
+  open_ps();
+  BGNPIC(1);
+  send_point(1, 0.5f, 0.5f, 0);
+  send_point(9, 0.5002f, 0.5f, 0);  // centre within one unit of the start
+  send_point(5, 0.8f, 0.5f, 0);
+  SNDVAL(8, 8, 0);
+  EXPECT_FLOAT_EQ(ps::state().cp.x, 0.8f * 2312);
+  SNDVAL(8, 11, 1);
+  send_point(1, 0.1f, 0.1f, 0);
+  send_point(3, 0.2f, 0.2f, 0);
+  SNDVAL(8, 11, 0);
+  EXPECT_EQ(ps::state().fill_mode, 0);
+  // The arc left an empty path to be stroked.
+  EXPECT_EQ(body(finish()), "RvE\n");
+}
+
+TEST_F(PostScriptTest, AFullCircleAndAFilledTriangle) {
+  open_ps();
+  BGNPIC(1);
+  send_point(1, 0.6f, 0.5f, 0);
+  send_point(9, 0.5f, 0.5f, 0);
+  send_point(5, 0.6f, 0.5f, 0);
+  SNDVAL(8, 8, 0);
+  SNDVAL(8, 11, 1);
+  send_point(1, 0.1f, 0.1f, 0);
+  send_point(3, 0.3f, 0.1f, 0);
+  send_point(3, 0.2f, 0.3f, 0);
+  send_point(3, 0.1f, 0.1f, 0);
+  SNDVAL(8, 11, 0);
+  EXPECT_EQ(body(finish()),
+            "1156 1156 231.2 0 360 0 1 GcA\n"
+            "RvE\n"
+            "693.6 231.2 RvS\n1 -231.2 -462.4 -231.2 462.4 2 RvP\n");
+}
+
+// --- whole files checked by ghostscript ---------------------------------------
+
+class EpsfTest : public PostScriptTest {
+ protected:
+  void SetUp() override {
+    PostScriptTest::SetUp();
+    if (render_test::ghostscript().empty()) GTEST_SKIP() << "ghostscript is not installed";
+  }
+};
+
+// Lines crossing the window, a square drawn in 3-D through two nested
+// transformations, and a zigzag polyline clipped at the top of the window.
+void draw_line_picture() {
+  WINDW({0, 10, 0, 10});
+  CLICTL(1);
+  BGNPIC(1);
+  LINE(-2, 5, 0);
+  LINE(12, 5, 1);  // (0, 5) - (10, 5)
+  LINE(5, -2, 0);
+  LINE(5, 12, 1);  // (5, 0) - (5, 10)
+  LINE(-5, -5, 0);
+  LINE(15, 15, 1);  // (0, 0) - (10, 10)
+  Geometry& g = grax_state().geo;
+  BGNTRN();
+  TRNIDN(g.work);  // move to (2, 7)
+  g.work[12] = 2, g.work[13] = 7;
+  TRNCMP();
+  BGNTRN();
+  TRNIDN(g.work);  // then turn by 90 degrees and halve, about the local origin
+  g.work[0] = 0, g.work[1] = 0.5f, g.work[4] = -0.5f, g.work[5] = 0;
+  TRNCMP();
+  // Unit square of side 2 in the local frame: corners (0,0) (2,0) (2,2) (0,2)
+  // land on (2,7) (2,8) (1,8) (1,7).
+  LINE3(0, 0, 3, 0);
+  LINE3(2, 0, 3, 1);
+  LINE3(2, 2, 3, 1);
+  LINE3(0, 2, 3, 1);
+  LINE3(0, 0, 3, 1);
+  ENDTRN();
+  ENDTRN();
+  // Zigzag from (6, 6) up through the top edge and back.
+  LINE(6, 6, 0);
+  LINE(7, 12, 1);
+  LINE(8, 6, 1);
+  LINE(9, 12, 1);
+  ENDPIC();
+}
+
+TEST_F(EpsfTest, LinesTransformationsAndClippingRenderAsDrawn) {
+  open_ps();
+  draw_line_picture();
+  const std::string text = finish();
+  // Window 0..10 spans the device side 2312 units (554.88 points); the page
+  // is turned: x on the page = 20 + 0.24 y, y on the page = 816 - 0.24 x.
+  EXPECT_THAT(text, HasSubstr("%%BoundingBox: 20 262 575 817\n"));
+  const auto box = render_test::measured_box(file_);
+  EXPECT_NEAR(box[0], 20.0, 0.6);
+  EXPECT_NEAR(box[1], 816.0 - 554.88, 0.6);
+  EXPECT_NEAR(box[2], 20.0 + 554.88, 0.6);
+  EXPECT_NEAR(box[3], 816.0, 0.6);
+  const fs::path png = dir_ / "lines.png";
+  ASSERT_TRUE(render_test::render(file_, png, 40));
+  const fs::path reference = fs::path(BLM_TESTDATA) / "lines.png";
+  const auto got = render_test::read_png(png);
+  const auto want = render_test::read_png(reference);
+  if (want.pixels.empty()) {
+    fs::copy_file(png, fs::current_path() / "lines.png", fs::copy_options::overwrite_existing);
+    FAIL() << "no reference image; this run's image is in " << (fs::current_path() / "lines.png");
+  }
+  EXPECT_LE(render_test::differing_pixels(got, want), 20);
+}
+
+}  // namespace
+}  // namespace blm

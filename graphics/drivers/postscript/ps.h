@@ -1,0 +1,144 @@
+// Internals of the PostScript/EPSF driver, shared by its source files.
+//
+// Device units are 1/300 inch; the prolog sets each page up so that one
+// device unit is one unit of user space. The kernel's unit square maps onto
+// S by S device units (S the shorter side of the drawable area).
+//
+// Paths are kept open across many instructions and stroked as late as
+// possible: lines collect in a buffer of 100 points, which is written as a
+// chunk of relative moves ("RvV", "RvR", "Rv2", "RvP") whenever it is full
+// or the path ends (an attribute changes, a text, marker, polygon, picture
+// end or flush comes). One open path takes at most 501 segments.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace blm::ps {
+
+struct Point {
+  float x = 0, y = 0;
+};
+
+// Bytes not yet written to the file. Lines are short, so a block is written
+// out at the first line end beyond half the capacity.
+struct OutBuffer {
+  static constexpr std::size_t kCapacity = std::size_t{1} << 17;
+  std::unique_ptr<char[]> data = std::make_unique<char[]>(kCapacity);
+  std::size_t size = 0;
+  std::string_view view() const { return {data.get(), size}; }
+  bool empty() const { return size == 0; }
+  void clear() { size = 0; }
+};
+
+struct UserPattern {
+  std::int32_t nx = 0, ny = 0;
+  std::array<std::int32_t, 1025> cell{};  // cell[1..1024]
+  std::int32_t written = 0;
+};
+
+struct PsState {
+  // Output layer.
+  std::int32_t fd = -1;
+  OutBuffer out;
+  std::int32_t column = 0;
+  std::int32_t pending_error = 0;
+  bool write_failed = false;
+  bool initialised = false;
+
+  // Page set-up.
+  std::int32_t colour = 0;
+  std::int32_t page_end = 1;
+  std::int32_t landscape = 0;
+  std::int32_t margin_x = 20, margin_y = 25;
+  std::int32_t drawable_w = 0, drawable_h = 0;
+  float S = 0;
+  float pixel = 2.0f;
+  std::array<float, 6> chars{};
+  std::int32_t national = 2;
+  std::int32_t highest_pattern = 24;
+  std::array<std::int32_t, 256> red{}, green{}, blue{};
+
+  // Page and file progress.
+  std::int32_t pages = 0;
+  float bx_min = 0, bx_max = 0, by_min = 0, by_max = 0;
+  std::int32_t line_cap = 0, line_join = 0;
+  float miter = 2.613f;
+
+  // Drawing state.
+  std::array<float, 4> window{1, 0.5f, 1, 0.5f}, viewport{1, 0.5f, 1, 0.5f};
+  float ax = 0, bx = 0, ay = 0, by = 0;
+  std::int32_t mapping_valid = 0;
+  Point np, cp, ep, centre;
+  std::array<Point, 101> buf{};  // buf[1..100]
+  std::int32_t n = 0;
+  std::int32_t path_state = -1;
+  std::int32_t segments = 0;
+  Point last_written;
+  std::int32_t pen_up = 0;
+  std::int32_t stroke_pending = 0;
+  std::int32_t image_pending = 0;
+  std::int32_t colour_cur = -1, colour_pend = 1;
+  std::int32_t type_cur = 999, type_pend = 1;
+  float dash_cur = -1.0f, dash_pend = 1.0f;
+  float width_cur = -1.0f, width_pend = 1.5f;
+  float base_width = 1.5f;
+  float marker = 14.7f;
+  std::int32_t fill_mode = 0;
+  std::int32_t pattern_high = 0;
+  float px_min = 0, px_max = 0, py_min = 0, py_max = 0;
+
+  // Text.
+  std::int32_t font = 0;
+  float width_factor = 0.7f, height_factor = 0.5f;
+  float just = 0;
+  std::array<std::int32_t, 20> font_defined{};
+  std::int32_t last_font = -1;
+  float last_w = -1, last_h = -1, last_slant = 0, last_angle = 0;
+
+  // Fill patterns and images.
+  std::array<UserPattern, 5> user{};  // pattern numbers 3..7
+  std::int32_t def_slot = -1;         // slot of the definition in progress
+  std::int32_t def_progress = 0;
+  std::int32_t image_mode = 0;
+  std::int32_t image_row = 0, image_count = 0;
+  std::int32_t block_bytes = 0;
+};
+
+PsState& state();
+
+// --- output layer -----------------------------------------------------------
+void put(char c);
+// A constant text; "^" stands for a line break with limit 0.
+void put_text(std::string_view text);
+// Ends the line when the column is beyond LIMIT.
+void line_break(std::int32_t limit);
+void line_end();
+// Integer and a blank.
+void put_int(std::int32_t v);
+// Real with N decimals (1..3) and a blank; trailing zero decimals dropped.
+void put_real(float v, int n);
+void put_hex(std::int32_t byte);
+// Takes the blank after the last number back.
+void take_back();
+// Writes everything collected so far to the file.
+void flush();
+
+// --- pages (drpost.cpp) -------------------------------------------------------
+void page_start();
+void page_control(std::int32_t value);
+
+// --- prolog (prolog.cpp) ------------------------------------------------------
+void write_prolog();
+
+// --- drawing interpreter (interp.cpp) -----------------------------------------
+void reset_drawing();
+void execute();
+void end_path();
+void widen_box(float x, float y);
+void write_colour();
+
+}  // namespace blm::ps

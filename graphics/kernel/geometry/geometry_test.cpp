@@ -1,0 +1,269 @@
+// Window, viewport, transformations, the line pipeline and clipping.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "graphics/kernel/errors.h"
+#include "graphics/kernel/geometry/lines.h"
+#include "graphics/kernel/geometry/transform.h"
+#include "graphics/kernel/grax_test_support.h"
+#include "graphics/kernel/instr.h"
+#include "graphics/kernel/segments/segments.h"
+
+namespace blm {
+namespace {
+
+using namespace grax_test;
+using ::testing::ElementsAre;
+
+// An instruction as text: "M x y z" move, "D x y z" draw, "T n" line mode,
+// "W ..." window, "V ..." viewport, "B n"/"E" segment brackets.
+std::string describe(const Received& r) {
+  char buf[96];
+  switch (r.cls()) {
+    case 5:
+      std::snprintf(buf, sizeof buf, "%c %.4g %.4g %.4g", r.sub() == 1 ? 'M' : (r.sub() == 3 ? 'D' : '?'),
+                    r.real(1), r.real(2), r.real(3));
+      return buf;
+    case 8:
+      if (r.sub() == 1) return "T " + std::to_string(r.value());
+      break;
+    case 10:
+      return (r.words[0] >> 4) == 0 ? "E" : "B " + std::to_string(r.words[0] >> 4);
+    default:
+      break;
+  }
+  return "I " + std::to_string(r.words[0]);
+}
+
+class GeometryTest : public GraxTest {
+ protected:
+  void SetUp() override {
+    GraxTest::SetUp();
+    use_recording_driver(58);
+    NITDEV(90);
+    BGNPIC(1);
+    recording().log.clear();
+  }
+  std::vector<std::string> sent() {
+    std::vector<std::string> out;
+    for (const auto& r : instructions(recording().log)) out.push_back(describe(r));
+    recording().log.clear();
+    return out;
+  }
+};
+
+TEST_F(GeometryTest, ADegenerateAxisRefusesTheWholeWindow) {
+  WINDW({0, 10, 0, 20});
+  sent();
+  WINDW({0, 1, 5, 5});
+  const Geometry& g = grax_state().geo;
+  EXPECT_FLOAT_EQ(g.wbound[1], 10);  // x kept: the whole call is refused
+  EXPECT_FLOAT_EQ(g.wbound[3], 20);
+  EXPECT_EQ(g.window_dim, 2);
+  EXPECT_EQ(output()[5], short_block(0, 0, 0, 0, 0, 3)[5]);
+  EXPECT_TRUE(sent().empty());
+  VPORT({0.2f, 0.2f, 0, 1});  // ends the segment, then refused
+  EXPECT_EQ(grax_state().geo.viewport_dim, 0);
+}
+
+TEST_F(GeometryTest, TheSmallestRangeIsOneMillionth) {
+  WINDW({0, 1e-6f, 0, 1});
+  EXPECT_FLOAT_EQ(grax_state().geo.wbound[1], 1e-6f);
+  WINDW({0, 0.9999e-6f, 0, 1});
+  EXPECT_FLOAT_EQ(grax_state().geo.wbound[1], 1e-6f);
+  EXPECT_EQ(grax_state().err.occurrences[15], 1);
+}
+
+TEST_F(GeometryTest, AWindowSetsToleranceAndDefaultCharacterSizeAndIsSentInASegment) {
+  WINDW({0, 100, 0, 50});
+  EXPECT_FLOAT_EQ(grax_state().text.w, 1.25f);
+  EXPECT_FLOAT_EQ(grax_state().text.h, 1.25f);
+  EXPECT_FLOAT_EQ(grax_state().geo.tolerance, 1e-4f);
+  const auto ins = instructions(recording().log);
+  ASSERT_EQ(ins.size(), 1u);
+  EXPECT_EQ(ins[0].words[0], instruction_word(4, 11, 6));
+  EXPECT_THAT(std::vector<float>({ins[0].real(1), ins[0].real(2), ins[0].real(3), ins[0].real(4),
+                                  ins[0].real(5), ins[0].real(6)}),
+              ElementsAre(100, 50, 50, 25, 1, 0.5f));
+}
+
+TEST_F(GeometryTest, WindowAndNdcConvertBothWays) {
+  ENDPIC();
+  WINDW({-3, 7, 10, 12});
+  VPORT({0.1f, 0.6f, 0.3f, 0.9f});
+  float xn, yn, zn, xw, yw, zw;
+  WINNDC(2, 11.5f, 0.25f, xn, yn, zn);
+  EXPECT_NEAR(xn, 0.1f + 0.5f * 0.5f, 1e-6);
+  EXPECT_NEAR(yn, 0.3f + 0.6f * 0.75f, 1e-6);
+  NDCWIN(xn, yn, zn, xw, yw, zw);
+  EXPECT_NEAR(xw, 2, 1e-5);
+  EXPECT_NEAR(yw, 11.5f, 1e-5);
+  EXPECT_NEAR(zw, 0.25f, 1e-6);
+}
+
+TEST_F(GeometryTest, TheStackHoldsTenLevels) {
+  for (int i = 0; i < 10; ++i) BGNTRN();
+  EXPECT_EQ(grax_state().geo.depth, 10);
+  BGNTRN();
+  EXPECT_EQ(grax_state().geo.depth, 10);
+  EXPECT_EQ(output()[0], short_block(16, 0, 0, 0, 0, 0)[0]);
+  for (int i = 0; i < 10; ++i) ENDTRN();
+  ENDTRN();
+  EXPECT_EQ(grax_state().geo.depth, 0);
+  EXPECT_EQ(grax_state().err.occurrences[16], 2);
+}
+
+TEST_F(GeometryTest, PopRestoresWhatWasCurrentAtThePush) {
+  Geometry& g = grax_state().geo;
+  TRNIDN(g.work);
+  g.work[12] = 5;  // translation x
+  TRNCMP();
+  BGNTRN();
+  IDEN();
+  EXPECT_EQ(g.active, 0);
+  ENDTRN();
+  EXPECT_EQ(g.active, 1);
+  float x, y, z;
+  USRWIN(1, 2, 3, x, y, z);
+  EXPECT_FLOAT_EQ(x, 6);
+  IDEN();
+  USRWIN(1, 2, 3, x, y, z);
+  EXPECT_FLOAT_EQ(x, 1);
+}
+
+TEST_F(GeometryTest, ComposedTransformationsActInTheLocalFrameOfTheOneBefore) {
+  Geometry& g = grax_state().geo;
+  TRNIDN(g.work);  // scale 2
+  g.work[0] = g.work[5] = 2;
+  TRNCMP();
+  TRNIDN(g.work);  // then translate by (1, 0) in the scaled frame
+  g.work[12] = 1;
+  TRNCMP();
+  float x, y, z;
+  USRWIN(1, 1, 0, x, y, z);
+  EXPECT_FLOAT_EQ(x, 4);  // 2 * (1 + 1)
+  EXPECT_FLOAT_EQ(y, 2);
+  WINUSR(1, x, y, z, x, y, z);
+  EXPECT_NEAR(x, 1, 1e-6);
+  EXPECT_NEAR(y, 1, 1e-6);
+}
+
+TEST(InversionTest, InverseTimesMatrixIsTheIdentity) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> d(-50, 50);
+  for (int k = 0; k < 200; ++k) {
+    Matrix4 a;
+    for (auto& v : a) v = d(rng);
+    if (k % 3 == 0) a[1] = a[2] = a[3] = 0;  // rows and columns of different scale
+    if (k % 5 == 0) a[15] = 1e-3f;
+    Matrix4 inv = a;
+    std::int32_t status = 0;
+    TRNINV(inv, status);
+    if (status != 0) continue;
+    Matrix4 prod;
+    TRNMUL(a, inv, prod);
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) EXPECT_NEAR(prod[4 * c + r], r == c ? 1 : 0, 2e-3) << k;
+  }
+  Matrix4 singular{};
+  singular[0] = 1;
+  singular[5] = 1;
+  singular[10] = 1;  // last row and column zero
+  std::int32_t status = 0;
+  TRNINV(singular, status);
+  EXPECT_EQ(status, -1);
+  Matrix4 rank3{1, 2, 3, 0, 2, 4, 6, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  TRNINV(rank3, status);
+  EXPECT_EQ(status, -1);
+}
+
+TEST_F(GeometryTest, DrawsChainAfterOneMove) {
+  LINE(0.2f, 0.2f, 0);
+  LINE(0.8f, 0.8f, 1);
+  EXPECT_THAT(sent(), ElementsAre("M 0.2 0.2 0", "D 0.8 0.8 0"));
+  LINE(0.8f, 0.2f, 1);
+  EXPECT_THAT(sent(), ElementsAre("D 0.8 0.2 0"));
+  LINE(0.5f, 0.5f, 2);
+  EXPECT_THAT(sent(), ElementsAre("T 2", "D 0.5 0.5 0"));
+}
+
+TEST_F(GeometryTest, ClippingCutsLinesCrossingTheWindow) {
+  CLICTL(1);
+  LINE(-1, 0.5f, 0);
+  LINE(2, 0.5f, 1);
+  EXPECT_THAT(sent(), ElementsAre("M 0 0.5 0", "D 1 0.5 0"));
+  // The last point is the unclipped end (2, 0.5): the next line leaves it,
+  // crossing x = 1 at y = 0.5 + 0.4 / 1.5.
+  LINE(0.5f, 0.9f, 1);
+  EXPECT_THAT(sent(), ElementsAre("M 1 0.7667 0", "D 0.5 0.9 0"));
+  LINE(-1, -1, 0);
+  LINE(2, 2, 1);
+  EXPECT_THAT(sent(), ElementsAre("M 0 0 0", "D 1 1 0"));
+  LINE(-2, 0.1f, 0);
+  LINE(-1, 0.9f, 1);
+  EXPECT_TRUE(sent().empty());
+  EXPECT_EQ(grax_state().line.pending_move, 1);
+}
+
+TEST_F(GeometryTest, ZIsClippedUntilATwoDimensionalWindowIsSet) {
+  CLICTL(1);
+  LINE3(0.5f, 0.5f, -1, 0);
+  LINE3(0.5f, 0.5f, 1, 1);
+  EXPECT_THAT(sent(), ElementsAre("M 0.5 0.5 0", "D 0.5 0.5 1"));
+  WINDW({0, 1, 0, 1});
+  sent();
+  LINE3(0.2f, 0.5f, -1, 0);
+  LINE3(0.4f, 0.5f, 5, 1);
+  EXPECT_THAT(sent(), ElementsAre("M 0.2 0.5 -1", "D 0.4 0.5 5"));
+}
+
+TEST_F(GeometryTest, APerspectiveLineIsCutAtTheEyePlane) {
+  // w = 1 - z: points with z >= 1 lie at or behind the eye.
+  Geometry& g = grax_state().geo;
+  TRNIDN(g.work);
+  g.work[11] = -1;  // row 3, column 2
+  TRNCMP();
+  CLICTL(1);
+  g.wbound = {-10, 10, -10, 10, -10, 0.5f};
+  LINE3(0, 0, 0, 0);      // w = 1
+  LINE3(1, 1, 2, 1);      // w = -1, behind
+  // Along (s, s, 2s, 1 - 2s), z/w = 0.5 at s = 1/6: (1/6, 1/6) / (2/3).
+  EXPECT_THAT(sent(), ElementsAre("M 0 0 0", "D 0.25 0.25 0.5"));
+}
+
+TEST_F(GeometryTest, BoxVisibility) {
+  const float above[] = {0.1f, 2, 0, 0.9f, 2, 0, 0.9f, 3, 0, 0.1f, 3, 0};
+  EXPECT_EQ(BOXVIS(above, 4), 4);
+  const float across[] = {-1, 0.5f, 0, 2, 0.5f, 0};
+  EXPECT_EQ(BOXVIS(across, 2), 1);
+  const float inside[] = {0.1f, 0.1f, 0, 0.9f, 0.9f, 0};
+  EXPECT_EQ(BOXVIS(inside, 2), 0);
+}
+
+TEST_F(GeometryTest, ABadLineModeIsClampedAndTheLineStillDrawn) {
+  LINE(0.1f, 0.1f, 0);
+  LINE(0.3f, 0.1f, 300);
+  EXPECT_THAT(sent(), ElementsAre("M 0.1 0.1 0", "T 255", "D 0.3 0.1 0"));
+  EXPECT_EQ(output()[4], short_block(0, 0, 0, 0, 3, 0)[4]);
+}
+
+TEST_F(GeometryTest, ASegmentStartsWithViewportAndWindowAndAMove) {
+  ENDPIC();
+  WINDW({0, 2, 0, 1});
+  VPORT({0, 1, 0, 0.5f});
+  recording().log.clear();
+  BGNPIC(2);
+  const auto ins = instructions(recording().log);
+  ASSERT_EQ(ins.size(), 3u);
+  EXPECT_EQ(ins[0].words[0], instruction_word(4, 9, 6));
+  EXPECT_EQ(ins[1].words[0], instruction_word(4, 11, 6));
+  EXPECT_EQ(describe(ins[2]), "B 2");
+  recording().log.clear();
+  LINE(1, 1, 1);
+  EXPECT_THAT(sent(), ElementsAre("M 0 0 0", "D 1 1 0"));
+}
+
+}  // namespace
+}  // namespace blm

@@ -1,0 +1,267 @@
+// The line pipeline and clipping.
+//
+// The pipeline works on one point at a time in the fixed work record of the
+// line state: no allocation, the transformation skipped while it is not
+// active, no division by w when w is exactly 1. A chain of draws sends one
+// move followed by draws; a draw whose end was clipped forces a move before
+// the next draw.
+#include "graphics/kernel/geometry/lines.h"
+
+#include "graphics/kernel/entry.h"
+#include "graphics/kernel/errors.h"
+#include "graphics/kernel/geometry/transform.h"
+#include "graphics/kernel/hooks.h"
+#include "graphics/kernel/instr.h"
+#include "graphics/kernel/state.h"
+
+namespace blm {
+
+namespace {
+
+inline void divide(const float* p, float* out) {
+  if (p[3] == 1.0f) {
+    out[0] = p[0];
+    out[1] = p[1];
+    out[2] = p[2];
+  } else {
+    out[0] = p[0] / p[3];
+    out[1] = p[1] / p[3];
+    out[2] = p[2] / p[3];
+  }
+}
+
+}  // namespace
+
+void reset_line_state() {
+  LineState& l = grax_state().line;
+  l.pending_move = 1;
+  l.last_mode = 1;
+  l.current = {0, 0, 0};
+  l.last = {0, 0, 0, 1};
+}
+
+std::int32_t OUTCOD(const float* p) {
+  const GraxState& g = grax_state();
+  const auto& b = g.geo.wbound;
+  std::int32_t c = 0;
+  if (p[0] > b[1])
+    c = 2;
+  else if (p[0] < b[0])
+    c = 1;
+  if (p[1] < b[2]) c |= 4;
+  if (p[1] > b[3]) c |= 8;
+  if (g.geo.window_dim != 2) {
+    if (p[2] < b[4]) c |= 16;
+    if (p[2] > b[5]) c |= 32;
+  }
+  return c;
+}
+
+void CLPEDG(float* p, const float* q, std::int32_t code) {
+  const auto& b = grax_state().geo.wbound;
+  int axis = 0;
+  float bound = 0;
+  if (code & 32) {
+    axis = 2, bound = b[5];
+  } else if (code & 16) {
+    axis = 2, bound = b[4];
+  } else if (code & 8) {
+    axis = 1, bound = b[3];
+  } else if (code & 4) {
+    axis = 1, bound = b[2];
+  } else if (code & 2) {
+    axis = 0, bound = b[1];
+  } else {
+    axis = 0, bound = b[0];
+  }
+  const float t = (p[axis] - bound) / (p[axis] - q[axis]);
+  for (int i = 0; i < 3; ++i)
+    if (i != axis) p[i] += (q[i] - p[i]) * t;
+  p[axis] = bound;
+}
+
+void CLPLIN() {
+  GraxState& g = grax_state();
+  LineState& l = g.line;
+  float* s = l.s.data();
+  float* e = l.e.data();
+  if (g.geo.window_dim != 2) {
+    const float* L = l.last.data();
+    const float* P = l.wp.data();
+    const float zmax = g.geo.wbound[5];
+    const bool l_behind = L[3] < 1e-6f, p_behind = P[3] < 1e-6f;
+    auto eye_point = [&](float* out) {
+      const float n = P[3] * zmax - P[2];
+      const float t = n / (n - L[3] * zmax + L[2]);
+      const float w = (L[3] - P[3]) * t + P[3];
+      out[0] = ((L[0] - P[0]) * t + P[0]) / w;
+      out[1] = ((L[1] - P[1]) * t + P[1]) / w;
+      out[2] = zmax;
+    };
+    if (l_behind) {
+      if (!p_behind && e[2] <= zmax) {
+        eye_point(s);
+      } else {
+        l.clip_code = 4;
+        return;
+      }
+    } else if (p_behind) {
+      if (s[2] <= zmax) {
+        eye_point(e);
+      } else {
+        l.clip_code = 4;
+        return;
+      }
+    }
+  }
+  std::int32_t cs = OUTCOD(s), ce = OUTCOD(e);
+  if (cs == 0 && ce == 0) {
+    l.clip_code = 0;
+    return;
+  }
+  std::int32_t moved = 0;
+  if (cs != 0) {
+    for (int i = 0; i < 3 && cs != 0; ++i) {
+      if (cs & ce) {
+        l.clip_code = 4;
+        return;
+      }
+      CLPEDG(s, e, cs);
+      moved = 1;
+      cs = OUTCOD(s);
+    }
+  }
+  if (ce != 0) {
+    for (int i = 0; i < 3 && ce != 0; ++i) {
+      CLPEDG(e, s, ce);
+      moved |= 2;
+      ce = OUTCOD(e);
+    }
+  }
+  l.clip_code = moved;
+}
+
+void LINPIP() {
+  GraxState& g = grax_state();
+  LineState& l = g.line;
+  float* P = l.wp.data();
+  if (g.geo.active != 0) TRNVEC(P, g.geo.m, P);
+  l.clip_code = 0;
+  if (l.relative > 0) {
+    for (int i = 0; i < 4; ++i) P[i] += l.last[i];
+  } else if (l.relative < 0) {
+    l.relative = -l.relative;
+  }
+  if (l.mode != 0) {
+    divide(P, l.e.data());
+    if (l.pending_move != 0 || l.clipping != 0) {
+      divide(l.last.data(), l.s.data());
+      if (l.clipping != 0) CLPLIN();
+      if (l.clip_code != 4) {
+        if (l.pending_move != 0 || l.clip_code == 1 || l.clip_code == 3) {
+          send_point(1, l.s[0], l.s[1], l.s[2]);
+          if (g.hidden != 0) kernel_hooks().HIDLIN(l.s[0], l.s[1], l.s[2], 0);
+        }
+      }
+    }
+    if (l.clip_code != 4) {
+      if (l.mode != l.last_mode) {
+        l.last_mode = l.mode;
+        SNDVAL(8, 1, l.mode);
+      }
+      const std::int32_t sub = l.relative == 2 ? 5 : (l.relative == 3 ? 9 : 3);
+      send_point(sub, l.e[0], l.e[1], l.e[2]);
+      if (sub == 3 && g.hidden != 0) kernel_hooks().HIDLIN(l.e[0], l.e[1], l.e[2], 1);
+      l.pending_move = 0;
+      if (l.relative == 3) return;
+    }
+  }
+  for (int i = 0; i < 4; ++i) l.last[i] = P[i];
+  if (l.mode == 0 || l.clip_code > 1) l.pending_move = 1;
+}
+
+void PENTO() {
+  LineState& l = grax_state().line;
+  if (l.relative == 0) {
+    if (l.two_d == 1) l.wp[2] = l.current[2];
+    l.wp[3] = 1.0f;
+    l.current = {l.wp[0], l.wp[1], l.wp[2]};
+  } else {
+    if (l.two_d == 1) l.wp[2] = 0.0f;
+    l.wp[3] = 0.0f;
+    for (int i = 0; i < 3; ++i) l.current[i] += l.wp[i];
+  }
+  LINPIP();
+}
+
+void PENVEC() {
+  LineState& l = grax_state().line;
+  l.wp[2] = 0.0f;
+  l.wp[3] = 0.0f;
+  LINPIP();
+}
+
+std::int32_t TRNOUT(const float* p) {
+  const GraxState& g = grax_state();
+  const LineState& l = g.line;
+  float q[4] = {p[0] - l.current[0], p[1] - l.current[1], p[2] - l.current[2], 0.0f};
+  if (g.geo.active != 0) TRNVEC(q, g.geo.m, q);
+  for (int i = 0; i < 4; ++i) q[i] += l.last[i];
+  if (q[3] != 1.0f) {
+    q[0] /= q[3];
+    q[1] /= q[3];
+    q[2] /= q[3];
+    if (g.geo.window_dim != 2 && q[3] < 1e-6f) return 63;
+  }
+  return OUTCOD(q);
+}
+
+std::int32_t BOXVIS(const float* points, std::int32_t n) {
+  std::int32_t and_code = 63, result = 0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const std::int32_t c = TRNOUT(points + 3 * i);
+    and_code &= c;
+    if (c > 0) {
+      result = 1;
+      if (and_code == 0) return 1;
+    }
+  }
+  return and_code != 0 ? 4 : result;
+}
+
+void CLICTL(std::int32_t ion) {
+  if (ENTCHK(22, -1) == 0) return;
+  set_argument_number(1);
+  grax_state().line.clipping = CHKARG(ion, 0, 1) == 1 ? 1 : 0;
+}
+
+void LINWRK(std::int32_t routine) {
+  if (ENTCHK(routine, 0) == 0) return;
+  LineState& l = grax_state().line;
+  if (l.mode < 0 || l.mode > 255) {
+    set_argument_number(routine == 106 ? 3 : 4);
+    l.mode = CHKARG(l.mode, 0, 255);
+  }
+  LINPIP();
+}
+
+void LINE(float x, float y, std::int32_t mode) {
+  LineState& l = grax_state().line;
+  const float z = l.current[2];
+  l.wp = {x, y, z, 1.0f};
+  l.current = {x, y, z};
+  l.relative = 0;
+  l.mode = mode;
+  LINWRK(106);
+}
+
+void LINE3(float x, float y, float z, std::int32_t mode) {
+  LineState& l = grax_state().line;
+  l.wp = {x, y, z, 1.0f};
+  l.current = {x, y, z};
+  l.relative = 0;
+  l.mode = mode;
+  LINWRK(104);
+}
+
+}  // namespace blm

@@ -1,0 +1,90 @@
+// The senders of the instruction stream. An instruction goes to the driver
+// at once unless the segment store records the open segment; a store that
+// answers "medium full" gets an extension area and the instruction again.
+#include "graphics/kernel/instr.h"
+
+#include "graphics/kernel/devices.h"
+#include "graphics/kernel/errors.h"
+#include "graphics/kernel/hooks.h"
+#include "graphics/kernel/state.h"
+
+namespace blm {
+
+namespace {
+
+bool have_device(GraxState& g) {
+  if (g.dev.current_slot > 0) return true;
+  if (g.dev.current_slot == 0) {
+    g.dev.current_slot = -1;
+    gerrep(error_code(4, 3), 0);
+  }
+  return false;
+}
+
+}  // namespace
+
+void SNDINS() {
+  GraxState& g = grax_state();
+  if (!have_device(g)) return;
+  for (;;) {
+    g.op.status = 0;
+    if (g.seg.record == 0 && g.seg.record_and_send == 0) {
+      CALDRV(2);
+    } else {
+      kernel_hooks().PICSTO(2);
+      if (g.op.status == 0 && (g.seg.draw_while_recording == 1 || g.seg.record_and_send == 1)) CALDRV(2);
+    }
+    const std::int32_t status = g.op.status;
+    if (status == 0) return;
+    if (status != 1 || g.seg.storage_mode == 0) {
+      gerrep(error_code(23, 3), status);
+      return;
+    }
+    std::int32_t result = -1;
+    if (g.seg.buffer_system == 2) kernel_hooks().BUFOPR(6, result);
+    if (result != 0) {
+      gerrep(error_code(1, 3), g.open_segment);
+      return;
+    }
+  }
+}
+
+void SNDSHT(std::int32_t cls, std::int32_t v) {
+  GraxState& g = grax_state();
+  g.op.count = 1;
+  g.op.word[1] = cls + 16 * v;
+  SNDINS();
+}
+
+void SNDVAL(std::int32_t cls, std::int32_t sub, std::int32_t value) {
+  GraxState& g = grax_state();
+  g.op.count = 1;
+  g.op.word[1] = instruction_word(cls, sub, value);
+  SNDINS();
+}
+
+void send_point(std::int32_t sub, float x, float y, float z) {
+  GraxState& g = grax_state();
+  g.op.count = 4;
+  g.op.word[1] = 5 + 16 * sub;
+  g.op.set_real(2, x);
+  g.op.set_real(3, y);
+  g.op.set_real(4, z);
+  SNDINS();
+}
+
+void SNDCTL(std::int32_t count, std::int32_t code) {
+  GraxState& g = grax_state();
+  g.ir.control = count * 256 + code;
+  if (g.dev.current_slot > 0) {
+    if (g.seg.background == 0 && code >= 66 && code <= 69) kernel_hooks().PICSTO(4);
+    CALDRV(4);
+    return;
+  }
+  if (g.dev.current_slot == 0) {
+    g.dev.current_slot = -1;
+    gerrep(error_code(4, 3), 0);
+  }
+}
+
+}  // namespace blm

@@ -1,0 +1,38 @@
+// The small system services the kernel and the drivers are written against:
+// bytes on file descriptors, output files, sleeping, date and time, and the
+// header texts of output files. Characters given as words use the low 8 bits
+// of each word.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace blm {
+
+// Writes the characters to FD (0 means standard output) in pieces of 80
+// bytes. Returns the number written: N, or fewer when a write failed.
+std::int32_t WriteCharWords(std::int32_t fd, std::span<const std::int32_t> chars);
+// The same for bytes, written whole; false when a write failed.
+bool write_bytes(std::int32_t fd, std::string_view bytes);
+// Reads one line from FD (1 means standard input) into CHARS, at most MAX
+// characters kept (sign-extended); the newline ends the line and is not
+// stored; the rest of a longer line is dropped. Returns the count.
+std::int32_t ReadCharLine(std::int32_t fd, std::span<std::int32_t> chars, std::int32_t max);
+// 0 sleeps one second, 1..10000 that many milliseconds, anything else ten
+// seconds.
+void SleepMillis(std::int32_t ms);
+// Creates (or truncates) the file NAME for reading and writing; the
+// descriptor, or -1 when it cannot be created.
+std::int32_t OpenOutputFile(std::string_view name);
+// Closes FD; the result of the close.
+std::int32_t CloseFileDesc(std::int32_t fd);
+// Date and time of the moment: kind 3 the date (15 characters, "Mon Dec 14
+// 2026" form), 4 the time (8), 5 both (24); any other kind an empty text.
+void GetDateText(std::int32_t kind, std::string& text);
+// Header text of kind KIND: the date kinds as above, kind 1 the creator
+// banner "KUVRA(GRAX-F)", anything else "?".
+void HDRTXT(std::int32_t kind, std::string& text, std::int32_t& length);
+
+}  // namespace blm

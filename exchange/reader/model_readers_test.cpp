@@ -72,6 +72,24 @@ TEST_F(Model, SetRecordsOfOneNumberMakeOneNamedSetWithItsMembers) {
   EXPECT_TRUE(said("NONE"));
 }
 
+TEST_F(Model, SetRecordLongerThanTheDataAreaIsReadOnInTheLastPass) {
+  // 2,000 members in one record: the first 1,019 come with the data area,
+  // the handler of the last pass reads the rest of the record on.
+  std::vector<Rec> body = nodes_records(2000);
+  std::vector<float> values = {2005, 1, 1, 1, 0};
+  for (int i = 2000; i >= 1; --i) values.push_back(float(i));
+  body.push_back({"GSETMEMB", values});
+  body.push_back({"GNODE", {99999, 2001, 6, 123456}});
+  read_records(file_of(body));
+  EXPECT_EQ(complete_, 1);
+  std::int32_t set = NONEPT();
+  GSETNX(set);
+  ASSERT_NE(set, NONEPT());
+  const std::vector<std::int32_t> got = members(set, 10);
+  ASSERT_EQ(got.size(), 2000u);
+  EXPECT_EQ(node_count(), 2001);
+}
+
 TEST_F(Model, NamesOfSectionsMaterialsAndConceptsPointBothWays) {
   read_records(with({{"GBEAMG", {12, 0, 1, 1, 1, 1}},
                      {"MISOSEL", {3, 1, 1, 1, 1, 1}},

@@ -12,6 +12,7 @@
 #include "exchange/reader/reader_cache.h"
 #include "exchange/reader/reader_frame.h"
 #include "exchange/reader/reader_support.h"
+#include "exchange/reader/record_source.h"
 #include "modeldb/putget/putget.h"
 #include "runtime/messages/messages.h"
 #include "runtime/records/records.h"
@@ -129,8 +130,8 @@ bool read_record_rest(std::int32_t unit, std::int32_t form, std::span<float> dat
   std::string name(8, ' ');
   std::array<std::string, kReaderTextLines> texts;
   texts.fill(std::string(72, ' '));
-  REACRD(unit, form, name, data, static_cast<std::int32_t>(data.size()), count, texts,
-         kReaderTextLines, end, next_header, line, status);
+  reader::next_record(unit, form, name, data, static_cast<std::int32_t>(data.size()), count, texts,
+                      kReaderTextLines, end, next_header, line, status);
   if (status != 0) {
     REAMSG(-51);
     MSGOPR(status);

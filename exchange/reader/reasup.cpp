@@ -7,7 +7,8 @@
 //
 // Invariants:
 //  - Every pass starts at the file's first line and ends at its first
-//    "IEND"; records after it are never read.
+//    "IEND"; records after it are never read. Only the first pass reads
+//    the file; the later ones are handed what it read (record_source.h).
 //  - Values past the data count of the current record read as 0.0: the data
 //    area is cleared behind each record, so a handler never sees what an
 //    earlier, longer record left in it.
@@ -29,6 +30,7 @@
 #include "exchange/reader/reader_cache.h"
 #include "exchange/reader/reader_frame.h"
 #include "exchange/reader/reader_support.h"
+#include "exchange/reader/record_source.h"
 #include "modeldb/putget/putget.h"
 #include "platform/fio/fio.h"
 #include "runtime/memory/memory.h"
@@ -215,8 +217,8 @@ class Reader {
 // One REACRD into the record buffers; the values an earlier record left
 // behind the new data count are cleared. False on a read failure (reported).
 bool Reader::read() {
-  REACRD(unit_, form_, name_, data_, kReaderDataLength, count_, texts_, kReaderTextLines, end_,
-         next_header_, line_, status_);
+  reader::next_record(unit_, form_, name_, data_, kReaderDataLength, count_, texts_,
+                      kReaderTextLines, end_, next_header_, line_, status_);
   count_ = std::clamp(count_, 0, kReaderDataLength);
   if (filled_ > count_)
     std::fill(data_.begin() + count_, data_.begin() + filled_, 0.0f);
@@ -270,6 +272,8 @@ const Entry* Reader::lookup() {
 bool Reader::start_pass(std::int32_t shown) {
   line_ = -1;
   expected_ = 0;
+  // The first pass keeps what it reads; the later ones are handed that.
+  reader::set_record_source(pass_ == 1 ? reader::SourceMode::Record : reader::SourceMode::Replay);
   fio::rewind(unit_);
   // What the previous pass read ahead must not be read on from the top of
   // the file (a text record would take the first lines as its text).
@@ -499,7 +503,10 @@ void Reader::run() {
   // The handlers' look-up table holds records of this read only.
   struct CacheScope {
     CacheScope() { reader::reset_reader_cache(); }
-    ~CacheScope() { reader::reset_reader_cache(); }
+    ~CacheScope() {
+      reader::reset_reader_cache();
+      reader::set_record_source(reader::SourceMode::File);
+    }
   } cache_scope;
   MBTNEW(sets_, 1, 1, 1, 0, 0);
   std::int32_t done = 0;

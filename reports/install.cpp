@@ -4,12 +4,20 @@
 
 #include "control/main/program_seam.h"
 #include "control/main/roads.h"
-#include "modelling/upper_seam.h"
+#include "reports/page_frame.h"
+#include "reports/print_command.h"
+#include "reports/tables/pick_info.h"
 
 namespace blm {
 
 void install_reports() {
-  [[maybe_unused]] CommandHandlers& t = edit_command_handlers();
+  CommandHandlers& t = edit_command_handlers();
+  t.PRINT = PRINT;
+
+  ProgramSeam program;
+  program.PICKIN = PICKIN;
+  program.reports_ident = reports::STOIDN;
+  install_program_seam(program);
 }
 
 }  // namespace blm

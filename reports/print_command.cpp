@@ -17,16 +17,20 @@
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
 #include "control/main/ctlcodes.h"
-#include "control/main/mainloop.h"
 #include "control/main/startup.h"
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "modelling/sets/sets.h"
 #include "reports/page_frame.h"
+#include "reports/summaries/summaries.h"
+#include "reports/tables/concept_printouts.h"
 #include "reports/tables/element_tables.h"
+#include "reports/tables/material_printout.h"
 #include "reports/tables/node_tables.h"
 #include "reports/tables/sections.h"
+#include "reports/tables/soil_printout.h"
+#include "reports/tables/transformation_printout.h"
 #include "runtime/messages/messages.h"
 #include "runtime/util/banner.h"
 #include "runtime/util/startstop.h"
@@ -35,11 +39,6 @@
 namespace blm {
 
 namespace {
-
-Printouts& table_in_force() {
-  static Printouts t;
-  return t;
-}
 
 // Answers of list -111.
 enum Answer : std::int32_t {
@@ -90,7 +89,7 @@ bool aborted() { return TRMNAT() != 0; }
 // gives 0. The caller runs the abort test.
 std::int32_t ask(std::int32_t list, std::int32_t capacity, bool number = false) {
   std::string title(60, ' ');
-  std::vector<std::string> alternatives(static_cast<std::size_t>(capacity), std::string(32, ' '));
+  std::vector<std::string> alternatives(static_cast<std::size_t>(capacity), std::string(40, ' '));
   std::int32_t deflt = 0, count = 0;
   BLMNXA(list, capacity, deflt, title, alternatives, count);
   if (number) ALTINT();
@@ -168,16 +167,6 @@ void write_banner(const Command& c) {
   command_state().print_file_started = 1;
 }
 
-// Runs an entry of the other printouts, or says it is not in this build.
-template <class F, class... Args>
-void run(F entry, std::string_view what, Args&&... args) {
-  if (entry == nullptr) {
-    report_unavailable(what);
-    return;
-  }
-  entry(std::forward<Args>(args)...);
-}
-
 // Selection of nodes (SELNOD) or elements (SELELM) into tag digit 1: Stop
 // after an abort or a failed dialogue, Again when nothing was chosen, Ask
 // when the selection stands.
@@ -206,20 +195,20 @@ bool between_tables(const Command& c) {
   return endflg != -1 && !aborted();
 }
 
+// Node and element loads of KIND (0 all) of the owners whose tag digit
+// DIGIT is 1 (0: all owners), of the marked load cases when FLAG is 1.
 void node_loads(Command& c, std::int32_t kind, std::int32_t digit, std::int32_t flag) {
-  run(printouts().PRILND, "PRINT LOADS", 1, c.screen, 0, c.page, c.letter, c.d2, 0, kind, digit,
-      digit, flag, flag, static_cast<std::int32_t>(c.heads.size()), std::span<std::int32_t>(c.heads),
-      std::span<std::int32_t>(c.keys));
+  PRILND(1, c.screen, 0, c.page, c.letter, c.d2, 0, kind, digit, digit, flag, flag,
+         static_cast<std::int32_t>(c.heads.size()), c.heads, c.keys);
 }
 
 void element_loads(Command& c, std::int32_t kind, std::int32_t digit, std::int32_t flag) {
-  run(printouts().PRILEL, "PRINT LOADS", 1, c.screen, 0, c.page, c.letter, c.d2, 0, kind, digit,
-      digit, flag, flag, static_cast<std::int32_t>(c.heads.size()), std::span<std::int32_t>(c.heads),
-      std::span<std::int32_t>(c.keys));
+  PRILEL(1, c.screen, 0, c.page, c.letter, c.d2, 0, kind, digit, digit, flag, flag,
+         static_cast<std::int32_t>(c.heads.size()), c.heads, c.keys);
 }
 
 void inertia_loads(Command& c, std::int32_t kind, std::int32_t flag) {
-  run(printouts().PRILGR, "PRINT LOADS", 1, c.screen, c.page, c.letter, c.d2, 0, kind, flag, flag);
+  PRILGR(1, c.screen, c.page, c.letter, c.d2, 0, kind, flag, flag);
 }
 
 // Inertia, node and element loads of all or of the marked load cases, with
@@ -238,9 +227,8 @@ Next all_load_tables(Command& c, std::int32_t flag) {
 Next print_all(Command& c) {
   CPYFIL(c.unit, int_item(ctl::kTextFileUnit), char_item(ctl::kTextFileDirectory, 8),
          char_item(ctl::kProgramName, 8), char_item(ctl::kTextFileExtension, 4));
-  const Printouts& p = printouts();
   const std::array<float, 12> frame{};
-  run(p.PRISTA, "PRINT STATUS", 2, 0, c.page, c.letter, c.d2, 0, 0);
+  PRISTA(2, 0, c.page, c.letter, c.d2, 0, 0);
   if (aborted()) return Next::Stop;
   PRINDC(3, 0, c.page, c.letter, c.d1, 0, 0, 0, frame);
   if (aborted()) return Next::Stop;
@@ -252,7 +240,7 @@ Next print_all(Command& c) {
   if (aborted()) return Next::Stop;
   PRIIC2(3, 0, c.page, c.letter, c.d1, 0, 0);
   if (aborted()) return Next::Stop;
-  run(p.PRITRN, "PRINT TRANSFORMATION", 2, 0, c.page, "F", 3, c.tol202, c.tol204, NONEPT(), 0);
+  PRITRN(2, 0, c.page, "F", 3, c.tol202, c.tol204, NONEPT(), 0);
   if (aborted()) return Next::Stop;
   PRIELB(3, 0, c.page, "F", 2, c.letter, c.d1, 0, 0);
   if (aborted()) return Next::Stop;
@@ -267,11 +255,11 @@ Next print_all(Command& c) {
   PRISCT(2, 0, c.page, c.letter, c.d1, NONEPT(), 0, 0);
   if (aborted()) return Next::Stop;
   for (std::int32_t overview : {1, 0}) {
-    run(p.PRIMAT, "PRINT MATERIAL", 0, c.page, "E", 4, NONEPT(), 0, overview);
+    PRIMAT(0, c.page, "E", 4, NONEPT(), 0, overview);
     if (aborted()) return Next::Stop;
   }
   for (std::int32_t mode : {1, 4, 2, 3}) {
-    run(p.PRILOV, "PRINT LOADS", mode, 0, c.page, 0, 0, 0);
+    PRILOV(mode, 0, c.page, 0, 0, 0);
     if (aborted()) return Next::Stop;
   }
   inertia_loads(c, 0, 0);
@@ -280,14 +268,14 @@ Next print_all(Command& c) {
   if (aborted()) return Next::Stop;
   element_loads(c, 0, 0, 0);
   if (aborted()) return Next::Stop;
-  run(p.PRILSM, "PRINT LOADS", 2, 0, 0, c.page, c.letter, c.d2, 0, 0, 0, c.work);
+  PRILSM(2, 0, 0, c.page, c.letter, c.d2, 0, 0, 0, c.work);
   return aborted() ? Next::Stop : Next::Again;
 }
 
 Next print_status(Command& c) {
   const std::int32_t answer = ask(-130, 2);
   if (aborted()) return Next::Stop;
-  run(printouts().PRISTA, "PRINT STATUS", answer == 1 ? 2 : 1, c.screen, c.page, c.letter, c.d2, 0, 0);
+  PRISTA(answer == 1 ? 2 : 1, c.screen, c.page, c.letter, c.d2, 0, 0);
   return aborted() ? Next::Stop : Next::Again;
 }
 
@@ -332,8 +320,7 @@ Next print_transformations(Command& c) {
         continue;
       }
     }
-    run(printouts().PRITRN, "PRINT TRANSFORMATION", 2, c.screen, c.page, "F", 3, c.tol202, c.tol204,
-        pointer, 0);
+    PRITRN(2, c.screen, c.page, "F", 3, c.tol202, c.tol204, pointer, 0);
     if (aborted()) return Next::Stop;
     CMDEND();
   }
@@ -366,7 +353,7 @@ Next print_properties(Command& c, bool sections) {
       }
       PRISCT(detail, c.screen, c.page, c.letter, c.d1, pointer, 0, overview);
     } else {
-      run(printouts().PRIMAT, "PRINT MATERIAL", c.screen, c.page, "E", 4, pointer, 0, overview);
+      PRIMAT(c.screen, c.page, "E", 4, pointer, 0, overview);
     }
     if (aborted()) return Next::Stop;
     CMDEND();
@@ -378,10 +365,11 @@ Next print_data_checks(Command& c) {
     const std::int32_t answer = ask(-180, 3);
     if (aborted()) return Next::Stop;
     if (answer == 3) return Next::Ask;
+    std::int32_t mode = answer == 1 ? 2 : 3, last = 4;
     if (answer == 1)
-      run(printouts().PRICKB, "PRINT DATA-CHECK", 2, c.screen, c.page, "F", 2, c.letter, c.d1);
+      PRICKB(mode, c.screen, c.page, "F", 2, c.letter, c.d1);
     else
-      run(printouts().PRICKN, "PRINT DATA-CHECK", 3, c.screen, c.page, c.letter, c.d1, 4);
+      PRICKN(mode, c.screen, c.page, c.letter, c.d1, last);
     if (aborted()) return Next::Stop;
     CMDEND();
   }
@@ -473,8 +461,7 @@ Next print_loads(Command& c) {
         const Next step = choose_load_case(flag);
         if (step == Next::Stop) return Next::Stop;
         if (step == Next::Ask) continue;
-        run(printouts().PRILOV, "PRINT LOADS", kModes[static_cast<std::size_t>(view - 1)], c.screen,
-            c.page, 0, flag, flag);
+        PRILOV(kModes[static_cast<std::size_t>(view - 1)], c.screen, c.page, 0, flag, flag);
         return aborted() ? Next::Stop : Next::Again;
       }
       continue;
@@ -486,8 +473,7 @@ Next print_loads(Command& c) {
       const Next step = choose_load_case(flag);
       if (step == Next::Stop) return Next::Stop;
       if (step == Next::Ask) continue;
-      run(printouts().PRILSM, "PRINT LOADS", mode, c.screen, 0, c.page, c.letter, c.d2, 0, flag,
-          flag, c.work);
+      PRILSM(mode, c.screen, 0, c.page, c.letter, c.d2, 0, flag, flag, c.work);
       return aborted() ? Next::Stop : Next::Again;
     }
     // A load-case number.
@@ -510,13 +496,11 @@ void element_table(Command& c, std::int32_t answer) {
     case kLocal: PRIELL(1, c.screen, c.page, "F", 3, 1, 1, c.tol202); break;
     case kEccentricity: PRIELE(1, c.screen, c.page, c.letter, c.d3, 1, 1); break;
     case kHinge: PRIELH(1, c.screen, c.page, c.letter, c.d3, 1, 1); break;
-    default:
-      run(printouts().PRIEMA, "PRINT MASS-OF-ELEMENTS", 2, c.screen, c.page, c.letter, c.d2, 1, 1);
+    default: PRIEMA(2, c.screen, c.page, c.letter, c.d2, 1, 1);
   }
 }
 
 Next carry_out(Command& c, std::int32_t answer) {
-  const Printouts& p = printouts();
   switch (answer) {
     case kAll: return print_all(c);
     case kStatus: return print_status(c);
@@ -525,13 +509,9 @@ Next carry_out(Command& c, std::int32_t answer) {
     case kSection: return print_properties(c, true);
     case kMaterial: return print_properties(c, false);
     case kLoads: return print_loads(c);
-    case kConcept:
-      run(p.PRISCO, "PRINT STRUCTURE-CONCEPT", c.screen, c.page, "F", 2, c.letter, c.d1);
-      break;
-    case kAttributes:
-      run(p.PRICAT, "PRINT CONCEPT-ATTRIBUTES", c.screen, c.page, "F", 2, c.letter, c.d1);
-      break;
-    case kSoil: run(p.PRISOI, "PRINT SOIL", c.screen, c.page, "F", 2, c.letter, c.d1); break;
+    case kConcept: PRISCO(c.screen, c.page, "F", 2, c.letter, c.d1); break;
+    case kAttributes: PRICAT(c.screen, c.page, "F", 2, c.letter, c.d1); break;
+    case kSoil: PRISOI(c.screen, c.page, "F", 2, c.letter, c.d1); break;
     case kDataCheck: return print_data_checks(c);
     default: element_table(c, answer); break;
   }
@@ -544,10 +524,6 @@ bool prints_selected_elements(std::int32_t answer) {
 }
 
 }  // namespace
-
-const Printouts& printouts() { return table_in_force(); }
-Printouts& edit_printouts() { return table_in_force(); }
-void reset_printouts() { table_in_force() = Printouts{}; }
 
 void PRINT() {
   std::int32_t picture = 0;

@@ -1,8 +1,7 @@
 // The PRINT command: destinations, print-file naming and banner, the
-// dialogues of its answers and the arguments its printouts receive.
+// dialogues of its answers, refused numbers and what reaches the tables.
 #include "reports/print_command.h"
 
-#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "reports/report_test_support.h"
@@ -19,85 +19,8 @@ namespace {
 
 using report_test::Row;
 
-// Calls of the other printouts, each as its name and arguments.
-std::vector<std::string>& calls() {
-  static std::vector<std::string> c;
-  return c;
-}
-
-template <class... Args>
-void record(std::string_view name, const Args&... args) {
-  std::string line(name);
-  ((line += " ", line += [](const auto& a) {
-     if constexpr (std::is_convertible_v<decltype(a), std::string_view>)
-       return std::string(a);
-     else if constexpr (std::is_same_v<std::decay_t<decltype(a)>, float>)
-       return std::to_string(a).substr(0, 5);
-     else
-       return std::to_string(a);
-   }(args)), ...);
-  calls().push_back(line);
-}
-
-[[maybe_unused]] void install_fakes() {
-  Printouts& p = edit_printouts();
-  p.PRISTA = [](std::int32_t m, std::int32_t s, std::int32_t, std::string_view l, std::int32_t d,
-                std::int32_t g, std::int32_t k) { record("PRISTA", m, s, l, d, g, k); };
-  p.PRIEMA = [](std::int32_t m, std::int32_t s, std::int32_t, std::string_view l, std::int32_t d,
-                std::int32_t g, std::int32_t k) { record("PRIEMA", m, s, l, d, g, k); };
-  p.PRITRN = [](std::int32_t m, std::int32_t s, std::int32_t, std::string_view l, std::int32_t d,
-                float t1, float t2, std::int32_t ptr, std::int32_t f) {
-    record("PRITRN", m, s, l, d, t1, t2, ptr == NONEPT() ? "ALL" : "ONE", f);
-  };
-  p.PRIMAT = [](std::int32_t s, std::int32_t, std::string_view l, std::int32_t d, std::int32_t ptr,
-                std::int32_t f, std::int32_t o) {
-    record("PRIMAT", s, l, d, ptr == NONEPT() ? "ALL" : "ONE", f, o);
-  };
-  p.PRILGR = [](std::int32_t m, std::int32_t s, std::int32_t, std::string_view l, std::int32_t d,
-                std::int32_t z, std::int32_t k, std::int32_t f, std::int32_t v) {
-    record("PRILGR", m, s, l, d, z, k, f, v);
-  };
-  p.PRILND = [](std::int32_t m, std::int32_t s, std::int32_t r, std::int32_t, std::string_view l,
-                std::int32_t d, std::int32_t z, std::int32_t k, std::int32_t g, std::int32_t mk,
-                std::int32_t f, std::int32_t v, std::int32_t cap, std::span<std::int32_t> h,
-                std::span<std::int32_t> ks) {
-    record("PRILND", m, s, r, l, d, z, k, g, mk, f, v, cap == static_cast<std::int32_t>(h.size()) &&
-                                                            h.size() == ks.size() && cap >= 500);
-  };
-  p.PRILEL = [](std::int32_t m, std::int32_t s, std::int32_t r, std::int32_t, std::string_view l,
-                std::int32_t d, std::int32_t z, std::int32_t k, std::int32_t g, std::int32_t mk,
-                std::int32_t f, std::int32_t v, std::int32_t, std::span<std::int32_t>,
-                std::span<std::int32_t>) { record("PRILEL", m, s, r, l, d, z, k, g, mk, f, v); };
-  p.PRILOV = [](std::int32_t m, std::int32_t s, std::int32_t, std::int32_t z, std::int32_t f,
-                std::int32_t v) { record("PRILOV", m, s, z, f, v); };
-  p.PRILSM = [](std::int32_t m, std::int32_t s, std::int32_t r, std::int32_t, std::string_view l,
-                std::int32_t d, std::int32_t z, std::int32_t f, std::int32_t v, std::int32_t&) {
-    record("PRILSM", m, s, r, l, d, z, f, v);
-  };
-  p.PRISCO = [](std::int32_t s, std::int32_t, std::string_view a, std::int32_t da,
-                std::string_view b, std::int32_t db) { record("PRISCO", s, a, da, b, db); };
-  p.PRICAT = [](std::int32_t s, std::int32_t, std::string_view a, std::int32_t da,
-                std::string_view b, std::int32_t db) { record("PRICAT", s, a, da, b, db); };
-  p.PRISOI = [](std::int32_t s, std::int32_t, std::string_view a, std::int32_t da,
-                std::string_view b, std::int32_t db) { record("PRISOI", s, a, da, b, db); };
-  p.PRICKB = [](std::int32_t m, std::int32_t s, std::int32_t, std::string_view a, std::int32_t n,
-                std::string_view l, std::int32_t d) { record("PRICKB", m, s, a, n, l, d); };
-  p.PRICKN = [](std::int32_t m, std::int32_t s, std::int32_t, std::string_view l, std::int32_t d,
-                std::int32_t last) { record("PRICKN", m, s, l, d, last); };
-}
-
 class PrintCommandTest : public report_test::ReportTest {
  protected:
-  void SetUp() override {
-    report_test::ReportTest::SetUp();
-    calls().clear();
-    reset_printouts();
-  }
-  void TearDown() override {
-    reset_printouts();
-    report_test::ReportTest::TearDown();
-  }
-
   // A model with nodes 1 (0, 0, 0) and 2 (5, 0, 0) and beam 10 between
   // them, the terminal giving LINES.
   void small_model(std::vector<std::string> lines) {
@@ -114,10 +37,29 @@ class PrintCommandTest : public report_test::ReportTest {
     return window_lines();
   }
 
+  static void to_file() { PUTI(ctl::kPrintDestination, 0); }
+
+  // Gravity -9.81 in Z in load case LC.
+  static void gravity_of(std::int32_t lc) {
+    const std::int32_t key[2] = {1, 0};
+    const std::int32_t ints[2] = {0, 0};
+    const float reals[3] = {0.0f, 0.0f, -9.81f};
+    std::int32_t load = NONEPT(), status = 0;
+    NEWLOD(lc, 1, NONEPT(), 2, key, 2, 3, load, status);
+    ASSERT_EQ(status, 0);
+    PLODAR(load, 2, ints, 3, reals);
+  }
+
   std::vector<std::string> list_file(std::string_view name) {
     std::vector<std::string> lines;
     for (const std::string& line : file_lines(name)) lines.push_back(report_test::trimmed(line));
     return lines;
+  }
+
+  int count_in(std::string_view file, std::string_view text) {
+    int n = 0;
+    for (const std::string& line : list_file(file)) n += line.find(text) != std::string::npos ? 1 : 0;
+    return n;
   }
 };
 
@@ -129,6 +71,89 @@ TEST_F(PrintCommandTest, NodeCoordinatesOfAllNodesToTheWindow) {
                                       .right(32, 45, "0.000000").right(47, 60, "0.000000")
                                       .right(66, 67, "6")));
   EXPECT_FALSE(std::filesystem::exists(path("M.LIS")));
+}
+
+TEST_F(PrintCommandTest, PrintFileNamedFromTheModelWithOneBanner) {
+  small_model({"STATUS", "NO", "END", "STATUS", "NO", "END"});
+  to_file();
+  EXPECT_TRUE(print().empty());
+  ASSERT_TRUE(std::filesystem::exists(path("M.LIS")));
+  EXPECT_EQ(count_in("M.LIS", "Preprocessor for Frame Structures"), 1);
+  EXPECT_EQ(count_in("M.LIS", "ELEMENTS   TOTAL"), 1);
+  // The next PRINT appends, without a banner.
+  print();
+  EXPECT_EQ(count_in("M.LIS", "Preprocessor for Frame Structures"), 1);
+  EXPECT_EQ(count_in("M.LIS", "ELEMENTS   TOTAL"), 2);
+}
+
+TEST_F(PrintCommandTest, FixedPrintName) {
+  small_model({"MATERIAL", "OVERVIEW", "END", "END"});
+  to_file();
+  PUTI(ctl::kPrintFileKind, 0);
+  print();
+  EXPECT_FALSE(std::filesystem::exists(path("M.LIS")));
+  EXPECT_TRUE(std::filesystem::exists(path("PRINT")));
+}
+
+TEST_F(PrintCommandTest, AllGoesToThePrintFile) {
+  small_model({"ALL", "END"});
+  gravity_of(1);
+  const auto lines = print();
+  EXPECT_TRUE(lines.empty());
+  for (std::string_view title : {"STATUS", "NODE COORDINATES", "BASIC ELEMENTS", "LOADS OVERVIEW",
+                                 "INERTIA LOADS", "SUM OF LOADS"}) {
+    SCOPED_TRACE(title);
+    EXPECT_GE(count_in("M.LIS", title), 1);
+  }
+}
+
+TEST_F(PrintCommandTest, UnknownNumbersAreAskedAgain) {
+  small_model({"SECTION", "99", "END", "MATERIAL", "7", "END", "TRANSFORMATION", "3", "END",
+               "LOADS", "4", "END", "END"});
+  print();
+  EXPECT_TRUE(said("SECTION     99 UNDEFINED"));
+  EXPECT_TRUE(said("MATERIAL      7 UNDEFINED"));
+  EXPECT_TRUE(said("TRANSFORMATION      3 UNDEFINED"));
+  EXPECT_TRUE(said("LOADCASE      4 DOES NOT EXIST"));
+}
+
+TEST_F(PrintCommandTest, LoadCaseChosenByNumberStaysMarked) {
+  small_model({"LOADS", "2", "GRAVITY", "END", "END", "END"});
+  gravity_of(1);
+  gravity_of(2);
+  const auto lines = print();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[1], std::string(Row().put(1, "L O A D C A S E          :").right(58, 71, "2")));
+  std::int32_t lc = NONEPT(), mark = 0;
+  GIPLCA(2, lc);
+  GLCADT(lc, 217, mark);
+  EXPECT_EQ(mark, 1);
+  GIPLCA(1, lc);
+  GLCADT(lc, 217, mark);
+  EXPECT_EQ(mark, 0);
+}
+
+TEST_F(PrintCommandTest, SumWithPositiveAndNegativeValues) {
+  small_model({"LOADS", "SUM", "YES", "ALL-LOADCASES", "END"});
+  to_file();
+  gravity_of(1);
+  print();
+  EXPECT_EQ(count_in("M.LIS", "SUM OF GIVEN FORCES"), 2);
+  EXPECT_EQ(count_in("M.LIS", "POSITIVE :"), 8);
+}
+
+TEST_F(PrintCommandTest, EmptyElementSelectionAsksAgain) {
+  // No element is numbered 77: nothing selected, PRINT asks again.
+  small_model({"ELEMENT", "77", "END", "END"});
+  EXPECT_TRUE(print().empty());
+}
+
+TEST_F(PrintCommandTest, PrintFileThatCannotBeOpened) {
+  small_model({"STATUS", "END"});
+  to_file();
+  PUTC(ctl::kFilePrefix, "no-such-folder/");
+  print();
+  EXPECT_TRUE(said("ERROR WHEN OPENING PRINT      FILE"));
 }
 
 }  // namespace

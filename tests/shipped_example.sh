@@ -1,17 +1,33 @@
 #!/usr/bin/env bash
-# The shipped example command file runs unattended as tools/run-example.sh
-# runs it: every command is accepted and journalled, the run ends by itself.
+# The shipped example runs unattended as tools/run-example.sh runs it: every
+# command is accepted, the jacket, its conductors, cans, stubs, soil, piles,
+# supports and loads are made, and the run ends by itself. Its command log
+# then replays into a new model whose file is the first one byte for byte.
 source "$(dirname "$0")/common.bash"
 
 top="$(dirname "$here")"
-cp "$top"/examples/*.JNL .
-run out.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=EXAMPLE /COMMAND-FILE=SETTINGS
+cp "$top"/examples/JACKET.JNL .
+run out.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=EXAMPLE /COMMAND-FILE=JACKET
 [ "$code" -eq 0 ] || fail "exit code $code"
 has out.txt "PROGRAM EXIT REQUESTED FROM COMMAND LINE" || fail "no forced exit"
-for bad in "ILLEGAL" "NOT AVAILABLE" "ERROR"; do
+for bad in "ILLEGAL" "NOT AVAILABLE" "ERROR" "STOPPED" "UNDEFINED" "Not able"; do
   has out.txt "$bad" && fail "the example provokes \"$bad\""
 done
+log=BELMOKAR.MLG
+has $log "SET CONDUCT  CREATED FOR CONDUCTOR NODES" || fail "no conductors"
+[ "$(grep -c 'Member Concept must be created !' $log)" -eq 4 ] ||
+  fail "not every can and stub made its member"
+[ "$(grep -c '4 LOADS CREATED' $log)" -eq 2 ] || fail "node or element loads missing"
+[ "$(grep -c '1 LOADS CREATED' $log)" -eq 1 ] || fail "gravity missing"
 # Every command of the example stands in the log.
-[ "$(grep -c '^ SET ' EXAMPLE.JNL)" -eq "$(grep -c '^SET ' SETTINGS.JNL)" ] ||
-  fail "not every command journalled"
+for word in SET PROPERTY GENERATE ASSIGN DEFINE BOUNDARY LOAD; do
+  [ "$(grep -c "^ $word " EXAMPLE.JNL)" -eq "$(grep -c "^$word " JACKET.JNL)" ] ||
+    fail "not every $word command journalled"
+done
+
+# The log replayed into a new model gives the same model file.
+cp EXAMPLE.JNL REPLAY.JNL
+run again.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=AGAIN /COMMAND-FILE=REPLAY
+[ "$code" -eq 0 ] || fail "replay: exit code $code"
+cmp -s EXAMPLE.MOD AGAIN.MOD || fail "the replayed model differs: $(cmp EXAMPLE.MOD AGAIN.MOD)"
 echo "PASS"

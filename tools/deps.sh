@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
-# Installs the few Debian packages the build needs beyond g++, cmake and
-# GoogleTest, when they are missing. Safe to run again.
+# Installs the Debian packages the build and the tests need, when they are
+# missing. Safe to run again.
 set -eu
 need=()
+command -v g++ >/dev/null || need+=(g++)
+command -v make >/dev/null || need+=(make)
+command -v cmake >/dev/null || need+=(cmake)
+[ -f /usr/include/gtest/gtest.h ] || need+=(libgtest-dev)
+[ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 [ -f /usr/include/png.h ] || need+=(libpng-dev)
 [ -f /usr/include/sqlite3.h ] || need+=(libsqlite3-dev)
 [ -d /usr/include/benchmark ] || need+=(libbenchmark-dev)

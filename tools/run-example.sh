@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# Builds the program and runs the shipped example command file unattended in
-# a scratch folder: a new model EXAMPLE is made, the commands of
-# examples/SETTINGS.JNL are replayed into it and the run ends by itself when
-# the file ends. The files it leaves there (model file, command log, message
-# log) are listed at the end.
+# Builds the program and runs the shipped example unattended in a scratch
+# folder (example-run/, or the folder given): a new model EXAMPLE is made,
+# the commands of examples/JACKET.JNL (a four-legged jacket with cans,
+# stubs, soil, piles, supports and loads) are replayed into it, and the run
+# ends by itself when the file ends. The files it leaves there (model file,
+# command log, message log) are listed at the end. The exit code is the
+# program's: 0 when every command of the file was run.
 set -eu
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
@@ -15,6 +17,9 @@ out="${1:-$top/example-run}"
 mkdir -p "$out"
 cp examples/*.JNL "$out"/
 cd "$out"
-rm -f EXAMPLE.MOD EXAMPLE.JNL
-"$top/build/belmokar" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=EXAMPLE /COMMAND-FILE=SETTINGS </dev/null
+rm -f EXAMPLE.MOD EXAMPLE.JNL BELMOKAR.MLG
+code=0
+"$top/build/belmokar" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=EXAMPLE /COMMAND-FILE=JACKET \
+  </dev/null || code=$?
 ls -l "$out"
+exit "$code"

@@ -60,7 +60,8 @@ void NEWTRY(std::int32_t n) {
       GETCAO(c, iq);
     } while (!((c == ' ' || c == ',') && iq == 0) && s.LOGLEN > 0);
   }
-  if (removed == n - 1 && INTACT() == 1) {
+  const bool from_file = INTACT() == 0;
+  if (removed == n - 1 && !from_file) {
     // Interactively the rest of the line goes; a new line answers the first
     // of the backed-up parameters.
     s.CMDSTA = 2;
@@ -72,10 +73,14 @@ void NEWTRY(std::int32_t n) {
     s.LINPOS = 0;
     s.CMDSTA = 0;
   }
-  INPTRM();
   s.TOKEND = std::max(s.LOGLEN - 1, 0);
   s.LOGLEN = s.TOKEND;
   s.NQUEUE = 0;
+  // Said once the journalled line is set back, so that the report cannot
+  // write the refused value to the log on its way. Input returns to the
+  // terminal: a command-input file stops at its first refused value.
+  if (from_file) leave_command_file("AN ANSWER WAS NOT ACCEPTED");
+  INPTRM();
 }
 
 void CMDEND() { cmdin_state().CMDSTA = 1; }

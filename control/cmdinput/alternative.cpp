@@ -181,6 +181,8 @@ void select(std::int32_t& ialt, std::int32_t d, std::string_view title, const Se
         give_display(sel, help);
       } else if (text_default) {
         replace_token(log_form(s.DEFTXT));
+      } else if (d == 0 && s.ACCINT == 0 && s.ACCREA == 1) {
+        FULLOG(exact_real_text(s.ANSREA));
       } else {
         FULLOG(s.DEFTXT);
       }
@@ -210,7 +212,7 @@ void select(std::int32_t& ialt, std::int32_t d, std::string_view title, const Se
           s.ANSINT = ivalue;
         } else {
           s.ANSREA = rvalue;
-          if (current_token().find('.') == std::string_view::npos) FULLOG(REAFMT(rvalue));
+          if (current_token().find('.') == std::string_view::npos) FULLOG(exact_real_text(rvalue));
         }
         found = 0;
         s.ANSLEN = -1;

@@ -6,6 +6,7 @@
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/cmdinput/state.h"
+#include "platform/fio/fio.h"
 #include "runtime/messages/messages.h"
 #include "runtime/options/options.h"
 #include "runtime/text/text.h"
@@ -86,6 +87,27 @@ void CMDFIL(std::int32_t unit, std::string_view ext) {
   MSGAPT(0, extension);
   MSGUSE(status == 0 ? 0 : 2);
 }
+
+void leave_command_file(std::string_view why) {
+  CmdInputState& s = cmdin_state();
+  bool opened = false;
+  std::string name;
+  fio::inquire_unit(s.CURUNI, opened, name);
+  std::int32_t before = 0, after = 0;
+  fio::count_records(s.CURUNI, before, after);
+  std::string where = "LINE " + std::to_string(before) + "; ";
+  where += after == 0   ? std::string("NO LINE AFTER IT")
+           : after == 1 ? std::string("1 LINE AFTER IT NOT READ")
+                        : std::to_string(after) + " LINES AFTER IT NOT READ";
+  MSGPUT("READING OF COMMAND INPUT FILE STOPPED: " + std::string(why));
+  MSGPUT("FILE: " + name);
+  MSGPUT(where);
+  MSGUSE(2);
+  s.FILSTP = 1;
+  INPTRM();
+}
+
+bool command_file_cut_short() { return cmdin_state().FILSTP == 1; }
 
 std::int32_t FRCEXT(std::string_view setting) {
   CmdInputState& s = cmdin_state();

@@ -102,6 +102,10 @@ void LOGOFF();
 // ---- Command-input files and the model-file name prompt ------------------
 
 void CMDFIL(std::int32_t unit, std::string_view ext);
+// True once a command-input file has been left before all of it was run
+// (an answer not accepted, a line too long, the file ending inside a
+// command): the run did not do all it was asked.
+bool command_file_cut_short();
 std::int32_t FRCEXT(std::string_view setting);
 void DBFPRM(std::string_view label, std::string& prefix, std::string& name, std::string& status,
             std::int32_t& given, std::int32_t& ierr);
@@ -157,6 +161,10 @@ std::int32_t CNVINT(std::string_view text, std::int32_t& status);
 float CNVREA(std::string_view text, std::int32_t& status);
 // Compact text form of VALUE, 24 characters, left-adjusted.
 std::string REAFMT(float value);
+// The form a real takes in the command log: the compact form when it reads
+// back to the same 32-bit value, else the shortest general form (up to nine
+// significant digits) that does; 24 characters, left-adjusted.
+std::string exact_real_text(float value);
 void PRMBLD(std::string& line, std::int32_t& used, std::string_view prompt, std::string_view deflt,
             std::int32_t hasdef);
 

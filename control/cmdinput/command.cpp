@@ -111,7 +111,9 @@ void NXTCOM(std::int32_t& idx, std::string_view prompt, std::span<const std::str
     }
 
     std::int32_t help = 0;
+    s.CMDWRD = 1;
     GETPAR(prompt, help);
+    s.CMDWRD = 0;
     if (s.TOKLEN < 1) internal_fault("NXTCOM", "");
     idx = 0;
     if (s.CMDOK == 0) {
@@ -166,8 +168,10 @@ void NXTCOM(std::int32_t& idx, std::string_view prompt, std::span<const std::str
       closing_steps();
       return;
     }
-    NEWTRY(1);
+    // The word is shown before the new try, which may say that reading of
+    // a command-input file stops here.
     SHWLIN("   ?" + std::string(token) + "?  " + (r < 0 ? "NOT UNIQUE COMMAND" : "ILLEGAL COMMAND"));
+    NEWTRY(1);
     closing_steps();
     return;
   }

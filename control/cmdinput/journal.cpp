@@ -32,7 +32,9 @@ std::string log_record(std::string_view line) {
   // A blank in front, unless the record would then be longer than a line
   // that the token reader reads back.
   if (line.size() >= static_cast<std::size_t>(kLineLen)) return std::string(line);
-  return " " + std::string(line);
+  std::string record(1, ' ');
+  record += line;
+  return record;
 }
 
 bool write_log_record(std::string_view record) {

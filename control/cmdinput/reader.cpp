@@ -35,6 +35,29 @@ bool rest_blank(const std::string& line, std::int32_t p) {
   return true;
 }
 
+// An unattended run (FORCED-EXIT) that has left its command-input file
+// takes the EXIT road whatever standard input holds: at a command word the
+// line EXIT, inside a command the abort characters, after which the next
+// command word is EXIT.
+bool forced_exit_line() {
+  CmdInputState& s = cmdin_state();
+  if (s.CMDWRD == 1) {
+    SHWLIN("PROGRAM EXIT REQUESTED FROM COMMAND LINE");
+    s.LINBUF = fit("EXIT", kLineLen);
+  } else {
+    s.LINBUF = fit(s.ABTCMD, kLineLen);
+  }
+  return true;
+}
+
+// The first characters of a line too long to be read, in a message.
+void report_long_line(std::string_view line) {
+  const std::string_view start = line.substr(0, 40);
+  MSGPUT("LINE LONGER THAN " + std::to_string(kLineLen) + " CHARACTERS NOT READ:");
+  MSGPUT(std::string(start.substr(0, static_cast<std::size_t>(trimmed_len(start)))) + " ...");
+  MSGUSE(2);
+}
+
 // Obtains the next input line into LINBUF (steps of a new line): comment
 // lines and operating-system lines are handled here and skipped. Returns
 // false when no line could be had (end of input, too many read errors).
@@ -55,20 +78,28 @@ bool next_input_line(std::string_view prompt) {
         return false;
       }
       SHWLIN("END OF COMMAND INPUT FILE");
-      INPTRM();
       if (FRCEXT(" ") == 1) {
-        SHWLIN("PROGRAM EXIT REQUESTED FROM COMMAND LINE");
-        s.LINBUF = fit("EXIT", kLineLen);
-        return true;
+        if (s.CMDWRD == 0) leave_command_file("THE FILE ENDED INSIDE A COMMAND");
+        INPTRM();
+        return forced_exit_line();
       }
+      INPTRM();
       if (failures < s.MAXTRY) continue;
       return false;
     }
     if (status != 0) {
-      std::string text(72, ' ');
-      IOSTXT(status, text);
-      SHWLIN(text);
+      if (status == kLineTooLong) {
+        report_long_line(s.LINBUF);
+      } else {
+        std::string text(72, ' ');
+        IOSTXT(status, text);
+        SHWLIN(text);
+      }
       ++failures;
+      if (s.CMDLFT >= 0) {
+        leave_command_file(status == kLineTooLong ? "A LINE IS TOO LONG" : "A LINE COULD NOT BE READ");
+        if (FRCEXT(" ") == 1) return forced_exit_line();
+      }
       INPTRM();
       if (failures < s.MAXTRY) continue;
       return false;
@@ -120,7 +151,13 @@ void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_
       status = st;
       return;
     }
+    // Never cut: what stands beyond the line would be lost without a word.
+    const bool too_long = trimmed_len(record) > static_cast<std::int32_t>(line.size());
     line = fit(record, line.size());
+    if (too_long) {
+      status = kLineTooLong;
+      return;
+    }
   }
   // Operating-system lines keep their letters as typed.
   for (char c : line) {
@@ -387,7 +424,8 @@ void SHWLIN(std::string_view text) {
 void PRMOUT(std::int32_t unit, std::string_view prompt) {
   const CmdInputState& s = cmdin_state();
   if (s.PRMECH != 1) return;
-  const std::string text = " " + std::string(prompt);
+  std::string text(1, ' ');
+  text += prompt;
   bool opened = false;
   std::string name;
   if (unit == fio::kStdOut && fio::inquire_unit(unit, opened, name) == fio::kOk && name.empty()) {

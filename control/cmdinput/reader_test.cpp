@@ -26,6 +26,21 @@ std::ostream& operator<<(std::ostream& os, const Token& t) {
   return os << "{'" << t.text << "' help=" << t.help << " ok=" << t.ok << "}";
 }
 
+// LINES, each ended by "|", a long line's continuation joined on.
+std::string joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) {
+    if (line.size() > 8 && line.compare(0, 8, "      & ") == 0 && !text.empty()) {
+      text.resize(text.size() - 3);  // " &|"
+      text += line.substr(8);
+    } else {
+      text += line;
+    }
+    text += '|';
+  }
+  return text;
+}
+
 class TokenReaderTest : public CmdInputTest {
  protected:
   // Reads N parameters as a reading call does: GETPAR, then within the
@@ -90,9 +105,33 @@ TEST_F(TokenReaderTest, SeparatorsQuotesHelpAndAbort) {
   }
 }
 
-TEST_F(TokenReaderTest, LongLineIsCutAt512) {
-  type({std::string(600, 'A')});
-  EXPECT_EQ(read(1), (std::vector<Token>{{std::string(512, 'A')}}));
+// A line longer than the reader's 512 characters is never cut: at the
+// terminal it is refused and asked again; in a command file it stops the
+// file, saying where.
+TEST_F(TokenReaderTest, LongLineIsRefusedNeverCut) {
+  const std::string long_line = "NODE" + std::string(600, ' ') + "12";
+  type({long_line, "X"});
+  EXPECT_EQ(read(1), (std::vector<Token>{{"X"}}));
+  EXPECT_EQ(shown(), (std::vector<std::string>{"   ** LINE LONGER THAN 512 CHARACTERS NOT READ:",
+                                               "      NODE ..."}));
+  // Trailing blanks beyond column 512 lose nothing.
+  type({"Y" + std::string(700, ' ')});
+  EXPECT_EQ(read(1), (std::vector<Token>{{"Y"}}));
+  EXPECT_TRUE(shown().empty());
+  EXPECT_FALSE(command_file_cut_short());
+}
+
+TEST_F(TokenReaderTest, LongLineStopsACommandFile) {
+  type({"Z"});
+  open_script(kFile, "commands.jnl", {"A", std::string(513, 'B'), "C", "D"});
+  SETINP(kFile, 5);
+  EXPECT_EQ(read(2), (std::vector<Token>{{"A"}, {"Z"}}));
+  const std::string text = joined(shown());
+  EXPECT_NE(text.find("** READING OF COMMAND INPUT FILE STOPPED: A LINE IS TOO LONG|      FILE: /"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("commands.jnl|      LINE 2; 2 LINES AFTER IT NOT READ|"), std::string::npos) << text;
+  EXPECT_TRUE(command_file_cut_short());
 }
 
 TEST_F(TokenReaderTest, TypedLettersKeepTheirCaseWithInputOption) {
@@ -169,14 +208,35 @@ TEST_F(TokenReaderTest, EndOfCommandFileGoesBackToTheTerminal) {
   EXPECT_EQ(INTACT(), 1);
 }
 
+// With FORCED-EXIT the end of the command file is the EXIT road, whatever
+// the terminal holds: EXIT at a command word, the abort characters inside
+// a command (whose command word after that is EXIT).
 TEST_F(TokenReaderTest, EndOfCommandFileWithForcedExitGivesExit) {
   type({"B"});
   open_script(kFile, "commands.jnl", {});
   SETINP(kFile, 5);
   FRCEXT("ON");
+  cmdin_state().CMDWRD = 1;
   EXPECT_EQ(read(1), (std::vector<Token>{{"EXIT"}}));
   EXPECT_EQ(shown(), (std::vector<std::string>{"END OF COMMAND INPUT FILE",
                                                "PROGRAM EXIT REQUESTED FROM COMMAND LINE"}));
+  EXPECT_FALSE(command_file_cut_short());
+}
+
+TEST_F(TokenReaderTest, EndOfCommandFileInsideACommandEndsIt) {
+  type({"B"});
+  open_script(kFile, "commands.jnl", {"NODE 1 0 0 0", "END"});
+  SETINP(kFile, 5);
+  FRCEXT("ON");
+  EXPECT_EQ(read(7), (std::vector<Token>{{"NODE"}, {"1"}, {"0"}, {"0"}, {"0"}, {"END"}, {"..", 0, 0}}));
+  const std::string text = joined(shown());
+  EXPECT_NE(text.find("END OF COMMAND INPUT FILE|   ** READING OF COMMAND INPUT FILE STOPPED: THE FILE "
+                      "ENDED INSIDE A COMMAND|      FILE: /"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("commands.jnl|      LINE 2; NO LINE AFTER IT|"), std::string::npos) << text;
+  EXPECT_TRUE(command_file_cut_short());
+  EXPECT_EQ(INTACT(), 1);
 }
 
 TEST_F(TokenReaderTest, InformationLineStandsAboveEveryPromptUntilAnAnswer) {

@@ -287,6 +287,8 @@ TEST_F(ReadingTest, RealAnswersAndTheirJournal) {
       {{"SET -3E1"}, -30.0f, "SET -30.0", {}},
       {{"SET X", "1."}, 1.0f, "SET 1.", {"   ?X?  ILLEGAL <REAL>"}},
       {{"SET", ""}, 0.25f, "SET 0.25", {}},  // the default, in compact form
+      // Typed without a point, journalled with all the digits it needs.
+      {{"SET 12345678"}, 12345678.0f, "SET 12345678.", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.lines.front());
@@ -298,6 +300,32 @@ TEST_F(ReadingTest, RealAnswersAndTheirJournal) {
     EXPECT_FLOAT_EQ(value, c.value);
     EXPECT_EQ(journal(), c.journal);
     EXPECT_EQ(shown(), c.shown);
+    TearDown();
+  }
+}
+
+// The prompt shows the compact form of a default; the journal holds the
+// value taken to the last bit.
+TEST_F(ReadingTest, RealDefaultIsJournalledExactly) {
+  start({"SET", ""});
+  float value = -1.0f;
+  NXTREA(value, -36.363636f, "Z-VALUE");
+  EXPECT_EQ(TRMNAT(), 0);
+  EXPECT_EQ(value, -36.363636f);
+  EXPECT_EQ(prompts().back(), " Z-VALUE? /-36.36364/ ");
+  EXPECT_EQ(journal(), "SET -36.363636");
+}
+
+TEST_F(ReadingTest, RealAnswerOfAnAlternativeIsJournalledExactly) {
+  for (const auto& [typed, logged] : {std::pair{"12345678", "SET 12345678."}, {"", "SET -36.363636"}}) {
+    SCOPED_TRACE(typed);
+    SetUp();
+    start({"SET", typed});
+    PUTREA(-36.363636f);
+    ALTREA();
+    EXPECT_EQ(alternative(0), 0);
+    EXPECT_EQ(TRMNAT(), 0);
+    EXPECT_EQ(journal(), logged);
     TearDown();
   }
 }

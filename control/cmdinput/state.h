@@ -83,7 +83,18 @@ struct CmdInputState {
   // Forced exit: the setting and whether the option has been read.
   std::int32_t FRCSET = 0;
   std::int32_t FRCFST = 1;
+
+  // 1 while NXTCOM reads a command word (the end of a command-input file
+  // there is the end of a command, not the middle of one).
+  std::int32_t CMDWRD = 0;
+  // 1 once a command-input file has been left before all of it was run:
+  // stopped by an answer not accepted or a line too long, or ended inside
+  // a command.
+  std::int32_t FILSTP = 0;
 };
+
+// Status of GETLIN for a line longer than LINBUF: it is not read.
+inline constexpr std::int32_t kLineTooLong = 9001;
 
 CmdInputState& cmdin_state();
 
@@ -123,6 +134,11 @@ void journal_text_answer();
 // of the parameter just read when the key is found by that read's abort
 // test, and are appended otherwise.
 void journal_abort_mark();
+
+// Says where reading of the command-input file on CURUNI stopped and how
+// much of it is left (WHY: what stopped it), and marks the run as not
+// having run all of it. Input then returns to the terminal.
+void leave_command_file(std::string_view why);
 
 // Message text put into the message buffer and issued with SEVERITY.
 void issue_line(std::string_view text, std::int32_t severity);

@@ -3,7 +3,8 @@
 // Each reads one parameter through the shared tries loop, checks it, and
 // journals what it accepted: a number as typed (a real typed without a
 // decimal point in its compact form), a default in place of the empty
-// parameter, a text default quoted so that it reads back unchanged.
+// parameter, a text default quoted so that it reads back unchanged. A real
+// is never journalled in a form that reads back as another value.
 #include "control/cmdinput/cmdinput.h"
 #include "control/cmdinput/input_seam.h"
 #include "control/cmdinput/reading.h"
@@ -28,10 +29,11 @@ void record_request(std::string_view prompt, std::string_view kindword) {
 
 // The numeric reads: CONVERT judges a non-blank answer and gives its
 // status; a blank answer takes DEFTEXT when defaults are allowed.
+// DEFAULT_LOG is what the journal gets when the default is taken.
 template <class Value, class Convert, class Journal>
-ReadEnd read_number(Value& value, Value deflt, std::string_view prompt, std::string_view kindword,
-                    std::string_view kind, std::string_view who, Convert convert, Journal journal,
-                    std::string (*error_text)(std::int32_t status)) {
+ReadEnd read_number(Value& value, Value deflt, std::string_view default_log, std::string_view prompt,
+                    std::string_view kindword, std::string_view kind, std::string_view who,
+                    Convert convert, Journal journal, std::string (*error_text)(std::int32_t status)) {
   CmdInputState& s = cmdin_state();
   record_request(prompt, kindword);
   std::int32_t status = 0;
@@ -50,7 +52,7 @@ ReadEnd read_number(Value& value, Value deflt, std::string_view prompt, std::str
     const bool taken = s.DEFALW == 1 && !help;
     s.CMDOK = taken ? 1 : 0;
     s.DEFUSD = taken ? 1 : 0;
-    if (!help) FULLOG(s.DEFTXT);
+    if (!help) FULLOG(default_log);
     if (help || (!taken && more)) give_display(kind);
     return verdict;
   };
@@ -92,7 +94,7 @@ void NXTINT(std::int32_t& ival, std::int32_t idef, std::string_view prompt) {
   s.DEFTXT = fit(s.DEFALW == 1 ? right_justified(idef, 24) : "?", 256);
   std::int32_t value = 0;
   const ReadEnd end = read_number(
-      value, idef, prompt, "Integer", "<INTEGER>", "NXTINT",
+      value, idef, s.DEFTXT, prompt, "Integer", "<INTEGER>", "NXTINT",
       [](std::string_view token, std::int32_t& status) { return CNVINT(token, status); },
       [](std::int32_t) {}, integer_error);
   finish_read(end, "   END COMMAND");
@@ -103,13 +105,15 @@ void NXTREA(float& rval, float rdef, std::string_view prompt) {
   CmdInputState& s = cmdin_state();
   s.DEFTXT = fit(s.DEFALW == 1 ? REAFMT(rdef) : "?", 256);
   float value = 0.0f;
+  // The prompt shows the compact form of the default; the journal holds
+  // a form that reads back to the very value taken.
   const ReadEnd end = read_number(
-      value, rdef, prompt, "Real", "<REAL>", "NXTREA",
+      value, rdef, exact_real_text(rdef), prompt, "Real", "<REAL>", "NXTREA",
       [](std::string_view token, std::int32_t& status) { return CNVREA(token, status); },
       [](float accepted) {
         // A real typed without a decimal point is journalled in its
-        // compact form.
-        if (current_token().find('.') == std::string_view::npos) FULLOG(REAFMT(accepted));
+        // compact form, or longer when that would not read back.
+        if (current_token().find('.') == std::string_view::npos) FULLOG(exact_real_text(accepted));
       },
       real_error);
   finish_read(end, "     END COMMAND");

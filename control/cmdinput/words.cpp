@@ -7,6 +7,7 @@
 // ("NODES" against "NODE") is a "long" match: it wins only when nothing
 // better matches.
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cmath>
 
@@ -124,12 +125,14 @@ float CNVREA(std::string_view text, std::int32_t& status) {
   return single;
 }
 
-// The general form with seven significant digits, then cut down: integer
-// part, point and first decimal always; further decimals up to the last
-// that is not 0; the exponent unless it is E+00.
-std::string REAFMT(float value) {
+namespace {
+
+// VALUE in the general form with DIGITS significant digits, then cut down:
+// integer part, point and first decimal always; further decimals up to the
+// last that is not 0; the exponent unless it is E+00.
+std::string compact_form(float value, int digits) {
   std::string w(24, ' ');
-  fio::write_internal(w, "(G24.7)", {value});
+  fio::write_internal(w, "(G24." + std::to_string(digits) + ")", {value});
   const std::int32_t f = std::max(first_nonblank(w), 1);
   std::int32_t e = 25;
   std::int32_t p = 23;
@@ -150,6 +153,26 @@ std::string REAFMT(float value) {
   for (std::int32_t i = p + 2; i <= last_digit; ++i) out += at1(w, i);
   if (e <= 24) out += w.substr(static_cast<std::size_t>(e - 1));
   return fit(out, 24);
+}
+
+bool reads_back(std::string_view text, float value) {
+  std::int32_t status = 0;
+  const float back = CNVREA(text, status);
+  return status == 0 && std::bit_cast<std::uint32_t>(back) == std::bit_cast<std::uint32_t>(value);
+}
+
+}  // namespace
+
+std::string REAFMT(float value) { return compact_form(value, 7); }
+
+// Nine significant digits tell every 32-bit real apart; most values need
+// no more than the seven of the compact form.
+std::string exact_real_text(float value) {
+  for (int digits = 7; digits < 9; ++digits) {
+    std::string text = compact_form(value, digits);
+    if (reads_back(text, value)) return text;
+  }
+  return compact_form(value, 9);
 }
 
 void PRMBLD(std::string& line, std::int32_t& used, std::string_view prompt, std::string_view deflt,

@@ -1,4 +1,5 @@
 // Word matching, number conversion, the compact real form and prompt lines.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -127,6 +128,36 @@ TEST_F(CmdInputTest, CompactRealFormKeepsOneDecimalAndDropsTrailingZeros) {
     const std::string text = REAFMT(c.value);
     ASSERT_EQ(text.size(), 24u);
     EXPECT_EQ(text.substr(0, text.find_last_not_of(' ') + 1), c.text) << c.value;
+  }
+}
+
+// The journal's form of a real: the compact form where it reads back to the
+// same 32-bit value, otherwise as few more digits as that needs.
+TEST_F(CmdInputTest, JournalFormOfARealReadsBackToTheSameValue) {
+  struct Case {
+    float value;
+    const char* text;
+  } const cases[] = {
+      {2.0f, "2.0"},                // the compact form is exact
+      {0.05f, "0.5E-01"},
+      {1.0e8f, "0.1E+09"},
+      {12345678.0f, "12345678."},   // 7 digits give 12345680
+      {-36.363636f, "-36.363636"},  // 7 digits give -36.36364, a neighbour
+      {1.0f / 3.0f, "0.33333334"},  // needs all nine digits
+      {16777215.0f, "16777215."},
+  };
+  for (const Case& c : cases) {
+    const std::string text = exact_real_text(c.value);
+    ASSERT_EQ(text.size(), 24u);
+    EXPECT_EQ(text.substr(0, text.find_last_not_of(' ') + 1), c.text) << c.value;
+  }
+  // Every value of a spread of magnitudes reads back to itself.
+  for (float v = 1.0e-6f; v < 1.0e9f; v *= 1.37f) {
+    for (const float x : {v, -v, std::nextafter(v, 0.0f)}) {
+      std::int32_t status = -1;
+      EXPECT_EQ(CNVREA(exact_real_text(x), status), x) << exact_real_text(x);
+      EXPECT_EQ(status, 0);
+    }
   }
 }
 

@@ -323,6 +323,9 @@ std::int32_t BLMMAI() {
     seam.RELDEV(0);
     code = last_save_status() == 0 && !g_command_failed ? 0 : 1;
   }
+  // The model is saved; the code tells a script that not all of the
+  // command-input file was run.
+  if (code == 0 && command_file_cut_short()) code = kExitCommandFileCutShort;
   PRGSTP(text_item(ctl::kProgramName, 8));
   return code;
 }

@@ -61,9 +61,15 @@ RoadEnd unavailable_road(LoopState& loop);
 // Reports that FUNCTION (e.g. "SET GRAPHICS") is not in this build.
 void report_unavailable(std::string_view function);
 
+// Exit code of a run that saved its model but left a command-input file
+// before all of it was run.
+inline constexpr std::int32_t kExitCommandFileCutShort = 2;
+
 // The main program body, run once after BLMINI. Its result is the exit
-// code: 0 after a normal run, 1 when no model file could be opened or a
-// command said it could not do what it was asked.
+// code: 0 after a normal run, 1 when no model file could be opened, the
+// model could not be saved or a command said it could not do what it was
+// asked, kExitCommandFileCutShort when a command-input file was not run to
+// its end.
 std::int32_t BLMMAI();
 
 // A command that could not do what it was asked (and has said why) marks

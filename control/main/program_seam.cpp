@@ -34,6 +34,8 @@ void keep_device(std::int32_t code) { kept().device = code; }
 
 void no_texts(std::string_view, std::string_view) {}
 void no_callback(void (*)()) {}
+void no_pick_callback(PickInfoRoutine) {}
+void no_pick_info(std::string_view, std::int32_t, std::int32_t) {}
 void no_code(std::int32_t) {}
 void no_redraw_flag(std::int32_t operation, std::int32_t& value) {
   if (operation == 2) value = 0;
@@ -67,7 +69,7 @@ ProgramSeam defaults() {
   s.params = kept_params;
   s.PWDHND = no_texts;
   s.RDWBUT = no_callback;
-  s.PRTBUT = no_callback;
+  s.PRTBUT = no_pick_callback;
   s.RELDEV = no_code;
   s.PICFLG = no_redraw_flag;
   s.PCKSTA = no_pick_state;
@@ -90,7 +92,7 @@ ProgramSeam defaults() {
   // that the function is not in this build.
   s.DWESIN = no_option;
   s.PCKICN = no_icon;
-  s.PICKIN = nothing;
+  s.PICKIN = no_pick_info;
   s.BSPTOL = nothing;
   s.BSPSCL = no_length;
   s.INITCC = nothing;

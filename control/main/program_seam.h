@@ -30,6 +30,10 @@ struct PictureParameters {
   std::array<float, 25> reals{};
 };
 
+// The pick-information printout of a node (KIND 10) or element (20) picked
+// in the picture window: its number as TEXT and the pick mode (1 or 2).
+using PickInfoRoutine = void (*)(std::string_view text, std::int32_t kind, std::int32_t pick_mode);
+
 struct ProgramSeam {
   // --- picture module -------------------------------------------------------
   // True once a picture window with its interaction loop exists.
@@ -45,7 +49,7 @@ struct ProgramSeam {
   void (*PWDHND)(std::string_view name, std::string_view version) = nullptr;
   // Redraw and pick-information callbacks of the picture window.
   void (*RDWBUT)(void (*callback)()) = nullptr;
-  void (*PRTBUT)(void (*callback)()) = nullptr;
+  void (*PRTBUT)(PickInfoRoutine callback) = nullptr;
   // Releases every open graphics device (CODE 0).
   void (*RELDEV)(std::int32_t code) = nullptr;
   // OPERATION 1 sets the automatic-redraw flag, 2 returns it in VALUE.
@@ -96,7 +100,7 @@ struct ProgramSeam {
   void (*BLMSPL)() = nullptr;
 
   // --- printed reports --------------------------------------------------------
-  void (*PICKIN)() = nullptr;
+  PickInfoRoutine PICKIN = nullptr;
 
   // --- jacket libraries -----------------------------------------------------
   void (*BSPTOL)() = nullptr;

@@ -266,12 +266,13 @@ std::int32_t StartShell(std::intptr_t instance, std::string_view program, std::s
   hooks.WritePrintWin = &WritePrintWin;
   hooks.ShowMsgBox = &ShowMsgBox;
   install_control_seam(hooks);
-  if (quiet) return 0;
 
   const NulStr version = GetVersionText("Version_0", "Version");
   const std::string base = name + "  " + (version ? *version : std::string());
+  // Headless, the message window is where the terminal learns what an
+  // unattended run did and what went wrong, so it is there in every run.
   open_msg_win(base);
-  open_print_win(base);
+  if (!quiet) open_print_win(base);
   return 0;
 }
 

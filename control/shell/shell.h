@@ -4,7 +4,8 @@
 // whenever 30,000 characters would be passed; the print window's lines go
 // to standard output and are kept up to 30,000 characters. Message boxes
 // are written on standard error. An unattended run (INTERFACE=LINE with
-// FORCED-EXIT) has no message or print window.
+// FORCED-EXIT) has no print window; its message window is not shown, but
+// its lines still reach the terminal.
 //
 // The print window's Stop is the abort hot key: while the current command
 // has been terminated by it, print lines are dropped. The next command
@@ -19,9 +20,9 @@
 namespace blm {
 
 // Reads OPTIONS into the argument store (section PROGRAM, argument vector
-// PROGRAM and OPTIONS), creates the main window and, unless the run is
-// unattended, the message and print windows; puts the window entry points
-// into the control seam. UNATTENDED is the default used unless
+// PROGRAM and OPTIONS), creates the main window, the message window and,
+// unless the run is unattended, the print window; puts the window entry
+// points into the control seam. UNATTENDED is the default used unless
 // INTERFACE=LINE is given. Always returns 0.
 std::int32_t StartShell(std::intptr_t instance, std::string_view program, std::string_view options,
                         std::int32_t unattended);

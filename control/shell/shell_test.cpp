@@ -55,7 +55,7 @@ std::string stdout_of(void (*write)(std::string_view), const std::vector<std::st
   return GetCapturedStdout();
 }
 
-TEST_F(Shell, UnattendedRunHasNoTextWindows) {
+TEST_F(Shell, UnattendedRunShowsItsMessagesButHasNoPrintWindow) {
   start("/INTERFACE=LINE /FORCED-EXIT");
   const ShellState& s = shell_state();
   ASSERT_TRUE(s.main.has_value());
@@ -65,15 +65,16 @@ TEST_F(Shell, UnattendedRunHasNoTextWindows) {
   EXPECT_EQ(s.main->y, 0);
   EXPECT_EQ(s.main->width, 500);
   EXPECT_EQ(s.main->height, 100);
-  EXPECT_FALSE(s.message.has_value());
+  EXPECT_TRUE(s.message.has_value());
   EXPECT_FALSE(s.print.has_value());
 
+  // The terminal learns what the run does; the print file alone gets the
+  // printouts.
   std::int32_t flag = -1;
-  EXPECT_EQ(HaveMsgWin(flag), 0);
-  EXPECT_EQ(flag, 0);
-  EXPECT_EQ(stdout_of(&WriteMsgWin, {"NODE 1 CREATED"}), "");
+  EXPECT_EQ(HaveMsgWin(flag), 1);
+  EXPECT_EQ(flag, 1);
+  EXPECT_EQ(stdout_of(&WriteMsgWin, {"NODE 1 CREATED"}), "NODE 1 CREATED\n");
   EXPECT_EQ(stdout_of(&WritePrintWin, {"PAGE 1"}), "");
-  EXPECT_EQ(AppendMsgWin("X"), 0);
   EXPECT_EQ(AppendPrintWin("X"), 0);
 
   // The window handles are handed on through the argument store.
@@ -105,7 +106,7 @@ TEST_F(Shell, WhoDecidesUnattendedMode) {
     const ShellState& s = shell_state();
     EXPECT_EQ(s.unattended, c.unattended);
     EXPECT_EQ(s.main->minimised, c.unattended);
-    EXPECT_EQ(s.message.has_value(), !c.unattended);
+    EXPECT_TRUE(s.message.has_value());
     EXPECT_EQ(s.print.has_value(), !c.unattended);
   }
 }

@@ -43,6 +43,8 @@ constexpr BuiltInPattern kPatterns[8] = {
 };
 
 void fill_defaults(FillState& f) {
+  for (auto* v : {&f.cx, &f.cy, &f.cz}) v->assign(FillState::kClipRoom, 0.0f);
+  for (auto* v : {&f.kx, &f.ky, &f.kz}) v->assign(FillState::kClipRoom, 0.0f);
   for (int i = 0; i < 8; ++i) {
     f.hatch_angle[3 + i] = kHatchAngles[i];
     Pattern& p = f.pattern[3 + i];

@@ -50,6 +50,7 @@ struct Recording {
   std::int32_t kind = 0, cap1 = 0, cap2 = 0;
   std::int32_t init_error = 0;   // answered to control 67 once
   std::int32_t reply_status = 0;  // set on every operation 2
+  float resolution = 0;           // real 5 of the inquiry, when above 0
 };
 
 inline Recording& recording(int which = 0) {
@@ -75,6 +76,8 @@ void recording_driver(std::int32_t& operation) {
       g.ir.p[4] = r.kind;
       g.ir.p[5] = r.cap1;
       g.ir.p[6] = r.cap2;
+    } else if (code == 65 && r.resolution > 0) {
+      g.op.set_reply(5, r.resolution);
     } else if (code == 67) {
       g.ir.p[1] = r.init_error;
       r.init_error = 0;

@@ -16,6 +16,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <vector>
 
 namespace blm {
 
@@ -175,6 +176,13 @@ struct Pattern {
   std::array<std::int32_t, 257> cell{};  // cell[1..256], row by row from the top
 };
 
+// One stage of the reentrant polygon clipper.
+struct ClipStage {
+  bool has = false;
+  std::array<float, 4> first{}, prev{};
+  bool first_out = false, prev_out = false;
+};
+
 struct FillState {
   std::int32_t interior_type = 0;
   std::int32_t hatch_mode = 1;
@@ -187,6 +195,19 @@ struct FillState {
   std::array<Pattern, 11> pattern{};    // indices 3..10
   Matrix4 plane{};                      // plane frame of POLPLN
   Matrix4 raster_to_plane{};
+  bool plane_valid = false;  // the plane frame applies to the polygon in hand
+  // Polygon arrays: the collected polygon (user coordinates) and the clipped
+  // one (window coordinates, the first point repeated at the end). Clipping
+  // can add vertices, so the clipped set has room for twice the largest
+  // polygon.
+  static constexpr int kMaxVertices = 10000;
+  static constexpr int kClipRoom = 2 * kMaxVertices + 8;
+  std::vector<float> cx, cy, cz;  // collected
+  std::vector<float> kx, ky, kz;  // clipped
+  std::int32_t clipped = 0;
+  std::array<ClipStage, 7> stage{};  // stages 1..6
+  std::int32_t outputs = 0;
+  std::array<float, 3> first_output{};
 };
 
 // --- segments, picture buffers and the segment store --------------------------

@@ -71,7 +71,8 @@ void GetDateText(std::int32_t kind, std::string& text) {
   std::strftime(buf, sizeof buf, "%a %b %e %H:%M:%S %Y", &local);
   const std::string full(buf);  // 24 characters
   if (kind == 3) {
-    text = full.substr(0, 11) + full.substr(20, 4);
+    text.assign(full, 0, 11);
+    text.append(full, 20, 4);
   } else if (kind == 4) {
     text = full.substr(11, 8);
   } else if (kind == 5) {
@@ -83,8 +84,10 @@ void GetDateText(std::int32_t kind, std::string& text) {
 
 void HDRTXT(std::int32_t kind, std::string& text, std::int32_t& length) {
   GetDateText(kind, text);
-  if (kind == 1 && text.empty()) text = "KUVRA(GRAX-F)";
-  if (text.empty()) text = "?";
+  if (text.empty()) {
+    const std::string_view fixed = kind == 1 ? "KUVRA(GRAX-F)" : "?";
+    text.assign(fixed.begin(), fixed.end());
+  }
   length = static_cast<std::int32_t>(text.size());
 }
 

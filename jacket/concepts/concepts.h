@@ -24,10 +24,12 @@
 // Dialogue protocol: after a routine that reads, the caller tests TRMNAT().
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace blm {
 
@@ -78,6 +80,11 @@ void MEMBCO(std::string_view name, std::int32_t length, std::int32_t kind, std::
             std::int32_t special, std::int32_t special_role, std::int32_t& created,
             std::int32_t& status);
 
+// True when MEMBCO with merging would take every member met along CHAIN
+// (elements in chain order); with REPORT it says, as MEMBCO does, which
+// members it would take and why it cannot.
+bool chain_merges(const std::vector<std::int32_t>& chain, bool report);
+
 // The segment of ELEMENT in MEMBER: role KIND for 1 stub, 2 can, 3 cone,
 // 4 mid-section, else 0.
 void NEWSEG(std::int32_t element, std::int32_t kind, std::int32_t member, std::int32_t& segment,
@@ -108,6 +115,28 @@ void INPCNM(std::int32_t list, std::int32_t mode, std::string& name, std::int32_
 // else the status of MEMBCO (1: merge refused).
 void CREACM(std::int32_t from_assign, std::int32_t special, std::int32_t number,
             std::int32_t kind, std::span<std::int32_t, 3> ends, std::int32_t& status);
+
+// The member that ASSIGN makes around an element it splits, in two steps
+// so that nothing is split for a member that cannot be made. The first
+// asks the name and the line (ENDS offered as its end nodes) and checks
+// that the elements on it, ELEMENT among them, chain from end to end and
+// may merge; false, with nothing made, when the user ended the dialogue or
+// the member cannot be made (said), STATUS then as CREACM gives it. The
+// second makes the member once ELEMENT has been split into PARTS, SPECIAL
+// (one of them) with role KIND.
+struct PlannedMember {
+  std::string name;
+  std::int32_t length = 0;
+  std::array<std::int32_t, 2> ends{};
+  std::vector<std::int32_t> elements;  // marked on the line, in storage order
+  std::int32_t split = -1;             // position of ELEMENT among them
+  bool merge = false;
+};
+bool plan_assign_member(std::int32_t element, std::int32_t number, std::span<std::int32_t, 3> ends,
+                        PlannedMember& plan, std::int32_t& status);
+// STATUS as CREACM gives it.
+void make_assign_member(const PlannedMember& plan, std::span<const std::int32_t, 2> parts,
+                        std::int32_t special, std::int32_t kind, std::int32_t& status);
 
 // The member of one element, named after its number. STATUS 0, 1 when that
 // name is taken (reported; no member), or -1 when a list failed.

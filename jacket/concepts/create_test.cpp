@@ -50,7 +50,7 @@ TEST_F(Create, DefaultNameFollowsTheMembersAndPilesCounted) {
 }
 
 TEST_F(Create, RefusedNamesAreAskedAgain) {
-  model_lines({"MEMBER", "ABCDEFGHI", "SETA", "M1", "LONG", "1", "3", "END"});
+  model_lines({"MEMBER", "ABCDEFGHI", "SETA", "M1", "M\xc3\x84", "LONG", "1", "3", "END"});
   beam_line(2);
   make_set("SETA", {}, {});
   member("M1", {1}, 1, 2);
@@ -61,6 +61,8 @@ TEST_F(Create, RefusedNamesAreAskedAgain) {
   EXPECT_TRUE(said("The name M1"));
   EXPECT_TRUE(said("is used. Please give a new name"));
   EXPECT_TRUE(said("Member M1       will be deleted"));
+  // A name the model cannot keep is refused, never a member that fails.
+  EXPECT_TRUE(said("Illegal character in M\xc3\x84"));
   const std::int32_t m = named("LONG");
   ASSERT_NE(m, NONEPT());
   EXPECT_EQ(named("M1"), NONEPT());

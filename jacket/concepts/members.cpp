@@ -26,9 +26,9 @@ void refuse_split(std::string_view old_name) {
   say_text("Not allowed to split member $$$$$$$$", old_name, 0);
 }
 
-// Step 1 of MEMBCO: every member met along the chain is announced and
-// must lie wholly in the chain from the position where it is met.
-bool merge_allowed(const std::vector<std::int32_t>& chain) {
+// Step 1 of MEMBCO: every member met along the chain is announced (when
+// REPORT) and must lie wholly in the chain from the position where it is met.
+bool merge_allowed(const std::vector<std::int32_t>& chain, bool report = true) {
   const std::int32_t n = static_cast<std::int32_t>(chain.size());
   std::int32_t mark = 0;
   for (std::int32_t i = 1; i <= n; ++i) {
@@ -38,7 +38,7 @@ bool merge_allowed(const std::vector<std::int32_t>& chain) {
     if (o.segment == NONEPT() || o.owner == NONEPT()) continue;
     const Concept old = read_concept(o.owner);
     const std::string old_name = concept_name(o.owner);
-    say_text("Member $$$$$$$$ will be deleted", old_name, 1);
+    if (report) say_text("Member $$$$$$$$ will be deleted", old_name, 1);
     const std::int32_t k = old.elements_count;
     const std::int32_t first = array_entry(old.elements, 1);
     const std::int32_t last = array_entry(old.elements, k);
@@ -46,7 +46,7 @@ bool merge_allowed(const std::vector<std::int32_t>& chain) {
     for (std::int32_t j = i + 1; whole && j < i + k; ++j)
       whole = holder_of(chain[static_cast<std::size_t>(j - 1)]).owner == o.owner;
     if (!whole) {
-      refuse_split(old_name);
+      if (report) refuse_split(old_name);
       return false;
     }
     mark = i + k;
@@ -143,6 +143,10 @@ std::int32_t build_joints(const std::vector<std::int32_t>& ends, std::int32_t ki
 }
 
 }  // namespace
+
+bool chain_merges(const std::vector<std::int32_t>& chain, bool report) {
+  return merge_allowed(chain, report);
+}
 
 void MEMBCO(std::string_view name, std::int32_t length, std::int32_t kind, std::int32_t role,
             std::int32_t n, std::int32_t m, std::int32_t elements, std::int32_t nodes, bool merge,

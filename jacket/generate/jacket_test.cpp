@@ -152,7 +152,9 @@ TEST_F(JacketTest, LevelsAndTheirElevationNumbers) {
     EXPECT_EQ(node_count(), 4 * static_cast<std::int32_t>(c.leg1.size()));
     for (const auto& [number, z] : c.leg1) {
       EXPECT_NE(node_of(number), NONEPT()) << number;
-      if (node_of(number) != NONEPT()) EXPECT_NEAR(at(number)[2], z, 0.05f) << number;
+      if (node_of(number) != NONEPT()) {
+        EXPECT_NEAR(at(number)[2], z, 0.05f) << number;
+      }
     }
   }
 }

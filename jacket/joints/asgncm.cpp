@@ -62,6 +62,10 @@ struct Run {
   bool have_first = false;
   std::int32_t first_section = -1;
   float first_d = 0.0f, first_t = 0.0f;
+  // The PIPE section made for the element in hand (NONE: an existing one
+  // was used) and the next free section number before it was made.
+  std::int32_t made_section = -1;
+  std::int32_t next_section_before = 0;
 };
 
 using List = elemcmd::AltList;
@@ -204,6 +208,7 @@ bool choose_section(Run& run, std::int32_t offered, Dims dims, std::int32_t& sec
     if (aborted() || status < 0) return false;
     FNDPIP(values, section);
     if (section == NONEPT()) {
+      run.next_section_before = command_state().next_section;
       std::int32_t number = std::max(command_state().next_section, 1);
       for (;;) {
         NEWSCT(number, 2, 0, values.data(), 29, section, status);
@@ -211,6 +216,7 @@ bool choose_section(Run& run, std::int32_t offered, Dims dims, std::int32_t& sec
         ++number;
       }
       if (status != 0) return false;
+      run.made_section = section;
       if (command_state().next_section < number + 1) command_state().next_section = number + 1;
     }
     run.first_d = values[25];
@@ -226,6 +232,25 @@ bool choose_section(Run& run, std::int32_t offered, Dims dims, std::int32_t& sec
 void give_section(std::int32_t element, std::int32_t section) {
   PELIP(element, 1, 8, section);
   PELIP(element, 2, 8, section);
+}
+
+// The sections at the two ends of an element.
+std::array<std::int32_t, 2> sections_of(std::int32_t element) {
+  std::array<std::int32_t, 2> s{NONEPT(), NONEPT()};
+  GELIP(element, 1, 8, s[0]);
+  GELIP(element, 2, 8, s[1]);
+  return s;
+}
+
+// The element's own sections back, and the section made for it gone, when
+// it could not be split after all.
+void take_back_section(Run& run, std::int32_t element, const std::array<std::int32_t, 2>& own) {
+  PELIP(element, 1, 8, own[0]);
+  PELIP(element, 2, 8, own[1]);
+  if (run.made_section == NONEPT()) return;
+  DELSCT(run.made_section);
+  command_state().next_section = run.next_section_before;
+  run.made_section = NONEPT();
 }
 
 // A length from PROMPT with default DEFLT: at least the tolerance, and for
@@ -252,10 +277,29 @@ bool ask_length(const Run& run, std::string_view text, float deflt, float l, boo
 // Splits ELEMENT at LENGTH from NODE; the part at the node becomes a
 // segment of role KIND. SECTION (NONE: keep the element's) goes to the part
 // at the node, OLD_SECTION to the rest. PART receives the part at the node.
-// False ends the command.
+// False ends the command; UNSPLIT then tells that nothing was split (the
+// member the part needs could not be made, or the command was aborted
+// before).
 bool split(std::int32_t node, std::int32_t element, float length, float l,
            std::int32_t kind, std::int32_t section, std::int32_t old_section, Numbers numbers,
-           const SegmentOf& seg, std::int32_t& part) {
+           const SegmentOf& seg, std::int32_t& part, bool& unsplit) {
+  unsplit = true;
+  const joint::Ends ends = joint::ends_of(element);
+  std::int32_t type = 0, nonstructural = 0, number = 0;
+  GELIDT(element, 207, type);
+  GELIDT(element, 211, nonstructural);
+  GELIDT(element, 206, number);
+
+  // The member is settled before anything is split: an element split
+  // without one would be a can, stub or cone of no member.
+  PlannedMember plan;
+  const bool new_member = seg.segment == NONEPT();
+  if (new_member) {
+    joint::say("Member Concept must be created !", 1);
+    std::array<std::int32_t, 3> member_ends{ends.n1, ends.n2, -1};
+    std::int32_t status = 0;
+    if (!plan_assign_member(element, number, member_ends, plan, status) || aborted()) return false;
+  }
   if (!numbers.given) {
     // Taken automatically and kept out of the command log.
     WRILOG();
@@ -267,18 +311,14 @@ bool split(std::int32_t node, std::int32_t element, float length, float l,
     if (aborted()) return false;
     numbers = Numbers{true, n[0], e[0]};
   }
-  const joint::Ends ends = joint::ends_of(element);
   const float position = ends.n1 == node ? length / l : 1.0f - length / l;
-  std::int32_t type = 0, nonstructural = 0, number = 0;
-  GELIDT(element, 207, type);
-  GELIDT(element, 211, nonstructural);
-  GELIDT(element, 206, number);
   const std::array<float, 1> distances{position};
   const std::array<std::int32_t, 1> node_numbers{numbers.node};
   const std::array<std::int32_t, 1> element_numbers{numbers.element};
   std::array<std::int32_t, 2> parts{NONEPT(), NONEPT()};
   std::array<std::int32_t, 3> chain{NONEPT(), NONEPT(), NONEPT()};
   std::int32_t status = 0;
+  unsplit = false;
   ESPLIT(type, nonstructural, element, 2, distances, 1.0f, node_numbers, element_numbers, 1, parts,
          chain, status);
   if (status != 0) return false;
@@ -287,11 +327,9 @@ bool split(std::int32_t node, std::int32_t element, float length, float l,
   if (section != NONEPT()) give_section(part, section);
   if (old_section != NONEPT()) give_section(rest, old_section);
 
-  if (seg.segment == NONEPT()) {
-    joint::say("Member Concept must be created !", 1);
-    std::array<std::int32_t, 3> member_ends{ends.n1, ends.n2, -1};
-    CREACM(1, part, number, kind, member_ends, status);
-    if (status < 0 || aborted()) return false;
+  if (new_member) {
+    make_assign_member(plan, parts, part, kind, status);
+    if (status < 0) return false;
   } else {
     CONLST(part, rest, seg.segment, kind, seg.member, status);
   }
@@ -410,7 +448,9 @@ Step can_or_stub(Run& run, std::int32_t kind, CanStubWay way, std::int32_t node,
     Numbers numbers;
     if (!existing && !ask_numbers(run, numbers)) return Step::End;
     std::int32_t section = NONEPT();
+    run.made_section = NONEPT();
     if (!choose_section(run, own.section, dims, section)) return Step::End;
+    const std::array<std::int32_t, 2> own_sections = sections_of(element);
     give_section(element, section);
 
     // 12: the length.
@@ -431,8 +471,11 @@ Step can_or_stub(Run& run, std::int32_t kind, CanStubWay way, std::int32_t node,
       return Step::Done;
     }
     std::int32_t part = NONEPT();
-    if (!split(node, element, length, l, kind, section, own.section, numbers, seg, part))
+    bool unsplit = false;
+    if (!split(node, element, length, l, kind, section, own.section, numbers, seg, part, unsplit)) {
+      if (unsplit) take_back_section(run, element, own_sections);
       return Step::End;
+    }
     return Step::Done;
   }
 }
@@ -622,7 +665,8 @@ Step cone_path(Run& run, std::int32_t kind) {
         CHKNOD(node, element, length, status);
       } else {
         std::int32_t part = NONEPT();
-        if (!split(node, element, length, l, kind, NONEPT(), NONEPT(), numbers, seg, part))
+        bool unsplit = false;
+        if (!split(node, element, length, l, kind, NONEPT(), NONEPT(), numbers, seg, part, unsplit))
           return Step::End;
         if (cone) {
           std::int32_t section = NONEPT();

@@ -110,6 +110,60 @@ TEST_F(AssignTest, NewStubIsSplitOffAndMadeAMember) {
   EXPECT_EQ(after, automatic);
 }
 
+// The member line offers the split element's end nodes: blank answers take
+// them.
+TEST_F(AssignTest, TheNewMemberLineOffersTheElementEnds) {
+  build(std::vector<std::string>{"STUB", "BRACE", "1", "20"} + kOffered + std::vector<std::string>{""} +
+        new_member("", "") + std::vector<std::string>{"END"});
+  ASGNCM(0, 0);
+  EXPECT_TRUE(said("NODE END 1? /1/"));
+  EXPECT_TRUE(said("NODE END 2? /20/"));
+  std::int32_t member = NONEPT();
+  EXPECT_EQ(role_of(20, &member), 1);
+  EXPECT_EQ(role_of(100), 4);
+  EXPECT_EQ(member_name(member), "20");
+}
+
+// A member that cannot be made leaves the model as it was before: the
+// element unsplit with its own sections, the pipe made for it gone.
+TEST_F(AssignTest, AMemberThatCannotBeMadeLeavesTheModelAsItWas) {
+  const struct {
+    const char* what;
+    std::vector<std::string> member;
+    const char* message;
+  } cases[] = {
+      {"line missing the element", {"", "1", "4"}, "Not able to create member concept"},
+      {"nothing on the line", {"", "3", "20"}, "NO ELEMENTS SELECTED"},
+      {"aborted", {".."}, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A can on element 12 (pipe 5) with a pipe of its own, 1.2 x 0.06.
+    build(std::vector<std::string>{"CAN", "CHORD", "1", "12", "1.2", "0.06", "", "", ""} + c.member +
+              std::vector<std::string>{"END", "END"},
+          0.5f, 0.9f);
+    std::int32_t sections_before = 0;
+    NUMSCT(sections_before);
+    const std::int32_t own = link(12, 1, 8);
+    const std::int32_t next_section = command_state().next_section;
+    ASGNCM(0, 0);
+    EXPECT_TRUE(said("Member Concept must be created !"));
+    if (c.message != nullptr) {
+      EXPECT_TRUE(said(c.message));
+    }
+    EXPECT_EQ(element_count(), 4);
+    EXPECT_EQ(element_of(100), NONEPT());
+    EXPECT_EQ(nodes_of(12), (std::vector<std::int32_t>{1, 3}));
+    EXPECT_EQ(link(12, 1, 8), own);
+    EXPECT_EQ(link(12, 2, 8), own);
+    std::int32_t sections = 0;
+    NUMSCT(sections);
+    EXPECT_EQ(sections, sections_before);
+    EXPECT_EQ(command_state().next_section, next_section);
+    EXPECT_EQ(role_of(12), 0);
+  }
+}
+
 TEST_F(AssignTest, CanOnTheThinnerChordElementIsOfferedTheThickerOnesPipe) {
   // Element 12 (0.9) is the second chord; the can takes 10's pipe, which is
   // section 1. Can length from 12 as chord: Rb + max(0.9 x 0.25, 0.3).

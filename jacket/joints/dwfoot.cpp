@@ -359,7 +359,9 @@ void DWFOOT(std::int32_t node, std::int32_t second) {
       std::int32_t length = 0;
       REATXT(d, "Left", "Pretty", 2, text, 20, length);
       g.CJUST(0.0f, -0.5f);
-      g.CHARC(" " + trimmed(text));
+      std::string label(1, ' ');
+      label += trimmed(text);
+      g.CHARC(label);
       g.CJUST(0.0f, 0.0f);
     }
   }

@@ -227,6 +227,13 @@ Go ask_soil_pile(Run& run) {
 
 // --- the pile name -------------------------------------------------------------------
 
+// "P" and the head node's number.
+std::string default_pile_name(std::int32_t head_number) {
+  std::string name(1, 'P');
+  name += std::to_string(head_number);
+  return name;
+}
+
 bool name_in_use(std::string_view name) {
   std::int32_t pointer = NONEPT(), k = 0;
   GPENAM(name, static_cast<std::int32_t>(name.size()), pointer, k);
@@ -236,7 +243,7 @@ bool name_in_use(std::string_view name) {
 // ONE-BY-ONE: the pile name, default "P" and the head node's number. An
 // empty answer or an abort ends the command.
 Go ask_name(Run& run, std::int32_t head_number) {
-  const std::string deflt = "P" + std::to_string(head_number);
+  const std::string deflt = default_pile_name(head_number);
   for (;;) {
     std::string text(80, ' ');
     std::int32_t length = 0;
@@ -249,7 +256,7 @@ Go ask_name(Run& run, std::int32_t head_number) {
       piles::say("Name limited to 8 characters", 1);
     } else if (name_in_use(name)) {
       piles::say_name("The name $$$$$$$$ is used. Please give a new name", name, 1);
-    } else {
+    } else if (plain_name(name)) {  // says itself why not
       run.name = name;
       return Go::On;
     }
@@ -334,7 +341,7 @@ Go make_pile(Run& run, std::int32_t head, std::int32_t reference, bool by_select
   if (by_select) {
     // No name is asked here; a name that cannot be the pile's own leaves the
     // node without a pile rather than two concepts under one name.
-    run.name = "P" + std::to_string(head_number);
+    run.name = default_pile_name(head_number);
     if (run.name.size() > 8) {
       piles::say("Name limited to 8 characters", 1);
       return Go::On;

@@ -190,8 +190,8 @@ TEST_F(GenpilTest, RefusedPileDataAndNamesAreAskedAgain) {
          "0", "1",        // elements: at least one
          "9", "3", "1",   // section: unknown, not a pipe, pipe 1
          "8", "1",        // material: unknown, 1
-         "Q1", "P123456789", "PX", "PNEW",  // name: no P, too long, in use, new
-         "END", "END"});
+         "Q1", "P123456789", "PX", "P\xc3\x84", "PNEW",  // name: no P, too long, in use,
+         "END", "END"});                                  // not 7-bit, new
   vertical_head();
   section(3);
   make_set("PX", {}, {});
@@ -206,6 +206,8 @@ TEST_F(GenpilTest, RefusedPileDataAndNamesAreAskedAgain) {
   EXPECT_TRUE(said("Name limited to 8 characters"));
   EXPECT_TRUE(said("The name PX"));
   EXPECT_TRUE(said("is used. Please give a new name"));
+  EXPECT_TRUE(said("Illegal character in P\xc3\x84"));
+  EXPECT_FALSE(said("ILLEGAL USE"));
   const Concept pile = concept_named("PNEW");
   EXPECT_EQ(pile.kind, 6);
   EXPECT_EQ(pile.elements, (std::vector<std::int32_t>{900101}));

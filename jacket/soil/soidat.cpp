@@ -65,10 +65,8 @@ Level level_of_node(float& level) {
 // The command log reads "Z-LEVEL" and the level in place of NODE and its number.
 void log_as_level(float level) {
   VOKRLG("Z-LEVEL", 2);
-  std::string text(20, ' ');
-  std::int32_t length = 0;
-  REATXT(level, "Left", "Pretty", 4, text, 20, length);
-  INSTXT(text);
+  // The node's level to the last bit, so that a replay finds the same set.
+  INSTXT(exact_real_text(level));
 }
 
 // The questions of a P-Y/T-Z/Q-Z code set into V; false after an abort.

@@ -222,7 +222,9 @@ TEST_F(FileTest, ScriptGivesTheSameBytesWhateverThePoolAndDeletionPath) {
     start_engine(r.buffers);
     engine().defer_deletions = r.defer;
     build_model(dir_.file(r.name), sc);
-    if (r.buffers == 50) EXPECT_GT(pool_write_count(), 1000) << "pages went in and out";
+    if (r.buffers == 50) {
+      EXPECT_GT(pool_write_count(), 1000) << "pages went in and out";
+    }
   }
   const auto a = file_bytes(dir_.file("a.mod"));
   EXPECT_GT(a.size(), 300u * kPageBytes) << "several hundred pages";

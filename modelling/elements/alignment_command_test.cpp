@@ -231,7 +231,9 @@ TEST_F(AlignCommandTest, ChainOrdering) {
     ELCHAI(root, count, c.from, c.to, c.elem, pos, ierr);
     EXPECT_EQ(ierr, c.ierr);
     EXPECT_EQ(pos, c.pos);
-    if (c.ierr == 0) EXPECT_EQ(read_list(root, count), c.out);
+    if (c.ierr == 0) {
+      EXPECT_EQ(read_list(root, count), c.out);
+    }
   }
 }
 

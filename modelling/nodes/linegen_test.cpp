@@ -217,7 +217,9 @@ TEST_F(LineTest, SpacingsPlaceTheNodes) {
     const std::vector<float> x = generated_x(c.divisions);
     ASSERT_EQ(x.size(), c.x.size()) << c.lines[0];
     for (std::size_t i = 0; i < x.size(); ++i) EXPECT_FLOAT_EQ(x[i], c.x[i]) << c.lines[0];
-    if (c.message != nullptr) EXPECT_TRUE(said(c.message)) << c.lines[0];
+    if (c.message != nullptr) {
+      EXPECT_TRUE(said(c.message)) << c.lines[0];
+    }
     EXPECT_EQ(command_state().next_node, 100 + c.divisions) << c.lines[0];
   }
 }

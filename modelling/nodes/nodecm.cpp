@@ -52,10 +52,7 @@ bool ask_coordinates(bool automatic, std::int32_t number, float xvalue, float (&
   for (int k = 0; k < 3; ++k) {
     if (automatic && k == 0) {
       VOKRLG(nd::number_text(number), 1);
-      std::string text(24, ' ');
-      std::int32_t length = 0;
-      REATXT(xvalue, "L", "PRETTY", 0, text, 24, length);
-      INSTXT(text);
+      INSTXT(exact_real_text(xvalue));
       xyz[0] = xvalue;
     } else {
       const std::string letter(1, nd::axis_letter(k));

@@ -1,7 +1,8 @@
 // PROPERTY LOCAL-COORDINATE: the z-vector of each selected beam is set so
 // that the chosen local plane (xy or xz) holds a guiding direction, or is a
 // plane through three nodes. The z-vector written is one unit vector, stored
-// at every node of the element. Elements other than beams, and beams
+// at every node of the element. A guiding point guides each beam by the
+// direction from the beam to the point. Elements other than beams, and beams
 // parallel to the guiding direction, are named (the first five) and counted.
 #include <array>
 
@@ -47,19 +48,25 @@ bool select(std::int32_t mode, std::int32_t& count, std::array<std::int32_t, 3>&
   return true;
 }
 
-// d = end point 2 - end point 1 of the flexible part; an element whose end
-// points cannot be formed is an internal inconsistency of ROUTINE.
-Vec flexible_direction(std::int32_t element, std::string_view routine) {
+// The end points of the flexible part; an element whose end points cannot
+// be formed is an internal inconsistency of ROUTINE.
+struct Flexible {
   Vec p1{}, p2{};
+  Vec direction() const { return {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]}; }
+  Vec middle() const { return {(p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2, (p1[2] + p2[2]) / 2}; }
+};
+
+Flexible flexible_part(std::int32_t element, std::string_view routine) {
+  Flexible f;
   std::int32_t status = 0;
   float tol = 0.0f;
   GETR(ctl::kUnitVectorTolerance, tol);
-  flexible_ends(element, tol, p1, p2, status);
+  flexible_ends(element, tol, f.p1, f.p2, status);
   if (status != 0) {
     MSGPUT("END POINTS OF A BEAM CANNOT BE FORMED");
     MSGSYS(routine);
   }
-  return {p2[0] - p1[0], p2[1] - p1[1], p2[2] - p1[2]};
+  return f;
 }
 
 void store_z(std::int32_t element, const Vec& z) {
@@ -103,9 +110,10 @@ bool ask_point(Vec& point) {
   return true;
 }
 
-}  // namespace
-
-void LCNOD(std::span<const float, 3> G, std::int32_t PLANE, std::int32_t& STATUS) {
+// Selects elements (the user chooses how) and orients the selected beams:
+// GUIDE gives each beam its guiding direction from its flexible part.
+template <class Guide>
+void orient_selected(Guide guide, std::int32_t PLANE, std::int32_t& STATUS) {
   STATUS = 1;
   const float tol = angle_tolerance();
   std::int32_t count = 0;
@@ -114,10 +122,12 @@ void LCNOD(std::span<const float, 3> G, std::int32_t PLANE, std::int32_t& STATUS
 
   std::int32_t parallel = 0;
   each_selected_beam([&](std::int32_t beam) {
-    const Vec d = flexible_direction(beam, "LCNOD");
+    const Flexible part = flexible_part(beam, "LCNOD");
+    const Vec d = part.direction();
+    const Vec g = guide(part);
     Vec n{};
     std::int32_t found = 0;
-    NRMCRS(d, G, tol, n, found);
+    NRMCRS(d, g, tol, n, found);
     if (found == 0) {
       matcmd::name_refused(-7022, ++parallel, beam);
       return;
@@ -127,6 +137,20 @@ void LCNOD(std::span<const float, 3> G, std::int32_t PLANE, std::int32_t& STATUS
     store_z(beam, z);
   });
   matcmd::total_refused(-7023, parallel);
+}
+
+// GUIDING-POINT: each beam is guided by the direction from its own middle
+// to the point, the point an engineer picks beside the structure. (Any
+// point on the beam's axis would give the same plane.)
+void orient_towards(const Vec& point, std::int32_t PLANE, std::int32_t& STATUS) {
+  orient_selected([&](const Flexible& part) { return minus(point, part.middle()); }, PLANE, STATUS);
+}
+
+}  // namespace
+
+void LCNOD(std::span<const float, 3> G, std::int32_t PLANE, std::int32_t& STATUS) {
+  const Vec g{G[0], G[1], G[2]};
+  orient_selected([&](const Flexible&) { return g; }, PLANE, STATUS);
 }
 
 void LCGINF(std::int32_t METHOD, std::int32_t PLANE, std::int32_t& STATUS) {
@@ -160,7 +184,7 @@ void LCPLAN(std::int32_t PLANE, std::int32_t& STATUS) {
       store_z(beam, normal);
       return;
     }
-    const Vec d = flexible_direction(beam, "LCPLAN");
+    const Vec d = flexible_part(beam, "LCPLAN").direction();
     Vec z{};
     NRMCRS(d, normal, tol, z, found);
     // A beam of no length, or one across the plane, has no direction in it.
@@ -183,7 +207,7 @@ void LCOOCM(std::int32_t& STATUS) {
     if (method == 7) {
       Vec point{};
       if (!ask_point(point)) break;
-      LCNOD(point, plane, STATUS);
+      orient_towards(point, plane, STATUS);
     } else if (method == 8) {
       LCPLAN(plane, STATUS);
     } else {

@@ -80,11 +80,42 @@ TEST_F(LocalCoordTest, TheDirectionIsTakenAlongTheFlexiblePart) {
   expect_z(1, {-h, 0, h});
 }
 
-TEST_F(LocalCoordTest, AGuidingPointIsADirectionFromTheOrigin) {
-  run({"YX-PLANE", "GUIDING-POINT", "0", "0", "5", "ALL", "END"},
-      [] { beam(1, {100, 100, 0}, {105, 100, 0}); });
-  expect_z(1, {0, -1, 0});
-  for (const std::string axis : {"X", "Y", "Z"}) EXPECT_TRUE(said(axis + " COORDINATE?")) << axis;
+// Two beams along X at Y = 10 and Y = -10, the point (5, 0, 0) between
+// them: each beam is guided towards the point, -Y for the first and +Y for
+// the second (from the origin the point would lie along both beams).
+TEST_F(LocalCoordTest, AGuidingPointGuidesEachBeamTowardsIt) {
+  struct Case {
+    std::string plane;
+    Vec z1, z2;
+  };
+  const Case cases[] = {
+      // d x g = (10, 0, 0) x (0, -10, 0) = -Z: y = z x x = -Y, at the point.
+      {"YX-PLANE", {0, 0, -1}, {0, 0, 1}},
+      // z = n x d: the part of g perpendicular to the beam.
+      {"ZX-PLANE", {0, -1, 0}, {0, 1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.plane);
+    run({c.plane, "GUIDING-POINT", "5", "0", "0", "ALL", "END"}, [] {
+      beam(1, {0, 10, 0}, {10, 10, 0});
+      beam(2, {0, -10, 0}, {10, -10, 0});
+    });
+    expect_z(1, c.z1);
+    expect_z(2, c.z2);
+    EXPECT_FALSE(said("PARALLELL WITH GUIDING DIRECTION"));
+    for (const std::string axis : {"X", "Y", "Z"}) EXPECT_TRUE(said(axis + " COORDINATE?")) << axis;
+  }
+}
+
+// A point on the axis of a beam guides it along itself.
+TEST_F(LocalCoordTest, AGuidingPointOnTheBeamAxisIsParallel) {
+  run({"YX-PLANE", "GUIDING-POINT", "20", "10", "0", "ALL", "END"}, [] {
+    const std::int32_t e = beam(1, {0, 10, 0}, {10, 10, 0});
+    PELZVC(e, 1, Vec{0, 1, 0});
+    PELZVC(e, 2, Vec{0, 1, 0});
+  });
+  EXPECT_TRUE(said("ELEMENT      1 PARALLELL WITH GUIDING DIRECTION"));
+  expect_z(1, {0, 1, 0});
 }
 
 TEST_F(LocalCoordTest, BeamsAlongTheGuidingDirectionAreNamedAndKept) {

@@ -263,11 +263,12 @@ void SCTBAR(std::span<const float> dims, std::span<float> values) {
   const float area = h * (bb + bt) / 2.0f;
   const float zc = (bb + 4.0f * c / 3.0f) * h / (bb + bt);
   const float w = bt / 2.0f - c * (h - zc) / h;
-  // Held as a 32-bit real, so that a square bar meets H exactly.
   const float b = 2.0f * w * sq(h) / (sq(h) + sq(c));
 
+  // A square bar: b comes out of its own rounding steps, so it meets H
+  // only within a few units of the last place, not exactly.
   float ix = 0.0f, wx = 0.0f;
-  if (h == b) {
+  if (std::fabs(h - b) <= 1.0e-5f * h) {
     ix = 0.141f * pow4(h);
     wx = 0.208f * cube(h);
   } else {

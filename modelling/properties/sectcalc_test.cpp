@@ -193,6 +193,20 @@ TEST(SectionCalculators, TorsionFormTurnsOnExactlyEqualThicknesses) {
   }
 }
 
+// A square bar of any size takes the square torsion constants, although
+// the equivalent width for torsion is not H to the last bit for most sizes.
+TEST(SectionCalculators, SquareBarsOfAnySizeTakeTheSquareConstants) {
+  for (const float h : {0.1f, 0.2f, 0.3f, 0.7f, 1.3f, 2.0f, 37.0f}) {
+    const Values v = run(SCTBAR, {h, h, h, 1, 1});
+    const double hd = h;
+    EXPECT_NEAR(v[1], 0.141 * hd * hd * hd * hd, 2e-5 * 0.141 * hd * hd * hd * hd) << "H " << h;
+    EXPECT_NEAR(v[5], 0.208 * hd * hd * hd, 2e-5 * 0.208 * hd * hd * hd) << "H " << h;
+  }
+  // A bar 0.01 % wider than high is no longer square.
+  const Values wide = run(SCTBAR, {1.0f, 1.0001f, 1.0001f, 1, 1});
+  EXPECT_GT(std::fabs(wide[1] - 0.141f) / 0.141f, 1e-3);
+}
+
 // Whether the centroid lies outside the web on the + or the - side decides
 // whether the web adds to the static moment about z.
 TEST(SectionCalculators, UnsymmetricalIWebTermOnlyOnTheNegativeSide) {

@@ -44,15 +44,14 @@ bool ask_new_name(std::string& name, std::int32_t& len) {
     }
     // The model stores names in 7-bit characters only; a set that cannot
     // keep its name could never be found again.
-    bool seven_bit = true;
-    for (char c : used(name, len)) seven_bit = seven_bit && static_cast<unsigned char>(c) < 0x80;
+    if (!plain_name(used(name, len))) {
+      NEWTRY(1);
+      continue;
+    }
     std::int32_t record = NONEPT(), unused = 0;
-    if (seven_bit) GPENAM(name, len, record, unused);
-    if (seven_bit && record == NONEPT()) return true;
-    if (seven_bit)
-      sel::report_text("The name $$$$$$$$ is used. Please give a new name", used(name, len), kWarning);
-    else
-      sel::report_text("Illegal character in", used(name, len), kWarning);
+    GPENAM(name, len, record, unused);
+    if (record == NONEPT()) return true;
+    sel::report_text("The name $$$$$$$$ is used. Please give a new name", used(name, len), kWarning);
     NEWTRY(1);
   }
 }

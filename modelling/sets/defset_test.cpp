@@ -71,6 +71,7 @@ TEST_F(DefSetTest, NewNameRefusals) {
       {{"ABCDEFGHI", "B", "END"}, "SET name limited to 8 characters"},
       {{"1AB", "B", "END"}, "Illegal character in 1AB"},
       {{"A*B", "B", "END"}, "Illegal character in A*B"},
+      {{"A\xc3\x84" "B", "B", "END"}, "Illegal character in A\xc3\x84" "B"},
       {{"OLD", "B", "END"}, "The name OLD      is used. Please give a new name"},
       {{"old", "B", "END"}, "is used. Please give a new name"},  // names are case-blind
   };
@@ -79,6 +80,7 @@ TEST_F(DefSetTest, NewNameRefusals) {
     named("OLD", {});
     defset(1);
     EXPECT_TRUE(said(c.message)) << c.lines[0];
+    EXPECT_FALSE(said("ILLEGAL USE")) << c.lines[0];  // a plain refusal, no internal fault
     EXPECT_NE(set_named("B"), NONEPT()) << c.lines[0];
     EXPECT_EQ(set_count(), 2) << c.lines[0];
   }

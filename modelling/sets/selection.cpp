@@ -170,6 +170,11 @@ struct Dialogue {
   bool first = true;
   float tol = 0.0f;
   float ang = 0.0f;
+  // The caller's two end nodes offered as defaults of LINE: given in the
+  // first two words with -1 in the third when the dialogue began.
+  bool offer = false;
+  std::array<std::int32_t, 2> offered{};
+  std::int32_t third = 0;  // the third word as the caller gave it
 
   // Marks the hits of one turn; returns their count.
   template <class Hit>
@@ -262,12 +267,19 @@ Turn by_set(Dialogue& d) {
 // --- node geometry ------------------------------------------------------------------
 
 // Asks node numbers with PROMPT(k) into d.nodes[k] and their coordinates,
-// each undefined number asked again. False after an abort.
-template <class Prompt>
-bool ask_nodes(Dialogue& d, std::int32_t count, Prompt prompt, std::array<float, 3>* xyz) {
+// each undefined number asked again; OFFER(k) is the default node
+// (NONEPT: none). False after an abort.
+template <class Prompt, class Offer>
+bool ask_nodes(Dialogue& d, std::int32_t count, Prompt prompt, Offer offer, std::array<float, 3>* xyz) {
   for (std::int32_t k = 0; k < count;) {
     std::int32_t n = 0;
-    if (!ask_int(prompt(k), n)) return false;
+    const std::int32_t deflt = offer(k);
+    if (deflt == NONEPT()) {
+      if (!ask_int(prompt(k), n)) return false;
+    } else {
+      NXTINT(n, node_number(deflt), prompt(k));
+      if (aborted()) return false;
+    }
     std::int32_t node = NONEPT();
     GIPNOD(n, node);
     if (node == NONEPT()) {
@@ -293,7 +305,10 @@ Turn node_line(Dialogue& d) {
   float length = 0.0f;
   for (;;) {
     const auto prompt = [](std::int32_t k) { return prompt_text(k == 0 ? -6604 : -6605); };
-    if (!ask_nodes(d, 2, prompt, end)) return Turn::Abort;
+    const auto offer = [&](std::int32_t k) {
+      return d.offer ? d.offered[static_cast<std::size_t>(k)] : NONEPT();
+    };
+    if (!ask_nodes(d, 2, prompt, offer, end)) return Turn::Abort;
     length = VECDST(3, end[0].data(), end[1].data());
     if (length > d.tol) break;
     report(-203);
@@ -318,7 +333,8 @@ Turn node_plane(Dialogue& d) {
   for (;;) {
     std::array<float, 3> corner[3];
     const auto prompt = [](std::int32_t k) { return sel::prompt_with(-6520, k + 1); };
-    if (!ask_nodes(d, 3, prompt, corner)) return Turn::Abort;
+    const auto none = [](std::int32_t) { return NONEPT(); };
+    if (!ask_nodes(d, 3, prompt, none, corner)) return Turn::Abort;
     std::int32_t status = 0;
     PLN3PT(corner[0].data(), corner[1].data(), corner[2].data(), d.tol, sine, status, plane);
     // With a zero angle tolerance collinear nodes pass the sine test with
@@ -372,7 +388,19 @@ Turn by_nodes(Dialogue& d, std::int32_t alternative, std::int32_t node_mode, boo
   d.mode = alternative;
   pick(d.r.pick, 0);
   std::int32_t count = 0, status = 0;
+  // The node dialogue offers the end nodes of LINE only when this one was
+  // given them, not the nodes that an earlier turn left in the words.
+  if (alternative == kLine) {
+    if (d.offer) {
+      d.nodes[0] = d.offered[0];
+      d.nodes[1] = d.offered[1];
+      d.nodes[2] = -1;
+    } else {
+      d.nodes[2] = 0;
+    }
+  }
   SELNOD(d.itag, count, node_mode, d.nodes, status);
+  if (alternative == kLine) d.nodes[2] = d.third;
   // The node selection cleared the selection mode on its way out.
   upper_seam().SELMOD(1, kBlankMode, kBlankMode);
   pick(d.r.pick, 1);
@@ -434,6 +462,9 @@ void select(const Records& r, std::int32_t itag, std::int32_t& nsel, std::int32_
   pick(r.pick, 1);
   upper_seam().SELMOD(1, kBlankMode, kBlankMode);
   Dialogue d{r, itag, nsel, mode, nodes};
+  d.third = nodes[2];
+  d.offer = nodes[2] == -1 && nodes[0] != NONEPT() && nodes[1] != NONEPT();
+  d.offered = {nodes[0], nodes[1]};
   GETR(ctl::kCoordinateTolerance, d.tol);
   GETR(ctl::kAngleTolerance, d.ang);
   const std::int32_t total = r.count();

@@ -30,11 +30,10 @@ std::int32_t char_class(char c) {
   return at < 26 ? 1 : at < 36 ? 2 : 3;
 }
 
-// Two lines: the name as typed, and a caret under column COLUMN (0-based)
-// of its 8 columns.
+// Two lines: the name as typed, and a caret under column COLUMN (0-based).
 void report_illegal(std::string_view typed, std::size_t column) {
   MSGPUT("Illegal character in " + std::string(typed));
-  std::string caret(21 + kNameLength, ' ');
+  std::string caret(21 + column + 1, ' ');
   caret[21 + column] = '^';
   MSGPUT(caret);
   MSGUSE(1);
@@ -103,6 +102,15 @@ void INPSNM(std::int32_t LIST, std::int32_t KIND, std::string& NAME, std::int32_
     NAME.assign(kNameLength, ' ');
     LEN = 0;
   }
+}
+
+bool plain_name(std::string_view name) {
+  for (std::size_t k = 0; k < name.size(); ++k) {
+    if (static_cast<unsigned char>(name[k]) < 0x80) continue;
+    report_illegal(name, k);
+    return false;
+  }
+  return true;
 }
 
 void SETNOD(std::int32_t& SET) { set_from_selection(SET, true); }

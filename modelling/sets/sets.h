@@ -27,7 +27,9 @@ namespace blm {
 //        prompt). Out: the last alternative used (1 number, 2 GROUP, 3 LINE,
 //        4 PLANE, 5 ALL, 6 SET or three or more prompts).
 //  NODES in/out: a LINE stores its end nodes in NODES[0..1], a PLANE its
-//        three nodes in NODES[0..2]; nothing else writes it.
+//        three nodes in NODES[0..2]; nothing else writes it. Given two
+//        nodes in NODES[0..1] and -1 in NODES[2], LINE offers them as the
+//        defaults of its end nodes.
 //  ISTAT out: 1 normal end (also with nothing chosen), 2 aborted or no nodes.
 void SELNOD(std::int32_t ITAG, std::int32_t& NSEL, std::int32_t& MODE,
             std::span<std::int32_t, 3> NODES, std::int32_t& ISTAT);
@@ -58,6 +60,11 @@ void INPSNM(std::int32_t LIST, std::int32_t KIND, std::string& NAME, std::int32_
 // element) holding the nodes (elements) the user selects in tag digit 3.
 // The set is made even when the selection is aborted or empty; the caller
 // names, keeps or deletes it. The set is left closed.
+// Names in the model are kept in 7-bit characters. False, after the
+// refusal "Illegal character in" with the name and a caret under the
+// first other character, when NAME holds one.
+bool plain_name(std::string_view name);
+
 void SETNOD(std::int32_t& SET);
 void SETELM(std::int32_t& SET);
 

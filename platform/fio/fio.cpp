@@ -553,6 +553,35 @@ std::int32_t rewind(std::int32_t unit) {
   return st;
 }
 
+std::int32_t count_records(std::int32_t unit, std::int32_t& before, std::int32_t& after) {
+  before = 0;
+  after = 0;
+  Unit* u = nullptr;
+  if (const std::int32_t st = sequential_unit(unit, true, u)) return st;
+  if (u->stream) return kBackspaceError;
+  if (const std::int32_t st = end_write(*u)) return st;
+  std::array<char, 65536> chunk;
+  off_t off = 0;
+  char last = '\n';
+  for (;;) {
+    const ssize_t r = ::pread(u->fd, chunk.data(), chunk.size(), off);
+    if (r < 0) return kReadError;
+    if (r == 0) break;
+    for (ssize_t i = 0; i < r; ++i) {
+      if (chunk[static_cast<std::size_t>(i)] != '\n') continue;
+      if (off + i < u->pos)
+        ++before;
+      else
+        ++after;
+    }
+    last = chunk[static_cast<std::size_t>(r - 1)];
+    off += r;
+  }
+  // An unended last record: before the position when it has been read.
+  if (last != '\n') ++(off <= u->pos ? before : after);
+  return kOk;
+}
+
 std::int32_t backspace(std::int32_t unit) {
   Unit* u = nullptr;
   if (const std::int32_t st = active(unit, u)) return st;

@@ -189,6 +189,11 @@ std::int32_t rewind(std::int32_t unit);
 std::int32_t backspace(std::int32_t unit);
 std::int32_t endfile(std::int32_t unit);
 
+// The records of the sequential formatted file on UNIT before its current
+// position (BEFORE) and from it to the end (AFTER), a last record without
+// its newline counting as one; the position does not move.
+std::int32_t count_records(std::int32_t unit, std::int32_t& before, std::int32_t& after);
+
 // Writes out every unit's buffered output.
 void flush_all();
 

@@ -346,6 +346,35 @@ TEST_F(FioTest, BackspaceOverAnUnterminatedLastRecord) {
   EXPECT_EQ(line, "B");
 }
 
+// Where a command file stopped: records read and left, the position kept.
+TEST_F(FioTest, RecordsBeforeAndAfterThePositionAreCounted) {
+  for (const char* text : {"A\nB\nC\nD\n", "A\nB\nC\nD"}) {
+    SCOPED_TRACE(text);
+    const std::string f = path("count.txt");
+    spit(f, text);
+    ASSERT_EQ(open(9, {.file = f, .status = "OLD"}), kOk);
+    std::int32_t before = -1, after = -1;
+    ASSERT_EQ(count_records(9, before, after), kOk);
+    EXPECT_EQ(before, 0);
+    EXPECT_EQ(after, 4);
+    std::string line;
+    ASSERT_EQ(read_record(9, line), kOk);
+    ASSERT_EQ(read_record(9, line), kOk);
+    ASSERT_EQ(count_records(9, before, after), kOk);
+    EXPECT_EQ(before, 2);
+    EXPECT_EQ(after, 2);
+    ASSERT_EQ(read_record(9, line), kOk);
+    EXPECT_EQ(line, "C") << "the position does not move";
+    ASSERT_EQ(read_record(9, line), kOk);
+    ASSERT_EQ(count_records(9, before, after), kOk);
+    EXPECT_EQ(before, 4);
+    EXPECT_EQ(after, 0);
+    ASSERT_EQ(close(9), kOk);
+  }
+  std::int32_t before = -1, after = -1;
+  EXPECT_NE(count_records(9, before, after), kOk) << "no file on the unit";
+}
+
 TEST_F(FioTest, FormatFailuresOnAUnitWriteNothing) {
   const std::string f = path("bad.txt");
   ASSERT_EQ(open(9, {.file = f}), kOk);

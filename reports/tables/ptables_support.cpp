@@ -1,4 +1,4 @@
-// Shared pieces of the concept, soil, transformation and material printouts.
+// Shared pieces of the concept, soil and material printouts.
 #include "reports/tables/ptables_support.h"
 
 #include <array>
@@ -10,7 +10,6 @@
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
-#include "reports/tables/item_walk.h"
 
 namespace blm::ptables {
 
@@ -54,25 +53,6 @@ std::string name_text(std::int32_t name) {
   std::int32_t count = kNameLength;
   GDANAM(name, text, count);
   return text;
-}
-
-bool indexed_node_number(std::int32_t node, std::int32_t& number) {
-  bool found = false;
-  item_walk::nodes_in_index_order([&](std::int32_t candidate, std::int32_t external) {
-    if (candidate != node) return true;
-    number = external;
-    found = true;
-    return false;
-  });
-  return found;
-}
-
-bool is_node(std::int32_t pointer) {
-  if (pointer == NONEPT()) return false;
-  std::int32_t node = NONEPT();
-  for (GNDFST(node); node != NONEPT(); GNDNXT(node, node))
-    if (node == pointer) return true;
-  return false;
 }
 
 PointerArray::PointerArray(std::int32_t root) : root_(root) {

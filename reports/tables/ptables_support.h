@@ -1,6 +1,6 @@
-// Pieces shared by the concept, soil, transformation and material
-// printouts: the option question, rounding of stored codes, the concept
-// renumbering, names, and virtual pointer arrays read and given back.
+// Pieces shared by the concept, soil and material printouts: the option
+// question, rounding of stored codes, the concept renumbering, names, and
+// virtual pointer arrays read and given back.
 #pragma once
 
 #include <cstdint>
@@ -23,13 +23,6 @@ std::int32_t renumber_concepts();
 // The first 8 characters of the text of name record NAME, blank-padded;
 // blanks for the null pointer.
 std::string name_text(std::int32_t name);
-
-// The user's number of NODE as the node index gives it: the third key word
-// of the first index entry that holds NODE. False when none does.
-bool indexed_node_number(std::int32_t node, std::int32_t& number);
-
-// True when POINTER addresses a node of the current super element.
-bool is_node(std::int32_t pointer);
 
 // A virtual pointer array open for reading; given back when it goes out of
 // scope. The null root reads as an empty array.

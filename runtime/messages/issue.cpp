@@ -210,7 +210,9 @@ void MSGWLG(std::string_view text) {
   while (from < used.size()) {
     const std::size_t lf = used.find('\n', from);
     const std::string_view piece = used.substr(from, lf == std::string_view::npos ? std::string_view::npos : lf - from);
-    fio::write_record(unit, piece.empty() ? std::string("  ") : " " + std::string(piece));
+    std::string record(piece.empty() ? 2 : 1, ' ');
+    record += piece;
+    fio::write_record(unit, record);
     if (lf == std::string_view::npos) break;
     from = lf + 1;
   }

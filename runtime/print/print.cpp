@@ -71,7 +71,9 @@ std::size_t width_cut(std::size_t limit) {
 }
 
 void write_heading_line(const std::string& line) {
-  fio::write_record(g.unit, " " + line.substr(0, width_cut(131)));
+  std::string record(1, ' ');
+  record += std::string_view(line).substr(0, width_cut(131));
+  fio::write_record(g.unit, record);
   ++g.line;
 }
 
@@ -216,7 +218,9 @@ void WRLINE(std::string& text) {
   }
   if (g.line >= g.page_length) CHGPAG(0);
   ++g.line;
-  fio::write_record(g.unit, " " + text.substr(0, width_cut(131)));
+  std::string record(1, ' ');
+  record += std::string_view(text).substr(0, width_cut(131));
+  fio::write_record(g.unit, record);
   if (g.clear_after_write != 0) text.assign(text.size(), ' ');
   for (std::int32_t i = 1; i < g.line_feeds; ++i) {
     ++g.line;

@@ -281,19 +281,25 @@ void polygon(std::int32_t u) {
       const std::int32_t m = s.pattern_high * 128 + u;
       s.fill_mode = m - 127 <= s.highest_pattern ? m : 0;
     }
+    if (s.fill_mode >= 3 && s.fill_mode <= 7 && !user_pattern_defined(s.fill_mode)) {
+      s.fill_mode = 1;  // a user pattern never defined: fill with the colour
+    }
     if (s.fill_mode > 0) {
       end_path();
       s.path_state = 10;
       s.n = 0;
+      if (s.fill_mode >= 3 && s.fill_mode <= 7 && s.user[static_cast<std::size_t>(s.fill_mode - 3)].written == 0)
+        write_user_pattern(s.fill_mode);
       s.px_min = s.py_min = 10 * s.S;
       s.px_max = s.py_max = 0;
     }
     return;
   }
   if (s.path_state == 11 || s.n > 2) {
-    // Patterned fills follow with the pattern support; until then every
-    // polygon is filled with the current colour.
-    write_buffer(1);
+    if (s.fill_mode == 1)
+      write_buffer(1);
+    else
+      pattern_fill();
   }
   s.pen_up = 2;
   s.fill_mode = 0;
@@ -343,6 +349,10 @@ void colour_table() {
 }
 
 }  // namespace
+
+void write_path_unfilled() {
+  if (state().n >= 1) write_buffer(0);
+}
 
 void reset_drawing() {
   PsState& s = state();
@@ -463,6 +473,9 @@ void execute() {
       }
       break;
     }
+    case 7:
+      if (sub == 1) text(u);
+      break;
     case 8:
       switch (sub) {
         case 0: marker(u); break;
@@ -514,6 +527,12 @@ void execute() {
           break;
         }
         case 1: colour_table(); break;
+        case 2:
+          if (g.op.word[2] % 256 <= 7) define_user_pattern();
+          break;
+        case 4: image_begin(); break;
+        case 5: image_end(); break;
+        case 6: pixel_row(); break;
         default: break;
       }
       break;

@@ -141,4 +141,21 @@ void end_path();
 void widen_box(float x, float y);
 void write_colour();
 
+// --- text (text.cpp) ------------------------------------------------------------
+// Text instruction with COUNT characters packed in the operand words.
+void text(std::int32_t count);
+
+// --- fill patterns and images (fill.cpp) --------------------------------------
+void define_user_pattern();
+void write_user_pattern(std::int32_t p);
+bool user_pattern_defined(std::int32_t p);
+// At the end of a polygon with a fill mode other than 1: clip to its path and
+// tile the area with the pattern.
+void pattern_fill();
+void pixel_row();
+void image_begin();
+void image_end();
+// Writes the path buffer of the open polygon without filling it.
+void write_path_unfilled();
+
 }  // namespace blm::ps

@@ -69,9 +69,10 @@ inline std::array<double, 4> measured_box(const fs::path& file) {
   return box;
 }
 
+// An image as 8-bit RGB.
 struct Gray {
   int width = 0, height = 0;
-  std::vector<unsigned char> pixels;
+  std::vector<unsigned char> pixels;  // 3 bytes a pixel
 };
 
 inline bool render(const fs::path& eps, const fs::path& png, int dpi, bool colour = false) {
@@ -82,7 +83,7 @@ inline bool render(const fs::path& eps, const fs::path& png, int dpi, bool colou
              png.string() + ".err") == 0;
 }
 
-// Reads a PNG as 8-bit grey (colour images are reduced by their mean).
+// Reads a PNG as 8-bit RGB.
 inline Gray read_png(const fs::path& file) {
   Gray g;
   png_image image{};
@@ -93,18 +94,23 @@ inline Gray read_png(const fs::path& file) {
   if (png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) == 0) return g;
   g.width = static_cast<int>(image.width);
   g.height = static_cast<int>(image.height);
-  g.pixels.resize(static_cast<std::size_t>(g.width) * g.height);
-  for (std::size_t i = 0; i < g.pixels.size(); ++i)
-    g.pixels[i] = static_cast<unsigned char>((rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2]) / 3);
+  g.pixels = std::move(rgb);
   return g;
 }
 
-// Pixels whose grey values differ by more than 64; -1 when the sizes differ.
+// Pixels with a colour component that differs by more than 64; -1 when the
+// sizes differ.
 inline long differing_pixels(const Gray& a, const Gray& b) {
   if (a.width != b.width || a.height != b.height || a.pixels.empty()) return -1;
   long n = 0;
-  for (std::size_t i = 0; i < a.pixels.size(); ++i)
-    if (std::abs(int(a.pixels[i]) - int(b.pixels[i])) > 64) ++n;
+  for (std::size_t i = 0; i + 2 < a.pixels.size(); i += 3) {
+    for (std::size_t c = 0; c < 3; ++c) {
+      if (std::abs(int(a.pixels[i + c]) - int(b.pixels[i + c])) > 64) {
+        ++n;
+        break;
+      }
+    }
+  }
   return n;
 }
 

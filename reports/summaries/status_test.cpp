@@ -1,0 +1,164 @@
+// Model overview: file names, tolerances, the counts by element type,
+// boundary class and load list, and the mass data of mode 2 with the
+// combined centroids.
+#include <array>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "reports/summaries/summaries.h"
+#include "reports/summaries/summary_test_support.h"
+
+namespace blm {
+namespace {
+
+using summary_test::Row;
+
+class StatusTest : public summary_test::SummaryTest {
+ protected:
+  static std::int32_t one_node_element(std::int32_t type, std::int32_t number, std::int32_t n) {
+    const std::int32_t nodes[1] = {node_of(n)};
+    std::int32_t pointer = NONEPT(), status = 0;
+    NEWELB(type, number, 1, nodes, 1, pointer, status);
+    EXPECT_EQ(status, 0);
+    return pointer;
+  }
+
+  static std::string count_line(std::string_view label, std::string_view value) {
+    return Row().put(1, label).right(35, 48, value);
+  }
+
+  static std::string values(std::string_view label, std::string_view x, std::string_view y,
+                            std::string_view z) {
+    return Row().put(1, label).right(35, 48, x).right(50, 63, y).right(65, 78, z);
+  }
+};
+
+TEST_F(StatusTest, CountsOfTheModel) {
+  model_lines({});
+  for (std::int32_t n = 1; n <= 6; ++n) node(n, static_cast<float>(n), 0, 0);
+  element(15, 1, 1, 2);
+  element(15, 2, 2, 3);
+  element(10, 3, 3, 4);
+  one_node_element(18, 4, 5);
+  element(45, 5, 5, 6);
+  // Node 1 fixed and prescribed; node 2 free in all; node 3 linearly
+  // dependent; node 4 super (a stored 100 counts as super); node 5 fixed
+  // by a code below -1; node 6 has no boundary record.
+  codes(1, {1, 2, 0, 0, 0, 0});
+  codes(2, {0, 0, 0, 0, 0, 0});
+  codes(3, {3, -1, -1, 0, 0, 0});
+  codes(4, {0, 100, 0, 0, 0, 0});
+  codes(5, {-2, 0, 0, 0, 0, 0});
+  area_section(1, 1.0f);
+  area_section(2, 1.0f);
+  density_material(7, 1.0f);
+  // Load case 1: gravity only; 2: node and element loads.
+  gravity(1, {0, 0, -9.81f});
+  node_force(2, 1, {1, 0, 0, 0, 0, 0});
+  beam_load(2, 1, 2, {0.5f, 0, 1, 0, 0});
+
+  const auto lines = file_body([] { PRISTA(1, 0, 60, "F", 4, 0, 0); });
+  const std::vector<std::string> expected = {
+      "",
+      Row().put(1, "MODEL FILE").put(35, "M.MOD"),
+      Row().put(1, "LOG FILE").put(35, "M.JNL"),
+      count_line("SUPER ELEMENT TYPE", "1"),
+      count_line("COORDINATE-TOLERANCE", "0.1000"),
+      count_line("ANGLE-TOLERANCE", "0.0010"),
+      count_line("UNIT-VECTOR-TOLERANCE", "0.0010"),
+      "",
+      count_line("ELEMENTS   TOTAL", "5"),
+      count_line("           BEAM             (BEAS)", "2"),
+      count_line("           TRUSS            (TESS)", "1"),
+      count_line("           SPRING TO GROUND (GSPR)", "1"),
+      count_line("           OTHER", "1"),
+      "",
+      count_line("NODES      TOTAL", "6"),
+      count_line("           FIXED", "2"),
+      count_line("           PRESCRIBED DISPL.", "1"),
+      count_line("           LINEAR DEPENDENT", "1"),
+      count_line("           SUPER", "1"),
+      "",
+      count_line("SECTIONS", "2"),
+      count_line("MATERIALS", "1"),
+      "",
+      count_line("LOAD CASES TOTAL", "2"),
+      count_line("           INERTIA", "1"),
+      count_line("           NODE", "1"),
+      count_line("           ELEMENT", "1"),
+  };
+  EXPECT_EQ(lines, expected);
+}
+
+TEST_F(StatusTest, MassDataAndCombinedCentroids) {
+  // Beam (-1, 0, 0)-(1, 0, 0) of mass 12 and truss (0, 0, 0)-(0, 0, 6) of
+  // mass 6: M = 18 at (0, 0, 1). Node masses 6 (TX, TY) at (3, 0, 0) and
+  // RZ 2 at (0, 3, 0).
+  model_lines({});
+  node(1, -1, 0, 0);
+  node(2, 1, 0, 0);
+  node(3, 0, 0, 0);
+  node(4, 0, 0, 6);
+  node(5, 3, 0, 0);
+  node(6, 0, 3, 0);
+  give(element(15, 1, 1, 2), area_section(1, 2.0f), density_material(1, 3.0f));
+  give(element(10, 2, 3, 4), area_section(2, 0.5f), density_material(2, 2.0f));
+  masses(5, {6, 6, 0, 0, 0, 0});
+  masses(6, {0, 0, 0, 0, 0, 2});
+
+  const auto lines = file_body([] { PRISTA(2, 0, 60, "F", 4, 0, 0); });
+  ASSERT_EQ(lines.size(), 44u);
+  const std::vector<std::string> mass_lines(lines.begin() + 27, lines.end());
+  const std::vector<std::string> expected = {
+      "",
+      "CENTROID OF STRUCTURAL ELEMENTS",
+      values("                        X  Y  Z", "0.0000", "0.0000", "1.0000"),
+      "MASS MOMENT OF INERTIA OF STR.",
+      values("EL. ABOUT CENTROID      X  Y  Z", "54.0000", "58.0000", "4.0000"),
+      "MASS MOMENT OF INERTIA OF STR.",
+      values("EL. ABOUT ORIGIN        X  Y  Z", "72.0000", "76.0000", "4.0000"),
+      count_line("MASS OF STRUCTURAL ELEMENTS", "18.0000"),
+      count_line("NO. OF ELEMENTS CONTRIBUTING", "2"),
+      "",
+      values("SUM OF NODE MASSES   TX  TY  TZ", "6.0000", "6.0000", "0.0000"),
+      values("                     RX  RY  RZ", "0.0000", "0.0000", "2.0000"),
+      count_line("NO. OF NODES CONTRIBUTING", "2"),
+      "CENTROID OF STRUCTURAL ELEMENTS",
+      // TX and TY: (18 (0, 0, 1) + 6 (3, 0, 0)) / 24; TZ: the element
+      // centroid (no TZ node mass).
+      values("AND NODE MASS   TX      X  Y  Z", "0.7500", "0.0000", "0.7500"),
+      values("AND NODE MASS   TY      X  Y  Z", "0.7500", "0.0000", "0.7500"),
+      values("AND NODE MASS   TZ      X  Y  Z", "0.0000", "0.0000", "1.0000"),
+  };
+  EXPECT_EQ(mass_lines, expected);
+}
+
+TEST_F(StatusTest, NodeMassesWithoutElementsGiveTheirOwnCentroid) {
+  model_lines({});
+  node(1, 2, 4, 0);
+  node(2, 4, 0, 0);
+  masses(1, {1, 0, 0, 0, 0, 0});
+  masses(2, {3, 0, 0, 0, 0, 0});
+  const auto lines = file_body([] { PRISTA(2, 0, 60, "F", 4, 0, 0); });
+  ASSERT_EQ(lines.size(), 44u);
+  // (1 (2, 4, 0) + 3 (4, 0, 0)) / 4.
+  EXPECT_EQ(lines[41], values("AND NODE MASS   TX      X  Y  Z", "3.5000", "1.0000", "0.0000"));
+  EXPECT_EQ(lines[34], count_line("MASS OF STRUCTURAL ELEMENTS", "0.0000"));
+}
+
+TEST_F(StatusTest, WindowAsksForRoomBeforeTheOverview) {
+  // 26 lines do not fit on a window page of 22: the prompt comes first,
+  // and again after 22 lines.
+  model_lines({"CONTINUE", "CONTINUE"});
+  auto lines = to_window([] { PRISTA(1, 1, 24, "F", 4, 0, 0); });
+  ASSERT_EQ(lines.size(), 27u);
+  EXPECT_EQ(lines[1], std::string(Row().put(1, "MODEL FILE").put(35, "M.MOD")));
+  model_lines({"END"});
+  lines = to_window([] { PRISTA(1, 1, 24, "F", 4, 0, 0); });
+  EXPECT_TRUE(lines.empty());
+}
+
+}  // namespace
+}  // namespace blm

@@ -1,0 +1,127 @@
+// Shared lines and load walks of the summaries.
+#include "reports/summaries/summary_support.h"
+
+#include <algorithm>
+
+#include "modeldb/engine/engine.h"
+#include "modeldb/putget/putget.h"
+#include "runtime/util/fields.h"
+#include "runtime/util/padtext.h"
+
+namespace blm::summary {
+
+std::string labelled(std::string_view label, std::int32_t width) {
+  std::string line(static_cast<std::size_t>(width), ' ');
+  pad::put_at(line, 1, label);
+  return line;
+}
+
+void three_reals(std::string& line, std::string_view letter, std::int32_t decimals,
+                 const float* v, bool zeros) {
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (v[k] == 0.0f && !zeros) continue;
+    REAFLD(line, kSummaryField[k], kSummaryField[k] + kSummaryFieldWidth - 1, letter, decimals,
+           v[k]);
+  }
+}
+
+void load_real(std::string& line, std::size_t k, std::string_view letter, std::int32_t decimals,
+               float v, bool zeros) {
+  if (v == 0.0f && !zeros) return;
+  REAFLD(line, kLoadField[k], kLoadField[k] + kLoadFieldWidth - 1, letter, decimals, v);
+}
+
+void load_int(std::string& line, std::size_t k, std::int32_t v) {
+  INTFLD(line, kLoadField[k], kLoadField[k] + kLoadFieldWidth - 1, v);
+}
+
+std::string_view real_tag(std::int32_t form) {
+  constexpr std::array<std::string_view, 4> kTags = {"REAL  ", "REAL  ", "AMPL. ", "AMPL. "};
+  return form >= 0 && form <= 3 ? kTags[static_cast<std::size_t>(form)] : "      ";
+}
+
+std::string_view imaginary_tag(std::int32_t form) {
+  constexpr std::array<std::string_view, 4> kTags = {"      ", "IMAG. ", "PH-DEG", "PH-RAD"};
+  return form >= 0 && form <= 3 ? kTags[static_cast<std::size_t>(form)] : "      ";
+}
+
+void put_tag(std::string& line, std::string_view tag) { pad::put_at(line, 74, tag); }
+
+std::array<float, 3> inertia_about_origin(std::span<const float, 3> inertia,
+                                          std::span<const float, 3> c, float mass) {
+  return {inertia[0] + mass * (c[1] * c[1] + c[2] * c[2]),
+          inertia[1] + mass * (c[0] * c[0] + c[2] * c[2]),
+          inertia[2] + mass * (c[0] * c[0] + c[1] * c[1])};
+}
+
+std::int32_t load_case_count() {
+  std::int32_t n = 0;
+  CNTLOD(213, n);
+  return n;
+}
+
+std::int32_t load_case_at(std::int32_t k) {
+  std::int32_t lc = NONEPT();
+  GSQLCA(k, lc);
+  return lc;
+}
+
+std::int32_t load_case_number(std::int32_t lc) {
+  std::int32_t n = 0;
+  GLCADT(lc, 218, n);
+  return n;
+}
+
+bool load_case_selected(std::int32_t lc, std::int32_t flag, std::int32_t value) {
+  if (flag == 0) return true;
+  std::int32_t mark = 0;
+  GLCADT(lc, 217, mark);
+  return mark == value;
+}
+
+std::int32_t first_head(std::int32_t lc, std::int32_t list) {
+  std::int32_t head = NONEPT();
+  GLCAIP(lc, list, head);
+  return head;
+}
+
+std::int32_t next_head(std::int32_t head) {
+  std::int32_t next = NONEPT();
+  GLHDIP(head, 16, next);
+  return next;
+}
+
+std::int32_t head_owner(std::int32_t head) {
+  std::int32_t owner = NONEPT();
+  GLHDIP(head, 20, owner);
+  return owner;
+}
+
+std::int32_t first_load(std::int32_t head) {
+  std::int32_t load = NONEPT();
+  GIPLDF(head, load);
+  return load;
+}
+
+std::int32_t next_load(std::int32_t load) {
+  std::int32_t next = NONEPT();
+  GLODNX(load, next);
+  return next;
+}
+
+Load read_load(std::int32_t pointer) {
+  Load l;
+  l.pointer = pointer;
+  std::int32_t index[2] = {0, 0};
+  GLODIX(pointer, 2, index);
+  l.kind = index[0];
+  l.index = index[1];
+  // GLODAR copies at most the room given and returns the stored counts.
+  std::int32_t ni = static_cast<std::int32_t>(l.ints.size());
+  std::int32_t nr = static_cast<std::int32_t>(l.reals.size());
+  GLODAR(pointer, ni, l.ints.data(), nr, l.reals.data());
+  l.real_count = std::min(nr, static_cast<std::int32_t>(l.reals.size()));
+  return l;
+}
+
+}  // namespace blm::summary

@@ -1,0 +1,106 @@
+// What the summaries share: the label-and-three-values lines of the
+// overview, mass and sum tables, and the walk over the load cases, their
+// load heads and loads in the order every load printout takes them.
+//
+// Load data: a load case holds three lists of load heads (51 inertia, 52
+// node, 54 element); a head belongs to one owner (none for inertia loads)
+// and links to the next head of its list; each load has a kind, an index
+// number within its head, an INTEGER and a REAL array.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace blm::summary {
+
+// ---- lines --------------------------------------------------------------------
+
+// Width of the overview, mass and sum lines.
+inline constexpr std::int32_t kSummaryWidth = 78;
+
+// A line of WIDTH characters holding LABEL from column 1.
+std::string labelled(std::string_view label, std::int32_t width = kSummaryWidth);
+
+// The three value fields of the summary lines: columns 35-48, 50-63, 65-78.
+inline constexpr std::array<std::int32_t, 3> kSummaryField = {35, 50, 65};
+inline constexpr std::int32_t kSummaryFieldWidth = 14;
+
+// V[0..2] into the three summary fields; a 0 stays blank unless ZEROS.
+void three_reals(std::string& line, std::string_view letter, std::int32_t decimals,
+                 const float* v, bool zeros = true);
+
+// The three value fields of the load tables: columns 28-41, 43-56, 58-71.
+inline constexpr std::array<std::int32_t, 3> kLoadField = {28, 43, 58};
+inline constexpr std::int32_t kLoadFieldWidth = 14;
+
+// V into load-table field K (0..2); a 0 stays blank unless ZEROS.
+void load_real(std::string& line, std::size_t k, std::string_view letter, std::int32_t decimals,
+               float v, bool zeros);
+void load_int(std::string& line, std::size_t k, std::int32_t v);
+
+// Value-form tags of the load tables (columns 74-79) for value form FORM
+// (0 real, 1 real and imaginary, 2 and 3 amplitude and phase in degrees or
+// radians): the tag of the real part or amplitude, and of the imaginary
+// part or phase. Blank for a form outside 0 to 3.
+std::string_view real_tag(std::int32_t form);
+std::string_view imaginary_tag(std::int32_t form);
+void put_tag(std::string& line, std::string_view tag);
+
+// Moments of inertia about the global axes from those about the centroid
+// C of a mass MASS: Ix + M (cy^2 + cz^2) and so on.
+std::array<float, 3> inertia_about_origin(std::span<const float, 3> inertia,
+                                          std::span<const float, 3> c, float mass);
+
+// ---- load cases and loads ---------------------------------------------------------
+
+// Codes of the three load lists of a load case.
+inline constexpr std::int32_t kInertiaList = 51;
+inline constexpr std::int32_t kNodeList = 52;
+inline constexpr std::int32_t kElementList = 54;
+
+std::int32_t load_case_count();
+// The load case at sequence position K (1 to the count), null when none.
+std::int32_t load_case_at(std::int32_t k);
+std::int32_t load_case_number(std::int32_t lc);
+// True when FLAG is 0 or the load case's mark (attribute 217) equals VALUE.
+bool load_case_selected(std::int32_t lc, std::int32_t flag, std::int32_t value);
+
+std::int32_t first_head(std::int32_t lc, std::int32_t list);
+std::int32_t next_head(std::int32_t head);
+std::int32_t head_owner(std::int32_t head);
+
+// One load as the printouts read it. Arrays beyond what is stored read 0.
+struct Load {
+  std::int32_t pointer = -1;
+  std::int32_t kind = 0;
+  std::int32_t index = 0;
+  std::array<std::int32_t, 8> ints{};
+  std::array<float, 64> reals{};
+  std::int32_t real_count = 0;
+  std::int32_t& form() { return ints[0]; }
+  std::int32_t form() const { return ints[0]; }
+  std::int32_t subtype() const { return ints[1]; }
+};
+Load read_load(std::int32_t pointer);
+
+// Calls VISIT(load pointer) for each load of HEAD until it returns false;
+// false when it was stopped.
+template <class Visit>
+bool each_load(std::int32_t head, Visit visit);
+
+// ---- implementation of the template --------------------------------------------
+
+std::int32_t first_load(std::int32_t head);
+std::int32_t next_load(std::int32_t load);
+
+template <class Visit>
+bool each_load(std::int32_t head, Visit visit) {
+  for (std::int32_t load = first_load(head); load != -1; load = next_load(load))
+    if (!visit(load)) return false;
+  return true;
+}
+
+}  // namespace blm::summary

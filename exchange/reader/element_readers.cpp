@@ -132,23 +132,15 @@ void RGELM1(std::int32_t, std::span<float> data, std::int32_t count, std::int32_
     ok = 0;
     return;
   }
-  PELIDT(element, 211, addition);
+  // A new element's type addition is 0 already.
+  if (addition != 0) PELIDT(element, 211, addition);
 }
 
-void RGUNIV(std::int32_t, std::span<float> data, std::int32_t, std::int32_t& ok,
-            std::int32_t& status) {
+void RGUNIV(std::int32_t, std::span<float> data, std::int32_t, std::int32_t& ok, std::int32_t&) {
   ok = 1;
   const std::int32_t number = ivalue(data, 1);
   const std::array<float, 3> vector = {value(data, 2), value(data, 3), value(data, 4)};
-  std::int32_t record = NONEPT();
-  NEWSCA(number, NONEPT(), kUnitVectorKind, vector.data(), 3, record, status);
-  if (status != 0) {
-    MSGPUT("Error in RGUNIV");
-    MSGPUT("Unable to create data instance");
-    MSGUSE(2);
-    return;
-  }
-  reader::remember(reader::reader_cache().unit_vectors, number, record);
+  reader::remember(reader::reader_cache().unit_vectors, number, vector);
 }
 
 void DELSCK(std::int32_t kind) {

@@ -38,20 +38,45 @@ bool is_plate(std::int32_t type) {
 bool is_beam(std::int32_t type) { return type == 15 || type == 23; }
 bool has_no_axes(std::int32_t type) { return type == 10 || type == 16 || type == 17; }
 
-// The unit vector numbered NUMBER (the first made in this read), or null.
-std::int32_t unit_vector(std::int32_t number) {
+// The unit vector numbered NUMBER (the first of this read); a kind-0
+// attribute record of that number made otherwise counts too. False when
+// there is none.
+bool unit_vector(std::int32_t number, std::array<float, 3>& vector) {
   auto& cache = reader::reader_cache().unit_vectors;
-  if (const auto it = cache.find(number); it != cache.end()) return it->second;
+  if (const auto it = cache.find(number); it != cache.end()) {
+    vector = it->second;
+    return true;
+  }
   for (std::int32_t record = GPTNXT(kTypeSca, 1); record != NONEPT();
        record = GPTNXT(kTypeSca, record)) {
     std::int32_t object = 0, name = NONEPT(), description = NONEPT(), kind = 0, n = 0;
-    GETSCA(record, object, name, description, kind, {}, n);
+    GETSCA(record, object, name, description, kind, vector, n);
     if (kind == kUnitVectorKind && object == number) {
-      reader::remember(cache, number, record);
-      return record;
+      reader::remember(cache, number, vector);
+      return true;
     }
   }
-  return NONEPT();
+  return false;
+}
+
+// The property of element reference CODE (7 material, 8 section, 138
+// general sandwich, 10 fixation, 9 eccentricity, 3 transformation) numbered
+// NUMBER, or null.
+std::int32_t property(std::int32_t code, std::int32_t number) {
+  auto& cache = reader::reader_cache().properties;
+  if (const auto it = cache.find({code, number}); it != cache.end()) return it->second;
+  std::int32_t pointer = NONEPT();
+  switch (code) {
+    case 7: GIPMAT(number, pointer); break;
+    case 8: GIPSCT(number, pointer); break;
+    case 138: GIPGSW(number, pointer); break;
+    case 10: GIPHNG(number, pointer); break;
+    case 9: GIPECC(number, pointer); break;
+    case 3: GIPTRN(number, pointer); break;
+    default: MSGSYS("RGELR1");
+  }
+  if (pointer != NONEPT()) reader::remember(cache, std::pair{code, number}, pointer);
+  return pointer;
 }
 
 // One "GELREF1" record being handled.
@@ -71,7 +96,6 @@ class References {
   bool fixations(std::int32_t selector);
   bool eccentricities(std::int32_t selector);
   bool axes(std::int32_t selector);
-  void store_unit_vector(std::int32_t record, std::int32_t k);
   void gunivec_missing();
   // The next list value; false (the record is refused) when the record ends
   // first or its rest cannot be read.
@@ -98,21 +122,19 @@ class References {
 void References::material() {
   const std::int32_t m = ivalue(data_, 2);
   if (m == 0) return;
-  std::int32_t pointer = NONEPT();
-  GIPMAT(m, pointer);
+  const std::int32_t pointer = property(7, m);
   if (pointer == NONEPT()) return refuse("MATERIAL", m, 1);
   PELIP(element_, 0, 7, pointer);
 }
 
 bool References::sections(std::int32_t selector) {
   if (selector > 0) {
-    std::int32_t pointer = NONEPT();
     if (is_plate(type_)) {
-      GIPGSW(selector, pointer);
+      const std::int32_t pointer = property(138, selector);
       if (pointer == NONEPT()) refuse("PLATE", selector, 1);
       else PELIP(element_, 0, 138, pointer);
     } else {
-      GIPSCT(selector, pointer);
+      const std::int32_t pointer = property(8, selector);
       if (pointer == NONEPT()) refuse("SECTION", selector, 1);
       else if (nodes_ >= 1) PELIP(element_, 1, 8, pointer);
     }
@@ -122,8 +144,7 @@ bool References::sections(std::int32_t selector) {
   for (std::int32_t k = 1; k <= nodes_; ++k) {
     std::int32_t v = 0;
     if (!next(v)) return false;
-    std::int32_t pointer = NONEPT();
-    GIPSCT(v, pointer);
+    const std::int32_t pointer = property(8, v);
     if (pointer == NONEPT()) refuse("SECTION", v, 1);
     else PELIP(element_, k, 8, pointer);
   }
@@ -132,8 +153,7 @@ bool References::sections(std::int32_t selector) {
 
 bool References::fixations(std::int32_t selector) {
   if (selector > 0) {
-    std::int32_t pointer = NONEPT();
-    GIPHNG(selector, pointer);
+    const std::int32_t pointer = property(10, selector);
     if (pointer == NONEPT()) refuse("FIXATION", selector, 1);
     else if (nodes_ >= 1) PELIP(element_, 1, 10, pointer);
     return true;
@@ -145,7 +165,7 @@ bool References::fixations(std::int32_t selector) {
     if (v < 0) continue;
     std::int32_t pointer = NONEPT();
     if (v > 0) {
-      GIPHNG(v, pointer);
+      pointer = property(10, v);
       if (pointer == NONEPT()) {
         refuse("FIXATION", v, 2);
         continue;
@@ -173,8 +193,7 @@ bool References::fixations(std::int32_t selector) {
 
 bool References::eccentricities(std::int32_t selector) {
   if (selector > 0) {
-    std::int32_t pointer = NONEPT();
-    GIPECC(selector, pointer);
+    const std::int32_t pointer = property(9, selector);
     if (pointer == NONEPT()) refuse("ECCENTRICITY", selector, 1);
     else
       for (std::int32_t k = 1; k <= nodes_; ++k) PELIP(element_, k, 9, pointer);
@@ -187,7 +206,7 @@ bool References::eccentricities(std::int32_t selector) {
     if (v < 0) continue;
     std::int32_t pointer = NONEPT();
     if (v > 0) {
-      GIPECC(v, pointer);
+      pointer = property(9, v);
       if (pointer == NONEPT()) {
         refuse("ECCENTRICITY", v, 1);
         continue;
@@ -210,12 +229,7 @@ bool References::eccentricities(std::int32_t selector) {
   return true;
 }
 
-void References::store_unit_vector(std::int32_t record, std::int32_t k) {
-  std::int32_t object = 0, name = NONEPT(), description = NONEPT(), kind = 0, n = 0;
-  std::array<float, 3> vector{};
-  GETSCA(record, object, name, description, kind, vector, n);
-  PELZVC(element_, k, vector);
-}
+
 
 void References::gunivec_missing() {
   MSGPUT("Warning: GUNIVEC missing, IELNO = $$$$$$");
@@ -226,18 +240,17 @@ void References::gunivec_missing() {
 bool References::axes(std::int32_t selector) {
   if (selector > 0) {
     if (is_beam(type_)) {
-      const std::int32_t record = unit_vector(selector);
-      if (record == NONEPT()) {
+      std::array<float, 3> vector{};
+      if (!unit_vector(selector, vector)) {
         gunivec_missing();
         return true;
       }
-      for (std::int32_t k = 1; k <= nodes_; ++k) store_unit_vector(record, k);
+      for (std::int32_t k = 1; k <= nodes_; ++k) PELZVC(element_, k, vector);
     } else if (has_no_axes(type_)) {
       reader::report(-49, -1);
       ok_ = 0;
     } else {
-      std::int32_t pointer = NONEPT();
-      GIPTRN(selector, pointer);
+      const std::int32_t pointer = property(3, selector);
       if (pointer == NONEPT()) refuse("TRANSFORMATION", selector, 1);
       else PELIP(element_, 0, 3, pointer);
     }
@@ -257,12 +270,12 @@ bool References::axes(std::int32_t selector) {
   for (std::int32_t k = 1; k <= nodes_; ++k) {
     std::int32_t v = 0;
     if (!next(v)) return false;
-    const std::int32_t record = unit_vector(v);
-    if (record == NONEPT()) {
+    std::array<float, 3> vector{};
+    if (!unit_vector(v, vector)) {
       gunivec_missing();
       return true;
     }
-    store_unit_vector(record, k);
+    PELZVC(element_, k, vector);
   }
   return true;
 }

@@ -3,11 +3,13 @@
 // program's command line, and the program runs until ENDRUN ends it.
 #include "control/main/program_seam.h"
 #include "control/main/startup.h"
+#include "drawing/install.h"
 #include "exchange/install.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/kernel/entry.h"
 #include "jacket/install.h"
 #include "modelling/install.h"
+#include "picture/install.h"
 #include "reports/install.h"
 
 int main(int argc, char** argv) {
@@ -15,6 +17,8 @@ int main(int argc, char** argv) {
   blm::install_jacket();
   blm::install_exchange();
   blm::install_reports();
+  blm::install_picture();
+  blm::install_drawing();
   blm::ProgramSeam graphics;
   graphics.GRAX = blm::GRAX;
   graphics.graxdum_ident = blm::GRXDUM;

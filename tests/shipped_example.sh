@@ -25,6 +25,12 @@ for word in SET PROPERTY GENERATE ASSIGN DEFINE BOUNDARY LOAD; do
     fail "not every $word command journalled"
 done
 
+# It ends by writing the interface file and the templates.
+for f in T1.FEM MOSKET.INP FENTAR.INP ENDCUT.INP; do [ -s "$f" ] || fail "no $f"; done
+[ "$(cut -c1-8 T1.FEM | head -1)" = "IDENT   " ] || fail "T1.FEM does not begin with IDENT"
+[ "$(cut -c1-8 T1.FEM | tail -1)" = "IEND    " ] || fail "T1.FEM does not end with IEND"
+has $log "BANDWIDTH WAS REDUCED FROM" || fail "nodes not renumbered"
+
 # The log replayed into a new model gives the same model file.
 cp EXAMPLE.JNL REPLAY.JNL
 run again.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=AGAIN /COMMAND-FILE=REPLAY

@@ -16,6 +16,8 @@ command -v clang++ >/dev/null || need+=(clang)
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-14-dev)
 # The PostScript tests have ghostscript check and render what the driver wrote.
 command -v gs >/dev/null || need+=(ghostscript)
+# The write benchmark compares the node orderings with the graph library's.
+[ -f /usr/include/boost/graph/king_ordering.hpp ] || need+=(libboost-graph-dev)
 if [ ${#need[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"

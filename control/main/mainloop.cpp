@@ -152,6 +152,12 @@ void reset_display_state() {
   d.saved_eye_set = 0;
 }
 
+// Set when a file the run was asked for could not be written.
+bool& failed_output() {
+  static bool failed = false;
+  return failed;
+}
+
 bool pick_interface() {
   std::string value(14, ' ');
   std::int32_t status = 0;
@@ -277,17 +283,11 @@ void RDWCBK() {
   if (program_seam().REDISP != nullptr) program_seam().REDISP(1);
 }
 
-namespace {
-bool g_command_failed = false;
-}  // namespace
-
-void note_command_failure() { g_command_failed = true; }
-
-bool command_failed() { return g_command_failed; }
+void note_failed_output() { failed_output() = true; }
 
 std::int32_t BLMMAI() {
-  g_command_failed = false;
   const ProgramSeam& seam = program_seam();
+  failed_output() = false;
   std::string tag(10, ' '), description(100, ' '), version(10, ' '), field4(10, ' '),
       field5(100, ' '), date(11, ' ');
   BLMIDN(tag, description, version, field4, field5, date);
@@ -321,8 +321,9 @@ std::int32_t BLMMAI() {
   if (model_file_open()) {
     SAVCTL();
     seam.RELDEV(0);
-    code = last_save_status() == 0 && !g_command_failed ? 0 : 1;
+    code = last_save_status() == 0 ? 0 : 1;
   }
+  if (code == 0 && failed_output()) code = 1;
   // The model is saved; the code tells a script that not all of the
   // command-input file was run.
   if (code == 0 && command_file_cut_short()) code = kExitCommandFileCutShort;

@@ -116,7 +116,7 @@ void READCM(std::int32_t& status) {
   if (status != 0) {
     back_to(before);
     refill_set_list();
-    note_command_failure();
+    note_failed_output();
     return;
   }
 
@@ -137,7 +137,7 @@ void READCM(std::int32_t& status) {
   if (abort != 0 || complete == 0) {
     discard_model();
     back_to(before);
-    note_command_failure();
+    note_failed_output();
   }
   refill_set_list();
 }

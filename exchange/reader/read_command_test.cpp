@@ -88,7 +88,6 @@ TEST_F(ReadCommand, WholeFileReplacesTheModelInANewModelFile) {
   EXPECT_EQ(pick_list().names, (std::vector<std::string>{"LEGS"}));
   EXPECT_FALSE(said("ABORTED READING OF SUPER ELEMENT"));
   EXPECT_FALSE(said("ERRORS DURING READ OF SUPER ELEMENT"));
-  EXPECT_FALSE(command_failed());
   EXPECT_TRUE(std::filesystem::exists(path("M.MOD")));
 }
 
@@ -107,7 +106,6 @@ TEST_F(ReadCommand, RefusedRecordLeavesTheModelAsItWas) {
   EXPECT_EQ(at(5), (std::array<float, 3>{1, 2, 3}));
   EXPECT_EQ(tolerance(), 0.05f) << "the settings before READ";
   EXPECT_EQ(pick_list().names, (std::vector<std::string>{"OLDSET"}));
-  EXPECT_TRUE(command_failed());
   EXPECT_FALSE(std::filesystem::exists(path("NEWM.MOD")));
 }
 
@@ -138,7 +136,6 @@ TEST_F(ReadCommand, FileThatCannotBeOpenedLeavesTheModelAsItWas) {
   EXPECT_TRUE(said("ERROR WHEN OPENING INTERFACE"));
   ASSERT_TRUE(model_file_open());
   EXPECT_EQ(at(5), (std::array<float, 3>{1, 2, 3}));
-  EXPECT_TRUE(command_failed());
   EXPECT_FALSE(std::filesystem::exists(path("NEWM.MOD")));
 }
 

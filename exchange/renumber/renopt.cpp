@@ -2,14 +2,18 @@
 // from the elements, bandwidth and profile of the present numbering, the
 // reordering, and the new internal node numbers when they are better.
 //
-// Everything lives in the caller's work array (positions from 0, N nodes,
-// D the slot size):
+// Everything lives in the caller's work array (positions from 0, N nodes):
 //   [0, N)          the new numbering once it is accepted
 //   [N, 2N)         degree of each node
 //   [2N, 3N + 1)    start of each node's list (1-based in the list area)
 //   [3N + 1, 4N + 1) the reordering's numbering (the identity going in)
-//   [4N + 1, ...)   the neighbour lists: a slot of D entries per node, maybe
-//                   compacted; behind them the reordering's work space.
+//   [4N + 1, ...)   the neighbour lists: a slot per node, maybe compacted;
+//                   behind them the reordering's work space.
+// A node's slot holds as many entries as the elements at the node could
+// bring it (the other nodes of each of its elements, at most N - 1), so a
+// slot never overflows and the lists take no more room than the elements'
+// node pairs: 4N + 2 + the sum over the elements of k (k - 1) for k nodes,
+// plus 6N + 3 for the reordering, always suffices (RENLEN).
 // Internal node numbers are 1..N in node-chain order from the graph
 // building on, so "before" always measures the chain order.
 #include <algorithm>
@@ -40,7 +44,6 @@ i32 clamp32(i64 v) {
 // The graph in the work array.
 struct Graph {
   i32 n = 0;
-  i32 slot = 0;         // D
   i32* degree = nullptr;
   i32* start = nullptr;  // N + 1 entries
   i32* lists = nullptr;  // list position p (from 1) at lists[p - 1]
@@ -56,7 +59,7 @@ i32 RENADJ(Graph& g, i32 a, i32 b) {
   const i32 d = g.degree[a - 1];
   for (i32 k = 0; k < d; ++k)
     if (list[k] == b) return 0;
-  if (d >= g.slot) return -2;
+  if (d >= g.start[a] - g.start[a - 1]) return -2;
   list[d] = b;
   ++g.degree[a - 1];
   return 0;
@@ -87,16 +90,32 @@ i32 element_nodes(i32 element, std::array<i32, kElementNodes>& pointers, i32* nu
   return count;
 }
 
-// Adjacency of the current super element: chain-order internal numbers,
-// then every pair of distinct nodes of each element. 0, -2 or -6.
-i32 RENGRF(Graph& g, i32& edges, i32& max_degree) {
-  std::fill(g.lists, g.lists + static_cast<i64>(g.n) * g.slot, 0);
-  for (i32 i = 0; i < g.n; ++i) {
-    g.degree[i] = 0;
-    g.start[i] = 1 + i * g.slot;
+// Calls EACH (number list, count) with the internal numbers of every
+// element's nodes (0 for a missing node), making the super element current
+// again after each; false after a database failure.
+template <class Each>
+bool for_each_element(i32 type, i32 index, Each each) {
+  i32 elements = 0, status = 0;
+  NUMEL(elements);
+  std::array<i32, kElementNodes> pointers{};
+  std::array<i32, 128> numbers{};  // more nodes than any element type has
+  for (i32 i = 1; i <= elements; ++i) {
+    i32 element = NONEPT();
+    GSQEL(i, element);
+    if (element != NONEPT()) {
+      const i32 m = element_nodes(element, pointers, numbers.data(), numbers.size());
+      if (!each(numbers.data(), m)) return false;
+    }
+    CURSEL(type, index, status);
+    if (status != 0) return false;
   }
-  g.start[g.n] = 1 + g.n * g.slot;
+  return true;
+}
 
+// Adjacency of the current super element: chain-order internal numbers,
+// slots sized from the elements, then every pair of distinct nodes of each
+// element. 0, -1 (the slots do not fit ROOM words), -2 or -6.
+i32 RENGRF(Graph& g, i32& edges, i32& max_degree) {
   i32 type = 0, index = 0, status = 0;
   WHCSEL(type, index, status);
   if (status != 0 || type == -1) return -6;
@@ -109,28 +128,43 @@ i32 RENGRF(Graph& g, i32& edges, i32& max_degree) {
   }
   if (count != g.n) return -6;
 
-  i32 elements = 0;
-  NUMEL(elements);
-  std::array<i32, kElementNodes> pointers{};
-  std::array<i32, 128> numbers{};  // more nodes than any element type has
-  for (i32 i = 1; i <= elements; ++i) {
-    i32 element = NONEPT();
-    GSQEL(i, element);
-    if (element != NONEPT()) {
-      const i32 m = element_nodes(element, pointers, numbers.data(), numbers.size());
-      for (i32 p = 0; p < m; ++p) {
-        const i32 a = numbers[p];
-        if (a < 1 || a > g.n) continue;
-        for (i32 q = 0; q < m; ++q) {
-          const i32 b = numbers[q];
-          if (b == a || b < 1 || b > g.n) continue;
-          if (RENADJ(g, a, b) != 0) return -2;
-        }
+  // Slot sizes: the pairs each node can be the first of, at most N - 1.
+  std::fill(g.degree, g.degree + g.n, 0);
+  const auto valid = [&g](i32 a) { return a >= 1 && a <= g.n; };
+  const bool counted = for_each_element(type, index, [&](const i32* numbers, i32 m) {
+    for (i32 p = 0; p < m; ++p) {
+      const i32 a = numbers[p];
+      if (!valid(a)) continue;
+      for (i32 q = 0; q < m; ++q)
+        if (numbers[q] != a && valid(numbers[q]) && g.degree[a - 1] < g.n - 1) ++g.degree[a - 1];
+    }
+    return true;
+  });
+  if (!counted) return -6;
+  i64 at = 1;
+  for (i32 i = 0; i < g.n; ++i) {
+    g.start[i] = clamp32(at);
+    at += g.degree[i];
+    g.degree[i] = 0;
+  }
+  if (at - 1 > g.room) return -1;
+  g.start[g.n] = static_cast<i32>(at);
+
+  i32 full = 0;
+  const bool built = for_each_element(type, index, [&](const i32* numbers, i32 m) {
+    for (i32 p = 0; p < m; ++p) {
+      const i32 a = numbers[p];
+      if (!valid(a)) continue;
+      for (i32 q = 0; q < m; ++q) {
+        const i32 b = numbers[q];
+        if (b == a || !valid(b)) continue;
+        if ((full = RENADJ(g, a, b)) != 0) return false;
       }
     }
-    CURSEL(type, index, status);
-    if (status != 0) return -6;
-  }
+    return true;
+  });
+  if (full != 0) return full;
+  if (!built) return -6;
   i64 sum = 0;
   max_degree = 0;
   for (i32 i = 0; i < g.n; ++i) {
@@ -194,6 +228,24 @@ void report_change(std::string_view what, i32 before, i32 after) {
 
 }  // namespace
 
+std::int64_t renumber_work_length() {
+  i32 n = 0, entries = 0;
+  NUMNOD(n, entries);
+  const i64 nodes = std::max(n, 0);
+  i32 elements = 0;
+  NUMEL(elements);
+  i64 pairs = 0;
+  for (i32 i = 1; i <= elements; ++i) {
+    i32 element = NONEPT(), k = 0;
+    GSQEL(i, element);
+    if (element == NONEPT()) continue;
+    GELIDT(element, 209, k);
+    if (k > 1) pairs += static_cast<i64>(k) * (k - 1);
+  }
+  pairs = std::min(pairs, nodes * std::max<i64>(nodes - 1, 0));
+  return 4 * nodes + 2 + pairs + 6 * nodes + 3;
+}
+
 void RENOPT(std::int32_t criterion, std::int32_t nres, std::span<std::int32_t> result,
             std::int32_t print, std::int32_t length, std::span<std::int32_t> work,
             std::int32_t& band_before, std::int32_t& band_after, std::int32_t& profile_before,
@@ -207,15 +259,10 @@ void RENOPT(std::int32_t criterion, std::int32_t nres, std::span<std::int32_t> r
   const bool profile = criterion == 1;
 
   i32 edges = 0, max_degree = 0, fill = 0, used = 0, error = 0, space = 0, accepted = 0;
-  // Slots of at least two entries, never more than N - 1 (a single node
-  // needs none).
-  const i64 slot_room = (l - (4 * static_cast<i64>(n) + 2) + 1) / n;
-  if (slot_room < 2 && n > 1) status = -1;
-
   Graph g;
+  if (l < 4 * static_cast<i64>(n) + 1) status = -1;
   if (status == 0) {
     g.n = n;
-    g.slot = static_cast<i32>(std::min<i64>(n - 1, std::max<i64>(slot_room, 0)));
     g.degree = work.data() + n;
     g.start = work.data() + 2 * static_cast<i64>(n);
     g.lists = work.data() + 4 * static_cast<i64>(n) + 1;
@@ -230,8 +277,9 @@ void RENOPT(std::int32_t criterion, std::int32_t nres, std::span<std::int32_t> r
     fill = clamp32(100 * (static_cast<i64>(edges) + n) / n2);
     if (fill > kFillLimit) status = -7;
   }
-  i64 free_begin = 0;
+  i64 free_begin = 0, slots = 0;
   if (status == 0) {
+    slots = static_cast<i64>(g.start[n]) - 1;
     free_begin = g.end();
     if (g.room - free_begin < 6 * static_cast<i64>(n) + 3) {
       RENCMP(g);
@@ -258,7 +306,9 @@ void RENOPT(std::int32_t criterion, std::int32_t nres, std::span<std::int32_t> r
            profile ? 1 : 0, free_length, std::span<i32>(numbering, n), space_area, band, prof,
            error, space);
     if (error != 0) status = error < 100 ? -5 : -4;
-    used = clamp32(static_cast<i64>(n) * max_degree + 4 * static_cast<i64>(n) + 2 + space - 1);
+    // The fixed part, then the slots or the lists and the reordering's
+    // words behind them, whichever reached further.
+    used = clamp32(4 * static_cast<i64>(n) + 1 + std::max(slots, free_begin + std::max(space, 0)));
     const bool better = profile ? prof < profile_before : band < band_before;
     if (status == 0 && better) {
       accepted = 1;

@@ -68,7 +68,9 @@ TEST_F(RenoptTest, PathOutOfOrderIsRenumberedAlongThePath) {
   // 100 (8 + 5) / 25 = 52.
   EXPECT_EQ(r.result[0], 5);
   EXPECT_EQ(r.result[1], 2);
-  EXPECT_EQ(r.result[2], 5 * 2 + 4 * 5 + 2 + r.result[4] - 1);
+  // Used: 4N + 1 fixed words, the 8 list words of the four beams and the
+  // reordering's words behind them.
+  EXPECT_EQ(r.result[2], 4 * 5 + 1 + 8 + r.result[4]);
   EXPECT_EQ(r.result[3], 0);
   EXPECT_GE(r.result[4], 2 * 5);
   EXPECT_EQ(r.result[8], 0);
@@ -155,10 +157,11 @@ TEST_F(RenoptTest, ProfileCriterionTakesAShorterProfileOfAWiderBand) {
 }
 
 // The model above (N = 6, node 3 with four neighbours) with less work
-// space. Slots: (L - 25) / 6 words per node. 36: below two; 48: three, too
-// few for node 3; 49: four, but after compaction 9 words are left, fewer
-// than 3N; 61: 18 words left, too few for the reordering behind the loose
-// node (a third of 17 is below 6).
+// space. Before the lists 4N + 1 = 25 words; the slots take the 12 node
+// pairs of the six beams. 20: not even room for the fixed part, the nodes
+// keep their numbers; 36: one word short for the slots; 54: 17 words left
+// behind the lists, fewer than 3N; 55: 18 words left, too few for the
+// reordering behind the loose node (a third of 17 is below 6).
 TEST_F(RenoptTest, ShortWorkSpaceFailsAndSaysHowShort) {
   struct Case {
     std::int32_t length, status;
@@ -167,13 +170,13 @@ TEST_F(RenoptTest, ShortWorkSpaceFailsAndSaysHowShort) {
     bool renumbered;  // to node-chain order
   };
   const Case cases[] = {
-      {36, -1, "  INSUFFICIENT WORK SPACE       36 INTEGER WORDS",
+      {20, -1, "  INSUFFICIENT WORK SPACE       20 INTEGER WORDS",
        "     0 MAXDEG  GPSKCA:    0 ERROR        0 SPACE", false},
-      {48, -2, "  INSUFFICIENT WORK SPACE       48 INTEGER WORDS",
+      {36, -1, "  INSUFFICIENT WORK SPACE       36 INTEGER WORDS",
        "     0 MAXDEG  GPSKCA:    0 ERROR        0 SPACE", true},
-      {49, -3, "  INSUFFICIENT WORK SPACE       49 INTEGER WORDS",
+      {54, -3, "  INSUFFICIENT WORK SPACE       54 INTEGER WORDS",
        "     4 MAXDEG  GPSKCA:    0 ERROR        0 SPACE", true},
-      {61, -4, "  INSUFFICIENT WORK SPACE       61 INTEGER WORDS",
+      {55, -4, "  INSUFFICIENT WORK SPACE       55 INTEGER WORDS",
        "     4 MAXDEG  GPSKCA:  101 ERROR        1 SPACE", true},
   };
   for (const Case& c : cases) {
@@ -190,6 +193,68 @@ TEST_F(RenoptTest, ShortWorkSpaceFailsAndSaysHowShort) {
     const std::vector<std::int32_t> chain_order = {1, 2, 3, 4, 5, 6};
     EXPECT_EQ(internal_numbers(6), c.renumbered ? chain_order : optimised);
   }
+}
+
+// The work length for any model: the six beams above need 4N + 2 = 26,
+// 12 list words (two per beam) and 6N + 3 = 39 for the reordering.
+TEST_F(RenoptTest, WorkLengthFollowsTheNodePairsOfTheElements) {
+  model(6, {{3, 5}, {1, 3}, {1, 2}, {3, 2}, {2, 4}, {4, 3}});
+  EXPECT_EQ(renumber_work_length(), 26 + 12 + 39);
+  const Outcome r = optimise(1, static_cast<std::int32_t>(renumber_work_length()));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.profile_after, 6);
+}
+
+// A hub node with 600 beams to nodes numbered away from it: slots as wide
+// as the hub's list for every node would need 601 x 600 words; sized from
+// the beams the lists take 1,200 and the whole work 4N + 2 + 1,200 + 6N + 3.
+TEST_F(RenoptTest, HubNodeIsRenumberedInLinearWorkSpace) {
+  Beams beams;
+  for (int leaf = 2; leaf <= 601; ++leaf) beams.push_back({leaf, 1});
+  model(601, beams);
+  const std::int64_t length = renumber_work_length();
+  EXPECT_EQ(length, 4 * 601 + 2 + 1200 + 6 * 601 + 3);
+  const Outcome r = optimise(0, static_cast<std::int32_t>(length));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.result[1], 600);
+  // Node 1 first: every leaf is 1..600 positions after it, bandwidth 600.
+  // Any numbering of a star has the hub 300 away from some leaf at best.
+  EXPECT_EQ(r.band_before, 600);
+  EXPECT_LE(r.band_after, r.band_before);
+}
+
+// A square grid of 200 x 200 = 40,000 nodes made the even rows first, then
+// the odd ones, so that neighbours in a column lie some 100 rows apart in
+// the chain: the work space sized for it holds the graph, the numbering is
+// stored, and the bandwidth comes down to the width of a row (every node
+// of a row-by-row numbering reaches back 200 to its neighbour below).
+TEST_F(RenoptTest, GridOf40000NodesIsRenumbered) {
+  constexpr int kSide = 200;
+  begin({});
+  std::vector<int> rows;
+  for (int j = 0; j < kSide; j += 2) rows.push_back(j);
+  for (int j = 1; j < kSide; j += 2) rows.push_back(j);
+  for (int j : rows)
+    for (int i = 0; i < kSide; ++i)
+      node(1 + i + kSide * j, static_cast<float>(i), static_cast<float>(j), 0.0f);
+  int number = 0;
+  for (int j = 0; j < kSide; ++j)
+    for (int i = 0; i < kSide; ++i) {
+      const int a = 1 + i + kSide * j;
+      if (i + 1 < kSide) element(15, ++number, node_of(a), node_of(a + 1));
+      if (j + 1 < kSide) element(15, ++number, node_of(a), node_of(a + kSide));
+    }
+  const std::int64_t length = renumber_work_length();
+  // 4N + 2, two list entries per beam, 6N + 3.
+  EXPECT_EQ(length, 4 * 40000 + 2 + 2 * 2 * kSide * (kSide - 1) + 6 * 40000 + 3);
+  const Outcome r = optimise(0, static_cast<std::int32_t>(length));
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.result[0], 40000);
+  EXPECT_EQ(r.result[10], 1);
+  // Even row j is chain block j / 2, row j + 1 block 100 + j / 2: 100 rows
+  // of 200 between a node and its neighbour.
+  EXPECT_EQ(r.band_before, 100 * kSide);
+  EXPECT_EQ(r.band_after, kSide);
 }
 
 TEST_F(RenoptTest, ModelWithoutNodesIsLeftAlone) {

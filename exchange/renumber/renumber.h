@@ -20,17 +20,23 @@ namespace blm {
 // 2 largest degree, 3 work words used, 4 the reordering's error, 5 its space
 // figure, 9 zero, 11 accepted reorderings (0 or 1), 13 the fill factor; the
 // other words are left alone. PRINT non-zero reports the outcome through the
-// message buffer. WORK: LENGTH integer words (WRITE passes 200,000). The
-// nodes get the chain-order numbers 1..N first; a reordering is stored only
-// when it is better under the criterion. STATUS: 0 success (also when no
-// better numbering was found), -1 work space too small for slots of two,
-// -2 a node has more neighbours than its slot holds, -3 work space too small
-// after compaction, -4 reordering short of space, -5 reordering input error,
-// -6 model database failure, -7 fill factor above 100 percent.
+// message buffer. WORK: LENGTH integer words (renumber_work_length() is
+// always enough). The nodes get the chain-order numbers 1..N first; a
+// reordering is stored only when it is better under the criterion. STATUS:
+// 0 success (also when no better numbering was found), -1 work space too
+// small for the neighbour lists, -2 a node has more neighbours than its slot
+// holds, -3 work space too small after compaction, -4 reordering short of
+// space, -5 reordering input error, -6 model database failure, -7 fill
+// factor above 100 percent.
 void RENOPT(std::int32_t criterion, std::int32_t nres, std::span<std::int32_t> result,
             std::int32_t print, std::int32_t length, std::span<std::int32_t> work,
             std::int32_t& band_before, std::int32_t& band_after, std::int32_t& profile_before,
             std::int32_t& profile_after, std::int32_t& status);
+
+// The work words RENOPT needs for the current super element, whatever its
+// size: 4N + 2, one list entry for each ordered pair of nodes of every
+// element (at most N (N - 1)), and 6N + 3 for the reordering.
+std::int64_t renumber_work_length();
 
 // Reorders the N-node graph given by DEGREE, RSTART (1-based start of each
 // node's neighbours in CONNEC) and CONNEC (1-based node numbers, each edge in

@@ -71,30 +71,39 @@ std::int32_t internal_number(std::int32_t node) {
   return n;
 }
 
-// Tag digit 1 of every node to 0; it marks the nodes some element uses.
-void clear_node_marks() {
-  std::int32_t node = NONEPT();
-  for (GNDFST(node); node != NONEPT(); GNDNXT(node, node)) PNODTG(node, 1, 0);
-}
-
-// The unconnected-node check after all elements were written.
-void report_unconnected(std::int32_t& unconnected) {
-  CappedReport report(-14, -15);
-  std::int32_t nodes = 0, entries = 0;
-  NUMNOD(nodes, entries);
-  for (std::int32_t i = 1; i <= nodes; ++i) {
-    std::int32_t node = NONEPT(), mark = 0;
-    GSQNOD(i, node);
-    if (node == NONEPT()) continue;
-    GNODTG(node, 1, mark);
-    if (mark != 0) continue;
-    std::array<std::int32_t, 3> key{};
-    GNODKY(node, key);
-    report.add(key[2]);
+// The nodes some element uses, by internal number (1..N). Kept here rather
+// than in the nodes' tags, which belong to the user's selection.
+class ConnectedNodes {
+ public:
+  ConnectedNodes() {
+    std::int32_t nodes = 0, entries = 0;
+    NUMNOD(nodes, entries);
+    used_.assign(static_cast<std::size_t>(std::max(nodes, 0)) + 1, false);
   }
-  report.finish();
-  if (report.count() > 0) unconnected = 1;
-}
+  void mark(std::int32_t internal) {
+    if (internal >= 1 && static_cast<std::size_t>(internal) < used_.size())
+      used_[static_cast<std::size_t>(internal)] = true;
+  }
+  // The check after all elements were written: the first five unused
+  // nodes by number, then their count; UNCONNECTED set when there are any.
+  void report(std::int32_t& unconnected) const {
+    CappedReport report(-14, -15);
+    for (std::size_t i = 1; i < used_.size(); ++i) {
+      if (used_[i]) continue;
+      std::int32_t node = NONEPT();
+      GSQNOD(static_cast<std::int32_t>(i), node);
+      if (node == NONEPT()) continue;
+      std::array<std::int32_t, 3> key{};
+      GNODKY(node, key);
+      report.add(key[2]);
+    }
+    report.finish();
+    if (report.count() > 0) unconnected = 1;
+  }
+
+ private:
+  std::vector<bool> used_;
+};
 
 }  // namespace
 
@@ -164,7 +173,7 @@ void WGELM1(std::span<float> values, std::int32_t length, std::int32_t option,
   (void)length;
   count = 0;
   std::int32_t cards = 0;
-  clear_node_marks();
+  ConnectedNodes connected;
   std::int32_t elements = 0;
   NUMEL(elements);
   bool supers = false;
@@ -208,8 +217,9 @@ void WGELM1(std::span<float> values, std::int32_t length, std::int32_t option,
       values[3] = as_real(addition);
       std::int32_t at = 4;
       for (std::int32_t node : pointers) {
-        values[static_cast<std::size_t>(at++)] = node != NONEPT() ? as_real(internal_number(node)) : 0.0f;
-        if (node != NONEPT()) PNODTG(node, 1, 1);
+        const std::int32_t internal = node != NONEPT() ? internal_number(node) : 0;
+        values[static_cast<std::size_t>(at++)] = as_real(internal);
+        connected.mark(internal);
       }
       if (!write_record("GELMNT1", values, at, {}, unit, form, cards, status)) return;
       ++count;
@@ -217,7 +227,7 @@ void WGELM1(std::span<float> values, std::int32_t length, std::int32_t option,
     }
   }
   no_plane.finish();
-  if (!supers) report_unconnected(unconnected);
+  if (!supers) connected.report(unconnected);
 }
 
 }  // namespace blm

@@ -23,8 +23,8 @@ void WGELM2(std::span<float> values, std::int32_t length, std::int32_t unit,
 // OPTION 2: the first value is the user's element number. In a plane model
 // (DIMENSION 2) the plane types are written and elements without one are
 // left out and reported. UNCONNECTED is set to 1 when nodes used by no
-// element were found (checked only when every element is basic). COUNT:
-// the number of records written.
+// element were found (checked only when every element is basic; the
+// nodes' tags are left as they are). COUNT: the number of records written.
 void WGELM1(std::span<float> values, std::int32_t length, std::int32_t option,
             std::int32_t dimension, std::int32_t unit, std::int32_t form,
             std::int32_t& unconnected, std::int32_t& count, std::int32_t& status);

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 namespace blm {
 
@@ -34,6 +35,16 @@ void WBELFI(std::span<float> values, std::int32_t length, std::int32_t dimension
 void WGUNIV(std::span<float> values, std::int32_t length, float tolerance, std::int32_t dimension,
             std::int32_t unit, std::int32_t form, std::int32_t& cards, std::int32_t& status);
 
+// The local systems of the beam elements as one write found them: entry i
+// (internal element number, from 1) the number of systems written for the
+// element, 0 when they could not be formed, -1 for an element not looked
+// at. WGUNIV fills it when given one; WGELR1 right after it in the same
+// write takes the counts instead of forming the systems again.
+using LocalSystemCounts = std::vector<std::int8_t>;
+void WGUNIV(std::span<float> values, std::int32_t length, float tolerance, std::int32_t dimension,
+            std::int32_t unit, std::int32_t form, std::int32_t& cards, std::int32_t& status,
+            LocalSystemCounts* counts);
+
 // One "GELREF1" per basic element; then the elements without section,
 // thickness, material or sandwich are reported (at most five by number per
 // kind, then a count) and UNCONNECTED set. OPTION 1 names elements by their
@@ -41,5 +52,8 @@ void WGUNIV(std::span<float> values, std::int32_t length, float tolerance, std::
 void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
             std::int32_t dimension, float tolerance, std::int32_t unit, std::int32_t form,
             std::int32_t& unconnected, std::int32_t& status);
+void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
+            std::int32_t dimension, float tolerance, std::int32_t unit, std::int32_t form,
+            std::int32_t& unconnected, std::int32_t& status, const LocalSystemCounts* counts);
 
 }  // namespace blm

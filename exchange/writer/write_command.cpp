@@ -4,12 +4,15 @@
 #include "exchange/writer/write_command.h"
 
 #include <array>
+#include <limits>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlcodes.h"
 #include "control/main/ctlvalues.h"
+#include "control/main/mainloop.h"
 #include "control/vocab/vocab.h"
 #include "exchange/renumber/renumber.h"
 #include "exchange/writer/writer_frame.h"
@@ -49,6 +52,14 @@ struct TemplateState {
 TemplateState& template_state() {
   static TemplateState s;
   return s;
+}
+
+// A file the command was to write has not been written as asked: the run
+// is to end with a failing exit code.
+void say_failed(std::string_view text, std::int32_t severity) {
+  MSGPUT(text);
+  MSGUSE(severity);
+  note_failed_output();
 }
 
 void say(std::string_view text, std::int32_t severity) {
@@ -110,9 +121,11 @@ bool ask_not_negative(std::string_view title, std::int32_t deflt, std::int32_t& 
   }
 }
 
+// The command goes into the log once it has written something, so that a
+// replay of the log writes it again (the loop does not journal WRITE).
 void journal() {
-  WRILOG();
   JOURON();
+  WRILOG();
 }
 
 // Opens the plain-text file PREFIX + NAME + ".INP" as a new file; reports
@@ -121,9 +134,9 @@ bool open_text(std::int32_t unit, std::string_view prefix, std::string_view name
   std::int32_t status = 0;
   OPNFIL(unit, prefix, name, ".INP", "NEW", "FORMATTED", status);
   if (status == 0) return true;
-  say(std::string("Error occured when opening new ") + std::string(prefix) + std::string(name) +
-          ".INP",
-      2);
+  say_failed(std::string("Error occured when opening new ") + std::string(prefix) +
+                 std::string(name) + ".INP",
+             2);
   return false;
 }
 
@@ -135,9 +148,9 @@ void write_end_cut() {
   journal();
   CLSUNT(unit, closed);
   if (status > 0) {
-    say("Unable to write template files", 2);
+    say_failed("Unable to write template files", 2);
   } else if (closed != 0) {
-    say("Error occured when closing ENDCUT.INP", 2);
+    say_failed("Error occured when closing ENDCUT.INP", 2);
   } else {
     say("Endcut data successfully written", 0);
   }
@@ -171,13 +184,12 @@ void write_templates() {
     journalled = true;
     CLSUNT(unit, closed);
     if (status == 1) {
-      say("Unable to write template files", 2);
+      say_failed("Unable to write template files", 2);
       return;
     }
     if (closed != 0) {
       MSGPUT("Error occured when closing MOSKET.INP");
-      MSGPUT("Cannot create FENTAR.INP");
-      MSGUSE(2);
+      say_failed("Cannot create FENTAR.INP", 2);
       return;
     }
     say("Template for MOSKET successfully written", 0);
@@ -191,9 +203,9 @@ void write_templates() {
   if (!journalled) journal();
   CLSUNT(unit, closed);
   if (status != 0) {
-    say("Unable to write template files", 2);
+    say_failed("Unable to write template files", 2);
   } else if (closed != 0) {
-    say("Error occured when closing FENTAR.INP", 2);
+    say_failed("Error occured when closing FENTAR.INP", 2);
   } else {
     say("Template for FENTAR successfully written", 0);
   }
@@ -253,22 +265,44 @@ std::int32_t dimension_code() {
   }
 }
 
-// Renumbers the nodes for OPTION (bandwidth or profile); false when the
-// model has no nodes.
+// Renumbers the nodes for OPTION (bandwidth or profile), in a work space
+// sized for the model; false when the model has no nodes. A renumbering
+// that fails is reported: the file then goes out in the stored order.
 bool renumber(std::int32_t option) {
   std::int32_t nodes = 0, entries = 0;
   NUMNOD(nodes, entries);
   if (nodes == 0) {
     MSGPUT("Can not optimize superelement with no nodes.");
-    MSGPUT("No superelement written ");
-    MSGUSE(1);
+    say_failed("No superelement written ", 1);
     return false;
   }
   std::array<std::int32_t, 13> result{};
-  std::vector<std::int32_t> work(200000, 0);
-  std::int32_t band_before = 0, band_after = 0, profile_before = 0, profile_after = 0, status = 0;
-  RENOPT(option == kBandwidth ? 0 : 1, 13, result, 1, 200000, work, band_before, band_after,
-         profile_before, profile_after, status);
+  std::int32_t band_before = 0, band_after = 0, profile_before = 0, profile_after = 0;
+  std::int32_t status = -3;
+  const std::int64_t needed = renumber_work_length();
+  std::vector<std::int32_t> work;
+  bool room = needed <= std::numeric_limits<std::int32_t>::max();
+  if (room) {
+    try {
+      work.assign(static_cast<std::size_t>(needed), 0);
+    } catch (const std::bad_alloc&) {
+      room = false;
+    }
+  }
+  if (room) {
+    RENOPT(option == kBandwidth ? 0 : 1, 13, result, 1, static_cast<std::int32_t>(needed), work,
+           band_before, band_after, profile_before, profile_after, status);
+  } else {
+    MSGPUT("OPTIMIZATION FAILED:");
+    MSGPUT("  NO ROOM FOR $$$$$$$$$$$$$ INTEGER WORDS OF WORK SPACE");
+    MSGINT(static_cast<std::int32_t>(std::min<std::int64_t>(needed, std::numeric_limits<std::int32_t>::max())));
+    MSGUSE(-1);
+  }
+  if (status != 0) {
+    MSGPUT("NODES NOT RENUMBERED: THE INTERFACE FILE IS WRITTEN");
+    MSGPUT("WITH THE NODES IN THEIR STORED ORDER");
+    MSGUSE(2);
+  }
   return true;
 }
 
@@ -278,8 +312,7 @@ void write_interface_file(std::int32_t mode, std::int32_t option, std::int32_t n
   DPILE(1, status);
   if (status != 0) {
     MSGPUT("An error has occured when deleting soil profile.");
-    MSGPUT("No KUVRA Interface File written");
-    MSGUSE(0);
+    say_failed("No KUVRA Interface File written", 0);
     return;
   }
   if (mode == 0) {
@@ -306,6 +339,7 @@ void write_interface_file(std::int32_t mode, std::int32_t option, std::int32_t n
     MSGTXT(pad::trimmed(full));
     MSGOPR(status);
     MSGUSE(-1);
+    note_failed_output();
     return;
   }
   const float tolerance = real_item(ctl::kUnitVectorTolerance);
@@ -315,7 +349,17 @@ void write_interface_file(std::int32_t mode, std::int32_t option, std::int32_t n
   std::int32_t all = NONEPT();
   ZVECUP(all, status);
   WRISUP(2, tolerance, number, current.level, dimension, program, version, date, unit, 1, status);
+  // The writer has reported its own failure; a file that cannot be closed
+  // may have lost its last cards.
+  const bool written = status == 0;
   CLSIFL(unit, status);
+  if (!written) note_failed_output();
+  if (written && status != 0) {
+    MSGPUT("Error occured when closing the interface file");
+    MSGOPR(status);
+    MSGUSE(2);
+    note_failed_output();
+  }
   if (!optimise) {
     BLMMSG(-30);
     MSGUSE(0);
@@ -331,7 +375,11 @@ void write_interface_file(std::int32_t mode, std::int32_t option, std::int32_t n
 void WRITCM(std::int32_t mode) {
   const std::int32_t highest = int_item(ctl::kLargestNumber);
   Current current;
-  if (!find_current(current)) return;
+  if (!find_current(current)) {
+    // Nothing to write from: the write at EXIT that was asked for fails.
+    if (mode == 1) note_failed_output();
+    return;
+  }
 
   std::int32_t given = 0, status = 0;
   GETARI("WRITE-SUPERELEMENT", given, status);
@@ -340,7 +388,10 @@ void WRITCM(std::int32_t mode) {
     if (!acceptable(given, highest)) {
       say_number("must be between 1 and $$$$$$$$$$$", highest, 2);
       given = 0;
-      if (mode == 1) return;
+      if (mode == 1) {
+        note_failed_output();
+        return;
+      }
     }
   } else {
     given = 0;

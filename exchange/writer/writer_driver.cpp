@@ -26,14 +26,14 @@ constexpr std::int32_t kBuffer = 599;
 
 // What the record writers of one write share.
 struct Write {
-  std::int32_t option;
-  float tolerance;
-  std::int32_t type;
-  std::int32_t level;
-  std::int32_t dimension;
+  std::int32_t option = 2;
+  float tolerance = 0.0f;
+  std::int32_t type = 0;
+  std::int32_t level = 1;
+  std::int32_t dimension = 3;
   std::string_view program;
-  std::int32_t unit;
-  std::int32_t form;
+  std::int32_t unit = 0;
+  std::int32_t form = 1;
   std::array<float, kBuffer> values{};
   std::int32_t cards = 0;
   std::int32_t unconnected = 0;
@@ -42,6 +42,7 @@ struct Write {
   std::array<std::int32_t, 2> index{};
   std::int32_t supers = 0;
   std::int32_t basics = 0;
+  LocalSystemCounts systems;  // from "GUNIVEC" for "GELREF1"
   std::int32_t status = 0;
 };
 
@@ -98,11 +99,14 @@ constexpr Family kFamilies[] = {
      }},
     {When::Always, [](Write& w) { WBELFI(w.values, kBuffer, w.dimension, w.unit, w.form, w.cards, w.status); }},
     {When::Always,
-     [](Write& w) { WGUNIV(w.values, kBuffer, w.tolerance, w.dimension, w.unit, w.form, w.cards, w.status); }},
+     [](Write& w) {
+       WGUNIV(w.values, kBuffer, w.tolerance, w.dimension, w.unit, w.form, w.cards, w.status,
+              &w.systems);
+     }},
     {When::Always,
      [](Write& w) {
        WGELR1(w.values, kBuffer, w.option, w.dimension, w.tolerance, w.unit, w.form, w.unconnected,
-              w.status);
+              w.status, &w.systems);
      }},
     {When::Hierarchy, [](Write& w) { WBSELL(w.values, kBuffer, w.unit, w.form, w.cards, w.status); }},
     {When::Always,
@@ -159,7 +163,15 @@ void write_body(Write& w, std::string_view version, std::string_view date) {
 void WRISUP(std::int32_t option, float tolerance, std::int32_t type, std::int32_t level,
             std::int32_t dimension, std::string_view program, std::string_view version,
             std::string_view date, std::int32_t unit, std::int32_t form, std::int32_t& status) {
-  Write w{option, tolerance, type, level, dimension, program, unit, form};
+  Write w;
+  w.option = option;
+  w.tolerance = tolerance;
+  w.type = type;
+  w.level = level;
+  w.dimension = dimension;
+  w.program = program;
+  w.unit = unit;
+  w.form = form;
   write_body(w, version, date);
   WIEND(w.values, kBuffer, w.unit, w.form, w.cards, status);
 }

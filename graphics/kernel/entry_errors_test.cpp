@@ -130,9 +130,13 @@ TEST_F(EntryTest, ArgumentsOutOfRangeAreReportedOnceAndClamped) {
   EXPECT_EQ(seen().windups, 0);
 }
 
-TEST_F(EntryTest, SpecialErrorsAreKeptQuietlyUnlessFatal) {
+TEST_F(EntryTest, SpecialErrorsAreKeptForThePictureModule) {
+  // The hidden-line module's overflows are shown each time: the module
+  // reports each once in a picture.
   gerrep(error_code(91, 2), 7);
-  EXPECT_TRUE(output().empty());
+  EXPECT_THAT(output(), ElementsAreArray(short_block(91, 1, 1, 17, 0, 7)));
+  gerrep(error_code(91, 2), 7);
+  EXPECT_EQ(output().size(), 14u);
   EXPECT_EQ(grax_state().err.last_special.number, 91);
   EXPECT_EQ(grax_state().err.last_special.value, 7);
   EXPECT_THROW(gerrep(error_code(23, 4), 3), RunEnded);

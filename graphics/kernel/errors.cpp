@@ -6,7 +6,9 @@
 // already recovered (an argument clamped, a device refused): those are
 // shown and the run goes on. Errors 23, 91, 92, 93 and 96 are kept as the
 // last special error for the picture module; error 23 (a driver that failed)
-// is also shown once per device, so a failing device is never silent.
+// is also shown once per device, so a failing device is never silent, and
+// the hidden-line module's errors 91..96 are shown each time it reports
+// them (it does so once in a picture).
 #include "graphics/kernel/errors.h"
 
 #include <string>
@@ -39,6 +41,10 @@ std::string right(std::int32_t value, int width) {
 bool is_special(std::int32_t number) {
   return number == 23 || number == 91 || number == 92 || number == 93 || number == 96;
 }
+
+// The hidden-line module reports its store overflows and complexity errors
+// once in a picture itself; each report is shown.
+bool hidden_line_error(std::int32_t number) { return number >= 91 && number <= 96; }
 
 void end_run() {
   control_seam().ShowMsgBox(102, "GRAX error, see .MSG file");
@@ -93,7 +99,11 @@ void GERDSP(ErrorBlock& block) {
         g.dev.slot[slot].driver_error_reported = 1;
         GERBLK(block);
       }
+    } else {
+      GERBLK(block);
     }
+  } else if (hidden_line_error(block.number)) {
+    GERBLK(block);
   } else if (block.number >= 0 && block.number <= 200) {
     if (g.err.occurrences[block.number] == 0) GERBLK(block);
     ++g.err.occurrences[block.number];

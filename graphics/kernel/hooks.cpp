@@ -16,9 +16,10 @@ void no_hidden_line(float, float, float, std::int32_t) {}
 void no_hidden_polygon(const float*, const float*, const float*, std::int32_t, std::int32_t) {}
 void no_hidden_map() {}
 void no_hidden_hatch(float, float) {}
+void no_hidden_picture() {}
 
-constexpr KernelHooks kDefaults{no_store,          no_buffer,     no_buffers,     no_hidden_line,
-                                no_hidden_polygon, no_hidden_map, no_hidden_hatch};
+constexpr KernelHooks kDefaults{no_store,          no_buffer,     no_buffers,      no_hidden_line,
+                                no_hidden_polygon, no_hidden_map, no_hidden_hatch, no_hidden_picture};
 
 KernelHooks g_hooks = kDefaults;
 
@@ -39,6 +40,7 @@ void install_kernel_hooks(const KernelHooks& h) {
   take(g_hooks.HIDPOL, h.HIDPOL);
   take(g_hooks.HIDMAP, h.HIDMAP);
   take(g_hooks.HIDHAT, h.HIDHAT);
+  take(g_hooks.hidden_picture, h.hidden_picture);
 }
 
 void reset_kernel_hooks() { g_hooks = kDefaults; }

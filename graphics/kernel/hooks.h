@@ -28,6 +28,9 @@ struct KernelHooks {
                  std::int32_t fill) = nullptr;
   void (*HIDMAP)() = nullptr;
   void (*HIDHAT)(float angle, float spacing) = nullptr;
+  // A picture segment has begun (the module reports its store overflows
+  // once in a picture).
+  void (*hidden_picture)() = nullptr;
 };
 
 // The hooks in force; every member is always callable.

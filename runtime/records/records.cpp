@@ -77,17 +77,80 @@ double shortest(float v) {
   return d;
 }
 
+// The card field of V, E16.8 with one digit before the point, edited from
+// V's shortest decimal straight into OUT (16 characters). A 32-bit real
+// has at most nine significant digits in that decimal and an exponent of
+// two digits, so the field shows the decimal exactly, padded with zeros,
+// as the general edit of the formatted-output library does; only values
+// without a decimal (infinities, NaN) are left to that path (false).
+bool edit_field(float v, char* out) {
+  if (!std::isfinite(v)) return false;
+  char digits[9];
+  std::size_t n = 0;
+  int exponent = 0;
+  const bool negative = std::signbit(v);
+  if (std::fabs(v) < 16777216.0f && v == std::trunc(v)) {
+    // A whole number below 2^24 is held exactly, and no decimal of fewer
+    // digits reads back to it: its shortest decimal is its own digits.
+    auto u = static_cast<std::uint32_t>(std::fabs(v));
+    char reversed[9];
+    do {
+      reversed[n++] = static_cast<char>('0' + u % 10);
+      u /= 10;
+    } while (u != 0);
+    for (std::size_t k = 0; k < n; ++k) digits[k] = reversed[n - 1 - k];
+    exponent = v == 0.0f ? 0 : static_cast<int>(n) - 1;
+  } else {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    const char* p = buf + (negative ? 1 : 0);
+    for (; p < r.ptr && *p != 'e'; ++p)
+      if (*p != '.') {
+        if (n == sizeof digits) return false;
+        digits[n++] = *p;
+      }
+    if (p == r.ptr) return false;
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), r.ptr, exponent);
+  }
+  if (exponent <= -100 || exponent >= 100) return false;
+  std::memset(out, ' ', 16);
+  out[1] = negative ? '-' : ' ';
+  out[2] = digits[0];
+  out[3] = '.';
+  for (std::size_t k = 1; k < 9; ++k) out[3 + k] = k < n ? digits[k] : '0';
+  out[12] = 'E';
+  out[13] = exponent < 0 ? '-' : '+';
+  const int e = exponent < 0 ? -exponent : exponent;
+  out[14] = static_cast<char>('0' + e / 10);
+  out[15] = static_cast<char>('0' + e % 10);
+  return true;
+}
+
+// NAME cut or blank-padded to 8 characters into OUT.
+void put_name(std::string_view name, char* out) {
+  const std::size_t k = std::min<std::size_t>(name.size(), 8);
+  std::memcpy(out, name.data(), k);
+  std::memset(out + k, ' ', 8 - k);
+}
+
 std::int32_t write_card(std::int32_t unit, std::int32_t form, std::string_view name,
                         const float* v) {
-  const std::string name8 = pad::fitted(name, 8);
   if (form != 0) {
+    char card[8 + 4 * 16];
+    put_name(name, card);
+    if (edit_field(v[0], card + 8) && edit_field(v[1], card + 24) &&
+        edit_field(v[2], card + 40) && edit_field(v[3], card + 56))
+      return fio::write_record(unit, std::string_view(card, sizeof card));
+    const std::string name8 = pad::fitted(name, 8);
     if (std::isfinite(v[0]) && std::isfinite(v[1]) && std::isfinite(v[2]) && std::isfinite(v[3]))
       return fio::write(unit, "(A8,1P,4E16.8)",
                         {name8, shortest(v[0]), shortest(v[1]), shortest(v[2]), shortest(v[3])});
     return fio::write(unit, "(A8,1P,4E16.8)", {name8, v[0], v[1], v[2], v[3]});
   }
   std::array<std::byte, 24> buf;
-  std::memcpy(buf.data(), name8.data(), 8);
+  char name8[8];
+  put_name(name, name8);
+  std::memcpy(buf.data(), name8, 8);
   std::memcpy(buf.data() + 8, v, 16);
   return fio::write_unformatted(unit, buf);
 }
@@ -225,36 +288,42 @@ void WRICRD(std::int32_t unit, std::int32_t form, std::string_view name,
   status = fio::kOk;
   const std::size_t n = count > 0 ? static_cast<std::size_t>(count) : 0;
   const std::size_t padded = (n + 3) / 4 * 4;
-  std::vector<float> v(std::max<std::size_t>(padded, 4), 0.0f);
-  for (std::size_t i = 0; i < std::min(v.size(), values.size()); ++i) v[i] = values[i];
-  for (std::size_t i = n; i < padded; ++i) {
-    v[i] = 0.0f;
-    if (i < values.size()) values[i] = 0.0f;
-  }
+  for (std::size_t i = n; i < std::min(padded, values.size()); ++i) values[i] = 0.0f;
+  // Value I of the padded record: the caller's up to COUNT, zeros after.
+  const auto value = [&](std::size_t i) { return i < n && i < values.size() ? values[i] : 0.0f; };
+  const auto card_at = [&](std::size_t k, std::array<float, 4>& c) {
+    for (std::size_t j = 0; j < 4; ++j) c[j] = value(k + j);
+    return c.data();
+  };
   auto text = [&](std::int64_t k) {  // line K (from 1), blank when missing
     return k >= 1 && static_cast<std::size_t>(k) <= texts.size() ? pad::fitted(texts[static_cast<std::size_t>(k - 1)], kLine)
                                                                  : std::string(kLine, ' ');
   };
 
-  status = write_card(unit, form, name, v.data());
+  std::array<float, 4> card{};
+  status = write_card(unit, form, name, card_at(0, card));
   ++lines;
   if (status != fio::kOk) return;
+  const float v2 = value(2), v3 = value(3);
 
   const Kind kind = kind_of(name);
   if (form == 0 && (kind == Kind::Bewalo1 || kind == Kind::Bnwalo)) {
-    if (n > 4)
-      status = fio::write_unformatted(unit, std::as_bytes(std::span<const float>(v.data() + 4, n - 4)));
+    if (n > 4) {
+      std::vector<float> rest(n - 4);
+      for (std::size_t i = 4; i < n; ++i) rest[i - 4] = value(i);
+      status = fio::write_unformatted(unit, std::as_bytes(std::span<const float>(rest)));
+    }
     return;
   }
   for (std::size_t k = 4; k < padded; k += 4) {
-    status = write_card(unit, form, kBlankName, v.data() + k);
+    status = write_card(unit, form, kBlankName, card_at(k, card));
     ++lines;
     if (status != fio::kOk) return;
   }
 
   if (kind == Kind::Text) {
-    const std::int64_t m = nint(v[2]);
-    const auto last_chars = static_cast<std::size_t>(std::clamp<std::int64_t>(nint(v[3]), 0, kLine));
+    const std::int64_t m = nint(v2);
+    const auto last_chars = static_cast<std::size_t>(std::clamp<std::int64_t>(nint(v3), 0, kLine));
     for (std::int64_t k = 1; k <= m; ++k) {
       std::string line = text(k);
       if (k == m) line = pad::fitted(std::string_view(line).substr(0, last_chars), kLine);
@@ -263,7 +332,7 @@ void WRICRD(std::int32_t unit, std::int32_t form, std::string_view name,
       if (status != fio::kOk) return;
     }
   } else if (kind == Kind::Td) {
-    const Group g1 = group_of(v[2]), g2 = group_of(v[3]);
+    const Group g1 = group_of(v2), g2 = group_of(v3);
     auto put = [&](std::int64_t k, std::int64_t chars) {
       const std::string line = text(k);
       status = form != 0 ? fio::write_record(unit, kBlankName + line.substr(0, kTdText))

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -104,6 +105,60 @@ TEST_F(Records, ValuesAreEditedFromTheirShortestDecimal) {
   const auto got = lines_of("T1.FEM");
   ASSERT_EQ(got.size(), cases.size());
   for (std::size_t i = 0; i < cases.size(); ++i) EXPECT_EQ(got[i].substr(8, 16), cases[i].field) << cases[i].value;
+}
+
+// The card fields are edited without the format interpreter; they must be
+// what the interpreter makes of each value's shortest decimal, for every
+// kind of 32-bit real: both zeros, subnormals, powers of ten, the extremes
+// and a spread of bit patterns.
+TEST_F(Records, CardFieldsAreTheGeneralEditOfTheShortestDecimal) {
+  std::vector<float> values = {0.0f, -0.0f, 1.0f, -1.0f, 1.4e-45f, -1.4e-45f, 1.17549435e-38f,
+                               3.4028235e38f, -3.4028235e38f, 9.99999999e-5f, 1.0e-5f, 99999.99f,
+                               0.5f, 123456789.0f, 16777217.0f, 1.0e10f, -2.5e-3f};
+  // Whole numbers about the edge of those held exactly (2^24).
+  for (float w : {7.0f, -42.0f, 100.0f, 123456.0f, 9999999.0f, 10000000.0f, 16777215.0f,
+                  16777216.0f, -16777215.0f, 33554432.0f, 123456792.0f})
+    values.push_back(w);
+  std::uint32_t bits = 0x12345678u;
+  for (int k = 0; k < 2000; ++k) {
+    bits = bits * 1664525u + 1013904223u;
+    values.push_back(static_cast<float>(static_cast<std::int32_t>(bits % 33554432u) - 16777216));
+  }
+  while (values.size() < 20000) {
+    bits = bits * 1664525u + 1013904223u;  // all exponents and mantissas in turn
+    const float v = std::bit_cast<float>(bits);
+    if (std::isfinite(v)) values.push_back(v);
+  }
+  while (values.size() % 4 != 0) values.push_back(0.0f);
+  open_for_writing(kCards);
+  write(kCards, "SPREAD", values);
+  fio::close(kUnit);
+  const auto got = lines_of("T1.FEM");
+  ASSERT_EQ(got.size(), values.size() / 4);
+  const auto decimal = [](float v) {
+    char buf[32];
+    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::scientific);
+    double d = 0.0;
+    std::from_chars(buf, r.ptr, d);
+    return d;
+  };
+  for (std::size_t k = 0; k < values.size(); k += 4) {
+    const std::string expected =
+        fio::format("(A8,1P,4E16.8)", {std::string(k == 0 ? "SPREAD  " : "        "),
+                                       decimal(values[k]), decimal(values[k + 1]),
+                                       decimal(values[k + 2]), decimal(values[k + 3])});
+    ASSERT_EQ(got[k / 4], expected) << "card " << k / 4 + 1;
+  }
+
+  // Values without a decimal take the general edit as they are.
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  open_for_writing(kCards);
+  write(kCards, "ODD", {inf, -inf, nan, 1.0f});
+  fio::close(kUnit);
+  EXPECT_EQ(lines_of("T1.FEM"),
+            (std::vector<std::string>{fio::format("(A8,1P,4E16.8)",
+                                                  {std::string("ODD     "), inf, -inf, nan, 1.0f})}));
 }
 
 TEST_F(Records, EveryValueReadsBackToTheIdenticalFloat) {

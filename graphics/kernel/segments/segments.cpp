@@ -79,6 +79,7 @@ void BGNPIC(std::int32_t segment) {
   g.text.sizes_flag = g.text.just_flag = g.text.langfont_flag = 1;
   reset_line_state();
   g.segment_flag = 0;
+  kernel_hooks().hidden_picture();
 }
 
 void end_segment() {

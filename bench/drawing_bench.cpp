@@ -1,0 +1,164 @@
+// The model drawers on a jacket-like model of 2,000 and 20,000 pipe members
+// (a lattice of legs and braces with pipe sections), drawn as faceted tubes
+// of 48 faces each, with a force on every node and a distributed load on
+// every member: the element loop in database order and sorted by depth, and
+// the loads (largest values, then arrows). The picture goes through the
+// picture module and the graphics kernel to the dummy device, so the
+// figures are the drawers' and the kernel's own work. Compare the two sizes:
+// nothing may grow faster than n log n.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "drawing/elements.h"
+#include "drawing/load_geometry.h"
+#include "drawing/options.h"
+#include "modeldb/engine/engine.h"
+#include "modeldb/putget/putget.h"
+#include "picture/devices.h"
+#include "picture/setup.h"
+#include "picture/views.h"
+#include "platform/fio/fio.h"
+#include "runtime/messages/messages.h"
+#include "runtime/util/seam.h"
+
+namespace {
+
+using namespace blm;
+
+constexpr std::int32_t kUnit = 10;
+
+std::string model_path() {
+  return (std::filesystem::temp_directory_path() / ("blm_drawing_bench_" + std::to_string(::getpid()) + ".mod"))
+      .string();
+}
+
+// A model of MEMBERS pipe members: nodes on a 3-D lattice, each node joined
+// to its neighbour in x and, every other node, to the one above.
+std::vector<std::int32_t> build(std::int32_t members, std::vector<std::int32_t>& nodes) {
+  fio::reset();
+  message_state() = MessageState{};
+  std::int32_t nstars = 5, mstaru = 5, n = 4000, status = 0, isuin = 0;
+  NOTIKA(0, nstars, mstaru);
+  MSGDSU(2);
+  ControlSeam seam;
+  seam.CORTOL = []() { return 0.01f; };
+  install_control_seam(seam);
+  FSSIZE(1, n);
+  ARCHON(4, 4, 4, 4, 4, 8);
+  NCMINI("QY5048", 66001, 100, 100, 1, 1, 4);
+  fio::OpenSpec spec;
+  spec.file = model_path();
+  spec.status = "REPLACE";
+  spec.access = "DIRECT";
+  spec.recl = kPageBytes;
+  if (fio::open(kUnit, spec) != 0) std::abort();
+  std::string owner(20, ' ');
+  NPGFIL(kUnit, -1, 1, owner, n, status);
+  NEWSEL(1, 1, status);
+  CURSEL(1, 1, status);
+  NEWASU(0, 1, isuin, status);
+
+  std::vector<float> v(24, 1.0f);
+  v.insert(v.end(), {0.0f, 1.2f, 0.04f});
+  std::int32_t pipe = -1;
+  NEWSCT(1, 2, 0, v.data(), static_cast<std::int32_t>(v.size()), pipe, status);
+  const std::int32_t side = 50;
+  const std::int32_t count = members * 2 / 3 + side;
+  nodes.clear();
+  for (std::int32_t k = 0; k < count; ++k) {
+    const std::array<float, 3> xyz = {10.0f * static_cast<float>(k % side), 10.0f * static_cast<float>((k / side) % side),
+                                      12.0f * static_cast<float>(k / (side * side))};
+    std::int32_t p = -1;
+    NEWNDN(k + 1, xyz, p, status);
+    nodes.push_back(p);
+  }
+  std::vector<std::int32_t> elements;
+  for (std::int32_t k = 0; static_cast<std::int32_t>(elements.size()) < members && k + side < count; ++k) {
+    const std::array<std::int32_t, 2> along = {nodes[static_cast<std::size_t>(k)], nodes[static_cast<std::size_t>(k + 1)]};
+    const std::array<std::int32_t, 2> up = {nodes[static_cast<std::size_t>(k)], nodes[static_cast<std::size_t>(k + side)]};
+    for (const auto& pair : {along, up}) {
+      if (&pair == &up && k % 2 != 0) continue;
+      if (static_cast<std::int32_t>(elements.size()) >= members) break;
+      std::int32_t e = -1;
+      NEWELB(15, static_cast<std::int32_t>(elements.size()) + 1, 1, pair.data(), 2, e, status);
+      PELIP(e, 1, 8, pipe);
+      elements.push_back(e);
+    }
+  }
+  for (std::int32_t node : nodes) {
+    const std::int32_t key[2] = {3, 0};
+    const std::array<std::int32_t, 2> ints = {0, 0};
+    const std::array<float, 6> force = {1.0f, 2.0f, -3.0f, 0, 0, 0};
+    std::int32_t p = -1;
+    NEWLOD(1, 2, node, 2, key, 2, 6, p, status);
+    PLODAR(p, 2, ints.data(), 6, force.data());
+  }
+  for (std::int32_t e : elements) {
+    const std::int32_t key[2] = {4, 0};
+    const std::array<std::int32_t, 4> ints = {0, 1, 0, 0};
+    const std::array<float, 8> q = {0, 0, 0, 0, -2, 0, 0, -4};
+    std::int32_t p = -1;
+    NEWLOD(1, 4, e, 2, key, 4, 8, p, status);
+    PLODAR(p, 4, ints.data(), 8, q.data());
+  }
+
+  const std::array<float, 3> eye = {0.5f, -1.0f, 0.5f};
+  const std::array<std::int32_t, 25> colours = {8, 19, 8, 17, 19, 19, 2, 11, 8, 5, 5, 5, 8,
+                                                5, 19, 16, 19, 0, 0, 0, 0, 19, 8, 17, 21};
+  const std::array<std::int32_t, 10> styles = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  const std::array<std::int32_t, 1> axes = {3};
+  const std::array<float, 25> sizes = {1.5f, 7.5f, 20, 10, 4, 10, 5, 2, 2, 2, 2};
+  PICINI(1, eye, colours, styles, axes, sizes, 1);
+  INIDEV(0);
+  SCLTRN(700.0f, {250.0f, 250.0f, 100.0f}, 1);
+  DWEINI(1.0e-35f, 0.001f, 0.001f);
+  DWESIN(3, 1);
+  DWESIN(5, 4);
+  DWESIN(6, 6);
+  DWESIN(11, 2);
+  return elements;
+}
+
+void BM_ElementLoop(benchmark::State& state) {
+  std::vector<std::int32_t> nodes;
+  const auto elements = build(static_cast<std::int32_t>(state.range(0)), nodes);
+  DWESIN(12, static_cast<std::int32_t>(state.range(1)));
+  for (auto _ : state) DWEALL();
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(elements.size()));
+  fio::close(kUnit, fio::Disposition::Delete);
+}
+BENCHMARK(BM_ElementLoop)->Args({2000, 0})->Args({20000, 0})->Args({2000, 1})->Args({20000, 1})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_Loads(benchmark::State& state) {
+  std::vector<std::int32_t> nodes;
+  const auto elements = build(static_cast<std::int32_t>(state.range(0)), nodes);
+  for (auto _ : state) {
+    float largest = 0.0f;
+    for (std::int32_t node : nodes) {
+      float m = 0.0f;
+      NLDMAG(node, 3, 1, 0, m);
+      largest = std::max(largest, m);
+    }
+    for (std::int32_t node : nodes) NLDPIC(node, 2, 3, 1, largest, 15.0f, 5, 1);
+    float emax = 0.0f;
+    for (std::int32_t e : elements) {
+      float m = 0.0f;
+      ELDMAX(e, 9, 1, 0, m);
+      emax = std::max(emax, m);
+    }
+    for (std::int32_t e : elements) DRWELD(e, 4, 9, 1, emax, 15.0f, 1.0f, 1.0f, 1, 0, 5, 1, 1e-5f);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(elements.size()));
+  fio::close(kUnit, fio::Disposition::Delete);
+}
+BENCHMARK(BM_Loads)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace

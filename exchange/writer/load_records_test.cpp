@@ -1,0 +1,251 @@
+// Tests of the load records, field by field: gravity and rigid-body
+// motion, the node accelerations of a rotation, node loads with their
+// degrees of freedom, complex values and transformations, the element
+// loads of every kind with a point load spread over a hundredth of the
+// beam, the loads that do not fit their beam, and the closing counts.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "exchange/writer/load_records.h"
+#include "exchange/writer/loads_sets_test_support.h"
+
+namespace blm::wrl_test {
+namespace {
+
+class LoadRecordsTest : public WriterTest {
+ protected:
+  void SetUp() override {
+    WriterTest::SetUp();
+    model_lines({});
+  }
+  void write_gravity(std::int32_t dimension = 3) {
+    next_file();
+    std::int32_t cards = 0;
+    WGRAV(values_, 599, dimension, kUnit, 2, index_, 1, cards, status_);
+    records_ = written_records();
+  }
+  void write_node_loads(std::int32_t dimension = 3) {
+    next_file();
+    WNLOAD(values_, 599, 0.001f, dimension, kUnit, 2, index_, 1, status_);
+    records_ = written_records();
+  }
+  void write_element_loads(std::int32_t dimension = 3) {
+    next_file();
+    WELOAD(values_, 599, 0.001f, dimension, kUnit, 2, index_, 1, unconnected_, status_);
+    records_ = written_records();
+  }
+  // Each write into a file of its own.
+  void next_file() { open_file("", "T" + std::to_string(++files_) + ".FEM"); }
+  // A beam of length 10 along x between nodes 1 and 2.
+  std::int32_t ten_metre_beam() {
+    node(1, 0, 0, 0);
+    node(2, 10, 0, 0);
+    return element(15, 31, 1, 2);
+  }
+  std::vector<float> values_ = std::vector<float>(599, 0.0f);
+  std::vector<std::int32_t> index_ = std::vector<std::int32_t>(2, 0);
+  std::int32_t status_ = -9;
+  std::int32_t unconnected_ = 0;
+  std::vector<Record> records_;
+  int files_ = 0;
+};
+
+// "BGRAV": case, 0, 0, the load's integer 2, the gravity vector.
+TEST_F(LoadRecordsTest, GravityRecord) {
+  add_load(4, 1, NONEPT(), 1, {0, 1}, {0.0f, 0.0f, -9.81f});
+  write_gravity();
+  EXPECT_EQ(status_, 0);
+  ASSERT_EQ(records_.size(), 1u);
+  EXPECT_EQ(records_[0].name, "BGRAV");
+  EXPECT_EQ(records_[0].values, (std::vector<float>{4, 0, 0, 1, 0, 0, -9.81f, 0}));
+}
+
+// Rigid-body acceleration and velocity: the last three reals, 0.0, then
+// reals 1-6, and reals 7-12 for real and imaginary parts.
+TEST_F(LoadRecordsTest, RigidBodyMotionRecords) {
+  std::vector<float> nine, fifteen;
+  for (int k = 1; k <= 9; ++k) nine.push_back(static_cast<float>(k));
+  for (int k = 1; k <= 15; ++k) fifteen.push_back(static_cast<float>(k));
+  add_load(1, 1, NONEPT(), 2, {0}, nine);
+  add_load(2, 1, NONEPT(), 3, {1}, fifteen);
+  write_gravity();
+  ASSERT_EQ(records_.size(), 2u);
+  EXPECT_EQ(records_[0].name, "BRIGAC");
+  EXPECT_EQ(records_[0].values, (std::vector<float>{1, 0, 0, 0, 7, 8, 9, 0, 1, 2, 3, 4, 5, 6, 0, 0}));
+  EXPECT_EQ(records_[1].name, "BRIGVE");
+  EXPECT_EQ(records_[1].values, (std::vector<float>{2, 0, 1, 0, 13, 14, 15, 0, 1, 2, 3, 4, 5, 6,
+                                                    7, 8, 9, 10, 11, 12}));
+}
+
+// A rotation about the global z axis with w = 2 and a = 1: the node at
+// (3, 0, 5) is 3 from the axis, r = (-3, 0, 0), h = (0, 1, 0); acceleration
+// w^2 r + a d h = (-12, 3, 0). A node on the axis gets no record.
+TEST_F(LoadRecordsTest, RotationGivesNodeAccelerationsOffTheAxis) {
+  node(1, 0, 0, 7);
+  node(2, 3, 0, 5);
+  add_load(6, 1, NONEPT(), 4, {0}, {0, 0, 0, 0, 0, 1, 2, 1});
+  write_gravity();
+  ASSERT_EQ(records_.size(), 1u);
+  EXPECT_EQ(records_[0].name, "BNACCLO");
+  EXPECT_TRUE(near(records_[0].values, {6, 0, 0, 0, 2, 6, -12, 3, 0, 0, 0, 0}));
+
+  // A plane model: degrees of freedom 1, 3 and 5; without the angular
+  // acceleration (7 reals) the part along h drops out.
+  model_lines({});
+  node(1, 3, 0, 5);
+  add_load(6, 1, NONEPT(), 4, {0}, {0, 0, 0, 0, 0, 1, 2});
+  write_gravity(2);
+  ASSERT_EQ(records_.size(), 1u);
+  EXPECT_TRUE(near(records_[0].values, {6, 0, 0, 0, 1, 3, -12, 0, 0, 0, 0, 0}));
+}
+
+// "BNLOAD": case, 0, complex flag, 0, node, n, the values of the existing
+// degrees of freedom. A plane model keeps 1, 3 and 5.
+TEST_F(LoadRecordsTest, NodeForcesOfTheExistingDegreesOfFreedom) {
+  node(1, 0, 0, 0);
+  node(2, 1, 0, 0);
+  boundary(node_of(2), {0, -1, 0, 0, 0, -1});
+  add_load(3, 2, node_of(1), 3, {0}, {1, 2, 3, 4, 5, 6});
+  add_load(3, 2, node_of(2), 3, {0}, {1, 2, 3, 4, 5, 6});
+  // The heads in the order of their chain: the newest first.
+  write_node_loads();
+  ASSERT_EQ(records_.size(), 2u);
+  EXPECT_EQ(records_[0].name, "BNLOAD");
+  EXPECT_EQ(records_[0].values, (std::vector<float>{3, 0, 0, 0, 2, 4, 1, 3, 4, 5, 0, 0}));
+  EXPECT_EQ(records_[1].values, (std::vector<float>{3, 0, 0, 0, 1, 6, 1, 2, 3, 4, 5, 6}));
+
+  write_node_loads(2);
+  EXPECT_EQ(records_[1].values, (std::vector<float>{3, 0, 0, 0, 1, 3, 1, 3, 5, 0, 0, 0}));
+}
+
+// Amplitude 10 and phase 90 degrees: the real part 10 cos(pi / 2), nearly
+// 0, and the imaginary part 10; field 3 is 1.
+TEST_F(LoadRecordsTest, AmplitudeAndPhaseBecomeRealAndImaginaryParts) {
+  node(1, 0, 0, 0);
+  add_load(1, 2, node_of(1), 3, {2}, {10, 0, 0, 0, 0, 0, 90, 0, 0, 0, 0, 0});
+  write_node_loads();
+  ASSERT_EQ(records_.size(), 1u);
+  const std::vector<float>& v = records_[0].values;
+  ASSERT_EQ(v.size(), 20u);
+  EXPECT_EQ(v[2], 1.0f);
+  EXPECT_EQ(v[5], 6.0f);
+  EXPECT_NEAR(v[6], 0.0f, 1e-5f);
+  EXPECT_NEAR(v[12], 10.0f, 1e-5f);
+}
+
+// At a node with a transformation, a prescribed displacement goes out in
+// global values (the row vector (1, 2, 3) times the quarter turn: (2, -1,
+// 3)); a force at the same node stays as it is. The other integer of the
+// displacement is written in field 2.
+TEST_F(LoadRecordsTest, PrescribedDisplacementAtATransformedNode) {
+  node(1, 0, 0, 0);
+  PNODIP(node_of(1), 0, 3, quarter_turn(5));
+  add_load(2, 2, node_of(1), 1, {0, 3}, {1, 2, 3, 0, 0, 1});
+  add_load(2, 2, node_of(1), 3, {0}, {1, 2, 3, 0, 0, 1});
+  write_node_loads();
+  ASSERT_EQ(records_.size(), 2u);
+  EXPECT_EQ(records_[0].name, "BNDISPL");
+  EXPECT_EQ(records_[0].values, (std::vector<float>{2, 3, 0, 0, 1, 6, 2, -1, 3, 0, 0, 1}));
+  EXPECT_EQ(records_[1].values, (std::vector<float>{2, 0, 0, 0, 1, 6, 1, 2, 3, 0, 0, 1}));
+}
+
+// The element loads by kind: fields 1 to 5 and the integers of each
+// record's own fields, then the values.
+TEST_F(LoadRecordsTest, ElementLoadsOfEveryKind) {
+  const std::int32_t beam = ten_metre_beam();
+  add_load(1, 4, beam, 1, {0, 21, 3, 24, 25, 26}, {1, 2, 3});
+  add_load(1, 4, beam, 2, {0, 21, 2, 24, 25, 26, 27}, {1, 2});
+  add_load(1, 4, beam, 3, {0, 21, 3, 24, 25}, {1, 2, 3});
+  add_load(1, 4, beam, 5, {0, 2, 1, 24, 1}, {7});
+  add_load(1, 4, beam, 5, {0, 2, 2, 24, 2}, {7, 8, 9, 10});
+  write_element_loads();
+  EXPECT_EQ(status_, 0);
+  ASSERT_EQ(records_.size(), 5u);
+  EXPECT_EQ(records_[0].name, "BEUSLO");
+  EXPECT_EQ(records_[0].values, (std::vector<float>{1, 21, 0, 25, 1, 3, 24, 26, 1, 2, 3, 0}));
+  EXPECT_EQ(records_[1].name, "BELLO2");
+  EXPECT_EQ(records_[1].values, (std::vector<float>{1, 21, 0, 27, 1, 2, 24, 25, 26, 1, 2, 0}));
+  EXPECT_EQ(records_[2].name, "BEUVLO");
+  EXPECT_EQ(records_[2].values, (std::vector<float>{1, 21, 0, 25, 1, 3, 24, 1, 2, 3, 0, 0}));
+  EXPECT_EQ(records_[3].name, "BEISTE");
+  EXPECT_EQ(records_[3].values, (std::vector<float>{1, 2, 0, 1, 1, 1, 24, 7}));
+  EXPECT_EQ(records_[4].values, (std::vector<float>{1, 2, 0, 2, 1, 2, 24, 7, 8, 9, 10, 0}));
+  EXPECT_TRUE(said("     1 LOAD CASES WRITTEN"));
+}
+
+// A point load of (0, 0, -100) at 5 on a beam of 10 becomes a uniform
+// load over 0.1 from a = 4.95 to b = 4.95 with intensity -1000 at both
+// ends; a distributed load keeps its distances.
+TEST_F(LoadRecordsTest, BeamLoadsWithTheirDistances) {
+  const std::int32_t beam = ten_metre_beam();
+  add_load(2, 4, beam, 4, {0, 2, 6, 0, 0, 0, 2}, {5, 0, 0, 0, -100, 0, 0, 0});
+  add_load(2, 4, beam, 4, {0, 1, 6, 9, 0, 0, 2}, {1, 2, 0, 0, -5, 0, 0, -7});
+  write_element_loads();
+  ASSERT_EQ(records_.size(), 2u);
+  EXPECT_EQ(records_[0].name, "BELOAD1");
+  EXPECT_TRUE(near(records_[0].values, {2, 2, 0, 2, 1, 4.95f, 4.95f, 6, 0, 0, 0, -1000, 0, 0, -1000, 0}));
+  EXPECT_EQ(records_[1].values, (std::vector<float>{2, 1, 0, 2, 1, 1, 2, 6, 9, 0, 0, -5, 0, 0, -7, 0}));
+
+  // A plane model keeps the first and third of every triple.
+  write_element_loads(2);
+  EXPECT_EQ(records_[1].values, (std::vector<float>{2, 1, 0, 2, 1, 1, 2, 4, 9, 0, -5, 0, -7, 0, 0, 0}));
+}
+
+// A point load closer to an end than half the loaded part, or distances
+// longer than the beam: reported, left out, and the flag set.
+TEST_F(LoadRecordsTest, BeamLoadsThatDoNotFitAreReported) {
+  const std::int32_t beam = ten_metre_beam();
+  add_load(3, 4, beam, 4, {0, 2, 6, 0, 0, 0, 2}, {0.04f, 0, 0, 0, -100, 0, 0, 0});
+  add_load(3, 4, beam, 4, {0, 1, 6, 0, 0, 0, 2}, {6, 5, 0, 0, -5, 0, 0, -5});
+  write_element_loads();
+  EXPECT_TRUE(records_.empty());
+  EXPECT_EQ(unconnected_, 1);
+  EXPECT_TRUE(said("ILLEGAL POINT LOAD DATA"));
+  EXPECT_TRUE(said("ILLEGAL DISTRIBUTED LOAD DATA"));
+  EXPECT_EQ(times_said("LOADCASE:      3, ELEMENT:     31, INDEX:"), 2);
+}
+
+TEST_F(LoadRecordsTest, NoLoadCasesAtAll) {
+  write_element_loads();
+  EXPECT_TRUE(said("     0 LOAD CASES WRITTEN"));
+  EXPECT_TRUE(said("THERE ARE NO LOAD CASES"));
+}
+
+// Point load and short uniform load, both ways; values computed in double
+// precision.
+TEST_F(LoadRecordsTest, PointLoadConversionBothWays) {
+  float length = 10.0f, position = 5.0f;
+  std::array<float, 3> p = {0, 0, -100};
+  std::array<float, 2> ab{};
+  std::array<float, 6> q{};
+  std::int32_t status = -9;
+  CNVPTL(1, 0.01f, length, position, p, ab, q, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NEAR(ab[0], 4.95f, 1e-6f);
+  EXPECT_NEAR(ab[1], 4.95f, 1e-6f);
+  EXPECT_NEAR(q[2], -1000.0f, 1e-3f);
+  EXPECT_NEAR(q[5], -1000.0f, 1e-3f);
+
+  float back_length = 0, back_position = 0;
+  std::array<float, 3> back{};
+  CNVPTL(2, 0.01f, back_length, back_position, back, ab, q, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NEAR(back_length, 10.0f, 1e-5f);
+  EXPECT_NEAR(back_position, 5.0f, 1e-5f);
+  EXPECT_NEAR(back[2], -100.0f, 1e-3f);
+
+  position = 0.04f;
+  CNVPTL(1, 0.01f, length, position, p, ab, q, status);
+  EXPECT_EQ(status, -1);
+  CNVPTL(1, 1.0f, length, position, p, ab, q, status);
+  EXPECT_EQ(status, -2);
+  length = 0.0f;
+  CNVPTL(1, 0.01f, length, position, p, ab, q, status);
+  EXPECT_EQ(status, -2);
+}
+
+}  // namespace
+}  // namespace blm::wrl_test

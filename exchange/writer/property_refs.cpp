@@ -1,0 +1,465 @@
+// Element property reference records of the interface file: eccentricities,
+// hinges, local axis vectors and the per-element reference record that ties
+// a basic element to them.
+//
+// Everything an element refers to goes out by number: materials, sections,
+// hinges and eccentricities by their own numbers, local systems by their
+// local-axis numbers i + (k - 1) E. So "GELREF1" can be written only after
+// the records it names, which the driver's order ensures.
+#include "exchange/writer/property_refs.h"
+
+#include <array>
+#include <unordered_map>
+#include <vector>
+
+#include "control/cmdinput/cmdinput.h"
+#include "exchange/writer/element_records.h"
+#include "exchange/writer/writer_frame.h"
+#include "modeldb/elemtypes/elemtypes.h"
+#include "modeldb/engine/engine.h"
+#include "modeldb/putget/putget.h"
+#include "modelling/elements/geometry.h"
+#include "runtime/maths/maths.h"
+#include "runtime/messages/messages.h"
+
+namespace blm {
+
+namespace {
+
+constexpr std::int32_t kNone = NONEPT();
+
+float as_real(std::int32_t value) { return static_cast<float>(value); }
+
+std::int32_t element_count() {
+  std::int32_t elements = 0;
+  NUMEL(elements);
+  return elements;
+}
+
+// Numbers of the records an element refers to (0 for none).
+std::int32_t material_number(std::int32_t material) {
+  if (material == kNone) return 0;
+  std::int32_t number = 0, kind = 0, count = 0;
+  GMATP(material, number, kind, nullptr, count);
+  return number;
+}
+
+std::int32_t section_number(std::int32_t section) {
+  if (section == kNone) return 0;
+  std::int32_t number = 0, kind = 0, extra = 0, count = 0;
+  GSCTP(section, number, kind, extra, nullptr, count);
+  return number;
+}
+
+std::int32_t eccentricity_number(std::int32_t eccentricity) {
+  if (eccentricity == kNone) return 0;
+  std::int32_t number = 0, kind = 0, element = kNone, transformation = kNone;
+  std::array<float, 6> v{};
+  GECCP(eccentricity, number, kind, element, transformation, v);
+  return number;
+}
+
+std::int32_t hinge_number(std::int32_t hinge) {
+  if (hinge == kNone) return 0;
+  std::int32_t number = 0, option = 0, kind = 0, link = kNone;
+  std::array<float, 6> v{};
+  GHNGP(hinge, number, option, kind, link, v);
+  return number;
+}
+
+std::int32_t transformation_number(std::int32_t transformation) {
+  if (transformation == kNone) return 0;
+  std::int32_t number = 0;
+  std::array<float, 12> t{};
+  GTRNP(transformation, number, t);
+  return number;
+}
+
+// Numbers of the records elements refer to, read once per record: the
+// same few sections, materials, hinges and eccentricities serve many
+// elements.
+class NumberMemo {
+ public:
+  explicit NumberMemo(std::int32_t (*read)(std::int32_t)) : read_(read) {}
+  std::int32_t operator()(std::int32_t pointer) {
+    if (pointer == kNone) return 0;
+    const auto [at, fresh] = known_.try_emplace(pointer, 0);
+    if (fresh) at->second = read_(pointer);
+    return at->second;
+  }
+
+ private:
+  std::int32_t (*read_)(std::int32_t);
+  std::unordered_map<std::int32_t, std::int32_t> known_;
+};
+
+// The row vector E times the 3 x 3 matrix M (stored by columns).
+std::array<float, 3> row_times(const float* e, const float* m) {
+  std::array<float, 3> out{};
+  MATMUL(e, m, out.data(), 1, 3, 3);
+  return out;
+}
+
+// The local systems of a beam element as the records carry them: their
+// count (1 or 3) when they can be formed and are orthonormal, else 0.
+// DEFAULTED: the element's z vector was not a unit vector.
+struct LocalSystems {
+  std::array<float, 27> axes{};
+  std::int32_t count = 0;
+  bool defaulted = false;
+};
+
+LocalSystems local_systems(std::int32_t element, float tolerance, std::string_view routine) {
+  LocalSystems s;
+  constexpr std::array<float, 3> kReference{0.0f, 0.0f, 0.0f};
+  std::int32_t count = 0, deflt = 0, status = 0;
+  GLCELM(element, tolerance, kReference, 0, s.axes, count, deflt, status);
+  s.defaulted = deflt != 0;
+  std::int32_t orthonormal = 0;
+  MATORT(s.axes.data(), 3, tolerance, orthonormal);
+  if (status != 0 || orthonormal != 1) return s;
+  if (count != 1 && count != 3) MSGSYS(routine);
+  s.count = count;
+  return s;
+}
+
+// Elements counted for one kind of missing property: the first five kept
+// by number, reported after the last element.
+class MissingProperty {
+ public:
+  MissingProperty(std::int32_t single, std::int32_t total) : single_(single), total_(total) {}
+  void add(std::int32_t number) {
+    if (count_ < 5) first_[static_cast<std::size_t>(count_)] = number;
+    ++count_;
+  }
+  // The messages; true when there was anything to report.
+  bool report() const {
+    if (count_ == 0) return false;
+    for (std::int32_t k = 0; k < std::min(count_, 5); ++k) {
+      WRIMSG(single_);
+      MSGINT(first_[static_cast<std::size_t>(k)]);
+      MSGUSE(2);
+    }
+    if (count_ > 5) {
+      WRIMSG(total_);
+      MSGINT(count_);
+      MSGUSE(2);
+    }
+    return true;
+  }
+
+ private:
+  std::int32_t single_;
+  std::int32_t total_;
+  std::int32_t count_ = 0;
+  std::array<std::int32_t, 5> first_{};
+};
+
+// What a base type of element needs besides its "GELREF1" record.
+enum class Check { SectionOrThickness, Material, Sandwich, None, NotImplemented };
+
+Check check_of(std::int32_t base) {
+  auto in = [base](std::int32_t low, std::int32_t high) { return base >= low && base <= high; };
+  if (base == 3 || base == 6 || base == 8 || base == 9 || base == 10 || base == 15 ||
+      in(23, 29) || in(36, 38) || base == 45 || in(56, 61))
+    return Check::SectionOrThickness;
+  if (in(11, 13) || in(16, 21) || in(30, 33) || in(40, 44) || base == 100) return Check::Material;
+  if (base == 34 || base == 35) return Check::Sandwich;
+  if (base == 55) return Check::None;
+  return Check::NotImplemented;
+}
+
+// Per-node references of code CODE (9 eccentricity, 10 hinge) by number:
+// the field (0, the one number, or -1) and the list that -1 announces.
+float per_node_field(std::int32_t element, std::int32_t nodes, std::int32_t code,
+                     NumberMemo& number_of, std::vector<float>& list) {
+  std::vector<float> numbers;
+  std::int32_t with = 0, only = 0;
+  for (std::int32_t k = 1; k <= nodes; ++k) {
+    std::int32_t reference = kNone;
+    GELIP(element, k, code, reference);
+    const std::int32_t number = number_of(reference);
+    if (reference != kNone) {
+      ++with;
+      only = number;
+    }
+    numbers.push_back(as_real(number));
+  }
+  if (with == 0) return 0.0f;
+  if (with == 1) return as_real(only);
+  list.insert(list.end(), numbers.begin(), numbers.end());
+  return -1.0f;
+}
+
+}  // namespace
+
+void WGECCE(std::span<float> values, std::int32_t length, float tolerance, std::int32_t dimension,
+            std::int32_t unit, std::int32_t form, std::int32_t& unconnected,
+            std::int32_t& status) {
+  (void)length;
+  (void)dimension;
+  std::int32_t count = 0, cards = 0;
+  NUMECC(count);
+  for (std::int32_t k = 1; k <= count; ++k) {
+    if (TRMNAT() != 0) return;
+    std::int32_t pointer = kNone;
+    GSQECC(k, pointer);
+    if (pointer == kNone) continue;
+    std::int32_t number = 0, kind = 0, element = kNone, transformation = kNone;
+    std::array<float, 6> e{};
+    GECCP(pointer, number, kind, element, transformation, e);
+    const char* record = "GECCEN";
+    std::int32_t n = 4;
+    values[0] = as_real(number);
+    switch (kind) {
+      case 1:
+        std::copy_n(e.begin(), 3, values.begin() + 1);
+        break;
+      case 2:
+      case 3: {
+        const bool by_element = kind == 2;
+        if ((by_element ? element : transformation) == kNone) {
+          WRIMSG(by_element ? -28 : -29);
+          MSGINT(number);
+          MSGUSE(2);
+          unconnected = 1;
+          continue;
+        }
+        std::array<float, 9> m{};
+        if (by_element) {
+          std::int32_t deflt = 0, st = 0;
+          TRMELM(element, tolerance, m, deflt, st);
+          if (st != 0) MSGSYS("WGECCE");
+        } else {
+          std::array<float, 12> t{};
+          std::int32_t tnumber = 0;
+          GTRNP(transformation, tnumber, t);
+          std::copy_n(t.begin(), 9, m.begin());
+        }
+        const std::array<float, 3> g = row_times(e.data(), m.data());
+        std::copy(g.begin(), g.end(), values.begin() + 1);
+        break;
+      }
+      case 4:
+        record = "GECC";
+        if (e[0] == 0.0f && e[1] == 0.0f) {
+          values[1] = 1.0f;
+          values[2] = e[2];
+          n = 3;
+        } else {
+          values[1] = 2.0f;
+          std::copy_n(e.begin(), 3, values.begin() + 2);
+          n = 5;
+        }
+        break;
+      default:
+        MSGSYS("WGECCE");
+    }
+    if (!write_record(record, values, n, {}, unit, form, cards, status)) return;
+  }
+}
+
+void WBELFI(std::span<float> values, std::int32_t length, std::int32_t dimension,
+            std::int32_t unit, std::int32_t form, std::int32_t& cards, std::int32_t& status) {
+  (void)length;
+  std::int32_t count = 0;
+  NUMHNG(count);
+  for (std::int32_t k = 1; k <= count; ++k) {
+    if (TRMNAT() != 0) return;
+    std::int32_t pointer = kNone;
+    GSQHNG(k, pointer);
+    if (pointer == kNone) continue;
+    std::int32_t number = 0, option = 0, kind = 0, link = kNone;
+    std::array<float, 6> h{};
+    GHNGP(pointer, number, option, kind, link, h);
+    values[0] = as_real(number);
+    values[1] = as_real(option);
+    switch (kind) {
+      case 1: values[2] = -1.0f; break;
+      case 2: values[2] = 0.0f; break;
+      case 3:
+        // A hinge in a transformation's axes cannot be without it.
+        if (link == kNone) MSGSYS("WBELFI");
+        values[2] = as_real(transformation_number(link));
+        break;
+      default: MSGSYS("WBELFI");
+    }
+    values[3] = 0.0f;
+    std::copy(h.begin(), h.end(), values.begin() + 4);
+    if (dimension == 2) values[5] = values[7] = values[9] = 0.0f;
+    if (!write_record("BELFIX", values, 10, {}, unit, form, cards, status)) return;
+  }
+}
+
+void WGUNIV(std::span<float> values, std::int32_t length, float tolerance, std::int32_t dimension,
+            std::int32_t unit, std::int32_t form, std::int32_t& cards, std::int32_t& status) {
+  WGUNIV(values, length, tolerance, dimension, unit, form, cards, status, nullptr);
+}
+
+void WGUNIV(std::span<float> values, std::int32_t length, float tolerance, std::int32_t dimension,
+            std::int32_t unit, std::int32_t form, std::int32_t& cards, std::int32_t& status,
+            LocalSystemCounts* counts) {
+  (void)length;
+  const std::int32_t elements = element_count();
+  if (counts != nullptr) counts->assign(static_cast<std::size_t>(elements) + 1, -1);
+  std::int32_t defaulted = 0;
+  for (std::int32_t i = 1; i <= elements; ++i) {
+    if (TRMNAT() != 0) return;
+    std::int32_t element = kNone, category = 0, type = 0;
+    GSQEL(i, element);
+    if (element == kNone) continue;
+    GELIDT(element, 203, category);
+    if (category != 2) continue;
+    GELIDT(element, 207, type);
+    if (type != 23 && type != 15) continue;
+    if (dimension == 2 && plane_type(type) == -1) continue;
+
+    const LocalSystems s = local_systems(element, tolerance, "WGUNIV");
+    if (counts != nullptr) (*counts)[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(s.count);
+    if (s.defaulted) ++defaulted;
+    if (s.count == 0) {
+      std::int32_t own = 0;
+      GELIDT(element, 206, own);
+      WRIMSG(-23);
+      MSGINT(own);
+      MSGUSE(2);
+      continue;
+    }
+    for (std::int32_t k = 0; k < s.count; ++k) {
+      values[0] = as_real(i + k * elements);
+      std::copy_n(s.axes.begin() + 9 * k + 6, 3, values.begin() + 1);
+      if (!write_record("GUNIVEC", values, 4, {}, unit, form, cards, status)) return;
+    }
+  }
+  if (defaulted > 0) {
+    WRIMSG(-32);
+    MSGINT(defaulted);
+    MSGUSE(1);
+  }
+}
+
+void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
+            std::int32_t dimension, float tolerance, std::int32_t unit, std::int32_t form,
+            std::int32_t& unconnected, std::int32_t& status) {
+  WGELR1(values, length, option, dimension, tolerance, unit, form, unconnected, status, nullptr);
+}
+
+void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
+            std::int32_t dimension, float tolerance, std::int32_t unit, std::int32_t form,
+            std::int32_t& unconnected, std::int32_t& status, const LocalSystemCounts* counts) {
+  (void)length;
+  unconnected = 0;
+  MissingProperty no_section(-18, -19), no_thickness(-38, -39), no_material(-16, -17),
+      no_sandwich(-16, -17);
+  const std::int32_t elements = element_count();
+  std::int32_t cards = 0;
+  NumberMemo materials(material_number), sections(section_number), hinges(hinge_number),
+      eccentricities(eccentricity_number), transformations(transformation_number);
+  {
+    WriterProgress bar("GELREF1", elements);
+    std::vector<float> lists;
+    for (std::int32_t i = 1; i <= elements; ++i) {
+      bar.step();
+      if (TRMNAT() != 0) return;
+      std::int32_t element = kNone, category = 0;
+      GSQEL(i, element);
+      if (element == kNone) continue;
+      GELIDT(element, 203, category);
+      if (category != 2) continue;
+      std::int32_t type = 0, base = 0, dim = 0, known = 0, nodes = 0, own = 0;
+      GELIDT(element, 207, type);
+      GELIDT(element, 209, nodes);
+      GELIDT(element, 206, own);
+      ELBBAS(type, base);
+      ELBDIM(type, dim, known);
+      if (dimension == 2) {
+        type = plane_type(type);
+        if (type == -1) continue;
+      }
+      lists.clear();
+
+      std::int32_t material = kNone, sandwich = kNone;
+      GELIP(element, 0, 7, material);
+      GELIP(element, 0, 138, sandwich);
+      values[0] = as_real(i);
+      values[1] = as_real(materials(material));
+      std::fill_n(values.begin() + 2, 6, 0.0f);
+
+      // Sections: one for the element, or one per node when node 2 has
+      // its own; a general sandwich takes the field instead.
+      std::int32_t first_section = kNone;
+      if (nodes >= 1) GELIP(element, 1, 8, first_section);
+      values[8] = as_real(sections(first_section));
+      if (first_section != kNone && nodes >= 2) {
+        std::int32_t second = kNone;
+        GELIP(element, 2, 8, second);
+        if (second != kNone) {
+          for (std::int32_t k = 1; k <= nodes; ++k) {
+            std::int32_t section = kNone;
+            GELIP(element, k, 8, section);
+            lists.push_back(as_real(sections(section)));
+          }
+          values[8] = -1.0f;
+        }
+      }
+      if (sandwich != kNone) {
+        std::int32_t kind = 0, number = 0;
+        GGSWHD(sandwich, kind, number);
+        if (kind != 2) {
+          MSGPUT("UNKNOWN GENERAL SANDWICH TYPE : $$$$$$$$");
+          MSGINT(kind);
+          MSGSYS("WGELR1");
+        }
+        values[8] = as_real(number);
+      }
+      values[9] = per_node_field(element, nodes, 10, hinges, lists);
+      values[10] = per_node_field(element, nodes, 9, eccentricities, lists);
+
+      if (base == 15 || base == 23) {
+        std::int32_t systems = -1;
+        if (counts != nullptr && static_cast<std::size_t>(i) < counts->size())
+          systems = (*counts)[static_cast<std::size_t>(i)];
+        if (systems < 0) systems = local_systems(element, tolerance, "WGELR1").count;
+        values[11] = systems == 0 ? 0.0f : systems == 1 ? as_real(i) : -1.0f;
+        if (systems == 3)
+          for (std::int32_t k = 0; k < 3; ++k) lists.push_back(as_real(i + k * elements));
+      } else {
+        std::int32_t transformation = kNone;
+        GELIP(element, 0, 3, transformation);
+        values[11] = as_real(transformations(transformation));
+      }
+      if (lists.size() + 12 > values.size()) MSGSYS("WGELR1");
+      std::copy(lists.begin(), lists.end(), values.begin() + 12);
+      if (!write_record("GELREF1", values, static_cast<std::int32_t>(12 + lists.size()), {}, unit,
+                        form, cards, status))
+        return;
+
+      const std::int32_t named = option == 1 ? i : own;
+      const bool without_section = values[8] == 0.0f;
+      const bool without_material = values[1] == 0.0f;
+      switch (check_of(base)) {
+        case Check::SectionOrThickness:
+          if (without_section) (dim == 2 ? no_thickness : no_section).add(named);
+          if (without_material) no_material.add(named);
+          break;
+        case Check::Material:
+          if (without_material) no_material.add(named);
+          break;
+        case Check::Sandwich:
+          if (sandwich == kNone) no_sandwich.add(named);
+          break;
+        case Check::None:
+          break;
+        case Check::NotImplemented:
+          WRIMSG(-21);
+          MSGINT(type);
+          MSGUSE(4);
+          MSGSYS("WGELR1");
+      }
+    }
+  }
+  for (const MissingProperty* missing : {&no_section, &no_thickness, &no_material, &no_sandwich})
+    if (missing->report()) unconnected = 1;
+}
+
+}  // namespace blm

@@ -1,0 +1,239 @@
+// Default kernel port: the graphics kernel's routines, and for the routines
+// the kernel does not offer yet a member that does nothing (an input wait
+// that answers "no input"). Those are grouped below; each group names what
+// it waits for, and when the kernel has the routine, its member here takes
+// the kernel's routine instead.
+#include "picture/kernel_port.h"
+
+#include "graphics/kernel/attributes/colour.h"
+#include "graphics/kernel/attributes/text.h"
+#include "graphics/kernel/devices.h"
+#include "graphics/kernel/fill/polygon.h"
+#include "graphics/kernel/geometry/lines.h"
+#include "graphics/kernel/geometry/transform.h"
+#include "graphics/kernel/hidden/hidden.h"
+#include "graphics/kernel/options.h"
+#include "graphics/kernel/segments/segments.h"
+#include "graphics/kernel/state.h"
+
+namespace blm {
+
+namespace {
+
+bool kernel_device_open(std::int32_t code) {
+  const DeviceState& d = grax_state().dev;
+  const std::int32_t type = code % 100;
+  for (std::int32_t s = 1; s <= DeviceState::kSlots; ++s) {
+    const std::int32_t k = d.slot[s].driver;
+    if (k != 0 && d.driver_code[k] == type) return true;
+  }
+  return false;
+}
+
+std::int32_t kernel_last_error() { return grax_state().err.last_special.number; }
+void kernel_clear_last_error() { grax_state().err.last_special.number = 0; }
+
+// One colour-table entry; the module always asks for the definition to be
+// sent.
+void define_hls(std::int32_t index, float hue, float lightness, float saturation, std::int32_t) {
+  const std::array<float, 1> h = {hue}, l = {lightness}, s = {saturation};
+  COTHLS(index, h, l, s, 1);
+}
+
+// The module hands the pass its two mode words.
+void hidden_pass(std::int32_t first, std::int32_t second) {
+  const std::array<std::int32_t, 2> modes = {first, second};
+  INSHID(modes, 2);
+}
+
+void polygon3(const float* x, const float* y, const float* z, std::int32_t n, std::int32_t flag) {
+  const auto count = static_cast<std::size_t>(n < 0 ? 0 : n);
+  POLY3({x, count}, {y, count}, {z, count}, n, flag);
+}
+
+// --- not in the kernel yet ----------------------------------------------------
+// Picture buffers, segment attributes, pick names.
+void no_buffer(std::int32_t) {}
+void no_segment_value(std::int32_t, std::int32_t) {}
+void no_name_end() {}
+// Device windows.
+void no_window3(std::int32_t, std::int32_t, std::int32_t) {}
+void no_window4(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+void no_window5(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
+void no_window2(std::int32_t, std::int32_t) {}
+void no_window1(std::int32_t) {}
+// Input tools: nothing ever arrives.
+void no_echo(std::int32_t, std::span<const std::int32_t>, std::int32_t, std::span<const float>,
+             std::int32_t) {}
+std::int32_t no_wait(float, std::span<const std::int32_t>, std::span<std::int32_t>, std::int32_t,
+                     std::span<float>, std::int32_t) {
+  return 0;
+}
+std::int32_t no_locator(std::int32_t, float&, float&) { return 0; }
+void no_read(std::int32_t, std::span<std::int32_t>, std::int32_t, std::span<float>, std::int32_t) {}
+void no_input_window(std::int32_t& window) { window = 0; }
+
+KernelPort defaults() {
+  KernelPort k;
+  k.NITDEV = NITDEV;
+  k.SELDEV = SELDEV;
+  k.RLSDEV = RLSDEV;
+  k.CLRDEV = CLRDEV;
+  k.INQDRV = INQDRV;
+  k.DATDEV = DATDEV;
+  k.NITOPT = NITOPT;
+  k.DEVOPT = DEVOPT;
+  k.device_open = kernel_device_open;
+  k.last_error = kernel_last_error;
+  k.clear_last_error = kernel_clear_last_error;
+  k.WINDW = WINDW;
+  k.VPORT = VPORT;
+  k.DATWIN = DATWIN;
+  k.BGNTRN = BGNTRN;
+  k.IDEN = IDEN;
+  k.ENDTRN = ENDTRN;
+  k.CLICTL = CLICTL;
+  k.BGNPIC = BGNPIC;
+  k.ENDPIC = ENDPIC;
+  k.LINE = LINE;
+  k.LINE3 = LINE3;
+
+  k.POLY = POLY;
+  k.LINWID = LINWID;
+  k.CJUST = CJUST;
+  k.DATCXC = DATCXC;
+  k.DATCBX = DATCBX;
+  k.POLY3 = polygon3;
+  k.COTIND = COTIND;
+  k.COTHLS = define_hls;
+  k.PIREF = PIREF;
+  k.PISIZ = PISIZ;
+  k.HTCDEF = HTCDEF;
+  k.PITYP = PITYP;
+  k.CHARC = CHARC;
+  k.CHARA = CHARA;
+  k.CHARI = CHARI;
+  k.CSIZES = CSIZES;
+  k.CSIZEL = CSIZEL;
+  k.CESCAP = CESCAP;
+  k.CLANG = CLANG;
+  k.CFONT = CFONT;
+
+  k.SELBUF = no_buffer;
+  k.RETAIN = no_buffer;
+  k.LPSCTL = no_buffer;
+  k.VISPIC = no_segment_value;
+  k.LPSPIC = no_segment_value;
+  k.PRIPIC = no_segment_value;
+  k.INSERT = no_buffer;
+  k.BGNNAM = no_buffer;
+  k.ENDNAM = no_name_end;
+  k.BFACEV = BFACEV;
+  k.NITDWI = no_window3;
+  k.RSZDWI = no_window4;
+  k.MOVDWI = no_window5;
+  k.VISDWI = no_window2;
+  k.INPDWI = no_window2;
+  k.SELDWI = no_window1;
+  k.CLRDWI = no_window1;
+  k.ECHTOL = no_echo;
+  k.INWAIT = no_wait;
+  k.REQLOC = no_locator;
+  k.REATOL = no_read;
+  k.WRITOL = no_echo;
+  k.READWI = no_input_window;
+  k.NITHID = NITHID;
+  k.HIDCTL = HIDCTL;
+  k.INSHID = hidden_pass;
+  return k;
+}
+
+KernelPort& port_in_force() {
+  static KernelPort k = defaults();
+  return k;
+}
+
+template <class F>
+void take(F& slot, F routine) {
+  if (routine != nullptr) slot = routine;
+}
+
+}  // namespace
+
+const KernelPort& grax() { return port_in_force(); }
+
+void install_kernel_port(const KernelPort& p) {
+  KernelPort& k = port_in_force();
+  take(k.NITDEV, p.NITDEV);
+  take(k.SELDEV, p.SELDEV);
+  take(k.RLSDEV, p.RLSDEV);
+  take(k.CLRDEV, p.CLRDEV);
+  take(k.INQDRV, p.INQDRV);
+  take(k.DATDEV, p.DATDEV);
+  take(k.NITOPT, p.NITOPT);
+  take(k.DEVOPT, p.DEVOPT);
+  take(k.device_open, p.device_open);
+  take(k.last_error, p.last_error);
+  take(k.clear_last_error, p.clear_last_error);
+  take(k.WINDW, p.WINDW);
+  take(k.VPORT, p.VPORT);
+  take(k.DATWIN, p.DATWIN);
+  take(k.BGNTRN, p.BGNTRN);
+  take(k.IDEN, p.IDEN);
+  take(k.ENDTRN, p.ENDTRN);
+  take(k.CLICTL, p.CLICTL);
+  take(k.BGNPIC, p.BGNPIC);
+  take(k.ENDPIC, p.ENDPIC);
+  take(k.SELBUF, p.SELBUF);
+  take(k.RETAIN, p.RETAIN);
+  take(k.LPSCTL, p.LPSCTL);
+  take(k.VISPIC, p.VISPIC);
+  take(k.LPSPIC, p.LPSPIC);
+  take(k.PRIPIC, p.PRIPIC);
+  take(k.INSERT, p.INSERT);
+  take(k.BGNNAM, p.BGNNAM);
+  take(k.ENDNAM, p.ENDNAM);
+  take(k.POLY, p.POLY);
+  take(k.LINWID, p.LINWID);
+  take(k.CJUST, p.CJUST);
+  take(k.DATCXC, p.DATCXC);
+  take(k.DATCBX, p.DATCBX);
+  take(k.BFACEV, p.BFACEV);
+  take(k.LINE, p.LINE);
+  take(k.LINE3, p.LINE3);
+  take(k.POLY3, p.POLY3);
+  take(k.COTIND, p.COTIND);
+  take(k.COTHLS, p.COTHLS);
+  take(k.PIREF, p.PIREF);
+  take(k.PISIZ, p.PISIZ);
+  take(k.HTCDEF, p.HTCDEF);
+  take(k.PITYP, p.PITYP);
+  take(k.CHARC, p.CHARC);
+  take(k.CHARA, p.CHARA);
+  take(k.CHARI, p.CHARI);
+  take(k.CSIZES, p.CSIZES);
+  take(k.CSIZEL, p.CSIZEL);
+  take(k.CESCAP, p.CESCAP);
+  take(k.CLANG, p.CLANG);
+  take(k.CFONT, p.CFONT);
+  take(k.NITDWI, p.NITDWI);
+  take(k.RSZDWI, p.RSZDWI);
+  take(k.MOVDWI, p.MOVDWI);
+  take(k.VISDWI, p.VISDWI);
+  take(k.INPDWI, p.INPDWI);
+  take(k.SELDWI, p.SELDWI);
+  take(k.CLRDWI, p.CLRDWI);
+  take(k.ECHTOL, p.ECHTOL);
+  take(k.INWAIT, p.INWAIT);
+  take(k.REQLOC, p.REQLOC);
+  take(k.REATOL, p.REATOL);
+  take(k.WRITOL, p.WRITOL);
+  take(k.READWI, p.READWI);
+  take(k.NITHID, p.NITHID);
+  take(k.HIDCTL, p.HIDCTL);
+  take(k.INSHID, p.INSHID);
+}
+
+void reset_kernel_port() { port_in_force() = defaults(); }
+
+}  // namespace blm

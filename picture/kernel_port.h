@@ -1,0 +1,140 @@
+// The graphics kernel as the picture module calls it: one table of the
+// kernel routines this module uses, so that every call into the kernel goes
+// through one place. The defaults are the kernel's own routines. Routines
+// the kernel does not offer yet (picture buffers, segment attributes and
+// pick names; device windows and input tools) are members that do nothing until the
+// kernel has them: kernel_port.cpp lists them, and only that file changes
+// when they arrive. Tests put recorders in
+// with install_kernel_port().
+//
+// Coordinates are surface units of the current device; the picture module
+// keeps the kernel's transformation at the identity.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace blm {
+
+struct KernelPort {
+  // Devices and their options.
+  void (*NITDEV)(std::int32_t device) = nullptr;
+  void (*SELDEV)(std::int32_t device) = nullptr;
+  void (*RLSDEV)(std::int32_t device) = nullptr;
+  void (*CLRDEV)(std::int32_t device, std::int32_t colour) = nullptr;
+  void (*INQDRV)(std::int32_t code, std::int32_t& result) = nullptr;
+  void (*DATDEV)(std::span<std::int32_t> idata, std::int32_t ni, std::span<float> rdata,
+                 std::int32_t nr) = nullptr;
+  void (*NITOPT)(std::span<const std::int32_t> iopt, std::int32_t n) = nullptr;
+  void (*DEVOPT)(std::span<const std::int32_t> iopt, std::int32_t ni, std::span<const float> ropt,
+                 std::int32_t nr, std::span<const std::string_view> text, std::int32_t nt) = nullptr;
+  // True when the kernel holds device CODE (type, code mod 100) in one of
+  // its slots: the kernel refuses a device it cannot open.
+  bool (*device_open)(std::int32_t code) = nullptr;
+  // Code of the last error among 23, 91, 92, 93, 96 that the graphics error
+  // display let pass (0 none), and its clearing.
+  std::int32_t (*last_error)() = nullptr;
+  void (*clear_last_error)() = nullptr;
+
+  // Window, viewport, transformations, clipping.
+  void (*WINDW)(const std::array<float, 4>& w) = nullptr;
+  void (*VPORT)(const std::array<float, 4>& v) = nullptr;
+  void (*DATWIN)(std::array<float, 6>& w) = nullptr;
+  void (*BGNTRN)() = nullptr;
+  void (*IDEN)() = nullptr;
+  void (*ENDTRN)() = nullptr;
+  void (*CLICTL)(std::int32_t on) = nullptr;
+
+  // Segments.
+  void (*BGNPIC)(std::int32_t segment) = nullptr;
+  void (*ENDPIC)() = nullptr;
+  void (*SELBUF)(std::int32_t buffer) = nullptr;
+  void (*RETAIN)(std::int32_t on) = nullptr;
+  void (*LPSCTL)(std::int32_t on) = nullptr;
+  void (*VISPIC)(std::int32_t segment, std::int32_t value) = nullptr;
+  void (*LPSPIC)(std::int32_t segment, std::int32_t value) = nullptr;
+  void (*PRIPIC)(std::int32_t segment, std::int32_t priority) = nullptr;
+  // Copies a segment of the memory device (code 0) into the open segment.
+  void (*INSERT)(std::int32_t segment) = nullptr;
+  // Pick names inside the open segment (1..4095); they nest.
+  void (*BGNNAM)(std::int32_t name) = nullptr;
+  void (*ENDNAM)() = nullptr;
+
+  // Lines, polygons, colours.
+  void (*LINE)(float x, float y, std::int32_t mode) = nullptr;
+  void (*LINE3)(float x, float y, float z, std::int32_t mode) = nullptr;
+  // A 2-D polygon; FILL 1 filled, 2 outline.
+  void (*POLY)(std::span<const float> x, std::span<const float> y, std::int32_t n,
+               std::int32_t fill) = nullptr;
+  void (*LINWID)(float width) = nullptr;
+  void (*POLY3)(const float* x, const float* y, const float* z, std::int32_t n,
+                std::int32_t flag) = nullptr;
+  void (*COTIND)(std::int32_t index) = nullptr;
+  void (*COTHLS)(std::int32_t index, float hue, float lightness, float saturation,
+                 std::int32_t flag) = nullptr;
+  void (*PIREF)(float x, float y) = nullptr;
+  void (*PISIZ)(float a, float b, float size) = nullptr;
+  void (*HTCDEF)(std::int32_t index, float parameter) = nullptr;
+  void (*PITYP)(std::int32_t type) = nullptr;
+
+  // Text at the current point; TEXT ends with the escape character and ".".
+  void (*CHARC)(std::string_view text) = nullptr;
+  void (*CHARA)(std::span<const std::int32_t> chars, std::int32_t n) = nullptr;
+  void (*CHARI)(std::int32_t value, std::int32_t positions) = nullptr;
+  void (*CSIZES)(float c1, float c2) = nullptr;
+  void (*CSIZEL)(float c1, float c2) = nullptr;
+  void (*CESCAP)(std::int32_t code) = nullptr;
+  void (*CLANG)(std::int32_t language) = nullptr;
+  void (*CFONT)(std::int32_t font) = nullptr;
+  void (*CJUST)(float horizontal, float vertical) = nullptr;
+  // Extent of a text (longest line, number of lines) and the box of such a
+  // text placed at (X, Y): corners bottom left, bottom right, top right,
+  // top left, and the end point of its last line.
+  void (*DATCXC)(std::string_view text, float& length, std::int32_t& lines) = nullptr;
+  void (*DATCBX)(float x, float y, float length, std::int32_t lines, float& xe, float& ye,
+                 std::array<float, 4>& xb, std::array<float, 4>& yb) = nullptr;
+
+  // Device windows.
+  void (*NITDWI)(std::int32_t window, std::int32_t kind, std::int32_t container) = nullptr;
+  void (*RSZDWI)(std::int32_t window, std::int32_t width, std::int32_t height,
+                 std::int32_t option) = nullptr;
+  void (*MOVDWI)(std::int32_t window, std::int32_t x, std::int32_t y, std::int32_t option1,
+                 std::int32_t option2) = nullptr;
+  void (*VISDWI)(std::int32_t window, std::int32_t on) = nullptr;
+  void (*INPDWI)(std::int32_t window, std::int32_t on) = nullptr;
+  void (*SELDWI)(std::int32_t window) = nullptr;
+  void (*CLRDWI)(std::int32_t window) = nullptr;
+
+  // Input tools. INWAIT answers the 1-based position in TOOLS of the tool
+  // that delivered input, 0 when none did; REQLOC answers 0 when no position
+  // came.
+  void (*ECHTOL)(std::int32_t tool, std::span<const std::int32_t> idata, std::int32_t ni,
+                 std::span<const float> rdata, std::int32_t nr) = nullptr;
+  std::int32_t (*INWAIT)(float timeout, std::span<const std::int32_t> tools,
+                         std::span<std::int32_t> idata, std::int32_t ni, std::span<float> rdata,
+                         std::int32_t nr) = nullptr;
+  std::int32_t (*REQLOC)(std::int32_t tool, float& x, float& y) = nullptr;
+  void (*REATOL)(std::int32_t tool, std::span<std::int32_t> idata, std::int32_t ni,
+                 std::span<float> rdata, std::int32_t nr) = nullptr;
+  void (*WRITOL)(std::int32_t tool, std::span<const std::int32_t> idata, std::int32_t ni,
+                 std::span<const float> rdata, std::int32_t nr) = nullptr;
+  void (*READWI)(std::int32_t& window) = nullptr;
+
+  // Hidden-line module.
+  void (*NITHID)() = nullptr;
+  void (*HIDCTL)(std::int32_t on) = nullptr;
+  void (*INSHID)(std::int32_t parameter1, std::int32_t parameter2) = nullptr;
+  // 1 keeps back-facing polygons, any other value drops them.
+  void (*BFACEV)(std::int32_t keep) = nullptr;
+};
+
+// The port in force; every member is always callable.
+const KernelPort& grax();
+// Takes the non-null members of PORT.
+void install_kernel_port(const KernelPort& port);
+// Back to the kernel's routines (for tests).
+void reset_kernel_port();
+
+}  // namespace blm

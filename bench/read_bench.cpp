@@ -57,9 +57,11 @@ using namespace blm;
 constexpr std::int32_t kReadUnit = 10;
 constexpr std::int32_t kWriteUnit = 11;
 constexpr std::int32_t kNone = -1;
-// Page buffers enough for the largest model, as in the WRITE benchmark, so
-// that the figures show the reading rather than the disk.
-constexpr std::int32_t kBuffers = 2000;
+// Page buffers enough for the largest model as READ makes it (256 MB; the
+// WRITE benchmark's 2,000 are too few for it: READ then writes out pages it
+// changed, and the disk shows in the figures), so that they show the
+// reading rather than the disk. WRITE is timed here with the same pool.
+constexpr std::int32_t kBuffers = 4000;
 
 std::string contents(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);

@@ -18,6 +18,6 @@ for target in read; do
   mkdir -p "$corpus"
   cp fuzz/corpus/"$target"/* "$corpus"/
   (cd build-fuzz && ASAN_OPTIONS=detect_leaks=0 ./fuzz/"$target"_fuzz -max_total_time="$seconds" \
-    -max_len=8192 -timeout=20 -rss_limit_mb=4096 -dict=../fuzz/"$target".dict -print_final_stats=1 \
+    -max_len=16384 -timeout=20 -rss_limit_mb=4096 -dict=../fuzz/"$target".dict -print_final_stats=1 \
     "../$corpus")
 done

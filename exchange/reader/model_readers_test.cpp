@@ -2,6 +2,7 @@
 // names and descriptions of sections, materials and concepts, concepts and
 // their property records, general sandwiches, coordinates and linear
 // dependencies.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,68 @@ TEST_F(Model, NameThatTheModelCannotHoldIsRefused) {
   EXPECT_TRUE(said("NOT 7-BIT"));
   EXPECT_EQ(complete_, 0);
 }
+
+// A name record holds one owner: sets and concepts delete theirs with them,
+// so only sections among sections and materials among materials share one.
+struct SharedName {
+  const char* what;
+  std::vector<Rec> records;
+  bool accepted;
+};
+
+void PrintTo(const SharedName& c, std::ostream* os) { *os << c.what; }
+
+class NameOwners : public ReaderTest, public ::testing::WithParamInterface<SharedName> {};
+
+TEST_P(NameOwners, NameOfAnotherOwnerIsRefusedUnlessBothKeepItForGood) {
+  read_records(with(GetParam().records));
+  EXPECT_EQ(complete_, GetParam().accepted ? 1 : 0);
+  EXPECT_EQ(said("NAME IS USED BY ANOTHER OWNER:"), !GetParam().accepted);
+}
+
+const Rec kSetOne = {"GSETMEMB", {6, 1, 1, 1, 0, 1}};
+const Rec kSetTwo = {"GSETMEMB", {6, 2, 1, 1, 0, 2}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Model, NameOwners,
+    ::testing::Values(
+        SharedName{"two sets", {kSetOne, kSetTwo, {"TDSETNAM", {4, 1, 101, 0}, {"H"}},
+                                {"TDSETNAM", {4, 2, 101, 0}, {"H"}}}, false},
+        // Renaming the second set deleted the name the first still held.
+        SharedName{"set renamed after sharing", {kSetOne, kSetTwo,
+                   {"TDSETNAM", {4, 1, 101, 0}, {"H"}}, {"TDSETNAM", {4, 2, 101, 0}, {"H"}},
+                   {"TDSETNAM", {4, 1, 101, 0}, {"H"}}, {"TDSETNAM", {4, 2, 101, 0}, {"X"}}},
+                   false},
+        SharedName{"one set named twice", {kSetOne, {"TDSETNAM", {4, 1, 101, 0}, {"H"}},
+                                           {"TDSETNAM", {4, 1, 101, 0}, {"H"}},
+                                           {"TDSETNAM", {4, 1, 101, 0}, {"K"}}}, true},
+        SharedName{"set and section", {kSetOne, {"GBEAMG", {12, 0, 1, 1, 1, 1}},
+                                       {"TDSETNAM", {4, 1, 104, 0}, {"PIPE"}},
+                                       {"TDSECT", {4, 12, 104, 0}, {"PIPE"}}}, false},
+        SharedName{"section and set", {kSetOne, {"GBEAMG", {12, 0, 1, 1, 1, 1}},
+                                       {"TDSECT", {4, 12, 104, 0}, {"PIPE"}},
+                                       {"TDSETNAM", {4, 1, 104, 0}, {"PIPE"}}}, false},
+        SharedName{"two sections", {{"GBEAMG", {12, 0, 1, 1, 1, 1}},
+                                    {"GBEAMG", {13, 0, 1, 1, 1, 1}},
+                                    {"TDSECT", {4, 12, 104, 0}, {"PIPE"}},
+                                    {"TDSECT", {4, 13, 104, 0}, {"PIPE"}}}, true},
+        SharedName{"section and material", {{"GBEAMG", {12, 0, 1, 1, 1, 1}},
+                                            {"MISOSEL", {3, 1, 1, 1, 1, 1}},
+                                            {"TDSECT", {4, 12, 101, 0}, {"S"}},
+                                            {"TDMATER", {4, 3, 101, 0}, {"S"}}}, false},
+        SharedName{"two concepts", {{"SCONCEPT", {7, 5, 3, 0, 0, 0, 0}},
+                                    {"SCONCEPT", {7, 6, 3, 0, 0, 0, 0}},
+                                    {"TDSCONC", {4, 5, 103, 0}, {"LEG"}},
+                                    {"TDSCONC", {4, 6, 103, 0}, {"LEG"}}}, false},
+        // A section that is not there leaves a name without owner, free to take.
+        SharedName{"name without owner", {kSetOne, {"TDSECT", {4, 99, 101, 0}, {"H"}},
+                                          {"TDSETNAM", {4, 1, 101, 0}, {"H"}}}, true}),
+    [](const ::testing::TestParamInfo<SharedName>& info) {
+      std::string name = info.param.what;
+      for (char& c : name)
+        if (c == ' ') c = '_';
+      return name;
+    });
 
 TEST_F(Model, ConceptsGetTheirListsPropertiesAndMesh) {
   read_records(with({{"SCONCEPT", {3, 1, 1}},

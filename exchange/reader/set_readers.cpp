@@ -62,6 +62,30 @@ void unstorable_text(std::string_view text, std::int32_t& ok) {
   ok = 0;
 }
 
+// Whether the name TEXT may be given to OWNER of data type TYPE. A name
+// record holds one owner; sets and concepts delete their name record with
+// them, so a record they share with another owner would be left dangling.
+// Sections and materials keep their names for good and may share one name
+// among owners of their own type. A record without an owner is free.
+bool name_free(std::string_view text, std::int32_t type, std::int32_t owner) {
+  std::int32_t name = NONEPT(), k = 0;
+  GPENAM(text, static_cast<std::int32_t>(text.size()), name, k);
+  if (name == NONEPT()) return true;
+  std::int32_t kind = 0, object = NONEPT();
+  GNAMP(name, kind, object);
+  if (object == NONEPT()) return true;
+  if (kind != type) return false;
+  return type == kTypeSection || type == kTypeMaterial || object == owner;
+}
+
+// A name that another owner holds: the record is refused.
+void name_in_use(std::string_view text, std::int32_t& ok) {
+  MSGPUT("NAME IS USED BY ANOTHER OWNER:");
+  MSGPUT(text);
+  MSGUSE(-1);
+  ok = 0;
+}
+
 // The description lines of a TD record (value 4: 100 x lines + length),
 // chained behind the name record NAME found again by its TEXT.
 void attach_descriptions(std::span<const float> data, std::span<const std::string> text,
@@ -111,6 +135,7 @@ void name_owner(const NamedOwner& kind, std::span<const float> data,
     kind.find(number, owner);
     if (owner == NONEPT()) return;
   }
+  if (!name_free(name_text, kind.data_type, owner)) return name_in_use(name_text, ok);
   std::int32_t name = NONEPT(), k = 0, st = 0;
   NEWNAM(name_text, static_cast<std::int32_t>(name_text.size()), name, k, st);
   if (st == kPgNot7Bit) return unstorable_text(name_text, ok);
@@ -196,6 +221,7 @@ void RTDSET(std::int32_t, std::span<float> data, std::int32_t, std::span<const s
     MSGUSE(1);
     return;
   }
+  if (!name_free(name, kTypeSet, set)) return name_in_use(name, ok);
   std::int32_t st = 0;
   DMPNAM(set, name, static_cast<std::int32_t>(name.size()), st);
   if (st == kPgNot7Bit) return unstorable_text(name, ok);

@@ -3,6 +3,7 @@
 // program's command line, and the program runs until ENDRUN ends it.
 #include "control/main/program_seam.h"
 #include "control/main/startup.h"
+#include "drawing/commands_install.h"
 #include "drawing/install.h"
 #include "exchange/install.h"
 #include "graphics/drivers/drivers.h"
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   blm::install_reports();
   blm::install_picture();
   blm::install_drawing();
+  blm::install_display_commands();
   blm::ProgramSeam graphics;
   graphics.GRAX = blm::GRAX;
   graphics.graxdum_ident = blm::GRXDUM;

@@ -12,6 +12,7 @@
 #include "modelling/upper_seam.h"
 #include "picture/colours.h"
 #include "picture/devices.h"
+#include "picture/hardcopy.h"
 #include "picture/kernel_port.h"
 #include "picture/picking.h"
 #include "picture/primitives.h"
@@ -54,6 +55,14 @@ void device_lists(std::string_view inquiry, std::span<std::string> names,
   DEVLST(inquiry, names, codes, max, count, result);
   const bool list = inquiry.starts_with("DISPLAY-LIST") || inquiry.starts_with("HARDCOPY-LIST");
   status = (list && result != -99) || result > 0 ? 0 : result;
+}
+
+// Program control offers lists whose room is their size.
+void size_names(std::span<std::string> names, std::int32_t& count, std::int32_t& deflt) {
+  RVISIZ(names, count, deflt, static_cast<std::int32_t>(names.size()));
+}
+void orientation_names(std::span<std::string> names, std::int32_t& count, std::int32_t& deflt) {
+  RVIORI(names, count, deflt, static_cast<std::int32_t>(names.size()));
 }
 
 void view_window(std::int32_t view, std::span<float, 6> window) {
@@ -111,6 +120,10 @@ void install_picture() {
   program.DEFEYE = DEFEYE;
   program.VIEINI = start_views;
   program.picture_ident = PICIDN;
+  program.HCPCOL = HCPCOL;
+  program.PAPSET = PAPSET;
+  program.RVISIZ = size_names;
+  program.RVIORI = orientation_names;
   program.PCKSTA = PCKSTA;
   program.PCKCLS = pick_class;
   program.PLSDEF = pick_list;

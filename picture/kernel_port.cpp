@@ -15,6 +15,7 @@
 #include "graphics/kernel/options.h"
 #include "graphics/kernel/segments/segments.h"
 #include "graphics/kernel/state.h"
+#include "graphics/kernel/sysif.h"
 
 namespace blm {
 
@@ -145,6 +146,12 @@ KernelPort defaults() {
   k.NITHID = NITHID;
   k.HIDCTL = HIDCTL;
   k.INSHID = hidden_pass;
+  k.DEVFIL = DEVFIL;
+  k.close_file = CloseFileDesc;
+  k.CHARF = CHARF;
+  k.CHARE = CHARE;
+  k.CROTAD = CROTAD;
+  k.SOFCHA = SOFCHA;
   return k;
 }
 
@@ -232,6 +239,12 @@ void install_kernel_port(const KernelPort& p) {
   take(k.NITHID, p.NITHID);
   take(k.HIDCTL, p.HIDCTL);
   take(k.INSHID, p.INSHID);
+  take(k.DEVFIL, p.DEVFIL);
+  take(k.close_file, p.close_file);
+  take(k.CHARF, p.CHARF);
+  take(k.CHARE, p.CHARE);
+  take(k.CROTAD, p.CROTAD);
+  take(k.SOFCHA, p.SOFCHA);
 }
 
 void reset_kernel_port() { port_in_force() = defaults(); }

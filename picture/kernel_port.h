@@ -128,6 +128,17 @@ struct KernelPort {
   void (*INSHID)(std::int32_t parameter1, std::int32_t parameter2) = nullptr;
   // 1 keeps back-facing polygons, any other value drops them.
   void (*BFACEV)(std::int32_t keep) = nullptr;
+
+  // Plot files: the output file of the device about to be opened (its
+  // descriptor, negative when it cannot be made) and the closing of one.
+  std::int32_t (*DEVFIL)(std::int32_t kind, std::string_view name) = nullptr;
+  std::int32_t (*close_file)(std::int32_t descriptor) = nullptr;
+  // Title block: reals in fixed and exponent form, text rotation in
+  // degrees, software characters on or off.
+  void (*CHARF)(float value, std::int32_t positions, std::int32_t decimals) = nullptr;
+  void (*CHARE)(float value, std::int32_t positions, std::int32_t digits) = nullptr;
+  void (*CROTAD)(float degrees) = nullptr;
+  void (*SOFCHA)(std::int32_t on) = nullptr;
 };
 
 // The port in force; every member is always callable.

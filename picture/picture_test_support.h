@@ -79,6 +79,7 @@ struct FakeKernel {
   std::map<std::int32_t, DeviceData> windows;  // device windows' data
   std::deque<std::array<float, 2>> positions;  // what waits and locators deliver
   std::int32_t input_window = 3;
+  std::int32_t descriptor = 40;  // what DEVFIL answers
 };
 
 inline FakeKernel& fake() {
@@ -280,6 +281,18 @@ inline KernelPort fake_port() {
   p.NITHID = [] { record("NITHID"); };
   p.HIDCTL = [](std::int32_t on) { record("HIDCTL", {float(on)}); };
   p.INSHID = [](std::int32_t a, std::int32_t b) { record("INSHID", {float(a), float(b)}); };
+  p.DEVFIL = [](std::int32_t kind, std::string_view name) -> std::int32_t {
+    fake().calls.push_back({"DEVFIL:" + std::string(name), {float(kind)}});
+    return fake().descriptor;
+  };
+  p.close_file = [](std::int32_t fd) -> std::int32_t {
+    record("close_file", {float(fd)});
+    return 0;
+  };
+  p.CHARF = [](float v, std::int32_t n, std::int32_t m) { record("CHARF", {v, float(n), float(m)}); };
+  p.CHARE = [](float v, std::int32_t n, std::int32_t m) { record("CHARE", {v, float(n), float(m)}); };
+  p.CROTAD = [](float a) { record("CROTAD", {a}); };
+  p.SOFCHA = [](std::int32_t on) { record("SOFCHA", {float(on)}); };
   return p;
 }
 

@@ -11,13 +11,17 @@ command -v cmake >/dev/null || need+=(cmake)
 [ -f /usr/include/png.h ] || need+=(libpng-dev)
 [ -f /usr/include/sqlite3.h ] || need+=(libsqlite3-dev)
 [ -d /usr/include/benchmark ] || need+=(libbenchmark-dev)
-# clang with the libFuzzer runtime, for the fuzz targets (tools/fuzz.sh).
-command -v clang++ >/dev/null || need+=(clang)
-ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-14-dev)
 # The PostScript tests have ghostscript check and render what the driver wrote.
 command -v gs >/dev/null || need+=(ghostscript)
 # The write benchmark compares the node orderings with the graph library's.
 [ -f /usr/include/boost/graph/king_ordering.hpp ] || need+=(libboost-graph-dev)
+# HP-GL and HP-GL/2 plot files are rendered by hp2xx; binary CGM files are
+# converted by LibreOffice (its CGM import opens them as a presentation).
+command -v hp2xx >/dev/null || need+=(hp2xx)
+command -v soffice >/dev/null || need+=(libreoffice-draw libreoffice-impress)
+# The fuzz targets: clang with its libFuzzer run time.
+command -v clang++ >/dev/null || need+=(clang)
+ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-14-dev)
 if [ ${#need[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"

@@ -98,6 +98,10 @@ void JOURON();
 void JOUROF();
 void LOGSET(std::int32_t unit);
 void LOGOFF();
+// Reports a failed write (STATUS) of the command log, once for each log
+// set by LOGSET: in the message window and on the terminal, and noted so
+// that the run ends with a non-zero exit code.
+void report_log_failure(std::int32_t status);
 
 // ---- Command-input files and the model-file name prompt ------------------
 

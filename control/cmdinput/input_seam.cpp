@@ -54,6 +54,7 @@ InputSeam defaults() {
   seam.WINSIZ = no_window;
   seam.IPCKON = interaction_off;
   seam.CheckAbortCommand = ctrl_c_abort_check;
+  seam.ItemEnded = nothing;
   return seam;
 }
 
@@ -129,6 +130,7 @@ void install_input_seam(const InputSeam& hooks) {
   take(seam.WINSIZ, hooks.WINSIZ);
   take(seam.IPCKON, hooks.IPCKON);
   take(seam.CheckAbortCommand, hooks.CheckAbortCommand);
+  take(seam.ItemEnded, hooks.ItemEnded);
 }
 
 void reset_input_seam() { seam_in_force() = defaults(); }

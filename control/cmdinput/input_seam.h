@@ -41,6 +41,10 @@ struct InputSeam {
   void (*IPCKON)(std::int32_t& on) = nullptr;
   // Abort hot key: CODE positive when the user asked to abort and confirmed.
   void (*CheckAbortCommand)(std::int32_t& code) = nullptr;
+  // An item of a command has ended and its journal line is in the log: a
+  // point at which the model is whole (program control makes save points
+  // there).
+  void (*ItemEnded)() = nullptr;
 };
 
 // The hooks in force; every member is always callable.

@@ -16,6 +16,7 @@
 #include "control/cmdinput/cmdinput.h"
 #include "control/cmdinput/state.h"
 #include "platform/fio/fio.h"
+#include "runtime/util/seam.h"
 #include "runtime/util/util.h"
 
 namespace blm {
@@ -37,26 +38,60 @@ std::string log_record(std::string_view line) {
   return record;
 }
 
+void report_log_failure(std::int32_t status) {
+  CmdInputState& s = cmdin_state();
+  if (s.log_failure_reported) return;
+  s.log_failure_reported = true;
+  note_output_failure();
+  std::string text(72, ' ');
+  IOSTXT(status, text);
+  const std::string lines[2] = {"     FAILED TO WRITE ON LOG FILE",
+                                "     " + text.substr(0, static_cast<std::size_t>(trimmed_len(text)))};
+  for (const std::string& line : lines) SHWLIN(line);
+  // Without a message window the lines above reach only the message log.
+  std::int32_t window = 0;
+  if (control_seam().HaveMsgWin(window) == 0) {
+    fio::flush_all();
+    for (const std::string& line : lines) fio::write_console(line, true);
+  }
+}
+
 bool write_log_record(std::string_view record) {
   CmdInputState& s = cmdin_state();
   const std::int32_t status = fio::write_record(s.LOGUNI, record);
   if (status == fio::kOk) return true;
-  SHWLIN("     FAILED TO WRITE ON LOG FILE");
-  std::string text(72, ' ');
-  IOSTXT(status, text);
-  SHWLIN("     " + text);
+  report_log_failure(status);
   LOGOFF();
   return false;
 }
 
+namespace {
+
+// What WRILOG wrote goes to the file at once, so that the log holds every
+// finished command whatever happens to the run afterwards.
+void flush_log() {
+  CmdInputState& s = cmdin_state();
+  if (s.LOGOPN != 1) return;
+  const std::int32_t status = fio::flush(s.LOGUNI);
+  if (status == fio::kOk) return;
+  report_log_failure(status);
+  LOGOFF();
+}
+
+}  // namespace
+
 void WRILOG() {
   CmdInputState& s = cmdin_state();
   bool ok = true;
+  bool wrote = false;
   if (s.TOKEND > 0) {
     const std::int32_t n = std::min(s.TOKEND, kLineLen);
     const std::string line = s.LOGBUF.substr(0, static_cast<std::size_t>(n));
     if (INTACT() == 1) SHWLIN(line);
-    if (s.JOUFLG == 1 && s.LOGOPN == 1) ok = write_log_record(log_record(line));
+    if (s.JOUFLG == 1 && s.LOGOPN == 1) {
+      ok = write_log_record(log_record(line));
+      wrote = true;
+    }
     const std::int32_t end = std::min(s.LOGLEN, kLineLen);
     const std::string rest =
         end > n ? s.LOGBUF.substr(static_cast<std::size_t>(n), static_cast<std::size_t>(end - n)) : "";
@@ -69,10 +104,12 @@ void WRILOG() {
     for (std::int32_t i = 0; i < s.NQUEUE && i < kQueueLen; ++i) {
       const std::string& line = s.MSGQUE[static_cast<std::size_t>(i)];
       const std::int32_t len = std::max(trimmed_len(line), 1);
+      wrote = true;
       if (!write_log_record(std::string_view(line).substr(0, static_cast<std::size_t>(len)))) break;
     }
   }
   s.NQUEUE = 0;
+  if (wrote) flush_log();
 }
 
 std::int32_t NEEDQT(std::string_view text) {
@@ -229,6 +266,7 @@ void LOGSET(std::int32_t unit) {
   s.LOGUNI = unit;
   s.LOGOPN = 1;
   s.JOUFLG = 0;
+  s.log_failure_reported = false;
 }
 
 void LOGOFF() {

@@ -118,11 +118,24 @@ TEST_F(JournalTest, CommandReadWithJournallingOffIsEchoedButNotLogged) {
   EXPECT_EQ(cmdin_state().NQUEUE, 0);
 }
 
+// The command log holds every finished command on disk at once, not when
+// a buffer happens to fill: a run killed afterwards still has it.
+TEST_F(JournalTest, EveryWrittenLineIsOnDiskAtOnce) {
+  open_log();
+  for (const char* command : {"NODE 1 2", "NODE 3 4"}) {
+    read({command}, 3);
+    WRILOG();
+  }
+  EXPECT_EQ(cmdin_test::read_lines(path("run.jnl")), (Lines{" NODE 1 2", " NODE 3 4"}));
+}
+
 TEST_F(JournalTest, WriteErrorEndsJournallingForTheRun) {
+  util_state().output_failed = false;
   LOGSET(kLog);  // the unit is not connected: every write fails
   JOURON();
   read({"NODE 1"}, 2);
   WRILOG();
+  EXPECT_TRUE(output_failed()) << "the run is to end with a non-zero exit code";
   std::string text(72, ' ');
   IOSTXT(fio::kNotOpen, text);
   text.resize(static_cast<std::size_t>(LENTRM(text)));
@@ -133,6 +146,10 @@ TEST_F(JournalTest, WriteErrorEndsJournallingForTheRun) {
   read({"NODE 2"}, 2);
   WRILOG();
   EXPECT_EQ(shown(), (Lines{"NODE 2"}));
+  // Closing it reports nothing again.
+  report_log_failure(fio::kNotOpen);
+  EXPECT_TRUE(shown().empty());
+  util_state().output_failed = false;
 }
 
 TEST_F(JournalTest, FullFormReplacesTheLastToken) {

@@ -123,8 +123,28 @@ bool next_input_line(std::string_view prompt) {
       continue;
     }
     if (s.CMDLFT >= 0) SHWLIN(line);
+    ++s.lines_read;
     return true;
   }
+}
+
+// A question answered by the ";" that ended the item. When the same
+// question comes back at the same place of the input after a message (a
+// refusal of that answer), the command would ask it for ever: it ends here,
+// journalled with the abort characters so that a replay ends it too.
+bool refused_default_again(std::string_view prompt) {
+  CmdInputState& s = cmdin_state();
+  if (s.still_line != s.lines_read || s.still_column != s.LINPOS) {
+    s.still_line = s.lines_read;
+    s.still_column = s.LINPOS;
+    s.still_answers.clear();
+  }
+  const std::int64_t issued = message_state().issued;
+  for (const auto& [asked, messages] : s.still_answers) {
+    if (asked == prompt && messages < issued) return true;
+  }
+  s.still_answers.emplace_back(std::string(prompt), issued);
+  return false;
 }
 
 }  // namespace
@@ -327,6 +347,7 @@ void GETPAR(std::string_view prompt, std::int32_t& help) {
   } else if (s.CMDSTA == 1) {
     // Skip the rest of the item up to and past the ";" that ended it.
     WRILOG();
+    input_seam().ItemEnded();
     while (s.LINPOS <= kLineLen) {
       GETCAI(c, q, iq);
       if (c == s.ENDCHR && iq == 0) break;
@@ -380,6 +401,19 @@ void GETPAR(std::string_view prompt, std::int32_t& help) {
   s.TOKBEG = s.LOGLEN;
   help = 0;
   s.CMDOK = 1;
+  if (iq == 0 && c == s.ENDCHR && refused_default_again(prompt)) {
+    // As if the abort characters stood here, before the ";".
+    issue_line("THE SAME ANSWER GIVEN BY \";\" WAS REFUSED BEFORE: COMMAND ENDED", 1);
+    s.LINPOS -= 1;
+    s.SEPCHR = ',';
+    s.TOKEND = s.LOGLEN;
+    s.TOKBUF = fit(s.ABTCMD, kLineLen);
+    s.TOKLEN = static_cast<std::int32_t>(s.ABTCMD.size());
+    s.PUTFLG = 0;
+    journal_abort_mark();
+    s.CMDOK = 0;
+    return;
+  }
   const char dot = s.ABTCMD.front();
   std::int32_t dots = (c == dot && iq == 0) ? 1 : -1;
   bool at_question = c == '?' && iq == 0;

@@ -1,5 +1,6 @@
 // The token reader: separators, quotes, help and abort marks, comment and
 // operating-system lines, end of input, and the line it journals.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -145,6 +146,40 @@ TEST_F(TokenReaderTest, EndOfItemSkipsToTheNextSemicolon) {
   EXPECT_EQ(read(5).back().text, "0");
   CMDEND();
   EXPECT_EQ(read(1), (std::vector<Token>{{"2"}}));
+}
+
+// After ";" every question gets the empty answer (its default). The same
+// question asked again there after a message (the handler refused that
+// default) would be asked for ever: the command ends as at the abort
+// characters, which also stand in its journal line. Without a refusal in
+// between, or with input moving on, the question is asked as often as the
+// handler likes.
+TEST_F(TokenReaderTest, ARefusedDefaultGivenAgainByTheSemicolonEndsTheCommand) {
+  open_log();
+  type({"LOAD;"});
+  auto ask = [](std::string_view prompt) {
+    std::int32_t help = 0;
+    GETPAR(prompt, help);
+    cmdin_state().CMDSTA = 0;
+    return TRMNAT();
+  };
+  EXPECT_EQ(ask("COMMAND"), 0);
+  EXPECT_EQ(ask("LOAD CASE"), 0);
+  EXPECT_EQ(ask("LOAD TYPE"), 0);
+  EXPECT_EQ(ask("LOAD TYPE"), 0) << "asked again, but nothing was refused";
+  MSGPUT("NO NODES DEFINED");
+  MSGUSE(-1);
+  EXPECT_EQ(ask("NODE NUMBER"), 0) << "another question";
+  EXPECT_EQ(ask("LOAD TYPE"), 1) << "the refused default again";
+  EXPECT_EQ(token(), "..");
+  WRILOG();
+  // The empty answers stand as commas (the reading calls would put the
+  // defaults there), then the abort characters: a replay ends there too.
+  const std::vector<std::string> log = log_lines();
+  EXPECT_NE(std::find(log.begin(), log.end(), " , .."), log.end());
+  std::string said;
+  for (const std::string& line : shown()) said += line + "\n";
+  EXPECT_NE(said.find("THE SAME ANSWER GIVEN BY \";\" WAS REFUSED BEFORE: COMMAND ENDED"), std::string::npos);
 }
 
 TEST_F(TokenReaderTest, PromptIsWrittenOnlyWhenANewLineIsRead) {

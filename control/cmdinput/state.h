@@ -13,6 +13,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "control/cmdinput/cmdinput.h"
 
@@ -91,6 +93,17 @@ struct CmdInputState {
   // stopped by an answer not accepted or a line too long, or ended inside
   // a command.
   std::int32_t FILSTP = 0;
+
+  // A failed write of the log set by LOGSET has been reported.
+  bool log_failure_reported = false;
+
+  // Input lines read so far, and the questions answered by the ";" that
+  // ended an item while the input stood still at one place (line and
+  // column): the prompt and the count of messages issued when it was asked.
+  std::int64_t lines_read = 0;
+  std::int64_t still_line = -1;
+  std::int32_t still_column = -1;
+  std::vector<std::pair<std::string, std::int64_t>> still_answers;
 };
 
 // Status of GETLIN for a line longer than LINBUF: it is not read.

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "control/cmdinput/cmdinput.h"
+#include "control/cmdinput/input_seam.h"
 #include "control/main/ctlblock.h"
 #include "control/main/ctlcodes.h"
 #include "control/main/ctlvalues.h"
@@ -206,6 +207,9 @@ void MS5048(std::int32_t FLAG) {
   std::vector<std::string> words;
   for (const CommandInfo& c : kCommands) words.push_back(fitted_text(c.word, 20));
   CMDINI(4);
+  InputSeam hooks;
+  hooks.ItemEnded = save_point_if_due;
+  install_input_seam(hooks);
   if (pick_interface()) {
     if (program_seam().picture_window) {
       PCKSET();
@@ -244,6 +248,7 @@ void MS5048(std::int32_t FLAG) {
     const RoadEnd end = roads()[static_cast<std::size_t>(index)](loop);
     if (end == RoadEnd::EndItem) CMDEND();
     WRILOG();
+    save_point_if_due();
     seam.PCKSTA(20, 0);
     seam.PCKSTA(10, 0);
     if (loop.stop != 0) return;

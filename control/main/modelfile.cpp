@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdio>
 #include <cmath>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,6 +85,8 @@ void close_model_unit() {
 void close_log(std::int32_t trailer) {
   std::int32_t status = trailer;
   CLSJNL(int_item(ctl::kCommandLogUnit), status);
+  // The closing lines and what was still buffered are written here.
+  if (status != 0 && trailer == -1) report_log_failure(status);
 }
 
 bool file_exists(const std::string& name) {
@@ -213,6 +216,67 @@ std::int32_t start_new_model(std::int32_t supno) {
   return status;
 }
 
+// The length of the command log with everything journalled so far: the tag
+// of a save point.
+std::int64_t log_length() {
+  const std::int32_t unit = int_item(ctl::kCommandLogUnit);
+  fio::flush(unit);
+  std::int64_t bytes = 0;
+  if (fio::file_length(unit, bytes) != fio::kOk) return 0;
+  return bytes;
+}
+
+// The command lines of the log (comment and message lines left out) that
+// follow byte TAG, and the number of lines before it.
+struct LogTail {
+  std::int64_t line = 0;
+  std::vector<std::string> commands;
+};
+
+LogTail log_after(std::int64_t tag) {
+  LogTail tail;
+  bool opened = false;
+  std::string name;
+  fio::inquire_unit(int_item(ctl::kCommandLogUnit), opened, name);
+  fio::flush(int_item(ctl::kCommandLogUnit));
+  std::ifstream in(name, std::ios::binary);
+  if (!opened || !in) return tail;
+  std::int64_t at = 0;
+  for (std::string line; std::getline(in, line); at += static_cast<std::int64_t>(line.size()) + 1) {
+    if (at < tag) {
+      ++tail.line;
+      continue;
+    }
+    const std::size_t first = line.find_first_not_of(' ');
+    if (first == std::string::npos || line[first] == '%') continue;
+    tail.commands.push_back(line.substr(first));
+  }
+  return tail;
+}
+
+// After a run that died: the file is back at its last save point, and the
+// commands the log holds after it are not in the model.
+void report_rollback() {
+  const RollbackReport r = last_rollback();
+  if (!r.rolled_back) return;
+  const LogTail tail = log_after(r.tag);
+  MSGPUT("MODEL FILE ROLLED BACK TO ITS LAST SAVE POINT, AT LINE $$$$$$$$ OF THE LOG");
+  MSGINT(static_cast<std::int32_t>(tail.line));
+  MSGPUT("COMMAND LINES OF THE LOG AFTER IT, NOT IN THE MODEL: $$$$$$$$");
+  MSGINT(static_cast<std::int32_t>(tail.commands.size()));
+  constexpr std::size_t kShown = 10;
+  for (std::size_t i = 0; i < tail.commands.size() && i < kShown; ++i) {
+    std::string line(3, ' ');
+    line.append(tail.commands[i], 0, 70);
+    MSGPUT(line);
+  }
+  if (tail.commands.size() > kShown) {
+    MSGPUT("   ... AND $$$$$$$$ MORE");
+    MSGINT(static_cast<std::int32_t>(tail.commands.size() - kShown));
+  }
+  MSGUSE(-1);
+}
+
 // An old model: its control values restored, its first super element made
 // current, the next free numbers computed, abnormal closings reported.
 std::int32_t restore_old_model(std::int32_t& supno) {
@@ -268,6 +332,7 @@ std::int32_t restore_old_model(std::int32_t& supno) {
     MSGINT(windup_count);
     MSGUSE(-1);
   }
+  report_rollback();
   return 0;
 }
 
@@ -457,6 +522,7 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     std::string owner(10, ' ');
     std::int32_t file_version = 0;
     std::int32_t db = 0;
+    set_save_point_tag(log_length);
     NPGFIL(unit, int_item(ctl::kBackupFileUnit), is_new ? 1 : 0, owner, file_version, db);
     if (db != 0) {
       BLMMSG(-6);
@@ -613,6 +679,7 @@ void reopen_model(std::string_view prefix, std::string_view name, std::int32_t& 
   LOGSET(log);
   std::string owner(10, ' ');
   std::int32_t file_version = 0, supno = 0;
+  set_save_point_tag(log_length);
   NPGFIL(unit, int_item(ctl::kBackupFileUnit), 0, owner, file_version, status);
   if (status == 0 && (owner != text_item(ctl::kProgramId, 10) ||
                       file_version != int_item(ctl::kModelFileVersion)))
@@ -643,6 +710,28 @@ void discard_model() {
   close_log(-1);
   st.open = false;
   undo_new_files();
+}
+
+void abandon_model_file() {
+  ModelFileState& st = state();
+  // Also while it is being opened: its opening reads it.
+  const std::int32_t unit = int_item(ctl::kModelFileUnit);
+  if (!st.open && !fio::is_open(unit)) return;
+  st.open = false;
+  discard_file(unit);
+  std::int32_t status = 0;
+  CLSIFV(unit, status);
+  LOGOFF();
+  if (fio::is_open(int_item(ctl::kCommandLogUnit))) close_log(-1);
+  if (int_item(ctl::kCommandFileOpen) == 1) {
+    CLSJNL(int_item(ctl::kCommandFileUnit), status);
+    PUTI(ctl::kCommandFileOpen, 0);
+  }
+}
+
+void save_point_if_due() {
+  if (!state().open) return;
+  if (save_point_due() || (INTACT() == 1 && fio::read_would_wait(int_item(ctl::kTerminalInputUnit)))) SAVFIL();
 }
 
 bool model_file_open() { return state().open; }

@@ -51,6 +51,20 @@ void reopen_model(std::string_view prefix, std::string_view name, std::int32_t& 
 // model is open or the open one was not made new.
 void discard_model();
 
+// At the end of a command or of an item of one, when the model is whole
+// and the log holds what made it: a save point of the model file (SAVFIL)
+// when one is due, or when the next read would wait for input, so that a
+// run that waits loses nothing. Each save point is tagged with the length
+// of the command log, which the opening after a run that died reports.
+void save_point_if_due();
+
+// After the model database found the model file damaged, or could no
+// longer read or write it: the file is left as it was at its last save
+// point (nothing of this run since then is written), closed, and the
+// command log closed. Also during the opening; does nothing when no model
+// file is open or being opened.
+void abandon_model_file();
+
 // True between a successful OPNMOD and the SAVCTL that closes the file.
 bool model_file_open();
 

@@ -277,6 +277,9 @@ std::int32_t ProgramEntry(std::intptr_t instance, std::intptr_t previous,
     BLMINI();
     code = BLMMAI();
   }
+  // A log that could not be written is work lost: the run did not do all
+  // it was asked.
+  if (code == 0 && output_failed()) code = 1;
   ENDRUN(code);
 }
 

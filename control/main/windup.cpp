@@ -24,6 +24,7 @@
 #include "control/cmdinput/input_seam.h"
 #include "control/main/modelfile.h"
 #include "control/main/program_seam.h"
+#include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "platform/fio/fio.h"
 #include "runtime/messages/messages.h"
@@ -76,6 +77,13 @@ void WINDUP() {
   GETWIP(wip);
   if (wip == 0) {
     SETWIP();
+    // A damaged or failing model file is not written again: it stays as it
+    // was at its last save point (also when its opening found it so).
+    if (model_file_failed()) {
+      abandon_model_file();
+      write_line(out, " ----- MODEL FILE NOT SAVED: IT IS AS AT ITS LAST SAVE POINT");
+      return;
+    }
     // Before a model file is open there is nothing to save or report.
     if (!model_file_open()) return;
     std::int32_t count = 0;

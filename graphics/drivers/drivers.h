@@ -7,10 +7,29 @@
 
 namespace blm {
 
+// Device code 0 (and every driver number outside the table): records the
+// open segment into the picture buffer for INSERT.
+void DRUMEM(std::int32_t& operation);
 // Device code 1: every operation does nothing.
 void DRNULL(std::int32_t& operation);
 // PostScript/EPSF files, device code 90.
 void DRPOST(std::int32_t& operation);
+// The graphics command journal, device code 8.
+void DRJRNL(std::int32_t& operation);
+// The pen-plotter family (HP-GL), one body for device codes 4, 9, 18, 80
+// and 83.
+void DRPL05(std::int32_t& operation);
+void DRPL10(std::int32_t& operation);
+void DRPL18(std::int32_t& operation);
+void DRPL44(std::int32_t& operation);
+void DRPL47(std::int32_t& operation);
+// HP-GL/2, plain or in a PCL job, device code 93.
+void DRHPG2(std::int32_t& operation);
+// The neutral plot file, device code 13.
+void DRPLTF(std::int32_t& operation);
+// CGM metafiles in the character, binary or clear-text encoding, device
+// code 35.
+void DRCGMF(std::int32_t& operation);
 // Common body of the drivers that are not present: CODE names the driver in
 // four letters.
 void DRNIMP(std::int32_t& operation, std::string_view code);

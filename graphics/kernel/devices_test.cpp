@@ -181,17 +181,25 @@ TEST_F(DeviceTest, DeviceDataComesFromTheInquiry) {
 }
 
 TEST_F(DeviceTest, StoreRequestsReachTheSegmentStoreBeforeTheDriver) {
-  static std::vector<std::int32_t> stored;
-  stored.clear();
-  KernelHooks h;
-  h.PICSTO = [](std::int32_t op) { stored.push_back(op * 1000 + grax_state().ir.code()); };
-  install_kernel_hooks(h);
   NITDEV(90);
+  GraxState& g = grax_state();
   recording(1).log.clear();
-  stored.clear();
-  for (std::int32_t code : {64, 66, 67, 68, 69, 70, 71}) SNDCTL(0, code);
-  EXPECT_THAT(stored, ElementsAre(4066, 4067, 4068, 4069));
-  EXPECT_EQ(recording(1).log.size(), 7u);
+  // The store answers 69 (no record: 0 words) before the driver sees it.
+  g.ir.p[1] = 77;
+  SNDCTL(1, 69);
+  EXPECT_EQ(recording(1).log.back().words[1], 0);
+  g.ir.p[3] = 123;
+  g.ir.p[4] = 9;
+  SNDCTL(4, 68);
+  EXPECT_EQ(g.store.ann_area, 123);
+  EXPECT_EQ(g.store.ann_record, 9);
+  // The other codes reach the driver untouched.
+  for (std::int32_t code : {65, 67, 70, 71}) {
+    g.ir.p[1] = 77;
+    SNDCTL(1, code);
+    EXPECT_EQ(recording(1).log.back().words[1], 77) << code;
+  }
+  EXPECT_EQ(recording(1).log.size(), 6u);
 }
 
 TEST_F(DeviceTest, SendingWithoutADeviceIsFatal) {

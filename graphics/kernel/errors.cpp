@@ -15,8 +15,9 @@
 
 #include "graphics/kernel/devices.h"
 #include "graphics/kernel/errtext.h"
-#include "graphics/kernel/hooks.h"
 #include "graphics/kernel/instr.h"
+#include "graphics/kernel/segments/buffers.h"
+#include "graphics/kernel/segments/library.h"
 #include "platform/fio/fio.h"
 #include "runtime/util/seam.h"
 #include "runtime/util/util.h"
@@ -199,6 +200,9 @@ void GSHUTD() {
   GraxState& g = grax_state();
   if (g.started == 0) return;
   if (g.open_segment != 0) {
+    // The store is dropped with the buffers: the end of the segment goes
+    // to the driver alone.
+    g.seg.record = g.seg.record_and_send = 0;
     SNDSHT(10, 0);
     g.open_segment = 0;
   }
@@ -214,7 +218,8 @@ void GSHUTD() {
   g.dev.current_code = -1;
   g.dev.current_slot = 0;
   g.dev.current_driver = 0;
-  if (g.seg.buffer_system == 2) kernel_hooks().release_buffers();
+  if (g.seg.buffer_system == 2) release_buffers();
+  G1LIB(5, 0);
   g.started = 0;
   g.seg.chain_head = 0;
 }

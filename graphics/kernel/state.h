@@ -18,6 +18,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/kernel/segments/segstate.h"
+
 namespace blm {
 
 // --- instruction areas (instr.cpp) ------------------------------------------
@@ -231,6 +233,17 @@ struct SegmentState {
   std::int32_t background_viewport = 0;
 };
 
+// --- memory blocks of the system services (sysmem.cpp) -----------------------
+
+struct MemoryBlock {
+  std::int32_t base = 0;  // handle: address of word 1
+  std::vector<std::int32_t> words;
+};
+
+struct WordSpace {
+  std::vector<MemoryBlock> blocks;  // ascending base
+};
+
 // --- the whole block --------------------------------------------------------
 
 struct GraxState {
@@ -252,6 +265,11 @@ struct GraxState {
   TextState text;
   FillState fill;
   SegmentState seg;
+  WordSpace mem;
+  BufferWork buf;
+  StoreState store;
+  ReplayState replay;
+  LibraryState lib;
 };
 
 GraxState& grax_state();

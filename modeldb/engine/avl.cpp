@@ -19,23 +19,30 @@ constexpr std::int32_t kParent = 0, kSide = 1, kLeft = 2, kRight = 3, kLeftH = 4
 // damaged links.
 constexpr int kMaxDepth = 100;
 
+// Every AVL failure comes from links and keys read from the file.
 [[noreturn]] void avl_fatal(std::int32_t n, std::string_view routine) {
   AVLMSG(n);
-  MSGSYS(routine);
+  damaged_file(routine, n);
 }
 
 // Offset of the data of node handle H, checked to hold the fixed fields.
 std::int32_t node_offset(std::int32_t type, std::int32_t h, std::int32_t* length = nullptr) {
+  // A handle is an instance pointer (6 at least) plus 8.
+  if (h == -1) avl_fatal(-1, "AVLNOD");
+  if (h < 14) avl_fatal(-6, "AVLNOD");
   std::int32_t off = 0, len = 0;
   BUFDAT(type, h - 8, off, len);
-  if (len < kKey || len < kKey + pw(off + kKeyLen) || pw(off + kKeyLen) < 0)
-    avl_fatal(-6, "AVLNOD");
+  if (len < kKey || pw(off + kKeyLen) < 0 || pw(off + kKeyLen) > len - kKey) avl_fatal(-6, "AVLNOD");
   if (length) *length = len;
   return off;
 }
 
 std::int32_t get(std::int32_t type, std::int32_t h, std::int32_t field) {
-  return pw(node_offset(type, h) + field);
+  const std::int32_t v = pw(node_offset(type, h) + field);
+  // Sides and heights take part in arithmetic: only what a tree can hold.
+  if (field == kSide && (v < -1 || v > 1)) avl_fatal(-6, "AVLNOD");
+  if ((field == kLeftH || field == kRightH) && (v < 0 || v > kMaxDepth)) avl_fatal(-6, "AVLNOD");
+  return v;
 }
 
 void set(std::int32_t type, std::int32_t h, std::int32_t field, std::int32_t value) {
@@ -75,8 +82,7 @@ void set_head_root(std::int32_t head, std::int32_t type, std::int32_t root) {
 
 std::int32_t height(std::int32_t type, std::int32_t h) {
   if (h == -1) return 0;
-  const std::int32_t o = node_offset(type, h);
-  const std::int32_t l = pw(o + kLeftH), r = pw(o + kRightH);
+  const std::int32_t l = get(type, h, kLeftH), r = get(type, h, kRightH);
   return (l > r ? l : r) + 1;
 }
 
@@ -366,31 +372,39 @@ void AVLFST(std::int32_t type, std::int32_t& first, std::int32_t head) {
   }
 }
 
-void AVLNXT(std::int32_t type, std::int32_t node, std::int32_t& next) {
+namespace {
+
+// The in-order successor of NODE, -1 after the last.
+std::int32_t successor(std::int32_t type, std::int32_t node) {
   std::int32_t r = get(type, node, kRight);
   if (r != -1) {
     for (int depth = 0;; ++depth) {
       if (depth > kMaxDepth) avl_fatal(-6, "AVLNXT");
       const std::int32_t l = get(type, r, kLeft);
-      if (l == -1) break;
+      if (l == -1) return r;
       r = l;
     }
-    next = r;
-    return;
   }
   std::int32_t c = node;
   for (int depth = 0;; ++depth) {
     if (depth > kMaxDepth) avl_fatal(-6, "AVLNXT");
     const std::int32_t p = get(type, c, kParent);
-    if (p == -1) {
-      next = -1;
-      return;
-    }
-    if (get(type, c, kSide) == -1) {
-      next = p;
-      return;
-    }
+    if (p == -1) return -1;
+    if (get(type, c, kSide) == -1) return p;
     c = p;
+  }
+}
+
+}  // namespace
+
+void AVLNXT(std::int32_t type, std::int32_t node, std::int32_t& next) {
+  next = successor(type, node);
+  // Keys rise strictly along a walk, so a walk over damaged links cannot
+  // go round for ever.
+  if (next != -1) {
+    const std::vector<std::int32_t> key = node_key(type, node);
+    if (compare_with(type, key.data(), static_cast<std::int32_t>(key.size()), next) >= 0)
+      avl_fatal(-6, "AVLNXT");
   }
 }
 

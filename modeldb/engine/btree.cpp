@@ -47,9 +47,10 @@ struct Node {
   void changed() const { CNGBUF(off, len); }
 };
 
+// A tree whose records do not agree was read so from the file.
 [[noreturn]] void tree_fatal(std::string_view routine) {
   MSGPUT("INCONSISTENT PERMUTATION B-TREE.");
-  MSGSYS(routine);
+  damaged_file(routine, -15);
 }
 
 // Brings node record P in and checks that its header fits its record.
@@ -169,14 +170,14 @@ bool split(std::int32_t type, std::int32_t root, std::int32_t d, bool unique,
   std::int32_t p = path.pos[d - 1];
   if (unique) {
     BINBTR(parent.off, parent.len, separator.data(), ni, 0, ni + 2, parent.count(), p);
-    if (parent.child(p) != node_ptr) MSGSYS(routine);
+    if (parent.child(p) != node_ptr) tree_fatal(routine);
   } else {
     while (p >= 1 && parent.child(p) != node_ptr) {
       if (compare_entry(parent, parent.entry(p), separator.data(), separator[ni]) == -1)
-        MSGSYS(routine);
+        tree_fatal(routine);
       --p;
     }
-    if (p < 1) MSGSYS(routine);
+    if (p < 1) tree_fatal(routine);
   }
   if (parent.count() >= kMaxEntries) tree_fatal(routine);
   open_gap(parent, p + 1);

@@ -135,6 +135,14 @@ void CURDIR(std::int32_t unit, std::int32_t backup, std::int32_t record, std::in
   EngineState& s = engine();
   apply_all_deferred();
   const bool was_resident = find_resident(unit, record) != 0;
+  if (record == 1 && !was_resident) {
+    // An opening: a run that died on this file is undone before anything
+    // of it is read.
+    if (const std::int32_t failed = attach_rollback(unit, false)) {
+      status = failed;
+      return;
+    }
+  }
   std::int32_t b = 0, d = 0, o = 0, st = 0;
   GFIREC(unit, record, 0, b, d, o, st);
   if (st != 0) {

@@ -21,8 +21,10 @@
 //    (texts by FILMSG), -100 for a duplicate AVL key; positive values are
 //    input/output statuses of the record run time.
 //  - Soft failures issue their message with severity 2 and return a status;
-//    inconsistencies and misuse end in the system-error reporter (MSGSYS)
-//    with the reporting routine's name.
+//    misuse ends in the system-error reporter (MSGSYS) with the reporting
+//    routine's name. Words of the file that break the structure (a damaged
+//    file) and failing reads and writes end the run through the model-file
+//    failure road instead: the file is left at its last save point.
 //  - Every public routine except ARCHON checks first that ARCHON has run
 //    (otherwise "NOT CALLED IFILST." and a system error ABCHEC). The field
 //    routines and the direct word access do not.
@@ -156,6 +158,56 @@ BufferInfo buffer_info(std::int32_t buffer);
 // Writes of pages to the file since ARCHON (for tests and benchmarks).
 std::int64_t pool_write_count();
 std::int64_t pool_read_count();
+
+// ===========================================================================
+// Save points and the rollback file
+//
+// A model file changes only from save point to save point. SAVFIL makes
+// one: every changed page written and synced. Between save points every
+// page the last save point left is copied to a rollback file beside the
+// model file (its name followed by ".RBK") before it is written over, so
+// that an opening after a run that died (CURDIR of record 1) first rolls
+// the file back to its last save point. CLSFIL ends with a save point and
+// removes the rollback file.
+// ===========================================================================
+
+// What the last opening of a model file found: whether it rolled the file
+// back, how many pages it put back, and the tag of the save point.
+struct RollbackReport {
+  bool rolled_back = false;
+  std::int32_t pages = 0;
+  std::int64_t tag = 0;
+};
+RollbackReport last_rollback();
+
+// SOURCE gives the tag kept with each save point (program control: the
+// length of the command log). nullptr: 0.
+void set_save_point_tag(std::int64_t (*source)());
+
+// True when a save point is due: some seconds since the last one, or many
+// pages changed.
+bool save_point_due();
+// Those bounds: 2 seconds and 1,024 pages unless set here (for tests and
+// benchmarks; an infinite time and a huge count make save points come only
+// where they are made unasked).
+void set_save_point_bounds(double seconds, std::int64_t pages);
+
+// True once a model file has been found damaged, or could not be read or
+// written, in this run: the run is ending and must not save that file.
+bool model_file_failed();
+
+// The message in the buffer shows words of the model file that contradict
+// each other: "THE MODEL FILE IS DAMAGED ..." is added and the run ends
+// through the model-file failure road (the file is left at its last save
+// point), with ROUTINE and STATUS named. For every layer that reads the
+// file's words.
+[[noreturn]] void damaged_file(std::string_view routine, std::int32_t status);
+
+// Drops every change of UNIT since its last save point: its buffers are
+// forgotten unwritten, the file rolled back and the rollback file removed.
+// False when the file could not be rolled back (the rollback file then
+// stays for the next opening).
+bool discard_file(std::int32_t unit);
 
 // ===========================================================================
 // Directories and data types

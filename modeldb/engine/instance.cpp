@@ -128,9 +128,17 @@ std::int32_t live_instance(const TypeInfo& t, std::int32_t type, std::int32_t po
   if (pointer < lowest || pointer > t.range.highest) fatal_report(-20, routine, {type, pointer});
   const std::int32_t o = t.word(pointer, 1);
   if (t.extra == 0) return o;
-  if (pw(o) < 0) fatal_report(-19, routine, {type, pointer});
-  if (t.flag1 && pw(o + 2 * t.flag2 + t.flag0 + 1) != pointer)
-    fatal_report(-20, routine, {type, pointer});
+  const std::int32_t d = pw(o);
+  if (d < 0) fatal_report(-19, routine, {type, pointer});
+  const std::int64_t page_end = static_cast<std::int64_t>(page_of(pointer)) * kPageWords;
+  if (t.flag1) {
+    const std::int32_t self = 2 * t.flag2 + t.flag0 + 1;
+    if (pointer + self > page_end || pw(o + self) != pointer) fatal_report(-20, routine, {type, pointer});
+  }
+  // The distance spans the instance and never runs past its page or the
+  // data space.
+  const std::int64_t end = static_cast<std::int64_t>(pointer) + d - 1;
+  if (d < 4 || end > t.range.highest || end > page_end) fatal_report(-15, routine, {type});
   return o;
 }
 
@@ -475,7 +483,6 @@ void DELDAT(std::int32_t type, std::int32_t pointer) {
   const std::int32_t b = buffer_of(o);
   FIXREC(b);
   const std::int32_t d = pw(o);
-  if (pointer + d - 1 > page_of(pointer) * kPageWords) fatal_report(-15, "DELDAT", {type});
   pw(o) = -d;
   mark_changed(b);
   if (t.flag2) {
@@ -582,7 +589,8 @@ void BUFDAT(std::int32_t type, std::int32_t pointer, std::int32_t& bufoff, std::
   }
   if (t.flag1) ++w;
   w += t.keys;
-  if (t.flag0 && (length < 0 || w + length - 1 > buffer_of(o) * kPageWords))
+  // The data words lie inside the instance (live_instance checked its span).
+  if (t.flag0 && (length < 0 || static_cast<std::int64_t>(w - o) + length > pw(o)))
     fatal_report(-14, "BUFDAT", {type, length});
   bufoff = w;
 }
@@ -606,14 +614,17 @@ std::int32_t GPTNXT(std::int32_t type, std::int32_t pointer) {
   std::int32_t cand = 0;
   if (pointer == 1) {
     if (m < 6) return -1;
-    cand = 1 + pw(t.word(1, 1));
+    const std::int32_t d = pw(t.word(1, 1));
+    if (d < 5 || d > kPageWords) fatal_report(-33, "GPTNXT");
+    cand = 1 + d;
   } else {
     const std::int32_t o = live_instance(t, type, pointer, "GPTNXT");
     cand = pointer + pw(o);
   }
   while (cand <= m) {
     const std::int32_t w = pw(t.word(cand, 1));
-    if (w == 0) fatal_report(-15, "GPTNXT", {type});
+    // Every step moves forward by at most a page, so the walk ends.
+    if (w == 0 || w < -kPageWords) fatal_report(-15, "GPTNXT", {type});
     if (w > 0) break;
     cand -= w;
   }

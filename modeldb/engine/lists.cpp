@@ -22,9 +22,10 @@ void set_link(std::int32_t type, std::int32_t p, std::int32_t field, std::int32_
   PUINVA(off, field, len, value);
 }
 
+// Links that do not agree come from the file.
 [[noreturn]] void list_fatal(std::int32_t n, std::string_view routine) {
   FAXMSG(n);
-  MSGSYS(routine);
+  damaged_file(routine, n);
 }
 
 // A tree walk over more steps than the type has instances is going round in

@@ -64,7 +64,9 @@ TEST_F(ListTest, InconsistentListsEndTheRun) {
   put(kType, a, kPrev, b);  // a's back link now lies
   EXPECT_EXIT(INSTWL(kType, kNext, kPrev, head, b), ExitedWithCode(1),
               "INCONSISTENCY IN TWO-WAY LIST.");
-  EXPECT_EXIT(REMTWL(kType, kNext, kPrev, a), ExitedWithCode(1), "SYSTEM ERROR IN ROUTINE: REMTWL");
+  // Links that contradict each other were read from the file: a damaged
+  // file, not a fault of the program.
+  EXPECT_EXIT(REMTWL(kType, kNext, kPrev, a), ExitedWithCode(1), "MODEL FILE ERROR IN ROUTINE: REMTWL");
   // An unknown message number is an illegal use (reported on standard output).
   EXPECT_EXIT(FAXMSG(-3), ExitedWithCode(1), "");
   EXPECT_EXIT(FAXMSG(0), ExitedWithCode(1), "");

@@ -169,19 +169,48 @@ void soft_report(std::int32_t code, std::initializer_list<std::int32_t> fields) 
   MSGUSE(2);
 }
 
+namespace {
+// Codes that only a wrong call can raise: arguments, sizes and pins the
+// caller chose, never words read from the file.
+bool misuse(std::int32_t code) {
+  switch (code) {
+    case -1: case -8: case -10: case -11: case -16: case -21: case -22: case -23: case -24:
+    case -30: case -31: case -32: case -36:
+      return true;
+    case -9:
+      // A type looked up without a current directory: the caller's doing.
+      return engine().cur == 0;
+    default:
+      return false;
+  }
+}
+}  // namespace
+
 void fatal_report(std::int32_t code, std::string_view routine,
                   std::initializer_list<std::int32_t> fields) {
   FILMSG(code);
   for (std::int32_t f : fields) MSGINT(f);
-  MSGSYS(routine);
+  if (misuse(code)) MSGSYS(routine);
+  damaged_file(routine, code);
+}
+
+void damaged_file(std::string_view routine, std::int32_t status) {
+  MSGPUT("THE MODEL FILE IS DAMAGED: THE RUN ENDS WITHOUT SAVING IT.");
+  engine().failed = true;
+  model_file_failure(routine, status);
 }
 
 void io_report(std::int32_t code, std::int32_t ios, bool fatal, std::string_view routine) {
   FILMSG(code);
   MSGOPR(ios);
-  if (fatal) MSGSYS(routine);
+  if (fatal) {
+    engine().failed = true;
+    model_file_failure(routine, ios);
+  }
   MSGUSE(2);
 }
+
+bool model_file_failed() { return engine().failed; }
 
 void check_backup(std::int32_t backup, std::string_view routine) {
   if (backup == -1) return;
@@ -234,6 +263,11 @@ void ARCHON(std::int32_t int_bytes, std::int32_t int2_bytes, std::int32_t int4_b
   s.arrays = {};
   s.array_put_mode = false;
   s.array_walk_status = 0;
+  // Rollback files stay on disk as a run that died leaves them.
+  s.rollbacks.clear();
+  s.last_rollback = RollbackReport{};
+  s.failed = false;
+  s.last_save = std::chrono::steady_clock::now();
   s.initialised = true;
 }
 
@@ -282,6 +316,7 @@ void check_unit(std::int32_t unit, std::string_view routine) {
 void WRIFIL(std::int32_t unit, std::int32_t record, const std::int32_t* area, std::int32_t,
             std::int32_t& status) {
   check_unit(unit, "WRIFIL");
+  protect_record(unit, record);
   ++engine().writes;
   status = fio::write_direct(
       unit, record, std::as_bytes(std::span<const std::int32_t>(area, kPageWords)));
@@ -469,7 +504,12 @@ void save_buffers(std::int32_t unit, bool all, std::string_view routine) {
 void SAVFIL() {
   guard();
   apply_all_deferred();
+  prepare_save_point();
   save_buffers(0, true, "SAVFIL");
+  EngineState& s = engine();
+  std::vector<std::int32_t> units;
+  for (const auto& entry : s.rollbacks) units.push_back(entry.first);
+  for (std::int32_t unit : units) commit_save_point(unit);
 }
 
 void CLSFIL(std::int32_t unit, std::int32_t backup) {
@@ -477,7 +517,10 @@ void CLSFIL(std::int32_t unit, std::int32_t backup) {
   check_backup(backup, "CLSFIL");
   EngineState& s = engine();
   if (s.cur != 0 && s.unit[s.cur] == unit) apply_all_deferred();
+  prepare_save_point();
   save_buffers(unit, false, "CLSFIL");
+  commit_save_point(unit);
+  detach_rollback(unit);
   if (s.cur != 0 && s.unit[s.cur] == unit) s.cur = 0;
   for (std::int32_t b = 1; b <= s.nbuf; ++b) {
     if (s.unit[b] == unit) forget_buffer(b);
@@ -495,6 +538,13 @@ void NITFIL(std::int32_t unit, std::int32_t backup, std::int32_t& status) {
   std::int32_t b = 0, d = 0, o = 0;
   FREBUF(0, b, d, o);
   std::int32_t ios = 0;
+  // The file starts empty; a run that dies before its first save point
+  // leaves it empty again.
+  fio::truncate_direct(unit, 0);
+  if (const std::int32_t failed = attach_rollback(unit, true)) {
+    status = failed;
+    return;
+  }
   WRIFIL(unit, 1, zero_page().data(), kPageWords, ios);
   if (ios != 0) {
     status = ios;

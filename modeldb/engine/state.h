@@ -3,8 +3,11 @@
 #pragma once
 
 #include <array>
+#include <chrono>
+#include <memory>
 #include <cstdint>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 #include <map>
 #include <unordered_map>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "modeldb/engine/engine.h"
+#include "platform/fio/rawfile.h"
 
 namespace blm {
 
@@ -51,9 +55,27 @@ struct DeferredType {
   std::vector<std::vector<std::int32_t>> fenwick;   // [key][position]
 };
 
+// The rollback file of one model file (rollback.cpp).
+struct Rollback {
+  std::string model;     // the model file's name
+  fio::RawFile file;
+  std::uint32_t nonce = 0;
+  std::int32_t saved_records = 0;  // the model's length at the last save point
+  std::int64_t tag = 0;            // what the last save point was told
+  std::int64_t entries = 0;        // copies under the nonce
+  std::int64_t synced_entries = 0;
+  std::vector<std::uint8_t> copied;  // by record, 1..saved_records
+  std::int64_t pages_since = 0;      // pages written since the save point
+  std::vector<std::int32_t> scratch;
+};
+
 struct EngineState {
   // --- survives ARCHON -----------------------------------------------------
   std::int32_t default_buffers = 150;  // FSSIZE mode 1
+  // A save point is due this long after the last one, or when this many
+  // pages have changed since.
+  double save_point_seconds = 2.0;
+  std::int64_t save_point_pages = 1024;
 
   // --- reset by ARCHON -----------------------------------------------------
   bool initialised = false;
@@ -89,6 +111,15 @@ struct EngineState {
   bool array_put_mode = false;
   // Status of the last record creation that failed during a walk.
   std::int32_t array_walk_status = 0;
+
+  // Rollback files by unit, the time of the last save point, what the last
+  // opening found, and who tells a save point's tag.
+  std::map<std::int32_t, std::unique_ptr<Rollback>> rollbacks;
+  std::chrono::steady_clock::time_point last_save{};
+  RollbackReport last_rollback{};
+  std::int64_t (*save_point_tag)() = nullptr;
+  // A model file was found damaged or failing: the run is ending.
+  bool failed = false;
 };
 
 // The one state block (defined in pool.cpp).
@@ -124,11 +155,13 @@ std::int32_t find_resident(std::int32_t unit, std::int32_t record);
 
 // Engine message CODE with its fields, issued with severity 2.
 void soft_report(std::int32_t code, std::initializer_list<std::int32_t> fields = {});
-// Engine message CODE with its fields, then the system error of ROUTINE.
+// Engine message CODE with its fields, then, when only a wrong call can
+// have caused it, the system error of ROUTINE; otherwise the file is
+// damaged (damaged_file).
 [[noreturn]] void fatal_report(std::int32_t code, std::string_view routine,
                                std::initializer_list<std::int32_t> fields = {});
 // A read or write failure: message CODE, the status text, then either issued
-// with severity 2 (FATAL false) or the system error of ROUTINE.
+// with severity 2 (FATAL false) or the model-file failure of ROUTINE.
 void io_report(std::int32_t code, std::int32_t ios, bool fatal, std::string_view routine);
 // A backup argument other than -1 is not supported.
 void check_backup(std::int32_t backup, std::string_view routine);
@@ -199,6 +232,8 @@ struct KeyIndex {
 KeyIndex key_index(const TypeInfo& t, std::int32_t i);
 // Offset of the key word of entry N; the pointer word follows it.
 inline std::int32_t entry_offset(const KeyIndex& x, std::int32_t n) {
+  // Entry numbers may come from the file's key words: no overflow.
+  if (n < 1 || 2LL * n - 1 > x.highest) fatal_report(-18, "GDAREC");
   return reach(2 * n - 1, x.first, x.last, x.highest);
 }
 // Last entry among FIRST..LAST whose key is not above VALUE (FIRST - 1 if
@@ -232,6 +267,26 @@ void apply_deferred(std::int32_t type);
 void apply_all_deferred();
 // Forgets every note (the current directory is going away unsaved).
 void drop_deferred();
+
+// --- rollback file (rollback.cpp) --------------------------------------------
+
+// The rollback file of MODEL_FILE.
+std::string rollback_name(std::string_view model_file);
+// Ties a rollback file to the model file on UNIT, before anything of the
+// file is read: FRESH for a file being made anew; otherwise a rollback file
+// left by a run that died is first rolled back. 0, or the status of a
+// failure (reported, with severity 2).
+std::int32_t attach_rollback(std::int32_t unit, bool fresh);
+// Unties it and removes the rollback file (the file was just saved).
+void detach_rollback(std::int32_t unit);
+// Before RECORD of UNIT is written: its content of the last save point is
+// copied to the rollback file and synced, when it has to be.
+void protect_record(std::int32_t unit, std::int32_t record);
+// Before a save point writes its pages: every page to be written over is
+// copied, with one sync per rollback file.
+void prepare_save_point();
+// After every changed page of UNIT has been written: the save point.
+void commit_save_point(std::int32_t unit);
 
 // Checks the header and entries of the directory page in BUFFER (record
 // RECORD of UNIT); false when it cannot be one of ours.

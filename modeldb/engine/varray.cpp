@@ -51,7 +51,7 @@ void make_current(ArraySlot& a, std::int32_t record) {
   BUFDAT(a.type, record, off, len);
   if (len != a.k + 3) {
     MSGPUT("INCONSISTENT VIRTUAL ARRAY RECORD.");
-    MSGSYS("WLKARR");
+    damaged_file("WLKARR", -15);
   }
   FIXREC(buffer_of(off));
   a.current = record;
@@ -92,7 +92,7 @@ std::int32_t walk_to_leaf(ArraySlot& a, std::int32_t slot, std::int32_t index, s
   for (int walks = 0; !leaf_covers(a, index); ++walks) {
     if (walks > 2) {
       MSGPUT("INCONSISTENT VIRTUAL ARRAY RECORD.");
-      MSGSYS(routine);
+      damaged_file(routine, -15);
     }
     std::int32_t made = 0;
     WLKARR(slot, index, made);
@@ -163,7 +163,7 @@ void FIXARR(std::int32_t type, std::int32_t root, std::int32_t& slot, std::int32
   if (a.k < 2) {
     a.in_use = false;
     MSGPUT("INCONSISTENT VIRTUAL ARRAY RECORD.");
-    MSGSYS("FIXARR");
+    damaged_file("FIXARR", -15);
   }
   make_current(a, root);
 }
@@ -207,7 +207,7 @@ void WLKARR(std::int32_t slot, std::int32_t index, std::int32_t& created) {
     const std::int32_t s = field(a, kFieldS);
     if (steps > 64 || s < 1) {
       MSGPUT("INCONSISTENT VIRTUAL ARRAY RECORD.");
-      MSGSYS("WLKARR");
+      damaged_file("WLKARR", -15);
     }
     if (index < l || static_cast<std::int64_t>(index) > l + static_cast<std::int64_t>(a.k) * s - 1) {
       // Only the root can be left behind: a new root above it.
@@ -282,7 +282,7 @@ void DELARR(std::int32_t slot, std::int32_t& status) {
       if (below.empty()) break;
       if (levels.size() > 64) {
         MSGPUT("INCONSISTENT VIRTUAL ARRAY RECORD.");
-        MSGSYS("DELARR");
+        damaged_file("DELARR", -15);
       }
       levels.push_back(std::move(below));
     }

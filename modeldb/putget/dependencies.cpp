@@ -39,7 +39,9 @@ void FNDDEP(std::int32_t head, std::int32_t id1, std::int32_t pfield, std::int32
             const std::int32_t* term_pointers, const std::int32_t* term_ints, std::int32_t n,
             std::int32_t& pointer) {
   pointer = kNone;
+  pg::StepLimit limit(kDep);
   for (std::int32_t x = head; x != kNone;) {
+    if (!limit.step()) pg::damaged_value("IPDEP", x, "FNDDEP");
     const Rec r(kDep, x);
     if (same_identity(r, id1, pfield, id2, term_pointers, term_ints, n)) {
       pointer = x;
@@ -54,7 +56,9 @@ void ADDDEP(std::int32_t& head, std::int32_t id1, std::int32_t pfield, std::int3
             std::int32_t& bufoff, std::int32_t& length, std::int32_t& status) {
   status = 0;
   std::int32_t found = kNone, last = kNone;
+  pg::StepLimit limit(kDep);
   for (std::int32_t x = head; x != kNone && found == kNone;) {
+    if (!limit.step()) pg::damaged_value("IPDEP", x, "ADDDEP");
     const Rec r(kDep, x);
     if (same_identity(r, id1, pfield, id2, term_pointers, term_ints, n)) found = x;
     last = x;

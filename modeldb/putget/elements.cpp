@@ -128,7 +128,7 @@ std::int32_t kind1_node(std::int32_t element, std::int32_t k, std::string_view r
   const std::int32_t root = pg::get_i(kEl, element, E().attr_list);
   std::int32_t parent = kNone, node = kNone;
   AVLSRC(kAttr, &k, 1, parent, node, root);
-  if (node == kNone) pg::fatal(-14, routine);
+  if (node == kNone) pg::damaged(-14, routine);
   return node;
 }
 
@@ -264,7 +264,7 @@ void DELEL(std::int32_t element, std::int32_t& status) {
   status = 0;
   if (element == kNone) return;
   const std::int32_t kind = pg::get_i(kEl, element, e.kind);
-  if (kind != 1 && kind != 2) pg::illegal("IELKD", kind, "DELEL");
+  if (kind != 1 && kind != 2) pg::damaged_value("IELKD", kind, "DELEL");
   // Nothing may keep pointing at the element: its loads go first.
   if (kind == 1) {
     pg::delete_owner_loads(element, 59, GELIP);
@@ -334,7 +334,7 @@ void SELIP(std::int32_t element, std::int32_t k, std::int32_t code, std::int32_t
 void GELBIP(std::int32_t element, std::int32_t maximum, std::int32_t* nodes, std::int32_t& nnod) {
   const Rec r(kEl, element);
   const std::int32_t kind = r.i(E().kind);
-  if (kind != 2) pg::illegal("IELKD", kind, "GELBIP");
+  if (kind != 2) pg::damaged_value("IELKD", kind, "GELBIP");
   nnod = r.i(E().nnod);
   r.geti(E().fixed, nodes, std::min(maximum, nnod));
 }
@@ -344,7 +344,7 @@ void PELBIP(std::int32_t element, std::int32_t, const std::int32_t* nodes, std::
   {
     const Rec r(kEl, element);
     const std::int32_t kind = r.i(E().kind);
-    if (kind != 2) pg::illegal("IELKD", kind, "PELBIP");
+    if (kind != 2) pg::damaged_value("IELKD", kind, "PELBIP");
     if (nnod != r.i(E().nnod)) pg::illegal("NNOD", nnod, "PELBIP");
     old.resize(static_cast<std::size_t>(nnod));
     r.geti(E().fixed, old.data(), nnod);
@@ -360,6 +360,7 @@ void GELIDT(std::int32_t element, std::int32_t code, std::int32_t& value) {
   const ElementLayout& e = E();
   const Rec r(kEl, element);
   const std::int32_t kind = r.i(e.kind);
+  if (kind != 1 && kind != 2) pg::damaged_value("IELKD", kind, "GELIDT");
   std::int32_t field = -1;
   switch (code) {
     case 203: field = e.kind; break;
@@ -446,7 +447,7 @@ void PELZVC(std::int32_t element, std::int32_t k, std::span<const float, 3> vect
 void GELTMT(std::int32_t element, std::span<float, 12> values) {
   const Rec r(kEl, element);
   const std::int32_t kind = r.i(E().kind);
-  if (kind != 1) pg::illegal("IELKD", kind, "GELTMT");
+  if (kind != 1) pg::damaged_value("IELKD", kind, "GELTMT");
   r.getr(E().kind1_transform, values.data(), 12);
 }
 
@@ -484,7 +485,9 @@ void GIPEL2(std::int32_t position, std::int32_t& a, std::int32_t& b, std::int32_
 void GELXRC(std::int32_t first, std::int32_t code, std::int32_t& found, std::int32_t& record) {
   found = 0;
   record = kNone;
+  pg::StepLimit limit(kAttr);
   for (std::int32_t x = first; x != kNone;) {
+    if (!limit.step()) pg::damaged_value("IPATR", x, "GELXRC");
     record = x;
     const Rec r(kAttr, x);
     if (r.i(E().attr_code) == code) {
@@ -533,8 +536,12 @@ void NEWNEL(std::int32_t node, std::int32_t element) {
 void DELNEL(std::int32_t node, std::int32_t element) {
   const NodeLayout& n = N();
   const std::int32_t head = pg::get_i(kTypeNode, node, n.link_list);
-  for (std::int32_t x = pg::get_i(kLink, head, n.link_next); x != head;) {
+  for (std::int32_t x = pg::get_i(kLink, head, n.link_next), from = head; x != head;) {
     const Rec l(kLink, x);
+    // Each link points back at the one before it, so the walk cannot
+    // circle without coming back to the head.
+    if (l.i(n.link_prev) != from) pg::damaged_value("IPLNK", x, "DELNEL");
+    from = x;
     if (l.i(n.link_element) == element) {
       REMTWL(kLink, n.link_next, n.link_prev, x);
       DELDAT(kLink, x);
@@ -544,7 +551,7 @@ void DELNEL(std::int32_t node, std::int32_t element) {
     }
     x = l.i(n.link_next);
   }
-  pg::illegal("IPEL", element, "DELNEL");
+  pg::damaged_value("IPEL", element, "DELNEL");
 }
 
 }  // namespace blm

@@ -10,9 +10,12 @@ void Rec::fill(std::int32_t field, std::int32_t n, std::int32_t value) const {
   for (std::int32_t k = 0; k < n; ++k) PUI4VA(off, field + k, len, value);
 }
 
+void short_record(std::int32_t length) { damaged(-4, "PUTGET", {length}); }
+
 std::int32_t avl_data(std::int32_t type, std::int32_t node, std::int32_t field) {
   std::int32_t off = 0, first = 0, len = 0, v = 0;
   AVLLEN(type, node, off, first, len);
+  if (first + field >= len) short_record(len);
   GEI4VA(off, first + field, len, v);
   return v;
 }
@@ -20,6 +23,7 @@ std::int32_t avl_data(std::int32_t type, std::int32_t node, std::int32_t field) 
 void set_avl_data(std::int32_t type, std::int32_t node, std::int32_t field, std::int32_t value) {
   std::int32_t off = 0, first = 0, len = 0;
   AVLLEN(type, node, off, first, len);
+  if (first + field >= len) short_record(len);
   PUI4VA(off, first + field, len, value);
 }
 
@@ -49,7 +53,9 @@ void delete_renumbered(std::int32_t type, std::int32_t pointer, std::int32_t num
 
 Rec sized(std::int32_t type, std::int32_t pointer, std::string_view routine) {
   Rec rec(type, pointer);
-  if (rec.len < 0) fatal(-10, routine);
+  // Every sized record type is defined with a length word; the file's
+  // type entry says otherwise.
+  if (rec.len < 0) damaged(-10, routine);
   return rec;
 }
 
@@ -89,6 +95,29 @@ void fatal(std::int32_t n, std::string_view routine, std::initializer_list<std::
   SPGMSG(n);
   for (std::int32_t v : fields) MSGINT(v);
   MSGSYS(routine);
+}
+
+void damaged(std::int32_t n, std::string_view routine, std::initializer_list<std::int32_t> fields) {
+  SPGMSG(n);
+  for (std::int32_t v : fields) MSGINT(v);
+  damaged_file(routine, n);
+}
+
+void damaged_value(std::string_view name, std::int32_t value, std::string_view routine) {
+  SPGMSG(-12);
+  MSGTXT(name);
+  MSGINT(value);
+  damaged_file(routine, -12);
+}
+
+void damaged_mismatch(std::string_view n1, std::int32_t v1, std::string_view n2, std::int32_t v2,
+                      std::string_view routine) {
+  SPGMSG(-15);
+  MSGTXT(n1);
+  MSGINT(v1);
+  MSGTXT(n2);
+  MSGINT(v2);
+  damaged_file(routine, -15);
 }
 
 std::int32_t create(std::int32_t type, std::int32_t n, std::int32_t& status,

@@ -20,32 +20,58 @@ namespace blm::pg {
 
 inline constexpr std::int32_t kNone = -1;
 
+// A record of the file shorter than the fields its layout gives it: the
+// file is damaged (message -4 with the record's length).
+[[noreturn]] void short_record(std::int32_t length);
+
 struct Rec {
   std::int32_t off = 0;
   std::int32_t len = 0;
   Rec(std::int32_t type, std::int32_t pointer) { BUFDAT(type, pointer, off, len); }
+  // Fields come from the layouts, lengths from the file: a record too short
+  // for what is read from it, or not reaching the first field written, is
+  // damaged. (How many values a caller writes is the caller's; the engine
+  // checks that.)
+  void need(std::int32_t field, std::int32_t n) const {
+    if (n > 0 && static_cast<std::int64_t>(field) + n > len) short_record(len);
+  }
+  void need_start(std::int32_t field, std::int32_t n) const {
+    if (n > 0 && field >= len) short_record(len);
+  }
   std::int32_t i(std::int32_t field) const {
+    need(field, 1);
     std::int32_t v = 0;
     GEI4VA(off, field, len, v);
     return v;
   }
-  void set(std::int32_t field, std::int32_t value) const { PUI4VA(off, field, len, value); }
+  void set(std::int32_t field, std::int32_t value) const {
+    need_start(field, 1);
+    PUI4VA(off, field, len, value);
+  }
   float r(std::int32_t field) const {
+    need(field, 1);
     float v = 0;
     GEREVA(off, field, len, v);
     return v;
   }
-  void setr(std::int32_t field, float value) const { PUREVA(off, field, len, value); }
+  void setr(std::int32_t field, float value) const {
+    need_start(field, 1);
+    PUREVA(off, field, len, value);
+  }
   void geti(std::int32_t field, std::int32_t* values, std::int32_t n) const {
+    need(field, n);
     if (n > 0) GEI4AR(off, field, len, values, n);
   }
   void seti(std::int32_t field, const std::int32_t* values, std::int32_t n) const {
+    need_start(field, n);
     if (n > 0) PUI4AR(off, field, len, values, n);
   }
   void getr(std::int32_t field, float* values, std::int32_t n) const {
+    need(field, n);
     if (n > 0) GEREAR(off, field, len, values, n);
   }
   void setr(std::int32_t field, const float* values, std::int32_t n) const {
+    need_start(field, n);
     if (n > 0) PUREAR(off, field, len, values, n);
   }
   // Sets N consecutive fields from FIELD to VALUE.
@@ -72,6 +98,29 @@ void put_i(std::int32_t type, std::int32_t pointer, std::int32_t field, std::int
 // Catalogue message N with integer fields, then a system error.
 [[noreturn]] void fatal(std::int32_t n, std::string_view routine,
                         std::initializer_list<std::int32_t> fields = {});
+// The same three reports for a value or record read from the model file
+// that cannot be: the file is damaged, and the run ends through the
+// model-file failure road instead of a system error.
+[[noreturn]] void damaged(std::int32_t n, std::string_view routine,
+                          std::initializer_list<std::int32_t> fields = {});
+[[noreturn]] void damaged_value(std::string_view name, std::int32_t value, std::string_view routine);
+[[noreturn]] void damaged_mismatch(std::string_view n1, std::int32_t v1, std::string_view n2,
+                                   std::int32_t v2, std::string_view routine);
+// A walk along links read from the file takes at most as many steps as
+// TYPE has instances; step() is false beyond that (the links go round).
+class StepLimit {
+ public:
+  explicit StepLimit(std::int32_t type) {
+    std::int32_t n = 0;
+    ANTDAT(type, n);
+    left_ = static_cast<std::int64_t>(n) + 1;
+  }
+  bool step() { return --left_ >= 0; }
+
+ private:
+  std::int64_t left_;
+};
+
 // A record creation through PGSTAT: -12 and positive statuses come back,
 // every other negative one is a system error naming ROUTINE.
 std::int32_t create(std::int32_t type, std::int32_t n, std::int32_t& status,

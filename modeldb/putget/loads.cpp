@@ -161,7 +161,11 @@ std::int32_t entry_last(std::int32_t head, std::int32_t node, std::int32_t first
       return it->second;
   }
   std::int32_t last = first;
-  for (std::int32_t x = first; x != kNone; x = pg::get_i(kLoad, x, l.load_next)) last = x;
+  pg::StepLimit limit(kLoad);
+  for (std::int32_t x = first; x != kNone; x = pg::get_i(kLoad, x, l.load_next)) {
+    if (!limit.step()) pg::damaged_value("IPNXT", x, "NEWLOD");
+    last = x;
+  }
   return last;
 }
 
@@ -185,7 +189,7 @@ void remove_head(std::int32_t head, std::string_view routine) {
   }
   const std::int32_t code = code_of(kind);
   const Owner o = owner_of(kind);
-  if (code < 0 || o == Owner::Illegal) pg::illegal("LODKD", kind, routine);
+  if (code < 0 || o == Owner::Illegal) pg::damaged_value("LODKD", kind, routine);
   if (prev_kind != kNone) {
     pg::put_i(kHead, prev_kind, l.head_next_kind, next_kind);
     if (next_kind != kNone) pg::put_i(kHead, next_kind, l.head_prev_kind, prev_kind);
@@ -302,7 +306,9 @@ void GIPLHH(std::int32_t lc, std::int32_t kind, std::int32_t owner, std::int32_t
   std::int32_t cases = 0;
   ANTDAT(kCase, cases);
   if (owners <= cases) {
+    pg::StepLimit limit(kHead);
     for (std::int32_t h = first_of_case; h != kNone;) {
+      if (!limit.step()) pg::damaged_value("IPHNX", h, "GIPLHH");
       const Rec r(kHead, h);
       if (r.i(l.head_owner) == owner) {
         head = h;
@@ -311,7 +317,9 @@ void GIPLHH(std::int32_t lc, std::int32_t kind, std::int32_t owner, std::int32_t
       h = r.i(l.head_next_kind);
     }
   } else {
+    pg::StepLimit limit(kHead);
     for (std::int32_t h = owner_head(o, owner, code); h != kNone;) {
+      if (!limit.step()) pg::damaged_value("IPHNX", h, "GIPLHH");
       const Rec r(kHead, h);
       if (r.i(l.head_case) == lc) {
         head = h;
@@ -322,6 +330,19 @@ void GIPLHH(std::int32_t lc, std::int32_t kind, std::int32_t owner, std::int32_t
   }
 }
 
+namespace {
+
+// A chain of loads read from the file ends (at NONE) within as many steps
+// as there are loads: checked before a walk along it starts, so that the
+// walk, one GLODNX at a time, ends.
+void check_chain(std::int32_t first, std::string_view routine) {
+  pg::StepLimit limit(kLoad);
+  for (std::int32_t x = first; x != kNone; x = pg::get_i(kLoad, x, L().load_next))
+    if (!limit.step()) pg::damaged_value("IPNXT", x, routine);
+}
+
+}  // namespace
+
 void GIPLDF(std::int32_t head, std::int32_t& load) {
   TIMBGN(74, "GIPLDF");
   const LoadLayout& l = L();
@@ -331,7 +352,7 @@ void GIPLDF(std::int32_t head, std::int32_t& load) {
     nidx = r.i(l.head_nidx);
     first = r.i(l.head_first);
   }
-  if (nidx < 1 || nidx > 10) pg::illegal("NIDX", nidx, "GIPLDF");
+  if (nidx < 1 || nidx > 10) pg::damaged_value("NIDX", nidx, "GIPLDF");
   if (nidx == 1) {
     load = first;
   } else {
@@ -339,6 +360,7 @@ void GIPLDF(std::int32_t head, std::int32_t& load) {
     AVLFST(kIdx, node, first);
     load = node == kNone ? kNone : node_data(node);
   }
+  check_chain(load, "GIPLDF");
   TIMEND(74, "GIPLDF");
 }
 
@@ -529,7 +551,7 @@ void DELLOD(std::int32_t load) {
 void GIPLDI(std::int32_t head, std::int32_t nidx, const std::int32_t* index, std::int32_t& load) {
   const std::int32_t stored = pg::get_i(kHead, head, L().head_nidx);
   if (nidx != stored) pg::mismatch("NIDX", nidx, "NIDX2", stored, "GIPLDI");
-  if (nidx < 1 || nidx > 10) pg::illegal("NIDX", nidx, "GIPLDI");
+  if (nidx < 1 || nidx > 10) pg::damaged_value("NIDX", nidx, "GIPLDI");
   std::int32_t first = kNone;
   if (nidx == 1) {
     first = pg::get_i(kHead, head, L().head_first);
@@ -538,6 +560,7 @@ void GIPLDI(std::int32_t head, std::int32_t nidx, const std::int32_t* index, std
     AVLSRC(kIdx, index, nidx - 1, parent, node, pg::get_i(kHead, head, L().head_first));
     first = node == kNone ? kNone : node_data(node);
   }
+  check_chain(first, "GIPLDI");
   load = first;
   for (std::int32_t step = 1; step < index[nidx - 1] && load != kNone; ++step)
     load = pg::get_i(kLoad, load, L().load_next);
@@ -553,15 +576,16 @@ void GLODIX(std::int32_t load, std::int32_t nidx, std::int32_t* index) {
   }
   const std::int32_t stored = pg::get_i(kHead, head, l.head_nidx);
   if (nidx != stored) pg::mismatch("NIDX", nidx, "NIDX2", stored, "GLODIX");
-  if (nidx < 1 || nidx > 10) pg::illegal("NIDX", nidx, "GLODIX");
+  if (nidx < 1 || nidx > 10) pg::damaged_value("NIDX", nidx, "GLODIX");
   if (nidx > 1) {
     std::int32_t n = nidx - 1;
     AVLKEY(kIdx, node, index, n);
   }
   std::int32_t position = 1;
   std::int32_t x = entry_first(head, nidx > 1 ? node : kNone);
+  pg::StepLimit limit(kLoad);
   while (x != load) {
-    if (x == kNone) pg::illegal("IPNXT", load, "GLODIX");
+    if (x == kNone || !limit.step()) pg::damaged_value("IPNXT", load, "GLODIX");
     x = pg::get_i(kLoad, x, l.load_next);
     ++position;
   }
@@ -581,6 +605,7 @@ void GLODNX(std::int32_t load, std::int32_t& next) {
   std::int32_t successor = kNone;
   AVLNXT(kIdx, node, successor);
   next = successor == kNone ? kNone : node_data(successor);
+  check_chain(next, "GLODNX");
 }
 
 void GLODIT(std::int32_t load, std::int32_t& ivalue, std::int32_t& pointer1,
@@ -596,6 +621,9 @@ void GLODAR(std::int32_t load, std::int32_t& ni, std::int32_t* ints, std::int32_
   const LoadLayout& l = L();
   const Rec r = pg::sized(kLoad, load, "GLODAR");
   const std::int32_t sni = r.i(l.load_ni), snr = r.i(l.load_nr);
+  // The counts stored with the load must fit the load's record.
+  if (sni < 0 || snr < 0 || static_cast<std::int64_t>(l.load_values) + sni + static_cast<std::int64_t>(snr) * putget_state().r > r.len)
+    pg::damaged_mismatch("NI", sni, "NR", snr, "GLODAR");
   r.geti(l.load_values, ints, std::min(ni, sni));
   r.getr(l.load_values + sni, reals, std::min(nr, snr));
   ni = sni;

@@ -34,7 +34,7 @@ void slot_access(bool write, std::int32_t& ivalue, std::int32_t ixiarr, float& r
   status = pg::enter_main(routine);
   if (status != 0) return;
   const std::int32_t hdr = header_record();
-  if (hdr == kNone) pg::fatal(-14, routine);
+  if (hdr == kNone) pg::damaged(-14, routine);
   const Rec rec(kTypeFileHeader, hdr);
   if (ixiarr > 0) {
     if (ixiarr > rec.i(a.hdr_ni)) pg::illegal("IXIARR", ixiarr, routine);
@@ -130,6 +130,18 @@ void NPGFIL(std::int32_t unit, std::int32_t backup, std::int32_t newflag, std::s
   std::int32_t absent = 1, keys = 0, split = 0;
   bool f0 = false, f1 = false, f2 = false, f3 = false;
   ATTTYP(kTypeFileHeader, absent, f0, f1, f2, f3, keys, split);
+  if (absent == 0) {
+    // The administrative types as they were made: a type entry that says
+    // otherwise is damage (NEWTYP checking them reports it).
+    constexpr std::int32_t kAdmin[][2] = {{kTypeFileHeader, 0},
+                                          {kTypeAuxiliary, 1},
+                                          {kTypeSuperElement, 1},
+                                          {kTypeActualSuperElement, 1}};
+    for (const auto& t : kAdmin) {
+      NEWTYP(t[0], 0, 1, 1, 0, 0, t[1], 0, status);
+      if (status != 0) return PGSTAT(status, "NPGFIL");
+    }
+  }
   const std::int32_t hdr = absent != 0 ? kNone : header_record();
   if (hdr == kNone) return not_a_model_file(0, status);
   const Rec rec(kTypeFileHeader, hdr);

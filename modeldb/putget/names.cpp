@@ -27,7 +27,7 @@ constexpr std::int32_t kDescNext = 1, kDescText = 2;
 
 std::int32_t name_tree() {
   const std::int32_t root = GPTNXT(kTypeNameTree, 1);
-  if (root == kNone) pg::fatal(-13, "GPENAM");
+  if (root == kNone) pg::damaged(-13, "GPENAM");
   return root;
 }
 
@@ -151,7 +151,7 @@ void NEWNAM(std::string_view text, std::int32_t n, std::int32_t& name, std::int3
 void DELNAM(std::int32_t name) {
   const std::int32_t hash = pg::sized(kName, name, "DELNAM").i(kHash);
   const std::int32_t serial = each_with_hash(hash, [&](std::int32_t rec) { return rec == name; });
-  if (serial == 0) pg::fatal(-14, "DELNAM");
+  if (serial == 0) pg::damaged(-14, "DELNAM");
   RMVBTR(kTypeNameTree, name_tree(), &hash, serial);
   DELDAT(kName, name);
 }

@@ -39,7 +39,7 @@ bool tree_in_use() { return S()[0] && N().coord_tree; }
 
 std::int32_t index_head() {
   const std::int32_t head = GPTNXT(kIndex, 1);
-  if (head == kNone) pg::fatal(-13, "GNPTR");
+  if (head == kNone) pg::damaged(-13, "GNPTR");
   return head;
 }
 
@@ -119,7 +119,7 @@ void find_tree_entry(std::int32_t node, std::span<const float, 3> xyz, std::int3
       }
     }
   }
-  pg::fatal(-14, routine);
+  pg::damaged(-14, routine);
 }
 
 void tree_insert(std::int32_t node, std::span<const float, 3> xyz) {
@@ -163,7 +163,7 @@ std::int32_t node_field(std::int32_t code) {
 std::int32_t kth_link(std::int32_t node, std::int32_t k, std::string_view routine) {
   const NodeLayout& n = N();
   const std::int32_t head = pg::get_i(kNode, node, n.link_list);
-  if (head == kNone) pg::fatal(-14, routine);
+  if (head == kNone) pg::damaged(-14, routine);
   std::int32_t x = pg::get_i(kLink, head, n.link_next);
   for (std::int32_t step = 1; step < k && x != head; ++step) x = pg::get_i(kLink, x, n.link_next);
   if (x == head) pg::fatal(-14, routine);

@@ -18,7 +18,7 @@ constexpr std::int32_t kLayer = 2, kPlate = 3, kStiffener = 4, kSeparation = 5;
 
 std::int32_t index_root() {
   const std::int32_t root = GPTNXT(kTypeSandwichTree, 1);
-  if (root == kNone) pg::fatal(-13, "GIPGSW");
+  if (root == kNone) pg::damaged(-13, "GIPGSW");
   return root;
 }
 

@@ -602,7 +602,11 @@ void DEFTYP(std::int32_t& status) {
 // ===========================================================================
 
 void PGSTAT(std::int32_t status, std::string_view routine) {
-  if (status < 0 && status != -12) MSGSYS(routine);
+  if (status >= 0 || status == -12) return;
+  // A directory that the file's own words name and that cannot be one.
+  if (status == -4 || status == -5 || status == -38 || status == -39 || status == -40)
+    damaged_file(routine, status);
+  MSGSYS(routine);
 }
 
 void SPGMSG(std::int32_t n) {

@@ -318,8 +318,9 @@ void reset_bspline_type_seam();
 
 // --- status check, messages, identification ------------------------------------
 
-// A status below 0 other than -12 is a system error naming ROUTINE; 0, -12
-// and positive statuses return.
+// A status below 0 other than -12 is a system error naming ROUTINE, except
+// a directory the file names that is none (-4, -5, -38, -39, -40): the
+// file is damaged. 0, -12 and positive statuses return.
 void PGSTAT(std::int32_t status, std::string_view routine);
 
 // Puts the lines of message N of the catalogue into the message buffer.

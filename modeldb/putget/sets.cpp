@@ -204,7 +204,10 @@ std::int32_t tree_next(std::int32_t tree, std::int32_t key) {
   if (tree == kNone) return kNone;
   std::int32_t serial = 0, next = kNone, found = 0;
   NXTBTR(kTree, tree, &key, serial, &next, found);
-  return found != 0 ? next : kNone;
+  if (found == 0) return kNone;
+  // Members come in rising order, so walks over them end.
+  if (next <= key) pg::damaged_mismatch("NEXT", next, "KEY", key, "NXTBTR");
+  return next;
 }
 
 // --- reading ---------------------------------------------------------------------------

@@ -53,7 +53,9 @@ std::int32_t find_keyed(std::int32_t type, std::int32_t instance_field, std::int
 std::int32_t parent_of(std::int32_t r) {
   std::int32_t c = r;
   std::int32_t b = back_of(c);
+  pg::StepLimit limit(kAsu);
   while (b != kNone && next_of(b) == c) {
+    if (!limit.step()) pg::damaged(-108, "ASUPAR", {b});
     c = b;
     b = back_of(c);
   }
@@ -61,8 +63,11 @@ std::int32_t parent_of(std::int32_t r) {
 }
 
 bool in_subtree(std::int32_t r, std::int32_t top) {
-  for (std::int32_t x = r; x != kNone; x = parent_of(x))
+  pg::StepLimit limit(kAsu);
+  for (std::int32_t x = r; x != kNone; x = parent_of(x)) {
+    if (!limit.step()) pg::damaged(-108, "ASUPAR", {x});
     if (x == top) return true;
+  }
   return false;
 }
 
@@ -88,8 +93,11 @@ void unhang(std::int32_t r) {
   else
     set_asu(prev, a.asu_first, next);
   if (next != kNone) set_asu(next, a.asu_back, prev);
-  for (std::int32_t x = next; x != kNone; x = next_of(x))
+  pg::StepLimit limit(kAsu);
+  for (std::int32_t x = next; x != kNone; x = next_of(x)) {
+    if (!limit.step()) pg::damaged(-108, "ASUUNH", {x});
     set_asu(x, a.asu_position, asu(x, a.asu_position) - 1);
+  }
   set_asu(r, a.asu_back, kNone);
   set_asu(r, a.asu_next, kNone);
 }
@@ -178,12 +186,16 @@ void GSELNO(std::int32_t iselsq, std::int32_t& isutp, std::int32_t& isuin, std::
   if ((status = pg::enter_main("GSELNO")) != 0) return;
   std::int32_t count = 0;
   ANTDAT(kSe, count);
+  // Every model file holds a super element.
+  if (count < 1) pg::damaged_value("NSUP", count, "GSELNO");
   if (iselsq < 1 || iselsq > count) pg::illegal("ISELSQ", iselsq, "GSELNO");
   std::int32_t value = 0;
   const std::int32_t record = GPTSEQ(kSe, 1, iselsq, value);
   const pg::Rec r(kSe, record);
   isutp = r.i(L().se_type);
   isuin = r.i(L().se_instance);
+  // The record is found by its type: the two must agree.
+  if (isutp != value) pg::damaged_mismatch("ISUTP", isutp, "KEY", value, "GSELNO");
   status = pg::leave_main("GSELNO");
 }
 
@@ -244,15 +256,28 @@ void CPYASU(std::int32_t back, std::int32_t linkfield, std::int32_t source, std:
 void UPDASU(std::int32_t direction, std::int32_t record) {
   const AdminLayout& a = L();
   std::int32_t h = 0;
-  for (std::int32_t c = first_of(record); c != kNone; c = next_of(c)) h = std::max(h, height_of(c));
+  // Every walk here is bounded by the number of records: links that go
+  // round are damage.
+  pg::StepLimit limit(kAsu);
+  auto step = [&limit](std::int32_t x) {
+    if (!limit.step()) pg::damaged(-108, "UPDASU", {x});
+  };
+  for (std::int32_t c = first_of(record); c != kNone; c = next_of(c)) {
+    step(c);
+    h = std::max(h, height_of(c));
+  }
   set_asu(record, a.asu_height, h + 1);
   std::int32_t p = record;
   while (true) {
     std::int32_t m = height_of(p);
-    for (std::int32_t x = next_of(p); x != kNone; x = next_of(x)) m = std::max(m, height_of(x));
+    for (std::int32_t x = next_of(p); x != kNone; x = next_of(x)) {
+      step(x);
+      m = std::max(m, height_of(x));
+    }
     std::int32_t c = p;
     std::int32_t b = back_of(c);
     while (b != kNone && next_of(b) == c) {
+      step(b);
       m = std::max(m, height_of(b));
       c = b;
       b = back_of(c);
@@ -262,7 +287,7 @@ void UPDASU(std::int32_t direction, std::int32_t record) {
     const std::int32_t fresh = m + 1;
     if (fresh == stored) return;
     if ((direction == 1 && fresh < stored) || (direction == 0 && fresh > stored))
-      pg::fatal(-108, "UPDASU", {b});
+      pg::damaged(-108, "UPDASU", {b});
     set_asu(b, a.asu_height, fresh);
     p = b;
   }
@@ -450,11 +475,13 @@ void REFASU(std::int32_t direction, std::int32_t isutp, std::int32_t isuin, std:
   const std::int32_t other = direction == 1 ? copy : proto;
   const std::int32_t end = next_skip(source);
   std::int32_t s = first_of(source), o = first_of(other);
+  pg::StepLimit limit(kAsu);
   while (true) {
+    if (!limit.step()) pg::damaged(-108, "REFASU", {s});
     if (s == kNone || s == end) pg::fatal(-110, "REFASU", {isutpf, given});
-    if (o == kNone) pg::fatal(-108, "REFASU", {s});
+    if (o == kNone) pg::damaged(-108, "REFASU", {s});
     if (asu(s, a.asu_type) == isutpf && asu(s, a.asu_instance) == given) {
-      if (asu(o, a.asu_type) != isutpf) pg::fatal(-108, "REFASU", {o});
+      if (asu(o, a.asu_type) != isutpf) pg::damaged(-108, "REFASU", {o});
       const std::int32_t answer = asu(o, a.asu_instance);
       if (direction == 1)
         isuin2 = answer;

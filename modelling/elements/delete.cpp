@@ -163,7 +163,10 @@ void DUNCON(std::int32_t& status) {
   std::vector<std::int32_t> loose;
   std::set<std::int32_t> seen;
   std::int32_t entry = NONEPT();
+  // Both walks ask the abort test at every node: the abort key and a
+  // termination request end them with what is done so far kept whole.
   for (GIPNDF(entry); entry != NONEPT(); GIPNPN(entry)) {
+    if (aborted()) return;
     std::int32_t node = NONEPT();
     GNPTIP(entry, 5, node);
     std::int32_t connected = 0;
@@ -172,6 +175,7 @@ void DUNCON(std::int32_t& status) {
   }
   std::int32_t deleted = 0;
   for (std::int32_t node : loose) {
+    if (aborted()) break;
     DNODE(node, status);
     if (status != 0) return;
     ++deleted;

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "control/cmdinput/input_seam.h"
+
 #include "control/cmdinput/cmdinput.h"
 #include "modeldb/engine/engine.h"
 #include "modelling/elements/delete.h"
@@ -217,6 +219,24 @@ TEST_F(DeleteTest, UnconnectedNodes) {
   EXPECT_EQ(node_count(), 2);
   EXPECT_NE(node_of(1), NONEPT());
   EXPECT_NE(node_of(2), NONEPT());
+}
+
+// The abort key, or a termination request, stops the walk over the nodes:
+// found at the third node, two have gone and the rest stay whole.
+TEST_F(DeleteTest, UnconnectedNodesStopAtAnAbort) {
+  model({});
+  for (std::int32_t n = 1; n <= 6; ++n) node(n, static_cast<float>(n), 0, 0);
+  static int tests;
+  tests = 0;
+  InputSeam hooks;
+  hooks.CheckAbortCommand = [](std::int32_t& code) { code = ++tests == 9 ? 1 : 0; };
+  install_input_seam(hooks);
+  std::int32_t status = 0;
+  DUNCON(status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(tests, 9) << "six in the walk, then one before each deletion";
+  EXPECT_EQ(node_count(), 4);
+  reset_input_seam();
 }
 
 }  // namespace

@@ -16,10 +16,12 @@
 #include "platform/fio/fio.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cerrno>
@@ -644,6 +646,46 @@ void flush_all() {
   }
 }
 
+std::int32_t flush(std::int32_t unit) {
+  Unit* u = nullptr;
+  if (active(unit, u) != kOk || !u->writing) return kOk;
+  return flush_write(*u);
+}
+
+std::int32_t sync(std::int32_t unit) {
+  Unit* u = nullptr;
+  if (const std::int32_t st = active(unit, u)) return st;
+  if (u->stream) return kOk;
+  if (u->writing) {
+    if (const std::int32_t st = flush_write(*u)) return st;
+  }
+  while (::fdatasync(u->fd) != 0) {
+    if (errno != EINTR) return write_errno(errno);
+  }
+  return kOk;
+}
+
+std::int32_t file_length(std::int32_t unit, std::int64_t& bytes) {
+  Unit* u = nullptr;
+  bytes = 0;
+  if (const std::int32_t st = active(unit, u)) return st;
+  struct stat sb {};
+  if (::fstat(u->fd, &sb) != 0) return kReadError;
+  bytes = sb.st_size;
+  if (u->writing) bytes = std::max<std::int64_t>(bytes, u->wstart + static_cast<off_t>(u->wbuf.size()));
+  return kOk;
+}
+
+std::int32_t truncate_direct(std::int32_t unit, std::int32_t records) {
+  Unit* u = nullptr;
+  if (const std::int32_t st = active(unit, u)) return st;
+  if (!u->direct) return kMixedAccess;
+  if (!u->writable) return kWriteToReadonly;
+  if (records < 0) return kRecordOutsideRange;
+  if (::ftruncate(u->fd, static_cast<off_t>(records) * u->recl) != 0) return write_errno(errno);
+  return kOk;
+}
+
 void exit_all(std::int32_t code) {
   auto& units = state().units;
   for (std::size_t k = kFirstUnit; k < units.size(); ++k) close(static_cast<std::int32_t>(k));
@@ -677,6 +719,14 @@ std::int32_t write_console(std::string_view text, bool end_line) {
 }
 
 bool console_is_interactive() { return ::isatty(STDIN_FILENO) == 1; }
+
+bool read_would_wait(std::int32_t unit) {
+  Unit* u = nullptr;
+  if (active(unit, u) != kOk || !u->stream || !u->readable) return false;
+  if (u->pos >= u->rstart && u->pos < u->rstart + static_cast<off_t>(u->rlen)) return false;
+  pollfd p{u->fd, POLLIN, 0};
+  return ::poll(&p, 1, 0) == 0;
+}
 
 std::int32_t read_record(std::int32_t unit, std::string& line) {
   Unit* u = nullptr;

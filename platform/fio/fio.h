@@ -197,6 +197,22 @@ std::int32_t count_records(std::int32_t unit, std::int32_t& before, std::int32_t
 // Writes out every unit's buffered output.
 void flush_all();
 
+// Writes out UNIT's buffered output now. Returns the status of that write
+// (0 when nothing was waiting); the bytes of a failed write are dropped, so
+// a failure is reported by exactly one call.
+std::int32_t flush(std::int32_t unit);
+
+// flush(), then the file's data made durable (fdatasync): what was written
+// before a status of 0 survives a crash of the machine.
+std::int32_t sync(std::int32_t unit);
+
+// BYTES: the length of the file UNIT is connected to, buffered output
+// included.
+std::int32_t file_length(std::int32_t unit, std::int64_t& bytes);
+
+// Direct access: the file ends after record RECORDS (0: empty).
+std::int32_t truncate_direct(std::int32_t unit, std::int32_t records);
+
 // Flushes and closes every unit (scratch files are deleted), then ends the
 // process through the process-exit function with CODE. Returns only when
 // that function was replaced by one that returns.
@@ -226,6 +242,11 @@ std::int32_t write_console(std::string_view text, bool end_line);
 
 // True when standard input is a terminal, that is a person types the input.
 bool console_is_interactive();
+
+// True when the next read of UNIT would have to wait: a unit in its
+// standard-input connection with nothing buffered and nothing ready to be
+// read (the end of the input counts as ready).
+bool read_would_wait(std::int32_t unit);
 
 // Reads the next record into LINE (whole, without its newline). -1 at the
 // end of the file.

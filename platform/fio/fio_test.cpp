@@ -497,6 +497,42 @@ TEST_F(FioTest, DirectPagesOfTheModelFileSize) {
   }
 }
 
+TEST_F(FioTest, DirectFileLengthAndTruncation) {
+  const std::string f = path("model.dat");
+  constexpr std::int32_t kRecl = 8;
+  ASSERT_EQ(open(12, {.file = f, .status = "NEW", .access = "DIRECT", .recl = kRecl}), kOk);
+  ASSERT_EQ(write_direct(12, 5, bytes("FIFTH")), kOk);
+  std::int64_t length = -1;
+  ASSERT_EQ(file_length(12, length), kOk);
+  EXPECT_EQ(length, 5 * kRecl);
+  ASSERT_EQ(truncate_direct(12, 2), kOk);
+  ASSERT_EQ(file_length(12, length), kOk);
+  EXPECT_EQ(length, 2 * kRecl);
+  EXPECT_EQ(truncate_direct(12, -1), kRecordOutsideRange);
+  EXPECT_EQ(sync(12), kOk);
+  ASSERT_EQ(open(13, {.file = path("text.txt"), .status = "NEW"}), kOk);
+  EXPECT_EQ(truncate_direct(13, 0), kMixedAccess);
+  EXPECT_EQ(write_record(13, "ABC"), kOk);
+  ASSERT_EQ(file_length(13, length), kOk);
+  EXPECT_EQ(length, 4) << "buffered output counts";
+}
+
+// What flush() writes out is in the file for any other reader at once.
+TEST_F(FioTest, FlushWritesOutOneUnitNow) {
+  const std::string f = path("log.txt");
+  ASSERT_EQ(open(14, {.file = f, .status = "NEW"}), kOk);
+  ASSERT_EQ(open(15, {.file = path("other.txt"), .status = "NEW"}), kOk);
+  ASSERT_EQ(write_record(14, "FIRST COMMAND"), kOk);
+  ASSERT_EQ(write_record(15, "STAYS BUFFERED"), kOk);
+  EXPECT_EQ(slurp(f), "") << "still in the buffer";
+  EXPECT_EQ(flush(14), kOk);
+  EXPECT_EQ(slurp(f), "FIRST COMMAND\n");
+  EXPECT_EQ(slurp(path("other.txt")), "");
+  EXPECT_EQ(flush(14), kOk) << "nothing waiting";
+  EXPECT_EQ(flush(16), kOk) << "a unit that is not connected has nothing to write";
+  EXPECT_EQ(flush(0), kOk);
+}
+
 // ---------------------------------------------------------------------------
 // Standard units
 

@@ -129,6 +129,7 @@ void MSGICK(std::int32_t iflag) {
 
 void MSGUSE(std::int32_t isev) {
   MessageState& st = g_messages;
+  ++st.issued;
   std::int32_t level = st.default_level;
   const bool special = isev == -100;
   if (special) {
@@ -196,6 +197,27 @@ void MSGOUT(std::int32_t icode, std::int32_t ikind, std::string_view text) {
   st.window_count = 0;
 }
 
+namespace {
+
+// A failed write of the message log is told on the terminal, the only
+// place left to tell it, once a run; the run then ends with a non-zero
+// exit code. False when the line was not written.
+bool message_log_written(std::int32_t status) {
+  if (status == fio::kOk) return true;
+  MessageState& st = g_messages;
+  if (!st.log_failed) {
+    st.log_failed = true;
+    std::string text(72, ' ');
+    IOSTXT(status, text);
+    fio::write_console("     FAILED TO WRITE ON MESSAGE LOG FILE", true);
+    fio::write_console("     " + text.substr(0, static_cast<std::size_t>(std::max(LENTRM(text), 1))), true);
+    note_output_failure();
+  }
+  return false;
+}
+
+}  // namespace
+
 void MSGWLG(std::string_view text) {
   const std::int32_t unit = g_messages.log_unit;
   // The unit is asked on every call, so that the log also receives the
@@ -203,7 +225,7 @@ void MSGWLG(std::string_view text) {
   if (unit <= 0 || !fio::is_open(unit)) return;
   const std::string_view used = text.substr(0, static_cast<std::size_t>(LENTRM(text)));
   if (used.empty()) {
-    fio::write_record(unit, "  ");
+    message_log_written(fio::write_record(unit, "  "));
     return;
   }
   std::size_t from = 0;
@@ -212,7 +234,7 @@ void MSGWLG(std::string_view text) {
     const std::string_view piece = used.substr(from, lf == std::string_view::npos ? std::string_view::npos : lf - from);
     std::string record(piece.empty() ? 2 : 1, ' ');
     record += piece;
-    fio::write_record(unit, record);
+    if (!message_log_written(fio::write_record(unit, record))) return;
     if (lf == std::string_view::npos) break;
     from = lf + 1;
   }

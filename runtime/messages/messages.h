@@ -88,6 +88,13 @@ void MSGWLG(std::string_view text);
 // System error in routine NAME: reports with the buffered lines, runs the
 // windup, the walkback and ends the run with code 1.
 [[noreturn]] void MSGSYS(std::string_view name);
+
+// A model file that is damaged, or that can no longer be read or written:
+// not a fault of the program, so no system error. The lines in the buffer
+// (the database's message) follow "MODEL FILE ERROR IN ROUTINE:" with NAME
+// and STATUS; then the windup, which leaves the file as it was at its last
+// save point, and exit code 1, without a walkback. Never returns.
+[[noreturn]] void model_file_failure(std::string_view name, std::int32_t status);
 // Illegal use of a library routine NAME, explained by TEXT and IVAL, written
 // on the standard output unit. Ends the run unless armed by a preceding
 // MSGILL("NO ABORT", ...). Returns for "NO ABORT" itself.
@@ -131,6 +138,10 @@ struct MessageState {
   // of message (MSGOUT).
   std::int32_t window_count = 0;
   std::array<std::string, kLines> window_lines{};
+  // A write to the message log has failed and was reported (once a run).
+  bool log_failed = false;
+  // Messages issued (MSGUSE) so far: whether any came between two points.
+  std::int64_t issued = 0;
 };
 MessageState& message_state();
 

@@ -54,6 +54,28 @@ void MSGSYS(std::string_view name) {
   ENDRUN(1);
 }
 
+void model_file_failure(std::string_view name, std::int32_t status) {
+  enter_fatal_road();
+  MessageState& st = message_state();
+  const std::int32_t log_kind = st.command_log_switch != 0 ? 2 : -1;
+  const std::string stars(static_cast<std::size_t>(std::max(st.nstars, 0)), '*');
+  MSGOUT(-1, log_kind,
+         output_line(stars + " MODEL FILE ERROR IN ROUTINE: " + std::string(name) + ", STATUS: " +
+                         std::to_string(status) + " ",
+                     stars));
+  const std::string indent(static_cast<std::size_t>(std::max(st.nstars, 0) + 1), ' ');
+  for (std::int32_t i = 1; i <= st.line_count; ++i) {
+    const std::string_view line = buffer_line(i);
+    MSGOUT(-1, log_kind,
+           output_line(indent, line.substr(0, static_cast<std::size_t>(std::max(LENTRM(line), 1)))));
+  }
+  MSGOUT(-1, log_kind, output_line("", ""));
+  MSGOUT(102, log_kind, " ");
+  empty_buffer();
+  control_seam().WINDUP();
+  ENDRUN(1);
+}
+
 void MSGILL(std::string_view name, std::string_view text, std::int32_t ival) {
   MessageState& st = message_state();
   if (fitted_text(name, std::max<std::size_t>(name.size(), 8)) ==

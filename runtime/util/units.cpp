@@ -169,6 +169,9 @@ void OPNDAF(std::int32_t unit, std::string_view prefix, std::string_view name,
   spec.status = word;
   const std::int64_t bytes = form_word == "UNFORMATTED" ? std::int64_t{4} * recl : recl;
   spec.recl = bytes > 0 && bytes <= INT32_MAX ? static_cast<std::int32_t>(bytes) : 0;
+  // A direct-access file is worked on in place: one that may only be read
+  // is refused here, at its opening, not at its first save.
+  spec.action = "READWRITE";
   if (word != "SCRATCH") {
     if (word == "NEW") back_up(full);
     spec.file = full;

@@ -80,6 +80,9 @@ void GETWIP(std::int32_t& flag) { flag = g_util.windup_in_progress; }
 void SETWIP() { g_util.windup_in_progress = 1; }
 void CLRWIP() { g_util.windup_in_progress = 0; }
 
+void note_output_failure() { g_util.output_failed = true; }
+bool output_failed() { return g_util.output_failed; }
+
 void NAMVAL(std::string_view operation, std::string_view name, std::string& value) {
   const bool put = blank_padded_equal(operation, "PUT");
   const bool get = blank_padded_equal(operation, "GET");

@@ -35,6 +35,11 @@ void GETWIP(std::int32_t& flag);
 void SETWIP();
 void CLRWIP();
 
+// A file the run is meant to keep (the command log, the message log) could
+// not be written. The run goes on, and ends with a non-zero exit code.
+void note_output_failure();
+bool output_failed();
+
 // Named value store of at most 100 names and values of 90 characters each.
 // OPERATION "PUT" stores VALUE under NAME (a new name beyond 100 is dropped),
 // "GET" sets VALUE to blanks and then to the stored value, cut or padded to
@@ -102,6 +107,7 @@ struct UtilState {
   std::int32_t stdin_unit = 5;
   std::int32_t stdout_unit = 6;
   std::int32_t windup_in_progress = 0;
+  bool output_failed = false;
   static constexpr int kMaxNames = 100;
   static constexpr int kNameLength = 90;
   std::int32_t name_count = 0;

@@ -33,8 +33,7 @@ constexpr Absent kAbsent[] = {
     {51, "LASR"}, {53, "CCOL"}, {54, "RUBY"}, {55, "TX45"}, {60, "GTEC"}, {61, "NDLA"},
     {62, "UISD"}, {64, "IBGD"},
     // Still to be built.
-    {1, "UMEM"},  {5, "PLTF"},  {10, "PLTF"}, {18, "PLTF"}, {44, "PLTF"}, {47, "PLTF"},
-    {7, "WPRT"},  {9, "JRNL"},  {14, "PLOT"}, {56, "CGMF"}, {57, "WSCR"}, {63, "HPG2"},
+    {7, "WPRT"},  {57, "WSCR"},
 };
 
 }  // namespace

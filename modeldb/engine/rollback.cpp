@@ -1,0 +1,373 @@
+// Crash safety of the model file: the rollback file beside it.
+//
+// Between two save points the pool writes pages back in place whenever it
+// needs a buffer. So that a run killed at any moment leaves a file that is
+// the one of its last save point, these invariants hold for every model
+// file the engine has opened (its "rollback file" is the model file's name
+// followed by ".RBK"):
+//  1. A record that the file held at the last save point is never
+//     overwritten unless its content at that save point stands in the
+//     rollback file, whole, under the file's current nonce, and synced to
+//     disk (protect_record, called by WRIFIL).
+//  2. Records beyond the save point's length need no copy: rolling back
+//     cuts the file to that length, which the rollback file's header holds.
+//  3. A save point (commit_save_point, after every changed page has been
+//     written) first syncs the model file; only then does a new header -
+//     new nonce, new length, new tag - make the copies of the old one void.
+//  4. An opening that finds a rollback file (attach_rollback) puts every
+//     valid copy back, cuts the file to the saved length and syncs it,
+//     before any page of the file is read.
+//
+// States of one model file's rollback file, and the routine of each step:
+//
+//   (none) --attach_rollback--> clean --protect_record--> holding copies
+//                                 ^                             |
+//                                 +------commit_save_point------+
+//   holding copies --discard_file--> clean   (changes since the save point undone)
+//   clean --detach_rollback (CLSFIL)--> (none, file removed)
+//
+// A run that dies leaves the file "clean" or "holding copies"; either way
+// the next opening rolls back (a clean file still cuts off the records
+// appended since the save point) and reports the tag of that save point:
+// the length of the command log then, so that program control can tell
+// which commands the model does not hold.
+//
+// File layout (little-endian): a 512-byte header - "BLMRBK01", nonce,
+// saved length in records, page size, 0, tag (64 bits), checksum of the 32
+// bytes before it - then entries of a 16-byte head (entry mark, record
+// number, checksum of nonce, record and page, 0) and the 65,536-byte page.
+// Entries are valid up to the first one that is short or whose checksum
+// does not match: a torn or stale entry never describes a page that was
+// overwritten, because of invariant 1.
+#include <chrono>
+#include <cstring>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "modeldb/engine/state.h"
+#include "platform/fio/fio.h"
+#include "runtime/messages/messages.h"
+
+namespace blm {
+
+namespace {
+
+constexpr std::int64_t kHeaderBytes = 512;
+constexpr std::int64_t kEntryHeadBytes = 16;
+constexpr std::int64_t kEntryBytes = kEntryHeadBytes + kPageBytes;
+constexpr char kMagic[8] = {'B', 'L', 'M', 'R', 'B', 'K', '0', '1'};
+constexpr std::uint32_t kEntryMark = 0x45424B52;  // "RKBE"
+constexpr std::string_view kSuffix = ".RBK";
+
+using Clock = std::chrono::steady_clock;
+
+std::uint32_t mix(std::uint32_t h, std::uint32_t word) { return (h ^ word) * 16777619u; }
+
+std::uint32_t page_checksum(std::uint32_t nonce, std::int32_t record, const std::int32_t* page) {
+  std::uint32_t h = mix(2166136261u, nonce);
+  h = mix(h, static_cast<std::uint32_t>(record));
+  for (std::int32_t w = 0; w < kPageWords; ++w) h = mix(h, static_cast<std::uint32_t>(page[w]));
+  return h;
+}
+
+std::uint32_t bytes_checksum(const unsigned char* p, std::size_t n) {
+  std::uint32_t h = 2166136261u;
+  for (std::size_t i = 0; i < n; ++i) h = mix(h, p[i]);
+  return h;
+}
+
+template <class T>
+void put_le(unsigned char* p, T value) {
+  std::memcpy(p, &value, sizeof value);
+}
+template <class T>
+T get_le(const unsigned char* p) {
+  T value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+std::uint32_t new_nonce() {
+  static std::mt19937 rng{std::random_device{}()};
+  std::uint32_t n = 0;
+  while (n == 0) n = rng();
+  return n;
+}
+
+std::int64_t current_tag() {
+  const auto source = engine().save_point_tag;
+  return source ? source() : 0;
+}
+
+std::int32_t model_records(std::int32_t unit) {
+  std::int64_t bytes = 0;
+  fio::file_length(unit, bytes);
+  return static_cast<std::int32_t>(bytes / kPageBytes);
+}
+
+struct Header {
+  std::uint32_t nonce = 0;
+  std::int32_t saved_records = 0;
+  std::int64_t tag = 0;
+};
+
+std::int32_t write_header(Rollback& r) {
+  unsigned char h[kHeaderBytes] = {};
+  std::memcpy(h, kMagic, 8);
+  put_le<std::uint32_t>(h + 8, r.nonce);
+  put_le<std::int32_t>(h + 12, r.saved_records);
+  put_le<std::int32_t>(h + 16, kPageBytes);
+  put_le<std::int64_t>(h + 24, r.tag);
+  put_le<std::uint32_t>(h + 32, bytes_checksum(h, 32));
+  return r.file.write_at(0, std::as_bytes(std::span(h)));
+}
+
+// False when the bytes are no header of ours.
+bool read_header(fio::RawFile& f, Header& out) {
+  unsigned char h[kHeaderBytes];
+  std::size_t got = 0;
+  if (f.read_at(0, std::as_writable_bytes(std::span(h)), got) != fio::kOk || got < 36) return false;
+  if (std::memcmp(h, kMagic, 8) != 0) return false;
+  if (get_le<std::uint32_t>(h + 32) != bytes_checksum(h, 32)) return false;
+  if (get_le<std::int32_t>(h + 16) != kPageBytes) return false;
+  out.nonce = get_le<std::uint32_t>(h + 8);
+  out.saved_records = get_le<std::int32_t>(h + 12);
+  out.tag = get_le<std::int64_t>(h + 24);
+  return out.saved_records >= 0;
+}
+
+Rollback* attached(std::int32_t unit) {
+  auto& all = engine().rollbacks;
+  const auto it = all.find(unit);
+  return it == all.end() ? nullptr : it->second.get();
+}
+
+// A fresh header: nothing copied yet under a new nonce, the model's present
+// length as the saved one.
+std::int32_t start_clean(Rollback& r, std::int32_t unit) {
+  r.nonce = new_nonce();
+  r.saved_records = model_records(unit);
+  r.entries = 0;
+  r.synced_entries = 0;
+  r.copied.assign(static_cast<std::size_t>(r.saved_records) + 1, 0);
+  r.pages_since = 0;
+  if (const std::int32_t st = write_header(r)) return st;
+  return r.file.truncate(kHeaderBytes);
+}
+
+// Puts every valid copy back into the model file on UNIT and cuts it to
+// the saved length; the number of pages put back, or -1 after a failure
+// (STATUS).
+std::int32_t roll_back(fio::RawFile& f, const Header& h, std::int32_t unit, std::int32_t& status) {
+  std::vector<std::int32_t> page(kPageWords);
+  unsigned char head[kEntryHeadBytes];
+  std::int32_t restored = 0;
+  status = fio::kOk;
+  for (std::int64_t at = kHeaderBytes;; at += kEntryBytes) {
+    std::size_t got = 0;
+    if (f.read_at(at, std::as_writable_bytes(std::span(head)), got) != fio::kOk || got < sizeof head) break;
+    const std::int32_t record = get_le<std::int32_t>(head + 4);
+    if (get_le<std::uint32_t>(head) != kEntryMark || record < 1 || record > h.saved_records) break;
+    if (f.read_at(at + kEntryHeadBytes, std::as_writable_bytes(std::span(page)), got) != fio::kOk ||
+        got < static_cast<std::size_t>(kPageBytes))
+      break;
+    if (get_le<std::uint32_t>(head + 8) != page_checksum(h.nonce, record, page.data())) break;
+    status = fio::write_direct(unit, record, std::as_bytes(std::span(page)));
+    if (status != fio::kOk) return -1;
+    ++restored;
+  }
+  status = fio::truncate_direct(unit, h.saved_records);
+  if (status == fio::kOk) status = fio::sync(unit);
+  return status == fio::kOk ? restored : -1;
+}
+
+// Appends the saved content of RECORD (read from the model file, which
+// still holds it) to the rollback file.
+void copy_record(Rollback& r, std::int32_t unit, std::int32_t record) {
+  std::vector<std::int32_t>& page = r.scratch;
+  page.resize(kPageWords);
+  std::int32_t st = fio::read_direct(unit, record, std::as_writable_bytes(std::span(page)));
+  unsigned char head[kEntryHeadBytes] = {};
+  if (st == fio::kOk) {
+    put_le<std::uint32_t>(head, kEntryMark);
+    put_le<std::int32_t>(head + 4, record);
+    put_le<std::uint32_t>(head + 8, page_checksum(r.nonce, record, page.data()));
+    const std::int64_t at = kHeaderBytes + r.entries * kEntryBytes;
+    st = r.file.write_at(at + kEntryHeadBytes, std::as_bytes(std::span(page)));
+    if (st == fio::kOk) st = r.file.write_at(at, std::as_bytes(std::span(head)));
+  }
+  if (st != fio::kOk) io_report(-7, st, true, "WRIFIL");
+  r.copied[static_cast<std::size_t>(record)] = 1;
+  ++r.entries;
+}
+
+bool needs_copy(const Rollback& r, std::int32_t record) {
+  return record >= 1 && record <= r.saved_records && r.copied[static_cast<std::size_t>(record)] == 0;
+}
+
+// Copies every changed page of UNIT that a save point left and that has
+// no copy yet, so that one sync covers the writes of a whole batch.
+void copy_changed_pages(Rollback& r, std::int32_t unit) {
+  const EngineState& s = engine();
+  for (std::int32_t b = 1; b <= s.nbuf; ++b) {
+    if (s.changed[b] && s.unit[b] == unit && needs_copy(r, s.record[b])) copy_record(r, unit, s.record[b]);
+  }
+}
+
+void sync_copies(Rollback& r) {
+  if (r.synced_entries == r.entries) return;
+  if (const std::int32_t st = r.file.sync()) io_report(-7, st, true, "WRIFIL");
+  r.synced_entries = r.entries;
+}
+
+}  // namespace
+
+std::string rollback_name(std::string_view model_file) { return std::string(model_file) + std::string(kSuffix); }
+
+std::int32_t attach_rollback(std::int32_t unit, bool fresh) {
+  EngineState& s = engine();
+  bool opened = false;
+  std::string name;
+  fio::inquire_unit(unit, opened, name);
+  if (Rollback* r = attached(unit)) {
+    if (r->model == name && !fresh) return 0;
+    s.rollbacks.erase(unit);
+  }
+  s.last_rollback = RollbackReport{};
+  if (!opened || name.empty()) return 0;  // a scratch file is not kept
+  auto r = std::make_unique<Rollback>();
+  r->model = name;
+  const std::string path = rollback_name(name);
+  const bool exists = !fresh && fio::file_exists(path);
+  std::int32_t st = r->file.open(path, true);
+  if (st == fio::kOk && exists) {
+    std::int64_t length = 0;
+    r->file.length(length);
+    Header h;
+    if (length > 0 && !read_header(r->file, h)) {
+      MSGPUT("ROLLBACK FILE OF THE MODEL FILE DAMAGED:");
+      MSGPUT(path);
+      soft_report(-4);
+      return -4;
+    }
+    if (length > 0) {
+      const std::int32_t pages = roll_back(r->file, h, unit, st);
+      if (pages >= 0) s.last_rollback = RollbackReport{true, pages, h.tag};
+    }
+  }
+  r->tag = current_tag();
+  if (st == fio::kOk) st = start_clean(*r, unit);
+  if (st == fio::kOk) st = r->file.sync();
+  if (st != fio::kOk) {
+    MSGPUT(path);
+    io_report(-2, st, false, "ROLLBACK");
+    return st;
+  }
+  s.rollbacks[unit] = std::move(r);
+  s.last_save = Clock::now();
+  return 0;
+}
+
+void detach_rollback(std::int32_t unit) {
+  EngineState& s = engine();
+  Rollback* r = attached(unit);
+  if (!r) return;
+  const std::string path = r->file.path();
+  s.rollbacks.erase(unit);
+  fio::remove_file(path);
+}
+
+void protect_record(std::int32_t unit, std::int32_t record) {
+  Rollback* r = attached(unit);
+  if (!r) return;
+  ++r->pages_since;
+  if (needs_copy(*r, record)) {
+    copy_changed_pages(*r, unit);
+    if (needs_copy(*r, record)) copy_record(*r, unit, record);
+  }
+  sync_copies(*r);
+}
+
+void prepare_save_point() {
+  for (auto& [unit, r] : engine().rollbacks) {
+    copy_changed_pages(*r, unit);
+    sync_copies(*r);
+  }
+}
+
+void commit_save_point(std::int32_t unit) {
+  Rollback* r = attached(unit);
+  if (!r) return;
+  const std::int64_t tag = current_tag();
+  const bool changed = r->pages_since > 0 || r->entries > 0 || model_records(unit) != r->saved_records;
+  std::int32_t st = fio::kOk;
+  if (changed) {
+    st = fio::sync(unit);
+    if (st == fio::kOk) {
+      // One header write: nonce, length and tag change together.
+      r->tag = tag;
+      st = start_clean(*r, unit);
+    }
+  } else if (tag != r->tag) {
+    r->tag = tag;
+    st = write_header(*r);
+  }
+  if (st != fio::kOk) io_report(-7, st, true, "SAVFIL");
+  engine().last_save = Clock::now();
+}
+
+bool discard_changes(std::int32_t unit) {
+  EngineState& s = engine();
+  if (s.cur != 0 && s.unit[s.cur] == unit) {
+    drop_deferred();
+    UNFREC(s.cur, 1);
+    s.cur = 0;
+  }
+  // Forgotten buffers go back to the pool at the next FREBUF, pinned or not.
+  for (std::int32_t b = 1; b <= s.nbuf; ++b) {
+    if (s.unit[b] != unit) continue;
+    forget_buffer(b);
+    s.changed[b] = 0;
+  }
+  Rollback* r = attached(unit);
+  if (!r) return false;
+  Header h{r->nonce, r->saved_records, r->tag};
+  std::int32_t st = fio::kOk;
+  if (roll_back(r->file, h, unit, st) < 0) {
+    // The copies stay for the next opening to put back.
+    s.rollbacks.erase(unit);
+    return false;
+  }
+  detach_rollback(unit);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+
+void set_save_point_tag(std::int64_t (*source)()) { engine().save_point_tag = source; }
+
+RollbackReport last_rollback() { return engine().last_rollback; }
+
+bool save_point_due() {
+  const EngineState& s = engine();
+  if (s.rollbacks.empty()) return false;
+  if (std::chrono::duration<double>(Clock::now() - s.last_save).count() >= s.save_point_seconds)
+    return true;
+  std::int64_t pages = 0;
+  for (const auto& [unit, r] : s.rollbacks) pages += r->pages_since;
+  for (std::int32_t b = 1; b <= s.nbuf; ++b) pages += s.changed[b] && s.record[b] > 0;
+  return pages >= s.save_point_pages;
+}
+
+void set_save_point_bounds(double seconds, std::int64_t pages) {
+  engine().save_point_seconds = seconds;
+  engine().save_point_pages = pages;
+}
+
+bool discard_file(std::int32_t unit) {
+  guard();
+  return discard_changes(unit);
+}
+
+}  // namespace blm

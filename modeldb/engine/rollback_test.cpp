@@ -1,0 +1,304 @@
+// Save points and the rollback file: a run that dies (here: the engine
+// started afresh without saving, or a child process killed outright) leaves
+// a model file that reopens as it was at its last save point, new files and
+// old ones alike.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+#include "modeldb/engine/engine.h"
+#include "modeldb/engine/state.h"
+#include "modeldb/engine/testing.h"
+
+namespace blm::enginetest {
+namespace {
+
+constexpr std::int32_t kUnit = EngineTest::kUnit;
+constexpr std::int32_t kItem = 10;  // keyed instances, 2 keys
+constexpr std::int32_t kWords = 300;  // 54 items a page
+
+// The step count that the next save point is tagged with.
+std::int64_t g_steps = 0;
+std::int64_t steps_made() { return g_steps; }
+
+bool make_current(std::int32_t record) {
+  std::int32_t value = 0, prev = 0, next = 0, status = 0;
+  CURDIR(kUnit, -1, record, value, prev, next, status);
+  return status == 0;
+}
+
+// Field j of the instance made by step i: written so that a page holding a
+// mix of two save points shows up.
+std::int32_t value_of(std::int64_t i, std::int32_t j) { return static_cast<std::int32_t>(i * 7 + j); }
+
+void make_item(std::int64_t i) {
+  std::int32_t st = 0;
+  const std::int32_t p = NEWDAT(kItem, kWords, st);
+  ASSERT_EQ(st, 0);
+  std::int32_t off = 0, len = 0, words[kWords];
+  BUFDAT(kItem, p, off, len);
+  for (std::int32_t j = 0; j < kWords; ++j) words[j] = value_of(i, j);
+  PUINAR(off, 0, len, words, kWords);
+  CNGKEY(kItem, p, 1, static_cast<std::int32_t>(i));
+}
+
+// Step I of the workload on a model that had BASE items: a new item, and
+// the first field of an older item (by key order) changed to I, so that
+// pages saved earlier are written over between save points.
+void step(std::int64_t i, std::int32_t base) {
+  make_item(i);
+  if (base > 0) {
+    std::int32_t key = 0, off = 0, len = 0;
+    const std::int32_t p = GPTSEQ(kItem, 1, static_cast<std::int32_t>(i % base) + 1, key);
+    BUFDAT(kItem, p, off, len);
+    PUINVA(off, 1, len, static_cast<std::int32_t>(-i));
+  }
+}
+
+void new_file(const std::string& file) {
+  new_model(kUnit, file);
+  std::int32_t st = 0;
+  ASSERT_EQ(NEWDIR(kUnit, -1, 2, st), 2);
+  ASSERT_TRUE(make_current(2));
+  NEWTYP(kItem, 1, 1, 1, 0, 0, 2, 0, st);
+}
+
+// Checks that FILE holds the model after STEPS steps on BASE items.
+void expect_model_after(const std::string& file, std::int32_t base, std::int64_t steps) {
+  ASSERT_EQ(open_model(kUnit, file, "OLD"), 0);
+  ASSERT_TRUE(make_current(1));
+  ASSERT_TRUE(make_current(2));
+  std::int32_t count = 0;
+  ANTDAT(kItem, count);
+  ASSERT_EQ(count, base + steps);
+  for (std::int32_t n = 1; n <= count; ++n) {
+    std::int32_t key = 0, off = 0, len = 0, words[kWords];
+    const std::int32_t p = GPTSEQ(kItem, 1, n, key);
+    BUFDAT(kItem, p, off, len);
+    GEINAR(off, 0, len, words, kWords);
+    const std::int64_t i = key;
+    std::int32_t first = value_of(i, 1);
+    if (n <= base) {
+      // The last step that changed this one, if any.
+      for (std::int64_t j = steps; j >= 1; --j) {
+        if (j % base == n - 1) {
+          first = static_cast<std::int32_t>(-(base + j));
+          break;
+        }
+      }
+    }
+    ASSERT_EQ(words[0], value_of(i, 0)) << "item " << n;
+    ASSERT_EQ(words[1], first) << "item " << n;
+    for (std::int32_t j = 2; j < kWords; ++j) ASSERT_EQ(words[j], value_of(i, j)) << "item " << n;
+  }
+  CLSFIL(kUnit, -1);
+  fio::close(kUnit);
+}
+
+class RollbackTest : public EngineTest {
+ protected:
+  std::int32_t buffers() const override { return 50; }
+  void TearDown() override {
+    set_save_point_tag(nullptr);
+    EngineTest::TearDown();
+  }
+  // A closed model of BASE items in FILE.
+  void base_model(const std::string& file, std::int32_t base) {
+    new_file(file);
+    for (std::int32_t i = 1; i <= base; ++i) make_item(i);
+    CLSFIL(kUnit, -1);
+    fio::close(kUnit);
+  }
+  void reopen(const std::string& file) {
+    ASSERT_EQ(open_model(kUnit, file, "OLD"), 0);
+    ASSERT_TRUE(make_current(1));
+    ASSERT_TRUE(make_current(2));
+  }
+  // The engine started again without saving: what a run that died leaves.
+  void die() {
+    fio::reset();
+    start_engine(buffers());
+  }
+};
+
+TEST_F(RollbackTest, ADeadRunLeavesTheLastSavePoint) {
+  const std::string file = dir_.file("m.mod");
+  constexpr std::int32_t kBase = 4000;
+  base_model(file, kBase);
+  const auto closed = file_bytes(file);
+  EXPECT_FALSE(std::filesystem::exists(file + ".RBK")) << "a closed model has no rollback file";
+
+  set_save_point_tag(steps_made);
+  reopen(file);
+  EXPECT_FALSE(last_rollback().rolled_back);
+  for (g_steps = 1; g_steps <= 3000; ++g_steps) {
+    step(kBase + g_steps, kBase);
+    if (g_steps == 1000) SAVFIL();
+  }
+  EXPECT_GT(pool_write_count(), 100) << "pages saved before were written over in place";
+  die();
+
+  set_save_point_tag(nullptr);
+  reopen(file);
+  const RollbackReport r = last_rollback();
+  EXPECT_TRUE(r.rolled_back);
+  EXPECT_GT(r.pages, 0);
+  EXPECT_EQ(r.tag, 1000) << "the save point's tag";
+  fio::close(kUnit);
+  start_engine(buffers());
+  expect_model_after(file, kBase, 1000);
+
+  // Back past the save point when nothing was saved since the opening.
+  start_engine(buffers());
+  reopen(file);
+  for (std::int32_t i = 1; i <= 500; ++i) step(kBase + 1000 + i, kBase);
+  die();
+  start_engine(buffers());
+  expect_model_after(file, kBase, 1000);
+  EXPECT_NE(file_bytes(file), closed);
+}
+
+TEST_F(RollbackTest, ANewFileThatDiesBeforeItsFirstSavePointIsEmpty) {
+  const std::string file = dir_.file("new.mod");
+  new_file(file);
+  for (std::int32_t i = 1; i <= 3000; ++i) make_item(i);
+  die();
+  ASSERT_EQ(open_model(kUnit, file, "OLD"), 0);
+  std::int32_t value = 0, prev = 0, next = 0, status = 0;
+  CURDIR(kUnit, -1, 1, value, prev, next, status);
+  EXPECT_GT(status, 0) << "nothing to read: refused as unreadable";
+  EXPECT_TRUE(last_rollback().rolled_back);
+  EXPECT_EQ(std::filesystem::file_size(file), 0u);
+}
+
+TEST_F(RollbackTest, DiscardingUndoesTheChangesSinceTheSavePoint) {
+  const std::string file = dir_.file("m.mod");
+  base_model(file, 2000);
+  const auto closed = file_bytes(file);
+  reopen(file);
+  for (std::int32_t i = 1; i <= 2000; ++i) step(2000 + i, 2000);
+  EXPECT_TRUE(discard_file(kUnit));
+  EXPECT_FALSE(std::filesystem::exists(file + ".RBK"));
+  fio::close(kUnit);
+  EXPECT_EQ(file_bytes(file), closed);
+}
+
+// What is left of a copy that was being written when the run died, and
+// stale copies of an earlier save point, are not put back; a rollback file
+// whose header is damaged stops the opening.
+TEST_F(RollbackTest, TornAndStaleCopiesAreIgnoredAndADamagedHeaderRefused) {
+  const std::string file = dir_.file("m.mod");
+  base_model(file, 3000);
+  reopen(file);
+  for (std::int32_t i = 1; i <= 1500; ++i) step(3000 + i, 3000);
+  SAVFIL();
+  for (std::int32_t i = 1501; i <= 2000; ++i) step(3000 + i, 3000);
+  die();
+  const std::string rbk = file + ".RBK";
+  const auto size = std::filesystem::file_size(rbk);
+  ASSERT_GT(size, 512u);
+  {
+    // Half a copy more at the end, and an old entry's bytes in the middle of
+    // nowhere: both fail their checksums under the header's nonce.
+    std::vector<char> bytes = file_bytes(rbk);
+    std::vector<char> junk(bytes.begin() + 512, bytes.begin() + 512 + 40000);
+    std::ofstream out(rbk, std::ios::binary | std::ios::app);
+    out.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+  }
+  const std::filesystem::path saved = dir_.file("saved.RBK");
+  std::filesystem::copy_file(rbk, saved);
+  const std::filesystem::path saved_model = dir_.file("saved.mod");
+  std::filesystem::copy_file(file, saved_model);
+  start_engine(buffers());
+  expect_model_after(file, 3000, 1500);
+
+  // The same dead run, with the header's checksum broken.
+  std::filesystem::copy_file(saved_model, file, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(saved, rbk, std::filesystem::copy_options::overwrite_existing);
+  {
+    std::fstream f(rbk, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(14);
+    f.put('\x7f');
+  }
+  const auto before = file_bytes(file);
+  start_engine(buffers());
+  ASSERT_EQ(open_model(kUnit, file, "OLD"), 0);
+  window_lines().clear();
+  std::int32_t value = 0, prev = 0, next = 0, status = 0;
+  CURDIR(kUnit, -1, 1, value, prev, next, status);
+  EXPECT_EQ(status, -4);
+  EXPECT_NE(all_window_text().find("ROLLBACK FILE OF THE MODEL FILE DAMAGED"), std::string::npos);
+  fio::close(kUnit);
+  EXPECT_EQ(file_bytes(file), before) << "the model file is left as it was";
+}
+
+// A child process builds or changes a model with save points and is killed
+// (SIGKILL) at a random moment: every reopening gives the model of a save
+// point, the one whose tag it reports, and that save point is never older
+// than the one before the last.
+TEST_F(RollbackTest, KilledAtRandomMomentsNewAndOldModels) {
+  std::mt19937 rng(1313);
+  constexpr std::int32_t kSaveEvery = 150;
+  int reopened_after_changes = 0;
+  for (int round = 0; round < 12; ++round) {
+    const bool old_model = round % 2 == 1;
+    const std::int32_t base = old_model ? 2500 : 0;
+    const std::string file = dir_.file("k" + std::to_string(round) + ".mod");
+    if (old_model) base_model(file, base);
+    ::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      start_libraries();
+      start_engine(50);
+      g_steps = 0;
+      set_save_point_tag(steps_made);
+      if (old_model) {
+        reopen(file);
+      } else {
+        new_file(file);
+        SAVFIL();
+      }
+      for (g_steps = 1;; ++g_steps) {
+        step(base + g_steps, base);
+        if (g_steps % kSaveEvery == 0) SAVFIL();
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(30 + rng() % 700));
+    ::kill(child, SIGKILL);
+    int wstatus = 0;
+    ::waitpid(child, &wstatus, 0);
+    ASSERT_TRUE(WIFSIGNALED(wstatus));
+
+    start_engine(50);
+    window_lines().clear();
+    ASSERT_EQ(open_model(kUnit, file, "OLD"), 0);
+    std::int32_t value = 0, prev = 0, next = 0, status = 0;
+    CURDIR(kUnit, -1, 1, value, prev, next, status);
+    const RollbackReport r = last_rollback();
+    EXPECT_TRUE(r.rolled_back) << "round " << round;
+    if (status != 0) {
+      // Only a new file killed before its first save point may be empty.
+      EXPECT_FALSE(old_model) << "round " << round;
+      EXPECT_EQ(std::filesystem::file_size(file), 0u);
+      fio::close(kUnit);
+      continue;
+    }
+    EXPECT_EQ(r.tag % kSaveEvery, 0) << "round " << round;
+    fio::close(kUnit);
+    start_engine(50);
+    expect_model_after(file, base, r.tag);
+    if (r.tag > 0) ++reopened_after_changes;
+  }
+  EXPECT_GE(reopened_after_changes, 6) << "most runs got past a save point";
+}
+
+}  // namespace
+}  // namespace blm::enginetest

@@ -1,0 +1,182 @@
+// Model files with words overwritten at random, thousands of them, opened
+// and used: never a crash, a hang or a sanitizer report; a damage that is
+// found ends the run as a model-file error, leaving the file as it was.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+#include "modeldb/engine/state.h"
+#include "modeldb/engine/testing.h"
+#include "modeldb/putget/damage_harness.h"
+#include "modeldb/putget/nodes.h"
+
+namespace blm::damage {
+namespace {
+
+// A case that runs for ever is reported by its number and the run ends.
+int g_case = -1;
+extern "C" void on_alarm(int) {
+  char text[64];
+  const int n = std::snprintf(text, sizeof text, "case %d hangs\n", g_case);
+  if (n > 0) (void)!::write(2, text, static_cast<std::size_t>(n));
+  ::_exit(3);
+}
+
+class DamagedModelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Thousands of files are written and synced: in memory when the host
+    // has a memory file system.
+    const std::filesystem::path shm = "/dev/shm";
+    if (std::filesystem::is_directory(shm) && ::access(shm.c_str(), W_OK) == 0) {
+      harness().dir = shm / ("blm_damage_" + std::to_string(::getpid()));
+      std::filesystem::create_directories(harness().dir);
+    } else {
+      harness().dir = std::filesystem::path(dir_.file(""));
+    }
+    std::signal(SIGALRM, on_alarm);
+  }
+  void TearDown() override {
+    ::alarm(0);
+    fio::reset();
+    reset_control_seam();
+    std::error_code ec;
+    if (harness().dir.string().rfind("/dev/shm/", 0) == 0) std::filesystem::remove_all(harness().dir, ec);
+  }
+  enginetest::TempDir dir_;
+};
+
+TEST_F(DamagedModelTest, TheSeedModelIsSoundAndUsable) {
+  ASSERT_GT(seed_model().size(), 10u * kPageBytes);
+  EXPECT_EQ(run_case({}), Outcome::Unnoticed) << harness().messages;
+}
+
+constexpr std::int32_t kDistance = INT32_MIN;
+
+// Where a word of the seed model lies in its file: record and word of data
+// field FIELD of instance POINTER of TYPE, or of its distance word (its
+// first) for kDistance.
+Damage locate(std::int32_t type, std::int32_t pointer, std::int32_t field, std::int32_t value) {
+  start_run();
+  const std::string file = file_path("locate.mod");
+  write_bytes(file, seed_model());
+  open_unit(file, "OLD");
+  std::string owner(20, ' ');
+  std::int32_t version = 0, status = 0, supno = 0, instance = 0;
+  NPGFIL(kUnit, -1, 0, owner, version, status);
+  GSELNO(1, supno, instance, status);
+  CURSEL(supno, instance, status);
+  std::int32_t off = 0, len = 0;
+  BUFDAT(type, pointer, off, len);
+  const std::int32_t at = field == kDistance ? lookup_type(type, "TEST").word(pointer, 1) : off + field;
+  const std::int32_t b = (at - 1) / kPageWords + 1;
+  Damage d{engine().record[static_cast<std::size_t>(b)], at - (b - 1) * kPageWords, value};
+  CLSFIL(kUnit, -1);
+  fio::close(kUnit);
+  return d;
+}
+
+// The node record of node N and the node-index entry (AVL handle) of it.
+std::int32_t node_pointer(std::int32_t n) {
+  start_run();
+  const std::string file = file_path("locate.mod");
+  write_bytes(file, seed_model());
+  open_unit(file, "OLD");
+  std::string owner(20, ' ');
+  std::int32_t version = 0, status = 0, supno = 0, instance = 0, node = kNone;
+  NPGFIL(kUnit, -1, 0, owner, version, status);
+  GSELNO(1, supno, instance, status);
+  CURSEL(supno, instance, status);
+  GIPNOD(n, node);
+  CLSFIL(kUnit, -1);
+  fio::close(kUnit);
+  return node;
+}
+
+// The faults first seen with damaged files, each now a model-file error
+// that leaves the file as it was: an instance whose distance word is 0
+// (deleting it cleared a negative number of words), node-index links that
+// lead round in a circle (the walk over the nodes never ended), and an AVL
+// link of -2147483648 (its handle arithmetic overflowed).
+TEST_F(DamagedModelTest, FaultsOnceSeenAreModelFileErrors) {
+  const std::int32_t loose = node_pointer(kNodes - 5);  // deleted by the run
+  ASSERT_NE(loose, kNone);
+  // The AVL nodes of index entries: fields parent 0, side 1, left 2, right
+  // 3 ... in instances whose pointers are the handles minus 8.
+  std::int32_t entry = kNone, first = kNone;
+  {
+    start_run();
+    const std::string file = file_path("locate.mod");
+    write_bytes(file, seed_model());
+    open_unit(file, "OLD");
+    std::string owner(20, ' ');
+    std::int32_t version = 0, status = 0, supno = 0, instance = 0;
+    NPGFIL(kUnit, -1, 0, owner, version, status);
+    GSELNO(1, supno, instance, status);
+    CURSEL(supno, instance, status);
+    GNPTOP(kNodes - 5, entry);
+    GNPTOP(1, first);
+    CLSFIL(kUnit, -1);
+    fio::close(kUnit);
+  }
+  ASSERT_NE(entry, kNone);
+  struct Case {
+    const char* what;
+    Damage damage;
+  };
+  const Case cases[] = {
+      {"distance word 0", locate(kTypeNode, loose, kDistance, 0)},
+      {"index entry's right link back to the first entry", locate(kTypeNodeIndex, entry - 8, 3, first)},
+      {"index entry's left link -2147483648", locate(kTypeNodeIndex, entry - 8, 2, INT32_MIN)},
+      {"index entry's parent -2147483648", locate(kTypeNodeIndex, entry - 8, 0, INT32_MIN)},
+  };
+  for (const Case& c : cases) {
+    ::alarm(20);
+    const Damage one[] = {c.damage};
+    EXPECT_EQ(run_case(one), Outcome::ModelFileError) << c.what << "\n" << harness().messages;
+    ::alarm(0);
+    EXPECT_NE(harness().messages.find("MODEL FILE ERROR IN ROUTINE"), std::string::npos) << c.what;
+  }
+}
+
+TEST_F(DamagedModelTest, RandomWordDamageIsRefusedOrReportedNeverACrash) {
+  // BLM_DAMAGE_SEED and BLM_DAMAGE_CASES make other and longer runs.
+  std::mt19937 rng(std::getenv("BLM_DAMAGE_SEED") ? std::atoi(std::getenv("BLM_DAMAGE_SEED")) : 2024);
+  const std::vector<char>& seed = seed_model();
+  std::map<Outcome, int> outcomes;
+  const int kCases = std::getenv("BLM_DAMAGE_CASES") ? std::atoi(std::getenv("BLM_DAMAGE_CASES")) : 2000;
+  // BLM_DAMAGE_CASE=n runs case n alone, with its damages listed.
+  const char* only = std::getenv("BLM_DAMAGE_CASE");
+  for (g_case = 0; g_case < kCases; ++g_case) {
+    const std::vector<Damage> damages = random_damages(rng, seed, 1 + g_case % 3);
+    if (only && std::atoi(only) != g_case) continue;
+    if (only) {
+      for (const Damage& d : damages) std::fprintf(stderr, "  record %d word %d value %d\n", d.record, d.word, d.value);
+    }
+    ::alarm(20);
+    const Outcome o = run_case(damages);
+    ::alarm(0);
+    ++outcomes[o];
+    if (o == Outcome::SystemError || o == Outcome::FileChanged) {
+      ADD_FAILURE() << "case " << g_case
+                    << (o == Outcome::SystemError ? " ended in a system error:\n"
+                                                  : " changed the file after a model-file error:\n")
+                    << harness().messages;
+      for (const Damage& d : damages) std::fprintf(stderr, "  record %d word %d value %d\n", d.record, d.word, d.value);
+    }
+  }
+  std::printf("unnoticed %d, refused %d, model-file errors %d, system errors %d, changed %d\n",
+              outcomes[Outcome::Unnoticed], outcomes[Outcome::Refused],
+              outcomes[Outcome::ModelFileError], outcomes[Outcome::SystemError],
+              outcomes[Outcome::FileChanged]);
+  EXPECT_GT(outcomes[Outcome::ModelFileError], kCases / 50) << "damage is found, not only survived";
+}
+
+}  // namespace
+}  // namespace blm::damage

@@ -1,0 +1,104 @@
+#include "platform/fio/rawfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/fio/fio.h"
+
+namespace blm::fio {
+
+namespace {
+
+std::int32_t status_of(int e) {
+  switch (e) {
+    case ENOENT: return kFileNotFound;
+    case EACCES: case EPERM: return kAccessNotAllowed;
+    case EROFS: return kWriteToReadonly;
+    case EMFILE: case ENFILE: return kTooManyOpenFiles;
+    case ENOSPC: case EDQUOT: return kNoSpace;
+    case ENAMETOOLONG: case ENOTDIR: case EINVAL: return kFileNameError;
+    default: return kOpenFailure;
+  }
+}
+
+}  // namespace
+
+RawFile::~RawFile() { close(); }
+
+std::int32_t RawFile::open(const std::string& path, bool create) {
+  close();
+  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+  if (fd < 0) return status_of(errno);
+  fd_ = fd;
+  path_ = path;
+  return kOk;
+}
+
+void RawFile::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+std::int32_t RawFile::read_at(std::int64_t offset, std::span<std::byte> out, std::size_t& got) {
+  got = 0;
+  auto* p = reinterpret_cast<char*>(out.data());
+  while (got < out.size()) {
+    const ssize_t r = ::pread(fd_, p + got, out.size() - got, static_cast<off_t>(offset) + static_cast<off_t>(got));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return kReadError;
+    }
+    if (r == 0) break;
+    got += static_cast<std::size_t>(r);
+  }
+  return kOk;
+}
+
+std::int32_t RawFile::write_at(std::int64_t offset, std::span<const std::byte> data) {
+  const auto* p = reinterpret_cast<const char*>(data.data());
+  std::size_t done = 0;
+  while (done < data.size()) {
+    const ssize_t w = ::pwrite(fd_, p + done, data.size() - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      return errno == ENOSPC || errno == EDQUOT ? kNoSpace : kWriteError;
+    }
+    done += static_cast<std::size_t>(w);
+  }
+  return kOk;
+}
+
+std::int32_t RawFile::sync() {
+  while (::fdatasync(fd_) != 0) {
+    if (errno == EINTR) continue;
+    return errno == ENOSPC || errno == EDQUOT ? kNoSpace : kWriteError;
+  }
+  return kOk;
+}
+
+std::int32_t RawFile::truncate(std::int64_t bytes) {
+  if (::ftruncate(fd_, static_cast<off_t>(bytes)) != 0) return status_of(errno);
+  return kOk;
+}
+
+std::int32_t RawFile::length(std::int64_t& bytes) {
+  struct stat sb {};
+  if (::fstat(fd_, &sb) != 0) return kReadError;
+  bytes = sb.st_size;
+  return kOk;
+}
+
+bool file_exists(const std::string& path) {
+  struct stat sb {};
+  return ::stat(path.c_str(), &sb) == 0;
+}
+
+std::int32_t remove_file(const std::string& path) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return kOk;
+  return status_of(errno);
+}
+
+}  // namespace blm::fio

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The disk fills up while a run works (a small memory file system of its
+# own, in a mount namespace; skipped where the host allows none): the
+# failed writes of the command log are told on the terminal, once, the run
+# ends with a non-zero exit code, and once there is room again the model
+# file opens as it was at its last save point.
+if [ -z "${BLM_FULL_DISK_NS:-}" ]; then
+  if ! unshare -m true 2>/dev/null; then
+    echo "SKIP: no mount namespace here"
+    exit 0
+  fi
+  exec unshare -m env BLM_FULL_DISK_NS=1 bash "$0" "$@"
+fi
+source "$(dirname "$0")/common.bash"
+# What the terminal shows is kept outside the file system that fills up.
+terminal_out="$(mktemp -d "${TMPDIR:-/tmp}/belmokar-terminal.XXXXXX")"
+if ! mount -t tmpfs -o size=8m tmpfs "$work" 2>/dev/null; then
+  echo "SKIP: no file system of its own here"
+  exit 0
+fi
+trap 'cd /; umount "$work"; rm -rf "$work" "$terminal_out"' EXIT
+cd "$work"
+
+printf 'SET COORDINATE-TOLERANCE 0.05\nEND\n' >RUN.JNL
+mkfifo terminal
+exec 3<>terminal
+"$prog" /INTERFACE=LINE /STATUS=NEW /NAME=M /COMMAND-FILE=RUN <terminal >"$terminal_out/out1.txt" 2>&1 &
+pid=$!
+wait_for BELMOKAR.MLG "END OF COMMAND INPUT FILE"
+# No room left.
+dd if=/dev/zero of=filler bs=64k >/dev/null 2>&1
+# Commands enough to need new room for the log, then the end.
+for i in $(seq 1 300); do printf 'SET COORDINATE-TOLERANCE 0.0%d\nEND\n' $((i % 9 + 1)) >&3; done
+printf 'EXIT\n' >&3
+wait "$pid"
+code=$?
+exec 3>&-
+cp "$terminal_out/out1.txt" . 2>/dev/null
+[ "$code" -ne 0 ] || fail "full disk: exit code 0"
+[ "$(grep -c 'FAILED TO WRITE ON LOG FILE' "$terminal_out/out1.txt")" -eq 1 ] ||
+  fail "log failure not told on the terminal once: $(tail -n 20 "$terminal_out/out1.txt")"
+has "$terminal_out/out1.txt" "NO SPACE LEFT ON DEVICE" || fail "no status text"
+
+rm -f filler
+: >NONE.JNL
+run out2.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=NONE
+[ "$code" -eq 0 ] || fail "reopening after the full disk: exit code $code"
+echo "PASS"

@@ -1,6 +1,7 @@
 // Program entry of belmokar: the subsystems above program control put in
 // their command handlers, then the words of the command line become the
 // program's command line, and the program runs until ENDRUN ends it.
+#include "control/cmdinput/input_seam.h"
 #include "control/main/program_seam.h"
 #include "control/main/startup.h"
 #include "drawing/commands_install.h"
@@ -12,6 +13,17 @@
 #include "modelling/install.h"
 #include "picture/install.h"
 #include "reports/install.h"
+
+namespace {
+
+// The abort hot key: Shift+Esc in a device window (confirmed in a box) or
+// Ctrl+C at the terminal.
+void abort_check(std::int32_t& code) {
+  blm::CheckAbortCommand(code);
+  if (code <= 0) blm::ctrl_c_abort_check(code);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   blm::install_modelling();
@@ -25,6 +37,9 @@ int main(int argc, char** argv) {
   graphics.GRAX = blm::GRAX;
   graphics.graxdum_ident = blm::GRXDUM;
   blm::install_program_seam(graphics);
+  blm::InputSeam input;
+  input.CheckAbortCommand = abort_check;
+  blm::install_input_seam(input);
   const std::string command_line = blm::JoinCommandLine(argc, argv);
   return blm::ProgramEntry(0, 0, command_line, 1);
 }

@@ -12,6 +12,7 @@
 #include "graphics/kernel/geometry/lines.h"
 #include "graphics/kernel/geometry/transform.h"
 #include "graphics/kernel/hidden/hidden.h"
+#include "graphics/kernel/input/input.h"
 #include "graphics/kernel/options.h"
 #include "graphics/kernel/segments/segments.h"
 #include "graphics/kernel/state.h"
@@ -57,22 +58,14 @@ void polygon3(const float* x, const float* y, const float* z, std::int32_t n, st
 void no_buffer(std::int32_t) {}
 void no_segment_value(std::int32_t, std::int32_t) {}
 void no_name_end() {}
-// Device windows.
-void no_window3(std::int32_t, std::int32_t, std::int32_t) {}
-void no_window4(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-void no_window5(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-void no_window2(std::int32_t, std::int32_t) {}
-void no_window1(std::int32_t) {}
-// Input tools: nothing ever arrives.
-void no_echo(std::int32_t, std::span<const std::int32_t>, std::int32_t, std::span<const float>,
-             std::int32_t) {}
-std::int32_t no_wait(float, std::span<const std::int32_t>, std::span<std::int32_t>, std::int32_t,
-                     std::span<float>, std::int32_t) {
-  return 0;
+
+// --- kernel routines in the port's own form ------------------------------------
+// The kernel's locator request, answering whether a position came.
+std::int32_t request_locator(std::int32_t tool, float& x, float& y) {
+  grax_state().input.last_wait = 0;
+  REQLOC(tool, x, y);
+  return grax_state().input.last_wait > 0 ? 1 : 0;
 }
-std::int32_t no_locator(std::int32_t, float&, float&) { return 0; }
-void no_read(std::int32_t, std::span<std::int32_t>, std::int32_t, std::span<float>, std::int32_t) {}
-void no_input_window(std::int32_t& window) { window = 0; }
 
 KernelPort defaults() {
   KernelPort k;
@@ -130,19 +123,19 @@ KernelPort defaults() {
   k.BGNNAM = no_buffer;
   k.ENDNAM = no_name_end;
   k.BFACEV = BFACEV;
-  k.NITDWI = no_window3;
-  k.RSZDWI = no_window4;
-  k.MOVDWI = no_window5;
-  k.VISDWI = no_window2;
-  k.INPDWI = no_window2;
-  k.SELDWI = no_window1;
-  k.CLRDWI = no_window1;
-  k.ECHTOL = no_echo;
-  k.INWAIT = no_wait;
-  k.REQLOC = no_locator;
-  k.REATOL = no_read;
-  k.WRITOL = no_echo;
-  k.READWI = no_input_window;
+  k.NITDWI = NITDWI;
+  k.RSZDWI = RSZDWI;
+  k.MOVDWI = MOVDWI;
+  k.VISDWI = VISDWI;
+  k.INPDWI = INPDWI;
+  k.SELDWI = SELDWI;
+  k.CLRDWI = CLRDWI;
+  k.ECHTOL = ECHTOL;
+  k.INWAIT = INWAIT;
+  k.REQLOC = request_locator;
+  k.REATOL = REATOL;
+  k.WRITOL = WRITOL;
+  k.READWI = READWI;
   k.NITHID = NITHID;
   k.HIDCTL = HIDCTL;
   k.INSHID = hidden_pass;

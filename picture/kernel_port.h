@@ -2,10 +2,9 @@
 // kernel routines this module uses, so that every call into the kernel goes
 // through one place. The defaults are the kernel's own routines. Routines
 // the kernel does not offer yet (picture buffers, segment attributes and
-// pick names; device windows and input tools) are members that do nothing until the
-// kernel has them: kernel_port.cpp lists them, and only that file changes
-// when they arrive. Tests put recorders in
-// with install_kernel_port().
+// pick names) are members that do nothing until the kernel has them:
+// kernel_port.cpp lists them, and only that file changes when they arrive.
+// Tests put recorders in with install_kernel_port().
 //
 // Coordinates are surface units of the current device; the picture module
 // keeps the kernel's transformation at the identity.

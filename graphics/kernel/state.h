@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/kernel/segments/hittest.h"
 #include "graphics/kernel/segments/segstate.h"
 
 namespace blm {
@@ -233,6 +234,14 @@ struct SegmentState {
   std::int32_t background_viewport = 0;
 };
 
+// --- input tools (input/tools.cpp) -----------------------------------------
+
+struct InputToolState {
+  std::int32_t last_window = 0;               // device window of the last tool read
+  std::array<std::int32_t, 2> one_tool{0, -1};  // the list REQLOC waits on
+  std::int32_t last_wait = 0;                 // result of the last wait (as INWAIT's)
+};
+
 // --- memory blocks of the system services (sysmem.cpp) -----------------------
 
 struct MemoryBlock {
@@ -265,6 +274,8 @@ struct GraxState {
   TextState text;
   FillState fill;
   SegmentState seg;
+  InputToolState input;
+  hit::HitTest hit;  // the pick in progress (segments/hittest.cpp)
   WordSpace mem;
   BufferWork buf;
   StoreState store;

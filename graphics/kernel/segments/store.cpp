@@ -17,6 +17,7 @@
 
 #include "graphics/kernel/devices.h"
 #include "graphics/kernel/segments/area.h"
+#include "graphics/kernel/segments/hittest.h"
 #include "graphics/kernel/segments/replay.h"
 #include "graphics/kernel/state.h"
 
@@ -376,9 +377,7 @@ void PICSTO(std::int32_t operation) {
       control_request();
       break;
     case 5:
-      // Hit tests come with picking; until then nothing is hit.
-      walk_discard();
-      for (int i = 1; i <= 10; ++i) g.op.word[i] = 0;
+      hit_start();
       break;
     case 6:
       walk_discard();
@@ -386,10 +385,13 @@ void PICSTO(std::int32_t operation) {
       draw_all();
       break;
     case 7:
-      g.op.word[1] = -1;
+      hit_next();
       break;
     case 8:
       highlight();
+      break;
+    case 9:
+      hit_polygon();
       break;
     default:
       break;

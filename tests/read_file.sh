@@ -51,6 +51,10 @@ for damage in damaged truncated; do
   has out.txt "NOTHING HAS BEEN READ. THE MODEL IS AS BEFORE READ:" || fail "$damage file: no word of the old model"
   [ -f NEW.MOD ] && fail "$damage file: a half-read model file is left"
   has_node M 5 || fail "$damage file: the model before READ lost node 5"
+  # The refused record is named with the last line of its cards.
+  if [ "$damage" = damaged ]; then
+    grep -qE "NEAR LINE +7, CARD : GELMNT1" out.txt || fail "the refused record and its line are not named"
+  fi
 done
 has out.txt "UNEXPECTED END-OF-FILE" || fail "the truncated file is not named so"
 

@@ -2,10 +2,12 @@
 // members (a lattice of legs and braces) on the display device: every
 // element marked for display, the node marks derived from them, the fit to
 // the marked nodes, a new model picture and the element picture drawn, as
-// DISPLAY does after its dialogue. The display device of this build is the
-// headless dummy device, so the figures are the command's, the drawers' and
-// the kernel's own work. Beams as lines (the default) and as faceted tubes.
-// Compare the two sizes: nothing may grow faster than n log n.
+// DISPLAY does after its dialogue. The display is the screen on the
+// headless window layer (its window a memory bitmap, no file written), as
+// in an unattended run; the dummy device beside it gives the command's, the
+// drawers' and the kernel's own share. Beams as lines (the default) and as
+// faceted tubes. Compare the two sizes: nothing may grow faster than
+// n log n.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -24,6 +26,7 @@
 #include "modeldb/putget/putget.h"
 #include "picture/devices.h"
 #include "picture/setup.h"
+#include "platform/gui/gui.h"
 #include "platform/fio/fio.h"
 #include "runtime/messages/messages.h"
 #include "runtime/util/seam.h"
@@ -42,7 +45,7 @@ std::string model_path() {
 
 // A model of MEMBERS pipe members: nodes on a 3-D lattice, each node joined
 // to its neighbour in x and, every other node, to the one above.
-std::vector<std::int32_t> build(std::int32_t members) {
+std::vector<std::int32_t> build(std::int32_t members, std::int32_t display) {
   fio::reset();
   message_state() = MessageState{};
   std::int32_t nstars = 5, mstaru = 5, n = 4000, status = 0, isuin = 0;
@@ -109,7 +112,8 @@ std::vector<std::int32_t> build(std::int32_t members) {
   const std::array<std::int32_t, 10> styles = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
   const std::array<std::int32_t, 1> axes = {3};
   const std::array<float, 25> sizes = {1.5f, 7.5f, 20, 10, 4, 10, 5, 2, 2, 2, 2};
-  PICINI(1, eye, colours, styles, axes, sizes, 1);
+  gui::install_window_system(gui::make_headless(gui::HeadlessSetup{}));
+  PICINI(display, eye, colours, styles, axes, sizes, 1);
   DisplayState& d = command_state().display;
   d = DisplayState{};
   d.kind = 2;
@@ -117,9 +121,10 @@ std::vector<std::int32_t> build(std::int32_t members) {
   return elements;
 }
 
-// DISPLAY ELEMENT ALL after its dialogue, with beams presented as ARG 1.
+// DISPLAY ELEMENT ALL after its dialogue, with beams presented as ARG 1, on
+// display device ARG 2 (72 the screen, 1 the dummy device).
 void BM_DisplayElementAll(benchmark::State& state) {
-  const auto elements = build(static_cast<std::int32_t>(state.range(0)));
+  const auto elements = build(static_cast<std::int32_t>(state.range(0)), static_cast<std::int32_t>(state.range(2)));
   PUTI(ctl::kBeamPresentation, static_cast<std::int32_t>(state.range(1)));
   for (auto _ : state) {
     for (std::int32_t e : elements) PELTG(e, 2, 1);
@@ -129,13 +134,19 @@ void BM_DisplayElementAll(benchmark::State& state) {
     DRWSPC();
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(elements.size()));
+  RELDEV(0);
+  gui::install_window_system(nullptr);
   fio::close(kUnit, fio::Disposition::Delete);
 }
 BENCHMARK(BM_DisplayElementAll)
-    ->Args({2000, 0})
-    ->Args({20000, 0})
-    ->Args({2000, 2})
-    ->Args({20000, 2})
+    ->Args({2000, 0, 72})
+    ->Args({20000, 0, 72})
+    ->Args({2000, 2, 72})
+    ->Args({20000, 2, 72})
+    ->Args({2000, 0, 1})
+    ->Args({20000, 0, 1})
+    ->Args({2000, 2, 1})
+    ->Args({20000, 2, 1})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -203,7 +203,9 @@ void OPNPLT(std::string_view, std::int32_t code, std::int32_t& unit, std::string
   const std::int32_t type = code % 100;
   if (type == kPrinter) return;
   if (file.by_driver) {
-    std::string full(72, ' ');
+    // A field as long as the parts: a name cut to a fixed field would be
+    // another file.
+    std::string full(prefix.size() + name.size() + file.suffix.size(), ' ');
     BLDFNM(prefix, name, file.suffix, full);
     const std::int32_t fd = grax().DEVFIL(type, trimmed(full));
     unit = fd;

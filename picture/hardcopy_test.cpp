@@ -185,6 +185,19 @@ TEST_F(HardcopyTest, DriverCannotMakeTheFile) {
   EXPECT_TRUE(calls("close_file").empty());
 }
 
+// The plot file's prefix and name are 40 characters each: the driver gets
+// the whole name, not its first 72 characters.
+TEST_F(HardcopyTest, ALongPlotFileNameReachesTheDriverWhole) {
+  const std::string prefix = "/" + std::string(38, 'd') + "/";
+  const std::string name(40, 'n');
+  std::int32_t unit = 14, status = 99;
+  std::string suffix(4, ' ');
+  OPNPLT("", 90, unit, prefix, name, suffix, status);
+  EXPECT_EQ(status, 0);
+  ASSERT_FALSE(fake().calls.empty());
+  EXPECT_EQ(fake().calls[0].name, "DEVFIL:" + prefix + name + ".PS");
+}
+
 TEST_F(HardcopyTest, PrinterAndUnknownDevices) {
   std::int32_t unit = 14, status = 99;
   std::string suffix(4, '?');

@@ -24,12 +24,25 @@ namespace blm {
 
 namespace {
 
+std::int32_t display_default();
+
+// The memory device (type 0) only keeps copies of item segments; as the
+// display it would store every picture drawn. A display device read from
+// outside (the control values, a model file) that is the memory device is
+// replaced by the default display.
+std::int32_t display_device(std::int32_t code) {
+  return code % 100 == 0 ? display_default() : code;
+}
+
 void start(std::int32_t device, std::span<const float> eyes, std::span<const std::int32_t> ints,
            std::span<const std::int32_t> styles, std::int32_t up_axis, std::span<const float> reals,
            std::int32_t views) {
   const std::array<std::int32_t, 4> axes = {up_axis, up_axis, up_axis, up_axis};
-  PICINI(device, eyes, ints, styles, std::span<const std::int32_t>(axes).first(4), reals, views);
+  PICINI(display_device(device), eyes, ints, styles, std::span<const std::int32_t>(axes).first(4),
+         reals, views);
 }
+
+void restore_device(std::int32_t code) { ACTDEV(display_device(code)); }
 
 void start_views(std::span<const float> eyes, std::int32_t up_axis, std::int32_t views) {
   const std::array<std::int32_t, 4> axes = {up_axis, up_axis, up_axis, up_axis};
@@ -116,7 +129,7 @@ void install_picture() {
   program.PICFLG = PICFLG;
   program.SETPKD = SETPKD;
   program.IGDEV = IGDEV;
-  program.ACTDEV = ACTDEV;
+  program.ACTDEV = restore_device;
   program.DEVLST = device_lists;
   program.DEFEYE = DEFEYE;
   program.VIEINI = start_views;

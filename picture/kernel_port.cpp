@@ -1,8 +1,7 @@
-// Default kernel port: the graphics kernel's routines, and for the routines
-// the kernel does not offer yet a member that does nothing (an input wait
-// that answers "no input"). Those are grouped below; each group names what
-// it waits for, and when the kernel has the routine, its member here takes
-// the kernel's routine instead.
+// Default kernel port: the graphics kernel's routines, a few of them in the
+// port's own form. Segments, picture buffers and pick names are the
+// kernel's own, so what the drawers bracket reaches the kernel's store and
+// its hit test.
 #include "picture/kernel_port.h"
 
 #include "graphics/kernel/attributes/colour.h"
@@ -14,6 +13,9 @@
 #include "graphics/kernel/hidden/hidden.h"
 #include "graphics/kernel/input/input.h"
 #include "graphics/kernel/options.h"
+#include "graphics/kernel/segments/area.h"
+#include "graphics/kernel/segments/buffers.h"
+#include "graphics/kernel/segments/redraw.h"
 #include "graphics/kernel/segments/segments.h"
 #include "graphics/kernel/state.h"
 #include "graphics/kernel/sysif.h"
@@ -30,6 +32,14 @@ bool kernel_device_open(std::int32_t code) {
     if (k != 0 && d.driver_code[k] == type) return true;
   }
   return false;
+}
+
+bool kernel_keeps_segments() {
+  const DeviceState& d = grax_state().dev;
+  const std::int32_t s = d.current_slot;
+  if (s <= 0) return false;
+  const std::int32_t kind = d.slot[s].storage_kind;
+  return kind == 1 || kind == 3 || kind == 4;
 }
 
 std::int32_t kernel_last_error() { return grax_state().err.last_special.number; }
@@ -53,11 +63,18 @@ void polygon3(const float* x, const float* y, const float* z, std::int32_t n, st
   POLY3({x, count}, {y, count}, {z, count}, n, flag);
 }
 
-// --- not in the kernel yet ----------------------------------------------------
-// Picture buffers, segment attributes, pick names.
-void no_buffer(std::int32_t) {}
-void no_segment_value(std::int32_t, std::int32_t) {}
-void no_name_end() {}
+// Whether BUFFER is still on the kernel's buffer chain (a kernel started
+// again has freed every buffer it had).
+bool kernel_buffer_known(std::int32_t buffer) {
+  const GraxState& g = grax_state();
+  if (buffer == 0 || g.seg.buffer_system != 2) return false;
+  std::int32_t at = g.seg.chain_head;
+  for (std::int32_t n = 0; at != 0 && n < 1000; ++n) {
+    if (at == buffer) return true;
+    at = Area(at)[kLink];
+  }
+  return false;
+}
 
 // --- kernel routines in the port's own form ------------------------------------
 // The kernel's locator request, answering whether a position came.
@@ -78,6 +95,7 @@ KernelPort defaults() {
   k.NITOPT = NITOPT;
   k.DEVOPT = DEVOPT;
   k.device_open = kernel_device_open;
+  k.keeps_segments = kernel_keeps_segments;
   k.last_error = kernel_last_error;
   k.clear_last_error = kernel_clear_last_error;
   k.WINDW = WINDW;
@@ -113,15 +131,15 @@ KernelPort defaults() {
   k.CLANG = CLANG;
   k.CFONT = CFONT;
 
-  k.SELBUF = no_buffer;
-  k.RETAIN = no_buffer;
-  k.LPSCTL = no_buffer;
-  k.VISPIC = no_segment_value;
-  k.LPSPIC = no_segment_value;
-  k.PRIPIC = no_segment_value;
-  k.INSERT = no_buffer;
-  k.BGNNAM = no_buffer;
-  k.ENDNAM = no_name_end;
+  k.SELBUF = SELBUF;
+  k.RETAIN = RETAIN;
+  k.LPSCTL = LPSCTL;
+  k.VISPIC = VISPIC;
+  k.LPSPIC = LPSPIC;
+  k.PRIPIC = PRIPIC;
+  k.INSERT = INSERT;
+  k.BGNNAM = BGNNAM;
+  k.ENDNAM = ENDNAM;
   k.BFACEV = BFACEV;
   k.NITDWI = NITDWI;
   k.RSZDWI = RSZDWI;
@@ -136,6 +154,12 @@ KernelPort defaults() {
   k.REATOL = REATOL;
   k.WRITOL = WRITOL;
   k.READWI = READWI;
+  k.ALOBUF = ALOBUF;
+  k.buffer_known = kernel_buffer_known;
+  k.INSCOL = INSCOL;
+  k.DELPIC = DELPIC;
+  k.HGHPIC = HGHPIC;
+  k.REDRAW = REDRAW;
   k.NITHID = NITHID;
   k.HIDCTL = HIDCTL;
   k.INSHID = hidden_pass;
@@ -173,6 +197,7 @@ void install_kernel_port(const KernelPort& p) {
   take(k.NITOPT, p.NITOPT);
   take(k.DEVOPT, p.DEVOPT);
   take(k.device_open, p.device_open);
+  take(k.keeps_segments, p.keeps_segments);
   take(k.last_error, p.last_error);
   take(k.clear_last_error, p.clear_last_error);
   take(k.WINDW, p.WINDW);
@@ -229,6 +254,12 @@ void install_kernel_port(const KernelPort& p) {
   take(k.REATOL, p.REATOL);
   take(k.WRITOL, p.WRITOL);
   take(k.READWI, p.READWI);
+  take(k.ALOBUF, p.ALOBUF);
+  take(k.buffer_known, p.buffer_known);
+  take(k.INSCOL, p.INSCOL);
+  take(k.DELPIC, p.DELPIC);
+  take(k.HGHPIC, p.HGHPIC);
+  take(k.REDRAW, p.REDRAW);
   take(k.NITHID, p.NITHID);
   take(k.HIDCTL, p.HIDCTL);
   take(k.INSHID, p.INSHID);

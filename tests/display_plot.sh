@@ -5,7 +5,8 @@
 # view, and ghostscript renders it. The same run without ROTATE plots the
 # model differently and the title block alike. The turned run plots again
 # as binary CGM, which LibreOffice converts, and as HP-GL/2 and HP-GL,
-# which hp2xx renders.
+# which hp2xx renders. The headless screen's picture of the turned, loaded
+# and labelled model shows the node numbers at the nodes and the arrows.
 source "$(dirname "$0")/common.bash"
 
 # Four legs from z = 0 to 20 on a 10 by 10 square, a frame at the top and
@@ -70,7 +71,8 @@ plot() {
   (
     cd "$1"
     jacket "$1" >CMDS.JNL
-    "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=JACKET /COMMAND-FILE=CMDS </dev/null >out.txt 2>&1
+    env -u DISPLAY KUVRA_SCREEN_DIR=. "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=JACKET \
+      /COMMAND-FILE=CMDS </dev/null >out.txt 2>&1
     echo $? >code.txt
   )
   [ "$(cat "$1/code.txt")" = 0 ] || fail "run $1 ended with $(cat "$1/code.txt"): $(cat "$1/out.txt")"
@@ -80,6 +82,42 @@ plot() {
 
 plot turned
 plot upright
+
+# The turned run as far as its labels, on the headless screen, with the
+# turned view drawn (ROTATE draws only with automatic drawing on) before it
+# is labelled: the window's picture holds the model in red, the node
+# numbers in green and the load arrows in white (the picture after PLOT is
+# drawn again without the labels). Nodes are the model's corners, so the
+# numbers written beside them span the model's box; the arrows at the top
+# nodes start above it.
+mkdir -p labelled
+(
+  cd labelled
+  jacket turned | sed -e '/^SET PLOT/,$d' -e 's/^ROTATE Z-AXIS 30$/&\nRE-DISPLAY/' >CMDS.JNL
+  echo EXIT >>CMDS.JNL
+  env -u DISPLAY KUVRA_SCREEN_DIR=. "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=JACKET /COMMAND-FILE=CMDS \
+    </dev/null >out.txt 2>&1
+  echo $? >code.txt
+)
+[ "$(cat labelled/code.txt)" = 0 ] || fail "the labelled run ended with $(cat labelled/code.txt): $(cat labelled/out.txt)"
+png=labelled/window-01.png
+[ -s "$png" ] || fail "the labelled run left no screen picture"
+command -v convert >/dev/null || fail "ImageMagick is missing (tools/deps.sh installs it)"
+# Box of the pixels of one colour: left right top bottom.
+box() {
+  convert "$png" -fill black +opaque "$1" -format '%@' info: |
+    sed -E 's/^([0-9]+)x([0-9]+)\+([0-9]+)\+([0-9]+)$/\3 \1 \4 \2/' |
+    { read -r x w y h; echo "$x $((x + w - 1)) $y $((y + h - 1))"; }
+}
+read -r ml mr mt mb < <(box '#FF0000')
+read -r ll lr lt lb < <(box '#00FF00')
+[ $((mr - ml)) -gt 200 ] && [ $((mb - mt)) -gt 300 ] || fail "the model is not on the screen: $ml $mr $mt $mb"
+near() { [ "$1" -ge $(($2 - $3)) ] && [ "$1" -le $(($2 + $4)) ]; }
+near "$ll" "$ml" 4 12 && near "$lr" "$mr" 4 16 && near "$lt" "$mt" 16 4 && near "$lb" "$mb" 4 12 ||
+  fail "the node numbers ($ll $lr $lt $lb) are not at the model's corners ($ml $mr $mt $mb)"
+arrows=$(convert "$png" -crop "$((mr - ml + 1))x$((mt - 4))+$ml+2" +repage -fill black +opaque '#FFFFFF' \
+  -format '%[fx:round(mean*w*h)]' info:)
+[ "$arrows" -gt 40 ] || fail "no load arrows above the loaded top nodes ($arrows white pixels)"
 
 ps=turned/JACKET.PS
 # The title block's texts.

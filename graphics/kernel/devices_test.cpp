@@ -243,14 +243,33 @@ TEST_F(DeviceTest, OutputFilesAreCreatedByTheirWholeName) {
   ASSERT_GE(fd, 0);
   CloseFileDesc(fd);
   EXPECT_TRUE(fs::exists(base));
-  // A name of 110 characters is not cut.
-  const std::string longer = (dir_ / std::string(110 - dir_.string().size() - 1, 'n')).string();
-  ASSERT_EQ(longer.size(), 110u);
+  // A name of 200 characters is not cut.
+  const std::string longer = (dir_ / std::string(200 - dir_.string().size() - 1, 'n')).string();
+  ASSERT_EQ(longer.size(), 200u);
   const std::int32_t fd2 = DEVFIL(90, longer);
   ASSERT_GE(fd2, 0);
   CloseFileDesc(fd2);
   EXPECT_TRUE(fs::exists(longer));
   EXPECT_LT(DEVFIL(90, (dir_ / "missing" / "plot.eps").string()), 0);
+}
+
+TEST_F(DeviceTest, AJournalNameIsKeptWhole) {
+  bool too_long = true;
+  const std::string name = std::string(70, 'a') + ".jnl   ";
+  EXPECT_EQ(DEVFIL(8, name), 99);
+  EXPECT_EQ(grax_state().opt.lengths[1], 40);
+  EXPECT_EQ(device_file_name(too_long), std::string(70, 'a') + ".jnl");
+  EXPECT_FALSE(too_long);
+  // A text option given later names the file instead, and one longer than
+  // its field is refused.
+  const std::array<std::string_view, 1> text{"short.jnl"};
+  DEVOPT({}, 0, {}, 0, text, 1);
+  EXPECT_EQ(device_file_name(too_long), "short.jnl");
+  const std::string long_text(41, 'b');
+  const std::array<std::string_view, 1> longer{long_text};
+  DEVOPT({}, 0, {}, 0, longer, 1);
+  EXPECT_EQ(device_file_name(too_long), "");
+  EXPECT_TRUE(too_long);
 }
 
 // --- system services -------------------------------------------------------

@@ -16,6 +16,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "graphics/kernel/segments/hittest.h"
@@ -109,6 +110,10 @@ struct DeviceOptions {
   std::array<float, 21> reals{};        // 1..20
   std::array<std::array<char, 40>, 11> texts{};  // 1..10, blank-filled
   std::array<std::int32_t, 11> lengths{};        // 0 = not set
+  std::array<bool, 11> cut{};                    // longer than its 40 characters
+  // The whole name DEVFIL gave a driver that opens its file itself: text
+  // option 1 keeps only 40 characters of it.
+  std::string file;
 };
 
 // --- coordinate state (geometry/transform.cpp) -------------------------------

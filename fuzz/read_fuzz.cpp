@@ -17,6 +17,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "control/main/ctlblock.h"
@@ -87,6 +88,13 @@ class Harness {
     open();
     SAVFIL();
     empty_model_ = contents(dir_ + "F.MOD");
+  }
+
+  // A run that ends without a finding leaves no scratch folder behind
+  // (one that ends on a finding keeps it, with the input, for a look).
+  ~Harness() {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
   }
 
   void one(const std::uint8_t* data, std::size_t size) {

@@ -12,6 +12,7 @@
 
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
+#include "modelling/elements/eccentricity.h"
 #include "runtime/maths/maths.h"
 #include "runtime/messages/messages.h"
 
@@ -249,6 +250,25 @@ void end_points(std::int32_t element, const std::array<std::int32_t, kMaxNodes>&
   }
 }
 
+// flexible_ends of a beam whose nodes and eccentricities have been read
+// already.
+void flexible_ends_of(std::int32_t element, float tol,
+                      const std::array<std::int32_t, kMaxNodes>& nodes, std::int32_t nnod,
+                      const std::array<std::int32_t, 2>& eccentricities,
+                      std::span<float, 3> point1, std::span<float, 3> point2,
+                      std::int32_t& status) {
+  end_points(element, nodes, nnod, 0, point1, point2, status, &eccentricities);
+  if (status != -2) return;
+  // The end points are the node positions.
+  status = 0;
+  for (std::int32_t end = 1; end <= 2; ++end) {
+    Vec offset{};
+    GLOECC(eccentricities[static_cast<std::size_t>(end - 1)], tol, offset);
+    std::span<float, 3> p = end == 1 ? point1 : point2;
+    for (std::size_t k = 0; k < 3; ++k) p[k] += offset[k];
+  }
+}
+
 }  // namespace
 
 void ELENDP(std::int32_t element, std::int32_t mode, std::span<float, 3> point1,
@@ -256,6 +276,16 @@ void ELENDP(std::int32_t element, std::int32_t mode, std::span<float, 3> point1,
   std::array<std::int32_t, kMaxNodes> nodes{};
   const std::int32_t nnod = element_nodes(element, nodes);
   end_points(element, nodes, nnod, mode, point1, point2, status);
+}
+
+void flexible_ends(std::int32_t element, float tol, std::span<float, 3> point1,
+                   std::span<float, 3> point2, std::int32_t& status) {
+  std::array<std::int32_t, kMaxNodes> nodes{};
+  const std::int32_t nnod = element_nodes(element, nodes);
+  std::array<std::int32_t, 2> eccentricities{NONEPT(), NONEPT()};
+  std::int32_t given = 0;
+  if (nnod == 2) element_node_pointers(element, 9, 9, 2, eccentricities.data(), given);
+  flexible_ends_of(element, tol, nodes, nnod, eccentricities, point1, point2, status);
 }
 
 void ELFLEN(std::int32_t element, std::int32_t mode, float& length, std::int32_t& status) {
@@ -330,7 +360,7 @@ void GLCELM(std::int32_t element, float tol, std::span<const float, 3> /*ref*/,
   nsys = 1;
   Vec p1{}, p2{};
   const std::array<std::int32_t, 2> eccentricities{references[1], references[3]};
-  end_points(element, nodes, nnod, 0, p1, p2, status, &eccentricities);
+  flexible_ends_of(element, tol, nodes, nnod, eccentricities, p1, p2, status);
   if (status != 0) MSGSYS("GLCELM");
   const Vec d = minus(p2, p1);
   if (length(d) <= tol) {

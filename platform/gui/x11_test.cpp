@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <thread>
 
 #include "platform/gui/gui.h"
@@ -13,7 +18,7 @@ namespace fs = std::filesystem;
 class RealWindows : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!server_.running()) GTEST_SKIP() << "Xvfb cannot be started";
+    ASSERT_TRUE(server_.running()) << "Xvfb cannot be started (tools/deps.sh installs it)";
     ws_ = open_x11(server_.display());
     ASSERT_TRUE(ws_) << "no connection to " << server_.display();
     dir_ = fs::temp_directory_path() /
@@ -107,6 +112,44 @@ TEST_F(RealWindows, ClicksAndKeysBecomeEvents) {
   EXPECT_EQ(e.code, 'a');
 }
 
+TEST_F(RealWindows, ResizesAndExposuresBecomeEvents) {
+  WindowSpec spec;
+  spec.width = 100;
+  spec.height = 60;
+  spec.title = "resize-check";
+  spec.background = rgb(0, 0, 255);
+  const WindowId w = ws_->create(spec);
+  ASSERT_NE(w, 0);
+  ws_->changed(w, fill_rect(*ws_->surface(w), {0, 0, 10, 10}, rgb(255, 0, 0)));
+  ws_->flush();
+  const std::string xdotool = xtest::find_program("xdotool");
+  std::string id;
+  ASSERT_EQ(xtest::run(xdotool, {"search", "--name", "resize-check"}, server_.display(), &id), 0);
+  id = id.substr(0, id.find('\n'));
+  ASSERT_EQ(xtest::run(xdotool, {"windowsize", "--sync", id, "150", "80"}, server_.display()), 0);
+  Event e;
+  ASSERT_TRUE(next(e, EventType::resized));
+  EXPECT_EQ(e.window, w);
+  EXPECT_EQ(e.width, 150);
+  EXPECT_EQ(e.height, 80);
+  // The surface grew: the old picture at the top left, the background in
+  // the new part.
+  const Bitmap& s = *ws_->surface(w);
+  ASSERT_EQ(s.width(), 150);
+  ASSERT_EQ(s.height(), 80);
+  EXPECT_EQ(s.at(5, 5), rgb(255, 0, 0));
+  EXPECT_EQ(s.at(140, 70), rgb(0, 0, 255));
+  // Unmapped and mapped again by someone else, the window is exposed.
+  ASSERT_EQ(xtest::run(xdotool, {"windowunmap", "--sync", id}, server_.display()), 0);
+  ASSERT_EQ(xtest::run(xdotool, {"windowmap", "--sync", id}, server_.display()), 0);
+  ASSERT_TRUE(next(e, EventType::exposed));
+  EXPECT_EQ(e.window, w);
+  ws_->flush();
+  const auto shown = dump("resize-check");
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(*shown, s);
+}
+
 TEST_F(RealWindows, ALostServerEndsTheWaitWithNoInput) {
   WindowSpec spec;
   spec.width = 50;
@@ -124,6 +167,62 @@ TEST_F(RealWindows, ALostServerEndsTheWaitWithNoInput) {
   // The window lives on as its surface.
   EXPECT_NE(ws_->surface(w), nullptr);
   ws_->flush();
+}
+
+// A handler that stops the waits, as the program's termination handler does,
+// and one that does nothing, as for a resized terminal or an ended child.
+extern "C" void stop_on_signal(int) { stop_waits(); }
+extern "C" void ignore_signal(int) {}
+
+TEST_F(RealWindows, AStopEndsABlockedWaitButOtherSignalsDoNot) {
+  WindowSpec spec;
+  spec.width = 50;
+  spec.height = 50;
+  spec.title = "stopped";
+  ASSERT_NE(ws_->create(spec), 0);
+  ws_->flush();
+  Event e;
+  // The window's own first events are taken before the wait.
+  next(e, EventType::exposed);
+  while (ws_->poll(e)) {
+  }
+  struct sigaction stop {}, other {}, old_stop {}, old_other {};
+  stop.sa_handler = stop_on_signal;
+  other.sa_handler = ignore_signal;
+  sigemptyset(&stop.sa_mask);
+  sigemptyset(&other.sa_mask);
+  ::sigaction(SIGUSR1, &stop, &old_stop);
+  ::sigaction(SIGWINCH, &other, &old_other);
+
+  std::atomic<bool> returned{false};
+  std::atomic<bool> ended_by_other{false};
+  const pthread_t waiter = ::pthread_self();
+  std::thread signals([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 3; ++i) {
+      ::pthread_kill(waiter, SIGWINCH);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ended_by_other = returned.load();
+    ::pthread_kill(waiter, SIGUSR1);
+  });
+  // A wait that is never stopped ends the test binary instead of hanging it.
+  ::alarm(20);
+  const bool input = ws_->wait();
+  ::alarm(0);
+  returned = true;
+  signals.join();
+  EXPECT_FALSE(input);
+  EXPECT_FALSE(ended_by_other) << "another signal ended the wait";
+  // Stopped waits stay stopped, even with an event there, until resumed.
+  Event user;
+  user.type = EventType::user;
+  ws_->post(user);
+  EXPECT_FALSE(ws_->wait());
+  resume_waits();
+  EXPECT_TRUE(ws_->wait());
+  ::sigaction(SIGUSR1, &old_stop, nullptr);
+  ::sigaction(SIGWINCH, &old_other, nullptr);
 }
 
 }  // namespace

@@ -245,6 +245,22 @@ TEST_F(InputTest, KeysCharactersAndButtonsEndLocatorWaits) {
   EXPECT_EQ(one[0], 'a' | 0x20202000);
 }
 
+// A sampled position takes the moves up to the next other input; the key
+// typed behind them still ends the next wait.
+TEST_F(InputTest, SamplingLeavesKeysForTheWait) {
+  start("move 1 100 50\nmove 1 160 120\nchar 1 x\nmove 1 10 10\n");
+  float x = 0, y = 0;
+  SMPLOC(211, x, y);
+  EXPECT_NEAR(x, 160.0f / kS, 1e-4f);
+  EXPECT_NEAR(y, (kS - 120.0f) / kS, 1e-4f);
+  const std::array<std::int32_t, 2> tools{211, -1};
+  std::array<std::int32_t, 4> ints{};
+  std::array<float, 4> reals{};
+  ASSERT_EQ(INWAIT(-1.0f, tools, ints, 4, reals, 4), 1);
+  EXPECT_EQ(ints[0], 'x');
+  EXPECT_EQ(ints[1], 2);
+}
+
 TEST_F(InputTest, WindowEventsEndWaitsAndCloseRequestsStay) {
   start("resize 1 400 300\npause\nclose 1\npause\n");
   const std::array<std::int32_t, 1> on{1};
@@ -309,6 +325,19 @@ TEST_F(InputTest, TheEndOfInputEndsTheWaitAndTheRun) {
   // No input can come any more: "no tool active", a severe error.
   EXPECT_THROW(INWAIT(-1.0f, tools, ints, 10, reals, 4), grax_test::RunEnded);
   EXPECT_EQ(output()[0], grax_test::short_block(40, 3, 0, 0, 0, 0)[0]);
+}
+
+TEST_F(InputTest, AStoppedWaitComesBackUnansweredAndTheRunGoesOn) {
+  // The user would go on typing, but the process is asked to end.
+  start("pause\nchar 1 x\n");
+  const std::array<std::int32_t, 2> tools{3, -1};
+  std::array<std::int32_t, 10> ints{};
+  std::array<float, 4> reals{};
+  gui::stop_waits();
+  const std::int32_t answer = INWAIT(-1.0f, tools, ints, 10, reals, 4);
+  gui::resume_waits();
+  EXPECT_EQ(answer, 0);
+  EXPECT_TRUE(output().empty());  // no error
 }
 
 TEST_F(InputTest, HotKeyAsksBeforeItAborts) {

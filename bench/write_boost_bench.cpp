@@ -235,8 +235,9 @@ std::uintmax_t write_file() {
   spec.form = "FORMATTED";
   if (fio::open(kFileUnit, spec) != 0) std::abort();
   WRISUP(2, 0.001f, 1, 1, 3, "BELMOKAR", "7.0-04", "18-JAN-2011", kFileUnit, 1, status);
-  fio::close(kFileUnit);
-  if (status != 0) std::abort();
+  // The last cards reach the disk only at the close.
+  const std::int32_t closed = fio::close(kFileUnit);
+  if (status != 0 || closed != 0) std::abort();
   return std::filesystem::file_size(file);
 }
 
@@ -285,7 +286,7 @@ void BM_Family(benchmark::State& state) {
       case 6: WELOAD(values, 599, 0.001f, 3, kFileUnit, 2, index, 1, flag, status); break;
       case 7: WSET(1, values, 599, 3, kFileUnit, 1, "BELMOKAR", 8, cards, status); break;
     }
-    fio::close(kFileUnit);
+    if (fio::close(kFileUnit) != 0 || status != 0) state.SkipWithError("write failed");
   }
   static constexpr const char* kNames[] = {"GNODE", "GCOORD", "GELMNT1", "GUNIVEC",
                                            "GELREF1", "node loads", "element loads", "sets"};

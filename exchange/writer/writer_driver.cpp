@@ -174,6 +174,9 @@ void WRISUP(std::int32_t option, float tolerance, std::int32_t type, std::int32_
   w.form = form;
   write_body(w, version, date);
   WIEND(w.values, kBuffer, w.unit, w.form, w.cards, status);
+  // The end record usually lands in the unit's buffer and so succeeds
+  // after an earlier card failed: the file is cut short all the same.
+  if (w.status != 0) status = w.status;
 }
 
 }  // namespace blm

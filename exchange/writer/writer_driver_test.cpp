@@ -1,8 +1,13 @@
 // Tests of the writer's driver: the record families in file order, what a
 // level-1 super element leaves out, the end record after an abort and after
 // an output failure, and the counts it reports.
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <array>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +16,7 @@
 #include "control/cmdinput/input_seam.h"
 #include "exchange/writer/writer_frame.h"
 #include "exchange/writer/writer_test_support.h"
+#include "platform/fio/fio.h"
 
 namespace blm::writer_test {
 namespace {
@@ -127,14 +133,33 @@ TEST_F(DriverTest, AbortEndsTheFileWithItsEndRecord) {
   EXPECT_FALSE(said("NODES WRITTEN"));
 }
 
-// A file that cannot be written: the failure is reported, and the status
-// returned is that of the end record's write.
+// A file that cannot be written: the failure is reported and returned.
 TEST_F(DriverTest, OutputFailureIsReportedAndReturned) {
   node(1, 0, 0, 0);
   status_ = 0;
   WRISUP(2, 0.001f, 1, 1, 3, "BELMOKAR", "7.4-01", "10-FEB-2004", kUnit, 1, status_);
   EXPECT_NE(status_, 0);
   EXPECT_TRUE(said("FAILED TO EXPAND INTERFACE FILE"));
+}
+
+// A file that runs out of room part way (the file-size limit standing in
+// for a full disk): the end record still fits in the unit's buffer, yet the
+// write is a failure, reported with its input/output status.
+TEST_F(DriverTest, FileCutShortPartWayIsAFailure) {
+  for (std::int32_t n = 1; n <= 3000; ++n) node(n, static_cast<float>(n), 0, 0);
+  EXPECT_EXIT(
+      {
+        program_test::output_to_stderr();
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = {};
+        limit.rlim_cur = limit.rlim_max = 100000;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        open_file();
+        status_ = 0;
+        WRISUP(2, 0.001f, 1, 1, 3, "BELMOKAR", "7.4-01", "10-FEB-2004", kUnit, 1, status_);
+        std::_Exit(status_ == fio::kWriteError ? 3 : 0);
+      },
+      ::testing::ExitedWithCode(3), "FAILED TO EXPAND INTERFACE FILE(.|\n)*38:ERROR DURING WRITE");
 }
 
 // The catalogue: lines with their fields, numbers without a message and

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# The disk fills up while WRITE writes the interface file (a small memory
+# file system of its own, in a mount namespace; skipped where the host
+# allows none): the file cut short is told on the terminal with the
+# input/output status, and the run ends with a non-zero exit code.
+if [ -z "${BLM_FULL_DISK_NS:-}" ]; then
+  if ! unshare -m true 2>/dev/null; then
+    echo "SKIP: no mount namespace here"
+    exit 0
+  fi
+  exec unshare -m env BLM_FULL_DISK_NS=1 bash "$0" "$@"
+fi
+source "$(dirname "$0")/common.bash"
+# What the terminal shows is kept outside the file system that fills up.
+terminal_out="$(mktemp -d "${TMPDIR:-/tmp}/belmokar-terminal.XXXXXX")"
+if ! mount -t tmpfs -o size=8m tmpfs "$work" 2>/dev/null; then
+  echo "SKIP: no file system of its own here"
+  exit 0
+fi
+trap 'cd /; umount "$work"; rm -rf "$work" "$terminal_out"' EXIT
+cd "$work"
+
+# A row of 1,000 nodes and 999 beams: an interface file of some hundred
+# kilobytes, many times the room left below.
+{
+  echo "NODE 1 0 0 0"
+  for n in $(seq 2 1000); do echo "$n $n 0 0"; done
+  printf 'END\nEND\n'
+  echo "ELEMENT BEAM 1 1 2"
+  for e in $(seq 2 999); do echo "$e $e $((e + 1))"; done
+  printf 'END\nEND\n'
+} >RUN.JNL
+mkfifo terminal
+exec 3<>terminal
+"$prog" /INTERFACE=LINE /STATUS=NEW /NAME=M /COMMAND-FILE=RUN <terminal >"$terminal_out/out1.txt" 2>&1 &
+pid=$!
+wait_for BELMOKAR.MLG "END OF COMMAND INPUT FILE"
+# Room for a part of the interface file only.
+dd if=/dev/zero of=filler bs=64k >/dev/null 2>&1
+truncate -s -40K filler
+printf 'WRITE NO-OPTIMIZATION 1\nEXIT\n' >&3
+wait "$pid"
+code=$?
+exec 3>&-
+cp "$terminal_out/out1.txt" . 2>/dev/null
+[ "$code" -ne 0 ] || fail "interface file cut short: exit code 0"
+has "$terminal_out/out1.txt" "FAILED TO EXPAND INTERFACE FILE" ||
+  fail "cut-short file not told: $(tail -n 20 "$terminal_out/out1.txt")"
+has "$terminal_out/out1.txt" "NO SPACE LEFT ON DEVICE" || fail "no status text"
+# What did reach the disk is only a part of the file.
+size=$(stat -c %s T1.FEM 2>/dev/null || echo 0)
+[ "$size" -lt 100000 ] || fail "interface file of $size bytes on a full disk"
+echo "PASS"

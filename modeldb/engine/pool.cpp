@@ -257,6 +257,7 @@ void ARCHON(std::int32_t int_bytes, std::int32_t int2_bytes, std::int32_t int4_b
   s.seed = 1;
   s.cur = 0;
   s.lookup_cache = 0;
+  s.type_cache = {};
   s.writes = 0;
   s.reads = 0;
   s.path = BtreePath{};

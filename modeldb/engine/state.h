@@ -69,6 +69,12 @@ struct Rollback {
   std::vector<std::int32_t> scratch;
 };
 
+// Where a type's entry was found last in the current directory.
+struct TypeCacheEntry {
+  std::int32_t type = 0;
+  std::int32_t position = 0;
+};
+
 struct EngineState {
   // --- survives ARCHON -----------------------------------------------------
   std::int32_t default_buffers = 150;  // FSSIZE mode 1
@@ -97,6 +103,7 @@ struct EngineState {
   // Current directory: its buffer (0: none).
   std::int32_t cur = 0;
   std::int32_t lookup_cache = 0;
+  std::array<TypeCacheEntry, 64> type_cache{};
 
   // Deferred index moves of deleted keyed instances, by type number; they
   // belong to the current directory.

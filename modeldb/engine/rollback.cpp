@@ -236,6 +236,10 @@ std::int32_t attach_rollback(std::int32_t unit, bool fresh) {
   }
   s.last_rollback = RollbackReport{};
   if (!opened || name.empty()) return 0;  // a scratch file is not kept
+  // Whatever the pool still holds of the unit belongs to an earlier file,
+  // and rolling back may cut this one shorter: no buffer or window may show
+  // it.
+  forget_unit(unit);
   auto r = std::make_unique<Rollback>();
   r->model = name;
   const std::string path = rollback_name(name);
@@ -257,8 +261,9 @@ std::int32_t attach_rollback(std::int32_t unit, bool fresh) {
     }
   }
   r->tag = current_tag();
+  // Not synced here: the header reaches the disk with the first copies,
+  // which are synced before any page of the model file is written over.
   if (st == fio::kOk) st = start_clean(*r, unit);
-  if (st == fio::kOk) st = r->file.sync();
   if (st != fio::kOk) {
     MSGPUT(path);
     io_report(-2, st, false, "ROLLBACK");
@@ -325,11 +330,9 @@ bool discard_changes(std::int32_t unit) {
     s.cur = 0;
   }
   // Forgotten buffers go back to the pool at the next FREBUF, pinned or not.
-  for (std::int32_t b = 1; b <= s.nbuf; ++b) {
-    if (s.unit[b] != unit) continue;
-    forget_buffer(b);
-    s.changed[b] = 0;
-  }
+  for (std::int32_t b = 1; b <= s.nbuf; ++b)
+    if (s.unit[b] == unit) s.changed[b] = 0;
+  forget_unit(unit);
   Rollback* r = attached(unit);
   if (!r) return false;
   Header h{r->nonce, r->saved_records, r->tag};

@@ -75,8 +75,8 @@ Damage locate(std::int32_t type, std::int32_t pointer, std::int32_t field, std::
   std::int32_t off = 0, len = 0;
   BUFDAT(type, pointer, off, len);
   const std::int32_t at = field == kDistance ? lookup_type(type, "TEST").word(pointer, 1) : off + field;
-  const std::int32_t b = (at - 1) / kPageWords + 1;
-  Damage d{engine().record[static_cast<std::size_t>(b)], at - (b - 1) * kPageWords, value};
+  const std::int32_t b = buffer_of(at);
+  Damage d{engine().record[static_cast<std::size_t>(b)], at - page_base(b), value};
   CLSFIL(kUnit, -1);
   fio::close(kUnit);
   return d;

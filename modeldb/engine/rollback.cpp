@@ -144,7 +144,10 @@ Rollback* attached(std::int32_t unit) {
 }
 
 // A fresh header: nothing copied yet under a new nonce, the model's present
-// length as the saved one.
+// length as the saved one. The header is synced before the old copies are
+// cut off: after a crash of the machine an opening must find the new
+// header (whose nonce voids the old copies), never the old one beside the
+// pages of a newer save point.
 std::int32_t start_clean(Rollback& r, std::int32_t unit) {
   r.nonce = new_nonce();
   r.saved_records = model_records(unit);
@@ -153,6 +156,7 @@ std::int32_t start_clean(Rollback& r, std::int32_t unit) {
   r.copied.assign(static_cast<std::size_t>(r.saved_records) + 1, 0);
   r.pages_since = 0;
   if (const std::int32_t st = write_header(r)) return st;
+  if (const std::int32_t st = r.file.sync()) return st;
   return r.file.truncate(kHeaderBytes);
 }
 
@@ -261,8 +265,6 @@ std::int32_t attach_rollback(std::int32_t unit, bool fresh) {
     }
   }
   r->tag = current_tag();
-  // Not synced here: the header reaches the disk with the first copies,
-  // which are synced before any page of the model file is written over.
   if (st == fio::kOk) st = start_clean(*r, unit);
   if (st != fio::kOk) {
     MSGPUT(path);

@@ -5,13 +5,14 @@
 // case (a tenth of the items), and union, difference and intersection of
 // sets of that many members. Each run times one pass over all items; the
 // model is built outside the timing. Nothing here may grow faster than
-// n log n: compare the two sizes of each benchmark.
+// n log n: compare the sizes of each benchmark.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -256,12 +257,20 @@ void BM_SetAlgebra(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n * 3);
 }
 
-BENCHMARK(BM_CreateNodesAndBeams)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FindNodesByNumber)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FindNodesByCoordinates)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_WalkElementsOfEveryNode)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DeleteTenPercentOfNodes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_AddLoadsToOneLoadCase)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SetAlgebra)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+// 10,000 and 100,000 items; with BLM_PUTGET_MILLION=1 in the environment
+// also 1,000,000 (that run takes minutes).
+void sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(10000)->Arg(100000);
+  if (const char* million = std::getenv("BLM_PUTGET_MILLION"); million != nullptr && million[0] == '1')
+    b->Arg(1000000);
+}
+
+BENCHMARK(BM_CreateNodesAndBeams)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FindNodesByNumber)->Apply(sizes)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FindNodesByCoordinates)->Apply(sizes)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WalkElementsOfEveryNode)->Apply(sizes)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DeleteTenPercentOfNodes)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AddLoadsToOneLoadCase)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SetAlgebra)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -4,7 +4,10 @@
 // every member: the element loop in database order and sorted by depth, and
 // the loads (largest values, then arrows). The picture goes through the
 // picture module and the graphics kernel to the dummy device, so the
-// figures are the drawers' and the kernel's own work. Compare the two sizes:
+// figures are the drawers' and the kernel's own work (the memory device
+// would keep every item, and without the picture window each item opens
+// segment 1 again). The faces are filled with the polygon style a model
+// picture gives them. Compare the two sizes:
 // nothing may grow faster than n log n.
 #include <benchmark/benchmark.h>
 
@@ -22,6 +25,7 @@
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "picture/devices.h"
+#include "picture/picking.h"
 #include "picture/setup.h"
 #include "picture/views.h"
 #include "platform/fio/fio.h"
@@ -53,8 +57,11 @@ std::vector<std::int32_t> build(std::int32_t members, std::vector<std::int32_t>&
   FSSIZE(1, n);
   ARCHON(4, 4, 4, 4, 4, 8);
   NCMINI("QY5048", 66001, 100, 100, 1, 1, 4);
+  // The spec holds a view of the name, which must outlive the opening.
+  static std::string path;
+  path = model_path();
   fio::OpenSpec spec;
-  spec.file = model_path();
+  spec.file = path;
   spec.status = "REPLACE";
   spec.access = "DIRECT";
   spec.recl = kPageBytes;
@@ -120,6 +127,7 @@ std::vector<std::int32_t> build(std::int32_t members, std::vector<std::int32_t>&
   SCLTRN(700.0f, {250.0f, 250.0f, 100.0f}, 1);
   DWEINI(1.0e-35f, 0.001f, 0.001f);
   DWESIN(3, 1);
+  DWESIN(4, 3);  // the polygon style a model picture takes from PICMOD
   DWESIN(5, 4);
   DWESIN(6, 6);
   DWESIN(11, 2);
@@ -147,14 +155,23 @@ void BM_Loads(benchmark::State& state) {
       NLDMAG(node, 3, 1, 0, m);
       largest = std::max(largest, m);
     }
-    for (std::int32_t node : nodes) NLDPIC(node, 2, 3, 1, largest, 15.0f, 5, 1);
+    // Each item in its segment, as the display draws the loads.
+    for (std::int32_t node : nodes) {
+      OPNSEG();
+      NLDPIC(node, 2, 3, 1, largest, 15.0f, 5, 1);
+      CLSSEG();
+    }
     float emax = 0.0f;
     for (std::int32_t e : elements) {
       float m = 0.0f;
       ELDMAX(e, 9, 1, 0, m);
       emax = std::max(emax, m);
     }
-    for (std::int32_t e : elements) DRWELD(e, 4, 9, 1, emax, 15.0f, 1.0f, 1.0f, 1, 0, 5, 1, 1e-5f);
+    for (std::int32_t e : elements) {
+      OPNSEG();
+      DRWELD(e, 4, 9, 1, emax, 15.0f, 1.0f, 1.0f, 1, 0, 5, 1, 1e-5f);
+      CLSSEG();
+    }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(elements.size()));
   fio::close(kUnit, fio::Disposition::Delete);

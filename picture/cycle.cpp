@@ -83,7 +83,9 @@ void NEWPIC(std::int32_t code, std::int32_t flag) {
   k.BGNPIC(1);
   k.INSHID(s.hidden_pass[0], s.hidden_pass[1]);
   k.ENDPIC();
-  if (current_interactive()) {
+  // Device window 3 exists only while the picture window is open: an
+  // unattended run on the screen has none to clear.
+  if (s.interaction_on != 0 && current_interactive()) {
     static constexpr std::array<std::int32_t, 2> kHold = {3, 0};
     static constexpr std::array<std::int32_t, 2> kRelease = {3, 1};
     k.ECHTOL(902, kHold, 2, {}, 0);

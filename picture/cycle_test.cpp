@@ -83,10 +83,16 @@ TEST_F(CycleTest, AHiddenLinePictureOnThePlotDevice) {
 TEST_F(CycleTest, ANewPictureOnTheScreenClearsItsPictureArea) {
   picture_state().slot[1].code = 72;
   INIDEV(0);
+  // Without the picture window (an unattended run) there is no picture
+  // area to clear: the device window does not exist.
   fake().calls.clear();
   NEWPIC(72, 1);
-  EXPECT_EQ(names(), (std::vector<std::string>{"SELDEV", "BGNPIC", "INSHID", "ENDPIC", "ECHTOL", "CLRDWI",
-                                               "ECHTOL"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"SELDEV", "BGNPIC", "INSHID", "ENDPIC"}));
+
+  picture_state().interaction_on = 1;
+  fake().calls.clear();
+  NEWPIC(72, 1);
+  EXPECT_EQ(names(), (std::vector<std::string>{"BGNPIC", "INSHID", "ENDPIC", "ECHTOL", "CLRDWI", "ECHTOL"}));
   EXPECT_EQ(calls("CLRDWI")[0].v[0], 3.0f);
   EXPECT_EQ(calls("ECHTOL")[0].v, (std::vector<float>{902, 3, 0}));
   EXPECT_EQ(calls("ECHTOL")[1].v, (std::vector<float>{902, 3, 1}));

@@ -12,6 +12,7 @@
 #include "modelling/upper_seam.h"
 #include "picture/colours.h"
 #include "picture/devices.h"
+#include "picture/hardcopy.h"
 #include "picture/kernel_port.h"
 #include "picture/picking.h"
 #include "picture/primitives.h"
@@ -22,12 +23,25 @@ namespace blm {
 
 namespace {
 
+std::int32_t display_default();
+
+// The memory device (type 0) only keeps copies of item segments; as the
+// display it would store every picture drawn. A display device read from
+// outside (the control values, a model file) that is the memory device is
+// replaced by the default display.
+std::int32_t display_device(std::int32_t code) {
+  return code % 100 == 0 ? display_default() : code;
+}
+
 void start(std::int32_t device, std::span<const float> eyes, std::span<const std::int32_t> ints,
            std::span<const std::int32_t> styles, std::int32_t up_axis, std::span<const float> reals,
            std::int32_t views) {
   const std::array<std::int32_t, 4> axes = {up_axis, up_axis, up_axis, up_axis};
-  PICINI(device, eyes, ints, styles, std::span<const std::int32_t>(axes).first(4), reals, views);
+  PICINI(display_device(device), eyes, ints, styles, std::span<const std::int32_t>(axes).first(4),
+         reals, views);
 }
+
+void restore_device(std::int32_t code) { ACTDEV(display_device(code)); }
 
 void start_views(std::span<const float> eyes, std::int32_t up_axis, std::int32_t views) {
   const std::array<std::int32_t, 4> axes = {up_axis, up_axis, up_axis, up_axis};
@@ -54,6 +68,14 @@ void device_lists(std::string_view inquiry, std::span<std::string> names,
   DEVLST(inquiry, names, codes, max, count, result);
   const bool list = inquiry.starts_with("DISPLAY-LIST") || inquiry.starts_with("HARDCOPY-LIST");
   status = (list && result != -99) || result > 0 ? 0 : result;
+}
+
+// Program control offers lists whose room is their size.
+void size_names(std::span<std::string> names, std::int32_t& count, std::int32_t& deflt) {
+  RVISIZ(names, count, deflt, static_cast<std::int32_t>(names.size()));
+}
+void orientation_names(std::span<std::string> names, std::int32_t& count, std::int32_t& deflt) {
+  RVIORI(names, count, deflt, static_cast<std::int32_t>(names.size()));
 }
 
 void view_window(std::int32_t view, std::span<float, 6> window) {
@@ -106,11 +128,15 @@ void install_picture() {
   program.PICFLG = PICFLG;
   program.SETPKD = SETPKD;
   program.IGDEV = IGDEV;
-  program.ACTDEV = ACTDEV;
+  program.ACTDEV = restore_device;
   program.DEVLST = device_lists;
   program.DEFEYE = DEFEYE;
   program.VIEINI = start_views;
   program.picture_ident = PICIDN;
+  program.HCPCOL = HCPCOL;
+  program.PAPSET = PAPSET;
+  program.RVISIZ = size_names;
+  program.RVIORI = orientation_names;
   program.PCKSTA = PCKSTA;
   program.PCKCLS = pick_class;
   program.PLSDEF = pick_list;

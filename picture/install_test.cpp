@@ -88,6 +88,22 @@ TEST_F(InstallTest, TheDisplayDefaultIsTheFirstDisplayDeviceThere) {
   EXPECT_EQ(device, 1);
 }
 
+// The memory device keeps copies of item segments; named as the display by
+// the start values or a model file it would store every picture drawn.
+TEST_F(InstallTest, TheMemoryDeviceIsNeverTakenAsTheDisplay) {
+  fake().absent = {72};
+  const ProgramSeam& seam = program_seam();
+  const std::array<float, 24> view = {0.5f, -1.0f, 0.5f};
+  const std::array<std::int32_t, 10> styles = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+  seam.PICINI(0, view, picture_test::kStartColours, styles, 3, picture_test::kStartSizes, 1);
+  EXPECT_EQ(seam.IGDEV(), 1);
+  seam.ACTDEV(90);
+  seam.ACTDEV(100);  // as a model file restores it
+  EXPECT_EQ(seam.IGDEV(), 1);
+  seam.ACTDEV(72);
+  EXPECT_EQ(seam.IGDEV(), 72);
+}
+
 TEST_F(InstallTest, TheJacketCommandsDrawAndFitThroughTheModule) {
   const JacketUpperSeam& j = jacket_upper_seam();
   SETWIN({0.0f, 1.0f, 0.0f, 1.0f}, 1);

@@ -1,8 +1,7 @@
-// Default kernel port: the graphics kernel's routines, and for the routines
-// the kernel does not offer yet a member that does nothing (an input wait
-// that answers "no input"). Those are grouped below; each group names what
-// it waits for, and when the kernel has the routine, its member here takes
-// the kernel's routine instead.
+// Default kernel port: the graphics kernel's routines, a few of them in the
+// port's own form. Segments, picture buffers and pick names are the
+// kernel's own, so what the drawers bracket reaches the kernel's store and
+// its hit test.
 #include "picture/kernel_port.h"
 
 #include "graphics/kernel/attributes/colour.h"
@@ -12,9 +11,14 @@
 #include "graphics/kernel/geometry/lines.h"
 #include "graphics/kernel/geometry/transform.h"
 #include "graphics/kernel/hidden/hidden.h"
+#include "graphics/kernel/input/input.h"
 #include "graphics/kernel/options.h"
+#include "graphics/kernel/segments/area.h"
+#include "graphics/kernel/segments/buffers.h"
+#include "graphics/kernel/segments/redraw.h"
 #include "graphics/kernel/segments/segments.h"
 #include "graphics/kernel/state.h"
+#include "graphics/kernel/sysif.h"
 
 namespace blm {
 
@@ -28,6 +32,14 @@ bool kernel_device_open(std::int32_t code) {
     if (k != 0 && d.driver_code[k] == type) return true;
   }
   return false;
+}
+
+bool kernel_keeps_segments() {
+  const DeviceState& d = grax_state().dev;
+  const std::int32_t s = d.current_slot;
+  if (s <= 0) return false;
+  const std::int32_t kind = d.slot[s].storage_kind;
+  return kind == 1 || kind == 3 || kind == 4;
 }
 
 std::int32_t kernel_last_error() { return grax_state().err.last_special.number; }
@@ -51,27 +63,26 @@ void polygon3(const float* x, const float* y, const float* z, std::int32_t n, st
   POLY3({x, count}, {y, count}, {z, count}, n, flag);
 }
 
-// --- not in the kernel yet ----------------------------------------------------
-// Picture buffers, segment attributes, pick names.
-void no_buffer(std::int32_t) {}
-void no_segment_value(std::int32_t, std::int32_t) {}
-void no_name_end() {}
-// Device windows.
-void no_window3(std::int32_t, std::int32_t, std::int32_t) {}
-void no_window4(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-void no_window5(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::int32_t) {}
-void no_window2(std::int32_t, std::int32_t) {}
-void no_window1(std::int32_t) {}
-// Input tools: nothing ever arrives.
-void no_echo(std::int32_t, std::span<const std::int32_t>, std::int32_t, std::span<const float>,
-             std::int32_t) {}
-std::int32_t no_wait(float, std::span<const std::int32_t>, std::span<std::int32_t>, std::int32_t,
-                     std::span<float>, std::int32_t) {
-  return 0;
+// Whether BUFFER is still on the kernel's buffer chain (a kernel started
+// again has freed every buffer it had).
+bool kernel_buffer_known(std::int32_t buffer) {
+  const GraxState& g = grax_state();
+  if (buffer == 0 || g.seg.buffer_system != 2) return false;
+  std::int32_t at = g.seg.chain_head;
+  for (std::int32_t n = 0; at != 0 && n < 1000; ++n) {
+    if (at == buffer) return true;
+    at = Area(at)[kLink];
+  }
+  return false;
 }
-std::int32_t no_locator(std::int32_t, float&, float&) { return 0; }
-void no_read(std::int32_t, std::span<std::int32_t>, std::int32_t, std::span<float>, std::int32_t) {}
-void no_input_window(std::int32_t& window) { window = 0; }
+
+// --- kernel routines in the port's own form ------------------------------------
+// The kernel's locator request, answering whether a position came.
+std::int32_t request_locator(std::int32_t tool, float& x, float& y) {
+  grax_state().input.last_wait = 0;
+  REQLOC(tool, x, y);
+  return grax_state().input.last_wait > 0 ? 1 : 0;
+}
 
 KernelPort defaults() {
   KernelPort k;
@@ -84,6 +95,7 @@ KernelPort defaults() {
   k.NITOPT = NITOPT;
   k.DEVOPT = DEVOPT;
   k.device_open = kernel_device_open;
+  k.keeps_segments = kernel_keeps_segments;
   k.last_error = kernel_last_error;
   k.clear_last_error = kernel_clear_last_error;
   k.WINDW = WINDW;
@@ -119,32 +131,44 @@ KernelPort defaults() {
   k.CLANG = CLANG;
   k.CFONT = CFONT;
 
-  k.SELBUF = no_buffer;
-  k.RETAIN = no_buffer;
-  k.LPSCTL = no_buffer;
-  k.VISPIC = no_segment_value;
-  k.LPSPIC = no_segment_value;
-  k.PRIPIC = no_segment_value;
-  k.INSERT = no_buffer;
-  k.BGNNAM = no_buffer;
-  k.ENDNAM = no_name_end;
+  k.SELBUF = SELBUF;
+  k.RETAIN = RETAIN;
+  k.LPSCTL = LPSCTL;
+  k.VISPIC = VISPIC;
+  k.LPSPIC = LPSPIC;
+  k.PRIPIC = PRIPIC;
+  k.INSERT = INSERT;
+  k.BGNNAM = BGNNAM;
+  k.ENDNAM = ENDNAM;
   k.BFACEV = BFACEV;
-  k.NITDWI = no_window3;
-  k.RSZDWI = no_window4;
-  k.MOVDWI = no_window5;
-  k.VISDWI = no_window2;
-  k.INPDWI = no_window2;
-  k.SELDWI = no_window1;
-  k.CLRDWI = no_window1;
-  k.ECHTOL = no_echo;
-  k.INWAIT = no_wait;
-  k.REQLOC = no_locator;
-  k.REATOL = no_read;
-  k.WRITOL = no_echo;
-  k.READWI = no_input_window;
+  k.NITDWI = NITDWI;
+  k.RSZDWI = RSZDWI;
+  k.MOVDWI = MOVDWI;
+  k.VISDWI = VISDWI;
+  k.INPDWI = INPDWI;
+  k.SELDWI = SELDWI;
+  k.CLRDWI = CLRDWI;
+  k.ECHTOL = ECHTOL;
+  k.INWAIT = INWAIT;
+  k.REQLOC = request_locator;
+  k.REATOL = REATOL;
+  k.WRITOL = WRITOL;
+  k.READWI = READWI;
+  k.ALOBUF = ALOBUF;
+  k.buffer_known = kernel_buffer_known;
+  k.INSCOL = INSCOL;
+  k.DELPIC = DELPIC;
+  k.HGHPIC = HGHPIC;
+  k.REDRAW = REDRAW;
   k.NITHID = NITHID;
   k.HIDCTL = HIDCTL;
   k.INSHID = hidden_pass;
+  k.DEVFIL = DEVFIL;
+  k.close_file = CloseFileDesc;
+  k.CHARF = CHARF;
+  k.CHARE = CHARE;
+  k.CROTAD = CROTAD;
+  k.SOFCHA = SOFCHA;
   return k;
 }
 
@@ -173,6 +197,7 @@ void install_kernel_port(const KernelPort& p) {
   take(k.NITOPT, p.NITOPT);
   take(k.DEVOPT, p.DEVOPT);
   take(k.device_open, p.device_open);
+  take(k.keeps_segments, p.keeps_segments);
   take(k.last_error, p.last_error);
   take(k.clear_last_error, p.clear_last_error);
   take(k.WINDW, p.WINDW);
@@ -229,9 +254,21 @@ void install_kernel_port(const KernelPort& p) {
   take(k.REATOL, p.REATOL);
   take(k.WRITOL, p.WRITOL);
   take(k.READWI, p.READWI);
+  take(k.ALOBUF, p.ALOBUF);
+  take(k.buffer_known, p.buffer_known);
+  take(k.INSCOL, p.INSCOL);
+  take(k.DELPIC, p.DELPIC);
+  take(k.HGHPIC, p.HGHPIC);
+  take(k.REDRAW, p.REDRAW);
   take(k.NITHID, p.NITHID);
   take(k.HIDCTL, p.HIDCTL);
   take(k.INSHID, p.INSHID);
+  take(k.DEVFIL, p.DEVFIL);
+  take(k.close_file, p.close_file);
+  take(k.CHARF, p.CHARF);
+  take(k.CHARE, p.CHARE);
+  take(k.CROTAD, p.CROTAD);
+  take(k.SOFCHA, p.SOFCHA);
 }
 
 void reset_kernel_port() { port_in_force() = defaults(); }

@@ -1,11 +1,7 @@
 // The graphics kernel as the picture module calls it: one table of the
 // kernel routines this module uses, so that every call into the kernel goes
-// through one place. The defaults are the kernel's own routines. Routines
-// the kernel does not offer yet (picture buffers, segment attributes and
-// pick names; device windows and input tools) are members that do nothing until the
-// kernel has them: kernel_port.cpp lists them, and only that file changes
-// when they arrive. Tests put recorders in
-// with install_kernel_port().
+// through one place. The defaults are the kernel's own routines; tests put
+// recorders in with install_kernel_port().
 //
 // Coordinates are surface units of the current device; the picture module
 // keeps the kernel's transformation at the identity.
@@ -33,6 +29,10 @@ struct KernelPort {
   // True when the kernel holds device CODE (type, code mod 100) in one of
   // its slots: the kernel refuses a device it cannot open.
   bool (*device_open)(std::int32_t code) = nullptr;
+  // True when the current device itself keeps every retained segment in
+  // the kernel's store (the memory device, the screen, the printer), so
+  // that a segment drawn there is stored under its own slot.
+  bool (*keeps_segments)() = nullptr;
   // Code of the last error among 23, 91, 92, 93, 96 that the graphics error
   // display let pass (0 none), and its clearing.
   std::int32_t (*last_error)() = nullptr;
@@ -122,12 +122,35 @@ struct KernelPort {
                  std::span<const float> rdata, std::int32_t nr) = nullptr;
   void (*READWI)(std::int32_t& window) = nullptr;
 
+  // Picture buffers and stored segments. ALOBUF answers the buffer's
+  // identifier (0 when none could be made); buffer_known says whether the
+  // kernel still has buffer BUFFER.
+  void (*ALOBUF)(std::int32_t size, std::int32_t extension, std::int32_t extensions,
+                 std::int32_t& buffer) = nullptr;
+  bool (*buffer_known)(std::int32_t buffer) = nullptr;
+  void (*INSCOL)(std::int32_t on) = nullptr;
+  void (*DELPIC)(std::int32_t segment) = nullptr;
+  // Redraws SEGMENT highlighted in device colour INDEX.
+  void (*HGHPIC)(std::int32_t segment, std::int32_t index) = nullptr;
+  void (*REDRAW)() = nullptr;
+
   // Hidden-line module.
   void (*NITHID)() = nullptr;
   void (*HIDCTL)(std::int32_t on) = nullptr;
   void (*INSHID)(std::int32_t parameter1, std::int32_t parameter2) = nullptr;
   // 1 keeps back-facing polygons, any other value drops them.
   void (*BFACEV)(std::int32_t keep) = nullptr;
+
+  // Plot files: the output file of the device about to be opened (its
+  // descriptor, negative when it cannot be made) and the closing of one.
+  std::int32_t (*DEVFIL)(std::int32_t kind, std::string_view name) = nullptr;
+  std::int32_t (*close_file)(std::int32_t descriptor) = nullptr;
+  // Title block: reals in fixed and exponent form, text rotation in
+  // degrees, software characters on or off.
+  void (*CHARF)(float value, std::int32_t positions, std::int32_t decimals) = nullptr;
+  void (*CHARE)(float value, std::int32_t positions, std::int32_t digits) = nullptr;
+  void (*CROTAD)(float degrees) = nullptr;
+  void (*SOFCHA)(std::int32_t on) = nullptr;
 };
 
 // The port in force; every member is always callable.

@@ -221,20 +221,29 @@ void HILBGN(std::int32_t cls, std::int32_t item, std::int32_t reset, std::int32_
     SETCOL(colour);
     p.item_segment = segment;
     p.item_colour = colour;
+    p.item_kept = false;
     if (reset == 1) p.item_serial = 0;
     return;
   }
   std::int32_t unused = 0;
   SELPBF(unused);
-  // The segment is stored on the memory device too, so that HILEND can
-  // insert it into the display in the item's colour.
-  const std::int32_t previous = IGDEV();
-  ACTDEV(kMemoryDevice);
-  INIDEV(0);
-  ACTDEV(previous);
-  INIDEV(0);
+  // A device that keeps its retained segments itself stores the item as it
+  // is drawn, under its own slot: a copy on the memory device could never
+  // be inserted (the kernel keys stored segments by device), and opening
+  // the number again would replace the item by an empty segment. The item
+  // colour is then selected first. Other devices get the segment stored on
+  // the memory device too, so that HILEND can insert it in that colour.
+  p.item_kept = k.keeps_segments();
+  if (!p.item_kept) {
+    const std::int32_t previous = IGDEV();
+    ACTDEV(kMemoryDevice);
+    INIDEV(0);
+    ACTDEV(previous);
+    INIDEV(0);
+  }
   k.RETAIN(1);
   k.BGNPIC(segment);
+  if (p.item_kept) SETCOL(colour);
   k.LPSCTL(1);
   p.item_serial = reset == 1 ? 0 : p.item_serial + 1;
   PSGREG(cls, item, segment, p.item_serial, colour, colour2);
@@ -246,16 +255,22 @@ void HILEND() {
   const PictureState& s = picture_state();
   const PickingState& p = pick();
   const KernelPort& k = grax();
+  if (p.item_kept) k.LPSCTL(0);
   k.ENDPIC();
   if (p.item_segment != 1 && current_interactive()) {
-    INIDEV(0);
-    k.RETAIN(1);
-    k.BGNPIC(p.item_segment);
-    k.VISPIC(p.item_segment, s.hidden == 0 && GPKMOD() != 0 ? 1 : 0);
-    SETCOL(p.item_colour);
-    k.INSERT(p.item_segment);
-    k.LPSCTL(0);
-    k.ENDPIC();
+    const std::int32_t visible = s.hidden == 0 && GPKMOD() != 0 ? 1 : 0;
+    if (p.item_kept) {
+      k.VISPIC(p.item_segment, visible);
+    } else {
+      INIDEV(0);
+      k.RETAIN(1);
+      k.BGNPIC(p.item_segment);
+      k.VISPIC(p.item_segment, visible);
+      SETCOL(p.item_colour);
+      k.INSERT(p.item_segment);
+      k.LPSCTL(0);
+      k.ENDPIC();
+    }
     k.PRIPIC(p.item_segment, 5);
     k.LPSPIC(p.item_segment, 1);
   }

@@ -178,6 +178,31 @@ TEST_F(PickingTest, ItemSegmentIsRegisteredAndInsertedInItsColour) {
   EXPECT_EQ(calls("RETAIN").back().v[0], 0.0f);
 }
 
+TEST_F(PickingTest, ADeviceThatKeepsItsSegmentsStoresTheItemAsDrawn) {
+  open_window();
+  fake().keeps_segments = true;
+  HILBGN(20, 1234, 1, 4, 3);
+  HILEND();
+  // One segment, opened once in the item's colour: no memory copy, no
+  // second opening that would replace it, no insertion.
+  EXPECT_EQ(calls("BGNPIC").size(), 1u);
+  EXPECT_TRUE(calls("INSERT").empty());
+  EXPECT_TRUE(calls("NITDEV").empty());
+  EXPECT_EQ(first("BGNPIC"), (std::vector<float>{100}));
+  EXPECT_EQ(record(1)[3], 100);
+  const auto n = names();
+  const auto at = [&](std::string_view name) { return std::find(n.begin(), n.end(), name) - n.begin(); };
+  EXPECT_LT(at("BGNPIC"), at("LPSCTL"));
+  EXPECT_LT(at("ENDPIC"), at("VISPIC"));
+  EXPECT_EQ(first("VISPIC"), (std::vector<float>{100, GPKMOD() != 0 ? 1.0f : 0.0f}));
+  EXPECT_EQ(first("PRIPIC"), (std::vector<float>{100, 5}));
+  EXPECT_EQ(first("LPSPIC"), (std::vector<float>{100, 1}));
+  const auto detect = calls("LPSCTL");
+  ASSERT_EQ(detect.size(), 2u);
+  EXPECT_EQ(detect[1].v[0], 0.0f);
+  EXPECT_EQ(calls("RETAIN").back().v[0], 0.0f);
+}
+
 TEST_F(PickingTest, PickNamesStayBalanced) {
   open_window();
   PCKCLS(10, "NODE", 8, 1);

@@ -74,11 +74,15 @@ struct FakeKernel {
   std::set<std::int32_t> open;                 // types opened
   std::int32_t current = -1;
   std::int32_t last_error = 0;
+  // The current device keeps its retained segments itself.
+  bool keeps_segments = false;
   std::array<float, 6> window{0, 1, 0, 1, 0, 1};
   std::int32_t selected_window = 1;
   std::map<std::int32_t, DeviceData> windows;  // device windows' data
   std::deque<std::array<float, 2>> positions;  // what waits and locators deliver
   std::int32_t input_window = 3;
+  std::int32_t descriptor = 40;  // what DEVFIL answers
+  std::set<std::int32_t> buffers;  // picture buffers made by ALOBUF
 };
 
 inline FakeKernel& fake() {
@@ -145,6 +149,7 @@ inline KernelPort fake_port() {
   };
   p.device_open = [](std::int32_t code) { return fake().open.count(code % 100) != 0; };
   p.last_error = [] { return fake().last_error; };
+  p.keeps_segments = [] { return fake().keeps_segments; };
   p.clear_last_error = [] { fake().last_error = 0; };
   p.WINDW = [](const std::array<float, 4>& w) {
     record("WINDW", {w[0], w[1], w[2], w[3]});
@@ -277,9 +282,31 @@ inline KernelPort fake_port() {
     fake().calls.push_back(c);
   };
   p.READWI = [](std::int32_t& w) { w = fake().input_window; };
+  p.ALOBUF = [](std::int32_t a, std::int32_t b, std::int32_t c, std::int32_t& buffer) {
+    record("ALOBUF", {float(a), float(b), float(c)});
+    buffer = 1000 + static_cast<std::int32_t>(fake().buffers.size());
+    fake().buffers.insert(buffer);
+  };
+  p.buffer_known = [](std::int32_t b) { return fake().buffers.count(b) != 0; };
+  p.INSCOL = [](std::int32_t v) { record("INSCOL", {float(v)}); };
+  p.DELPIC = [](std::int32_t s) { record("DELPIC", {float(s)}); };
+  p.HGHPIC = [](std::int32_t s, std::int32_t v) { record("HGHPIC", {float(s), float(v)}); };
+  p.REDRAW = [] { record("REDRAW"); };
   p.NITHID = [] { record("NITHID"); };
   p.HIDCTL = [](std::int32_t on) { record("HIDCTL", {float(on)}); };
   p.INSHID = [](std::int32_t a, std::int32_t b) { record("INSHID", {float(a), float(b)}); };
+  p.DEVFIL = [](std::int32_t kind, std::string_view name) -> std::int32_t {
+    fake().calls.push_back({"DEVFIL:" + std::string(name), {float(kind)}});
+    return fake().descriptor;
+  };
+  p.close_file = [](std::int32_t fd) -> std::int32_t {
+    record("close_file", {float(fd)});
+    return 0;
+  };
+  p.CHARF = [](float v, std::int32_t n, std::int32_t m) { record("CHARF", {v, float(n), float(m)}); };
+  p.CHARE = [](float v, std::int32_t n, std::int32_t m) { record("CHARE", {v, float(n), float(m)}); };
+  p.CROTAD = [](float a) { record("CROTAD", {a}); };
+  p.SOFCHA = [](std::int32_t on) { record("SOFCHA", {float(on)}); };
   return p;
 }
 

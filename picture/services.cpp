@@ -260,9 +260,14 @@ void restart_segments() {
   s.picking.option_done = 100;
 }
 
+// Before the picture window has made its pick buffer, the picture buffer
+// of the start-up stands in: selecting a buffer the kernel does not have
+// would leave the stored segments nowhere to go.
 void SELPBF(std::int32_t& x) {
   x = 0;
-  grax().SELBUF(picture_state().pick_buffer);
+  const PictureState& s = picture_state();
+  const std::int32_t buffer = s.pick_buffer != 0 ? s.pick_buffer : s.picture_buffer;
+  if (buffer != 0) grax().SELBUF(buffer);
 }
 
 std::int32_t GPKMOD() { return picture_state().pick_mode; }

@@ -19,6 +19,10 @@ namespace {
 PictureState g_state;
 
 constexpr std::string_view kTitle = "KUVRA Graphics";
+// Words of the picture buffer's primary area and of each extension, and
+// the number of extensions.
+constexpr std::int32_t kBufferSize = 40000;
+constexpr std::int32_t kBufferExtensions = 10;
 
 template <std::size_t N>
 void put_text(std::array<char, N>& field, std::string_view text) {
@@ -33,6 +37,20 @@ std::size_t parameter(std::int32_t index, std::string_view routine) {
     MSGSYS(routine);
   }
   return static_cast<std::size_t>(index - 1);
+}
+
+// The picture buffer of the module: made once for the life of the kernel
+// (a start-up after the kernel was started again makes a new one) and
+// selected.
+void start_buffer(PictureState& s) {
+  static std::int32_t made = 0;
+  const KernelPort& k = grax();
+  if (!k.buffer_known(made)) {
+    made = 0;
+    k.ALOBUF(kBufferSize, kBufferSize, kBufferExtensions, made);
+  }
+  s.picture_buffer = made;
+  if (made != 0) k.SELBUF(made);
 }
 
 }  // namespace
@@ -51,6 +69,7 @@ void PICINI(std::int32_t device, std::span<const float> eyes, std::span<const st
   std::copy_n(ints.begin(), std::min<std::size_t>(ints.size(), 25), s.params.ints.begin());
   std::copy_n(reals.begin(), std::min<std::size_t>(reals.size(), 25), s.params.reals.begin());
   VIEINI(eyes, axes, views);
+  start_buffer(s);
 }
 
 void PICDEF(std::span<const std::int32_t> styles, std::int32_t views) {

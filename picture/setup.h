@@ -16,7 +16,8 @@ namespace blm {
 
 // Start-up: the defaults, DEVICE in slot 1 (current, not yet opened), the
 // parameter block from INTS and REALS, then the eye directions EYES (three
-// reals per view) with the up axes AXES of VIEWS views (1, 2 or 4).
+// reals per view) with the up axes AXES of VIEWS views (1, 2 or 4); last
+// the module's picture buffer, made in the kernel and selected.
 void PICINI(std::int32_t device, std::span<const float> eyes, std::span<const std::int32_t> ints,
             std::span<const std::int32_t> styles, std::span<const std::int32_t> axes,
             std::span<const float> reals, std::int32_t views);

@@ -146,6 +146,9 @@ struct PickingState {
   std::int32_t item_segment = 0;
   std::int32_t item_colour = 0;
   std::int32_t item_serial = 0;
+  // The open item segment is stored by the device itself, not copied in
+  // from the memory device.
+  bool item_kept = false;
   // Corner of the last boxed label (0 bottom left .. 3 top left).
   std::int32_t box_corner = 0;
   // Output-control value given to the pickable segments below option_done.
@@ -245,6 +248,9 @@ struct PictureState {
   std::int32_t next_segment = 100;
   std::int32_t pick_mode = 1;
   std::int32_t pick_buffer = 0;
+  // The picture buffer made at start-up: every segment a device stores
+  // lands in a buffer, so a segment never begins without one.
+  std::int32_t picture_buffer = 0;
   float panel_char = 0, corner_char = 0;
   std::array<float, 6> corner_x{}, corner_y{};
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The shipped example runs unattended as tools/run-example.sh runs it: every
 # command is accepted, the jacket, its conductors, cans, stubs, soil, piles,
-# supports and loads are made, and the run ends by itself. Its command log
-# then replays into a new model whose file is the first one byte for byte.
+# supports and loads are made, the jacket is plotted, and the run ends by
+# itself. Its command log then replays into a new model whose file is the
+# first one byte for byte.
 source "$(dirname "$0")/common.bash"
 
 top="$(dirname "$here")"
@@ -30,6 +31,11 @@ for f in T1.FEM MOSKET.INP FENTAR.INP ENDCUT.INP; do [ -s "$f" ] || fail "no $f"
 [ "$(cut -c1-8 T1.FEM | head -1)" = "IDENT   " ] || fail "T1.FEM does not begin with IDENT"
 [ "$(cut -c1-8 T1.FEM | tail -1)" = "IEND    " ] || fail "T1.FEM does not end with IEND"
 has $log "BANDWIDTH WAS REDUCED FROM" || fail "nodes not renumbered"
+
+# And by plotting the jacket with its deck loads to PostScript.
+has out.txt "PLOTTING COMPLETED" || fail "the plot was not completed"
+[ -s EXAMPLE.PS ] || fail "no EXAMPLE.PS"
+grep -aqF '(FOUR-LEGGED JACKET)' EXAMPLE.PS || fail "EXAMPLE.PS has no title block"
 
 # The log replayed into a new model gives the same model file.
 cp EXAMPLE.JNL REPLAY.JNL

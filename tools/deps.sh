@@ -13,6 +13,16 @@ command -v cmake >/dev/null || need+=(cmake)
 [ -d /usr/include/benchmark ] || need+=(libbenchmark-dev)
 # The PostScript tests have ghostscript check and render what the driver wrote.
 command -v gs >/dev/null || need+=(ghostscript)
+# The window layer: text through FreeType with the free metric-compatible
+# fonts, real windows through X11; its tests run a private Xvfb, drive it
+# with xdotool and dump windows with xwd.
+[ -f /usr/include/freetype2/ft2build.h ] || need+=(libfreetype-dev)
+[ -f /usr/include/X11/Xlib.h ] || need+=(libx11-dev)
+[ -d /usr/share/fonts/truetype/liberation ] || need+=(fonts-liberation)
+command -v Xvfb >/dev/null || need+=(xvfb)
+command -v xdotool >/dev/null || need+=(xdotool)
+command -v xwd >/dev/null || need+=(x11-apps)
+command -v import >/dev/null || need+=(imagemagick)
 # The write benchmark compares the node orderings with the graph library's.
 [ -f /usr/include/boost/graph/king_ordering.hpp ] || need+=(libboost-graph-dev)
 # HP-GL and HP-GL/2 plot files are rendered by hp2xx; binary CGM files are

@@ -12,8 +12,10 @@ namespace {
 std::array<DriverEntry, 65> built_in() {
   std::array<DriverEntry, 65> e{};
   e.fill(DRSTUB);
+  e[1] = DRUMEM;
   e[2] = DRNULL;
   e[5] = DRPL05;
+  e[7] = DRWPRT;
   e[9] = DRJRNL;
   e[10] = DRPL10;
   e[14] = DRPLTF;
@@ -21,6 +23,7 @@ std::array<DriverEntry, 65> built_in() {
   e[44] = DRPL44;
   e[47] = DRPL47;
   e[56] = DRCGMF;
+  e[57] = DRWSCR;
   e[58] = DRPOST;
   e[63] = DRHPG2;
   return e;

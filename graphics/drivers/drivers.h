@@ -7,6 +7,9 @@
 
 namespace blm {
 
+// Device code 0 (and every driver number outside the table): records the
+// open segment into the picture buffer for INSERT.
+void DRUMEM(std::int32_t& operation);
 // Device code 1: every operation does nothing.
 void DRNULL(std::int32_t& operation);
 // PostScript/EPSF files, device code 90.
@@ -27,6 +30,13 @@ void DRPLTF(std::int32_t& operation);
 // CGM metafiles in the character, binary or clear-text encoding, device
 // code 35.
 void DRCGMF(std::int32_t& operation);
+// The screen: device windows on the window layer, device code 72.
+void DRWSCR(std::int32_t& operation);
+// The printer: pages on the default printer, device code 6.
+void DRWPRT(std::int32_t& operation);
+// The screen driver's check of the abort hot key: CODE positive when it
+// was pressed and the user confirmed the abort, else 0.
+void CheckAbortCommand(std::int32_t& code);
 // Common body of the drivers that are not present: CODE names the driver in
 // four letters.
 void DRNIMP(std::int32_t& operation, std::string_view code);

@@ -12,9 +12,9 @@
 #include "graphics/drivers/contract.h"
 #include "graphics/kernel/entry.h"
 #include "graphics/kernel/errors.h"
-#include "graphics/kernel/hooks.h"
 #include "graphics/kernel/instr.h"
 #include "graphics/kernel/options.h"
+#include "graphics/kernel/segments/buffers.h"
 #include "graphics/kernel/state.h"
 
 namespace blm {
@@ -128,6 +128,7 @@ void NITDEV(std::int32_t device) {
   r.max_pattern = highest_index(r.cap2, 128);
   r.max_hatch = highest_index(r.cap2, 2048);
   r.device_window = 1;
+  g.store.update[static_cast<std::size_t>(s)] = -1;  // a new device has no picture state yet
   r.hatch_defined.fill(0);
   r.pattern_defined.fill(0);
   r.driver_error_reported = 0;
@@ -183,7 +184,7 @@ void CLRWRK(std::int32_t colour) {
   const std::int32_t kind = g.dev.slot[slot].storage_kind;
   if (kind == 1 || (kind > 2 && g.seg.chain_head != 0)) {
     std::int32_t arg = slot;
-    kernel_hooks().BUFOPR(4, arg);
+    BUFOPR(4, arg);
   }
 }
 

@@ -181,17 +181,25 @@ TEST_F(DeviceTest, DeviceDataComesFromTheInquiry) {
 }
 
 TEST_F(DeviceTest, StoreRequestsReachTheSegmentStoreBeforeTheDriver) {
-  static std::vector<std::int32_t> stored;
-  stored.clear();
-  KernelHooks h;
-  h.PICSTO = [](std::int32_t op) { stored.push_back(op * 1000 + grax_state().ir.code()); };
-  install_kernel_hooks(h);
   NITDEV(90);
+  GraxState& g = grax_state();
   recording(1).log.clear();
-  stored.clear();
-  for (std::int32_t code : {64, 66, 67, 68, 69, 70, 71}) SNDCTL(0, code);
-  EXPECT_THAT(stored, ElementsAre(4066, 4067, 4068, 4069));
-  EXPECT_EQ(recording(1).log.size(), 7u);
+  // The store answers 69 (no record: 0 words) before the driver sees it.
+  g.ir.p[1] = 77;
+  SNDCTL(1, 69);
+  EXPECT_EQ(recording(1).log.back().words[1], 0);
+  g.ir.p[3] = 123;
+  g.ir.p[4] = 9;
+  SNDCTL(4, 68);
+  EXPECT_EQ(g.store.ann_area, 123);
+  EXPECT_EQ(g.store.ann_record, 9);
+  // The other codes reach the driver untouched.
+  for (std::int32_t code : {65, 67, 70, 71}) {
+    g.ir.p[1] = 77;
+    SNDCTL(1, code);
+    EXPECT_EQ(recording(1).log.back().words[1], 77) << code;
+  }
+  EXPECT_EQ(recording(1).log.size(), 6u);
 }
 
 TEST_F(DeviceTest, SendingWithoutADeviceIsFatal) {
@@ -235,14 +243,33 @@ TEST_F(DeviceTest, OutputFilesAreCreatedByTheirWholeName) {
   ASSERT_GE(fd, 0);
   CloseFileDesc(fd);
   EXPECT_TRUE(fs::exists(base));
-  // A name of 110 characters is not cut.
-  const std::string longer = (dir_ / std::string(110 - dir_.string().size() - 1, 'n')).string();
-  ASSERT_EQ(longer.size(), 110u);
+  // A name of 200 characters is not cut.
+  const std::string longer = (dir_ / std::string(200 - dir_.string().size() - 1, 'n')).string();
+  ASSERT_EQ(longer.size(), 200u);
   const std::int32_t fd2 = DEVFIL(90, longer);
   ASSERT_GE(fd2, 0);
   CloseFileDesc(fd2);
   EXPECT_TRUE(fs::exists(longer));
   EXPECT_LT(DEVFIL(90, (dir_ / "missing" / "plot.eps").string()), 0);
+}
+
+TEST_F(DeviceTest, AJournalNameIsKeptWhole) {
+  bool too_long = true;
+  const std::string name = std::string(70, 'a') + ".jnl   ";
+  EXPECT_EQ(DEVFIL(8, name), 99);
+  EXPECT_EQ(grax_state().opt.lengths[1], 40);
+  EXPECT_EQ(device_file_name(too_long), std::string(70, 'a') + ".jnl");
+  EXPECT_FALSE(too_long);
+  // A text option given later names the file instead, and one longer than
+  // its field is refused.
+  const std::array<std::string_view, 1> text{"short.jnl"};
+  DEVOPT({}, 0, {}, 0, text, 1);
+  EXPECT_EQ(device_file_name(too_long), "short.jnl");
+  const std::string long_text(41, 'b');
+  const std::array<std::string_view, 1> longer{long_text};
+  DEVOPT({}, 0, {}, 0, longer, 1);
+  EXPECT_EQ(device_file_name(too_long), "");
+  EXPECT_TRUE(too_long);
 }
 
 // --- system services -------------------------------------------------------

@@ -15,8 +15,9 @@
 
 #include "graphics/kernel/devices.h"
 #include "graphics/kernel/errtext.h"
-#include "graphics/kernel/hooks.h"
 #include "graphics/kernel/instr.h"
+#include "graphics/kernel/segments/buffers.h"
+#include "graphics/kernel/segments/library.h"
 #include "platform/fio/fio.h"
 #include "runtime/util/seam.h"
 #include "runtime/util/util.h"
@@ -63,10 +64,11 @@ void GERREP(std::int32_t code, std::int32_t& value) {
   b.severity = code % 10;
   std::int32_t s = b.severity;
   if (g.open_segment > 0 && g.dev.current_slot > 0) SNDCTL(0, 71);
+  const bool recovered = g.err.recoverable;
   GERDSP(b);
   g.err.recoverable = false;
   if (b.severity > s) s = b.severity;
-  if (s == 4 || (s == 3 && b.severity >= 3)) {
+  if (!recovered && (s == 4 || (s == 3 && b.severity >= 3))) {
     GSHUTD();
     ENDRUN(1);
   }
@@ -94,8 +96,11 @@ void GERDSP(ErrorBlock& block) {
     if (block.severity <= 3) block.severity = 1;
     if (block.number == 23) {
       // A failing device is shown once, whatever the other devices did.
+      // (A device refused at its initialisation has no slot any more.)
       const std::int32_t slot = g.dev.current_slot;
-      if (slot > 0 && g.dev.slot[slot].driver_error_reported == 0) {
+      if (slot <= 0 || g.err.recoverable) {
+        GERBLK(block);
+      } else if (g.dev.slot[slot].driver_error_reported == 0) {
         g.dev.slot[slot].driver_error_reported = 1;
         GERBLK(block);
       }
@@ -110,7 +115,7 @@ void GERDSP(ErrorBlock& block) {
   } else {
     GERBLK(block);
   }
-  if (g.err.recoverable && block.severity == 3) block.severity = 2;
+  if (g.err.recoverable && block.severity >= 3) block.severity = 2;
   if (block.severity >= 3) end_run();
 }
 
@@ -199,6 +204,9 @@ void GSHUTD() {
   GraxState& g = grax_state();
   if (g.started == 0) return;
   if (g.open_segment != 0) {
+    // The store is dropped with the buffers: the end of the segment goes
+    // to the driver alone.
+    g.seg.record = g.seg.record_and_send = 0;
     SNDSHT(10, 0);
     g.open_segment = 0;
   }
@@ -214,7 +222,8 @@ void GSHUTD() {
   g.dev.current_code = -1;
   g.dev.current_slot = 0;
   g.dev.current_driver = 0;
-  if (g.seg.buffer_system == 2) kernel_hooks().release_buffers();
+  if (g.seg.buffer_system == 2) release_buffers();
+  G1LIB(5, 0);
   g.started = 0;
   g.seg.chain_head = 0;
 }

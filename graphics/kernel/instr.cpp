@@ -5,7 +5,9 @@
 
 #include "graphics/kernel/devices.h"
 #include "graphics/kernel/errors.h"
-#include "graphics/kernel/hooks.h"
+#include "graphics/kernel/segments/buffers.h"
+#include "graphics/kernel/segments/library.h"
+#include "graphics/kernel/segments/store.h"
 #include "graphics/kernel/state.h"
 
 namespace blm {
@@ -21,6 +23,20 @@ bool have_device(GraxState& g) {
   return false;
 }
 
+// No room for the open record: reported once per segment; storing stops and
+// the record will be ended with its length and tag only.
+void buffer_full() {
+  GraxState& g = grax_state();
+  if (g.segment_flag != 1) {
+    g.segment_flag = 1;
+    gerrep(error_code(1, 3), g.open_segment);
+  }
+  InstructionRegister& ir = g.ir;
+  ir.p[1] = ir.p[2] = ir.p[4] = 0;
+  ir.p[3] = 2;
+  SNDCTL(6, 66);
+}
+
 }  // namespace
 
 void SNDINS() {
@@ -31,7 +47,7 @@ void SNDINS() {
     if (g.seg.record == 0 && g.seg.record_and_send == 0) {
       CALDRV(2);
     } else {
-      kernel_hooks().PICSTO(2);
+      PICSTO(2);
       if (g.op.status == 0 && (g.seg.draw_while_recording == 1 || g.seg.record_and_send == 1)) CALDRV(2);
     }
     const std::int32_t status = g.op.status;
@@ -40,12 +56,13 @@ void SNDINS() {
       gerrep(error_code(23, 3), status);
       return;
     }
-    std::int32_t result = -1;
-    if (g.seg.buffer_system == 2) kernel_hooks().BUFOPR(6, result);
-    if (result != 0) {
-      gerrep(error_code(1, 3), g.open_segment);
-      return;
+    if (g.seg.storage_mode == 2) {  // the staging array of a library file is full
+      G1LIB(4, 0);
+      continue;
     }
+    std::int32_t result = -1;
+    if (g.seg.buffer_system == 2) BUFOPR(6, result);
+    if (result != 0) return buffer_full();
   }
 }
 
@@ -77,7 +94,7 @@ void SNDCTL(std::int32_t count, std::int32_t code) {
   GraxState& g = grax_state();
   g.ir.control = count * 256 + code;
   if (g.dev.current_slot > 0) {
-    if (g.seg.background == 0 && code >= 66 && code <= 69) kernel_hooks().PICSTO(4);
+    if (g.seg.background == 0 && code >= 66 && code <= 69) PICSTO(4);
     CALDRV(4);
     return;
   }

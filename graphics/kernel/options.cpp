@@ -2,6 +2,7 @@
 #include "graphics/kernel/options.h"
 
 #include <algorithm>
+#include <string>
 
 #include "graphics/kernel/entry.h"
 #include "graphics/kernel/errors.h"
@@ -14,10 +15,12 @@ namespace {
 
 void set_text(std::int32_t k, std::string_view field) {
   DeviceOptions& o = grax_state().opt;
-  const std::int32_t length = std::min<std::int32_t>(GLTRIM(field), 40);
+  const std::int32_t whole = GLTRIM(field);
   o.texts[k].fill(' ');
   std::copy_n(field.begin(), std::min<std::size_t>(field.size(), 40), o.texts[k].begin());
-  o.lengths[k] = length;
+  o.lengths[k] = std::min<std::int32_t>(whole, 40);
+  o.cut[k] = whole > 40;
+  if (k == 1) o.file.clear();  // the later naming wins
 }
 
 template <class T, class A>
@@ -68,11 +71,21 @@ std::int32_t DEVFIL(std::int32_t kind, std::string_view name) {
   if (ENTCHK(0, -1) == 0) return -1;
   if (kind == 3 || kind == 8) {
     set_text(1, name);
+    grax_state().opt.file = std::string(name.substr(0, static_cast<std::size_t>(GLTRIM(name))));
     return 99;
   }
-  std::string_view file = name.substr(0, name.find(' '));
-  file = file.substr(0, 120);
-  return OpenOutputFile(file);
+  return OpenOutputFile(name.substr(0, name.find(' ')));
+}
+
+std::string device_file_name(bool& too_long) {
+  const DeviceOptions& o = grax_state().opt;
+  too_long = false;
+  if (!o.file.empty()) return o.file;
+  if (o.cut[1]) {
+    too_long = true;
+    return {};
+  }
+  return std::string(o.texts[1].data(), static_cast<std::size_t>(o.lengths[1]));
 }
 
 void GETDVO(std::span<std::int32_t> iopt, std::int32_t ni, std::span<float> ropt, std::int32_t nr,

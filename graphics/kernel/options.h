@@ -19,15 +19,22 @@ void NITOPT(std::span<const std::int32_t> iopt, std::int32_t n);
 void DEVOPT(std::span<const std::int32_t> iopt, std::int32_t ni, std::span<const float> ropt,
             std::int32_t nr, std::span<const std::string_view> text, std::int32_t nt);
 // Names the output of the device of code KIND about to be initialised.
-// Kinds 3 and 8 open their file themselves: the name becomes text option 1
-// and the result is 99. Otherwise the file NAME (up to its first blank, at
-// most 120 characters) is created and its descriptor returned, negative
-// when it cannot be created.
+// Kinds 3 and 8 open their file themselves: the name becomes text option 1,
+// kept whole for device_file_name(), and the result is 99. Otherwise the
+// file NAME (up to its first blank, however long) is created and its
+// descriptor returned, negative when it cannot be created.
 std::int32_t DEVFIL(std::int32_t kind, std::string_view name);
 // Driver side: copies the store into the driver's arrays (counts of 0 or
 // less copy nothing; no more than the arrays hold).
 void GETDVO(std::span<std::int32_t> iopt, std::int32_t ni, std::span<float> ropt, std::int32_t nr,
             std::span<std::int32_t> lengths, std::span<std::string> texts, std::int32_t nt);
+
+// Driver side: the output file named for a driver that opens its file
+// itself, whole, without trailing blanks: DEVFIL's name, or else text
+// option 1. Empty when neither was given. A text option longer than its 40
+// characters is refused (empty name and TOO_LONG set) rather than cut, so
+// that no other file is opened than the one named.
+std::string device_file_name(bool& too_long);
 
 // Empties the store.
 void clear_device_options();

@@ -16,7 +16,11 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <vector>
+
+#include "graphics/kernel/segments/hittest.h"
+#include "graphics/kernel/segments/segstate.h"
 
 namespace blm {
 
@@ -106,6 +110,10 @@ struct DeviceOptions {
   std::array<float, 21> reals{};        // 1..20
   std::array<std::array<char, 40>, 11> texts{};  // 1..10, blank-filled
   std::array<std::int32_t, 11> lengths{};        // 0 = not set
+  std::array<bool, 11> cut{};                    // longer than its 40 characters
+  // The whole name DEVFIL gave a driver that opens its file itself: text
+  // option 1 keeps only 40 characters of it.
+  std::string file;
 };
 
 // --- coordinate state (geometry/transform.cpp) -------------------------------
@@ -231,6 +239,25 @@ struct SegmentState {
   std::int32_t background_viewport = 0;
 };
 
+// --- input tools (input/tools.cpp) -----------------------------------------
+
+struct InputToolState {
+  std::int32_t last_window = 0;               // device window of the last tool read
+  std::array<std::int32_t, 2> one_tool{0, -1};  // the list REQLOC waits on
+  std::int32_t last_wait = 0;                 // result of the last wait (as INWAIT's)
+};
+
+// --- memory blocks of the system services (sysmem.cpp) -----------------------
+
+struct MemoryBlock {
+  std::int32_t base = 0;  // handle: address of word 1
+  std::vector<std::int32_t> words;
+};
+
+struct WordSpace {
+  std::vector<MemoryBlock> blocks;  // ascending base
+};
+
 // --- the whole block --------------------------------------------------------
 
 struct GraxState {
@@ -252,6 +279,13 @@ struct GraxState {
   TextState text;
   FillState fill;
   SegmentState seg;
+  InputToolState input;
+  hit::HitTest hit;  // the pick in progress (segments/hittest.cpp)
+  WordSpace mem;
+  BufferWork buf;
+  StoreState store;
+  ReplayState replay;
+  LibraryState lib;
 };
 
 GraxState& grax_state();

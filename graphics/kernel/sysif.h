@@ -31,6 +31,27 @@ std::int32_t CloseFileDesc(std::int32_t fd);
 // Date and time of the moment: kind 3 the date (15 characters, "Mon Dec 14
 // 2026" form), 4 the time (8), 5 both (24); any other kind an empty text.
 void GetDateText(std::int32_t kind, std::string& text);
+// Memory in 32-bit words, named by handles: a handle is the absolute word
+// address of a block's first word, and the words of a block have the
+// addresses handle .. handle + size - 1. Handles are checked on every use,
+// so a stale or foreign address reaches no memory.
+//
+// Allocates a block of N bytes (rounded up to whole words, cleared);
+// ADDRESS 0 when the memory is not available.
+void AllocBytes(std::int64_t n, std::int32_t& address);
+// Frees the block whose handle is ADDRESS; any other value is ignored.
+void FreeBlock(std::int32_t address);
+// Copies N words between ARRAY and the words from address BASE + OFFSET - 1
+// on: DIRECTION not 0 from the array to memory, 0 from memory to the array.
+// Refused (false, nothing copied) unless all N words lie in one live block
+// and in the array.
+bool CopyAbsWords(std::int32_t base, std::int32_t offset, std::span<std::int32_t> array,
+                  std::int32_t n, std::int32_t direction);
+// The N words from ADDRESS on when they lie in one live block, else empty.
+std::span<std::int32_t> abs_words(std::int32_t address, std::int32_t n);
+// Size in words of the block whose handle is ADDRESS, 0 when none.
+std::int32_t block_size(std::int32_t address);
+
 // Header text of kind KIND: the date kinds as above, kind 1 the creator
 // banner "KUVRA(GRAX-F)", anything else "?".
 void HDRTXT(std::int32_t kind, std::string& text, std::int32_t& length);

@@ -84,7 +84,7 @@ void swap_positions(EngineState& s, std::int32_t p, std::int32_t q) {
 std::size_t word_bytes(std::int64_t words) { return static_cast<std::size_t>(words) * sizeof(std::int32_t); }
 
 // Address of word index I.
-std::byte* address_of(const WordSpace& w, std::int64_t i) {
+std::byte* address_of(const PageSpace& w, std::int64_t i) {
   return reinterpret_cast<std::byte*>(w.data) + word_bytes(i);
 }
 
@@ -93,24 +93,24 @@ void reserve_again(std::byte* at, std::size_t bytes) {
   ::mmap(at, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
 }
 
-void release_space(WordSpace& w) {
+void release_space(PageSpace& w) {
   if (w.reservation != nullptr) ::munmap(w.reservation, w.reserved);
-  w = WordSpace{};
+  w = PageSpace{};
 }
 
 // Reserves the word space for NBUF buffers and the windows, and makes the
 // buffers' part memory. The windows take what the 32-bit word indexes leave,
 // up to a limit; without room for them there are none.
-bool reserve_space(WordSpace& w, std::int32_t nbuf) {
+bool reserve_space(PageSpace& w, std::int32_t nbuf) {
   release_space(w);
   const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   const std::int64_t pool_words = static_cast<std::int64_t>(nbuf) * kPageWords;
   constexpr std::int64_t kMaxIndex = 0x7fffffffLL;
   constexpr std::int64_t kMaxWindowRecords = 16384;  // a gigabyte of file each
-  std::int64_t records = (kMaxIndex - pool_words - kPageWords) / WordSpace::kWindows / kPageWords;
+  std::int64_t records = (kMaxIndex - pool_words - kPageWords) / PageSpace::kWindows / kPageWords;
   records = std::clamp<std::int64_t>(records, 0, kMaxWindowRecords);
   for (;; records /= 2) {
-    const std::int64_t words = pool_words + WordSpace::kWindows * records * kPageWords;
+    const std::int64_t words = pool_words + PageSpace::kWindows * records * kPageWords;
     const std::size_t bytes = page + word_bytes(words);
     void* r = ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (r != MAP_FAILED) {
@@ -130,13 +130,13 @@ bool reserve_space(WordSpace& w, std::int32_t nbuf) {
   w.data = reinterpret_cast<std::int32_t*>(w.reservation + page) - 1;
   w.pool_end = static_cast<std::int32_t>(pool_words);
   w.window_records = static_cast<std::int32_t>(records);
-  for (int k = 0; k < WordSpace::kWindows; ++k)
+  for (int k = 0; k < PageSpace::kWindows; ++k)
     w.windows[static_cast<std::size_t>(k)].first =
         static_cast<std::int32_t>(pool_words + static_cast<std::int64_t>(k) * records * kPageWords);
   return true;
 }
 
-void free_window(WordSpace& w, Window& win) {
+void free_window(PageSpace& w, FileWindow& win) {
   if (win.unit == -1) return;
   reserve_again(address_of(w, win.first + 1), word_bytes(static_cast<std::int64_t>(w.window_records) * kPageWords));
   win.unit = -1;
@@ -234,7 +234,7 @@ void check_unwritten_view([[maybe_unused]] std::int32_t b) {
 // again.
 void drop_view(EngineState& s, std::int32_t b) {
   const auto k = static_cast<std::size_t>(s.window[b]);
-  Window& win = s.words.windows[k];
+  FileWindow& win = s.words.windows[k];
   const std::int32_t record = (s.base[b] - win.first) / kPageWords + 1;
   // Dropping costs the next view of the record a fault per page: only pages
   // that may differ from the file's are dropped.
@@ -248,8 +248,8 @@ void drop_view(EngineState& s, std::int32_t b) {
   s.base[b] = (b - 1) * kPageWords;
 }
 
-Window* window_of_unit(EngineState& s, std::int32_t unit) {
-  for (Window& win : s.words.windows)
+FileWindow* window_of_unit(EngineState& s, std::int32_t unit) {
+  for (FileWindow& win : s.words.windows)
     if (win.unit == unit) return &win;
   return nullptr;
 }
@@ -258,11 +258,11 @@ Window* window_of_unit(EngineState& s, std::int32_t unit) {
 // when that cannot be (no window free, beyond what a window holds, the
 // file shorter, or a unit whose records cannot be viewed): read it then.
 bool view_record(EngineState& s, std::int32_t b, std::int32_t unit, std::int32_t record) {
-  WordSpace& w = s.words;
+  PageSpace& w = s.words;
   if (record < 1 || record > w.window_records) return false;
-  Window* win = window_of_unit(s, unit);
+  FileWindow* win = window_of_unit(s, unit);
   if (win == nullptr) {
-    for (Window& free : w.windows) {
+    for (FileWindow& free : w.windows) {
       if (free.unit != -1) continue;
       free.unit = unit;
       win = &free;
@@ -295,18 +295,18 @@ bool view_record(EngineState& s, std::int32_t b, std::int32_t unit, std::int32_t
 
 std::int32_t window_buffer(std::int32_t offset) {
   const EngineState& s = engine();
-  const WordSpace& w = s.words;
+  const PageSpace& w = s.words;
   if (w.window_records == 0 || offset <= w.pool_end) return 0;
   const std::int64_t k = (static_cast<std::int64_t>(offset) - w.pool_end - 1) / (static_cast<std::int64_t>(w.window_records) * kPageWords);
-  if (k >= WordSpace::kWindows) return 0;
-  const Window& win = w.windows[static_cast<std::size_t>(k)];
+  if (k >= PageSpace::kWindows) return 0;
+  const FileWindow& win = w.windows[static_cast<std::size_t>(k)];
   const std::size_t record = static_cast<std::size_t>((offset - win.first - 1) / kPageWords + 1);
   return record < win.slot.size() ? win.slot[record] : 0;
 }
 
 void release_window(std::int32_t unit) {
   EngineState& s = engine();
-  if (Window* win = window_of_unit(s, unit)) free_window(s.words, *win);
+  if (FileWindow* win = window_of_unit(s, unit)) free_window(s.words, *win);
 }
 
 void forget_unit(std::int32_t unit) {
@@ -427,7 +427,7 @@ void ARCHON(std::int32_t int_bytes, std::int32_t int2_bytes, std::int32_t int4_b
   std::int32_t nbuf = 0;
   FSSIZE(2, nbuf);
   if (s.nbuf != nbuf || s.words.empty()) allocate_pool(s, nbuf);
-  for (Window& win : s.words.windows) free_window(s.words, win);
+  for (FileWindow& win : s.words.windows) free_window(s.words, win);
   for (std::int32_t b = 1; b <= s.nbuf; ++b) {
     s.unit[b] = -1;
     s.record[b] = -1;

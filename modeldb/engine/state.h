@@ -71,7 +71,7 @@ struct Rollback {
 
 // A window of the word space onto one model file (pool.cpp): record r's
 // words w at index FIRST + (r - 1) x 16,384 + w, mapped as far as MAPPED.
-struct Window {
+struct FileWindow {
   std::int32_t unit = -1;  // -1: free
   std::int32_t first = 0;
   std::int32_t mapped = 0;
@@ -82,14 +82,14 @@ struct Window {
 // the pool's own buffers (buffer b's word w at (b - 1) x 16,384 + w, the
 // first of them on a page) and, after them, windows onto model files. Index
 // 0 lies in a guard page before the buffers.
-struct WordSpace {
+struct PageSpace {
   static constexpr int kWindows = 4;
   std::byte* reservation = nullptr;
   std::size_t reserved = 0;
   std::int32_t* data = nullptr;
   std::int32_t pool_end = 0;        // last index of the pool's buffers
   std::int32_t window_records = 0;  // records one window holds (0: no windows)
-  std::array<Window, kWindows> windows{};
+  std::array<FileWindow, kWindows> windows{};
   std::int32_t& operator[](std::size_t i) { return data[i]; }
   bool empty() const { return data == nullptr; }
 };
@@ -112,7 +112,7 @@ struct EngineState {
   bool initialised = false;
   std::int32_t nbuf = 0;
   // Word space: index 0 unused; buffer b's word w at base[b] + w.
-  WordSpace words;
+  PageSpace words;
   // Per-buffer tables, index 1..nbuf.
   std::vector<std::int32_t> unit, record, owner, slot, fix;
   std::vector<std::uint8_t> changed;

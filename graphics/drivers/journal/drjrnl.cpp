@@ -91,17 +91,16 @@ void initialise() {
   JournalState& s = g_journal;
   g.ir.p[6] = 9;
   if (g.ir.p[9] == 1) s.compact = false;
-  std::array<std::int32_t, 1> length{};
-  std::array<std::string, 1> text{std::string(50, ' ')};
-  std::array<std::int32_t, 1> no_ints{};
-  std::array<float, 1> no_reals{};
-  GETDVO(no_ints, 0, no_reals, 0, length, text, 1);
-  s.name = text[0].substr(0, static_cast<std::size_t>(std::min(length[0], 50)));
-  if (s.name.empty()) {
+  // The name is taken whole: a name cut to fit a field would open another
+  // file than the one named.
+  bool too_long = false;
+  s.name = device_file_name(too_long);
+  if (too_long) say("File name longer than 40 characters given as a text option");
+  if (s.name.empty() && !too_long) {
     fio::write_prompt(standard_unit(true), "Name of file where GRAX-F commands are to be stored:");
     std::string line;
     fio::read_record(standard_unit(false), line);
-    s.name = line.substr(0, 50);
+    s.name = line;
     while (!s.name.empty() && s.name.back() == ' ') s.name.pop_back();
   }
   s.open = !s.name.empty() &&

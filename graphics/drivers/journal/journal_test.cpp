@@ -93,8 +93,7 @@ class JournalTest : public GraxTest {
     for (const auto& f : short_names_) fs::remove(f);
     GraxTest::TearDown();
   }
-  // Text options hold 40 characters: journal names are kept short, in the
-  // working directory.
+  // Journal names in the working directory.
   fs::path short_name() {
     short_names_.push_back("jnl" + std::to_string(::getpid()) + "_" + std::to_string(short_names_.size()) + ".jnl");
     return short_names_.back();
@@ -171,6 +170,32 @@ TEST_F(JournalTest, AFileThatCannotBeOpenedRefusesTheDevice) {
   EXPECT_EQ(out[0], "Error when opening file");
   EXPECT_EQ(out[1], short_block(13, 0, 0, 0, 0, 0)[0]);
   EXPECT_EQ(out[2], short_block(0, 3, 0, 0, 0, 0)[1]);
+}
+
+// Named by a field of 40 characters the journal would open the name's first
+// 40 characters: another file than the one asked for.
+TEST_F(JournalTest, ALongNameIsTakenWholeOrRefused) {
+  const fs::path whole = dir_ / (std::string(60, 'j') + ".jnl");
+  ASSERT_GT(whole.string().size(), 100u);
+  EXPECT_EQ(DEVFIL(8, whole.string()), 99);
+  NITDEV(8);
+  ASSERT_GT(grax_state().dev.current_slot, 0);
+  RLSDEV(8);
+  EXPECT_EQ(records_of(read_file(whole)).size(), 1u);
+  EXPECT_FALSE(fs::exists(whole.string().substr(0, 40)));
+
+  // A text option holds 40 characters: a longer one is refused, not cut.
+  const std::string named = (dir_ / (std::string(50, 'k') + ".jnl")).string();
+  const std::array<std::string_view, 1> text{named};
+  DEVOPT({}, 0, {}, 0, text, 1);
+  NITDEV(8);
+  EXPECT_EQ(grax_state().dev.current_slot, 0);
+  const auto out = output();
+  ASSERT_GE(out.size(), 2u);
+  EXPECT_EQ(out[0], "File name longer than 40 characters given as a text option");
+  EXPECT_EQ(out[1], "Error when opening file");
+  EXPECT_FALSE(fs::exists(named));
+  EXPECT_FALSE(fs::exists(named.substr(0, 40)));
 }
 
 TEST_F(JournalTest, AFailedWriteIsReported) {

@@ -19,9 +19,7 @@ struct Absent {
   std::string_view code;
 };
 
-// Driver numbers whose drivers this system does not contain. The last rows
-// are drivers of this system still to be built: until their entries are put
-// into the dispatch table they say so the same way.
+// Driver numbers whose drivers this system does not contain.
 constexpr Absent kAbsent[] = {
     {3, "SNAP"},  {4, "META"},  {6, "HP20"},  {8, "NA68"},  {11, "TX63"}, {12, "HP21"},
     {13, "TX62"}, {15, "KING"}, {16, "VERS"}, {17, "PRIN"}, {19, "CC81"}, {50, "CC81"},
@@ -32,8 +30,6 @@ constexpr Absent kAbsent[] = {
     {52, "TPAZ"}, {43, "WWGM"}, {45, "CPCI"}, {46, "CNA2"}, {48, "TA10"}, {49, "VCOL"},
     {51, "LASR"}, {53, "CCOL"}, {54, "RUBY"}, {55, "TX45"}, {60, "GTEC"}, {61, "NDLA"},
     {62, "UISD"}, {64, "IBGD"},
-    // Still to be built.
-    {1, "UMEM"},  {7, "WPRT"},  {57, "WSCR"},
 };
 
 }  // namespace

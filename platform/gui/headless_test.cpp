@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "platform/gui/gui.h"
+
+namespace blm::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Headless : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("headless_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::unique_ptr<WindowSystem> start(const std::string& script) {
+    HeadlessSetup s;
+    s.png_folder = dir_.string();
+    s.script = script;
+    return make_headless(s);
+  }
+
+  WindowId window(WindowSystem& ws, std::int32_t tag, WindowId parent = 0) {
+    WindowSpec spec;
+    spec.kind = parent == 0 ? WindowKind::top_level : WindowKind::child;
+    spec.parent = parent;
+    spec.width = 40;
+    spec.height = 30;
+    spec.tag = tag;
+    return ws.create(spec);
+  }
+
+  fs::path dir_;
+};
+
+std::vector<EventType> drain(WindowSystem& ws) {
+  std::vector<EventType> out;
+  Event e;
+  while (ws.poll(e)) out.push_back(e.type);
+  return out;
+}
+
+TEST_F(Headless, PausesHoldPollsButNotWaits) {
+  auto ws = start("click 1 5 6 right\npause\nmove 1 7 8\n");
+  const WindowId w = window(*ws, 1);
+  Event e;
+  ASSERT_TRUE(ws->poll(e));
+  EXPECT_EQ(e.type, EventType::button_press);
+  EXPECT_EQ(e.window, w);
+  EXPECT_EQ(e.button, 2);
+  EXPECT_EQ(e.buttons, 2);
+  ASSERT_TRUE(ws->poll(e));
+  EXPECT_EQ(e.type, EventType::button_release);
+  EXPECT_EQ(e.buttons, 0);
+  EXPECT_EQ(e.x, 5);
+  EXPECT_EQ(e.y, 6);
+  EXPECT_FALSE(ws->poll(e));  // the user pauses
+  EXPECT_TRUE(ws->wait());    // the program waits: the user goes on
+  ASSERT_TRUE(ws->peek(e));
+  EXPECT_EQ(e.type, EventType::motion);
+  ASSERT_TRUE(ws->poll(e));
+  EXPECT_EQ(e.type, EventType::motion);
+  EXPECT_FALSE(ws->wait());  // the script is used up: no input any more
+  EXPECT_FALSE(ws->wait());
+}
+
+TEST_F(Headless, PostedEventsComeFirst) {
+  auto ws = start("char 1 x\n");
+  window(*ws, 1);
+  Event mine;
+  mine.type = EventType::user;
+  mine.code = 98;
+  ws->post(mine);
+  Event e;
+  ASSERT_TRUE(ws->poll(e));
+  EXPECT_EQ(e.type, EventType::user);
+  ASSERT_TRUE(ws->poll(e));
+  EXPECT_EQ(e.type, EventType::character);
+  EXPECT_EQ(e.code, 'x');
+}
+
+TEST_F(Headless, KeysTextPasteAndModifiers) {
+  auto ws = start(
+      "key 1 F3\nkey 1 Enter\ntext 1 \"ab\"\npaste 1\nclipboard \"P\"\nmodifiers ctrl alt\n");
+  window(*ws, 1);
+  Event e;
+  ASSERT_TRUE(ws->poll(e));
+  EXPECT_EQ(e.type, EventType::key);
+  EXPECT_EQ(e.key, key::f1 + 2);
+  ASSERT_TRUE(ws->poll(e));
+  EXPECT_EQ(e.key, key::enter);
+  ASSERT_TRUE(ws->poll(e));  // Enter types its character too
+  EXPECT_EQ(e.type, EventType::character);
+  EXPECT_EQ(e.code, 13);
+  std::string typed;
+  while (ws->poll(e)) typed += static_cast<char>(e.code);
+  EXPECT_EQ(typed, "ab\x16");
+  EXPECT_EQ(ws->clipboard_text(), "P");
+  const Modifiers m = ws->modifiers();
+  EXPECT_FALSE(m.shift);
+  EXPECT_TRUE(m.ctrl);
+  EXPECT_TRUE(m.alt);
+}
+
+TEST_F(Headless, HotKeyOnlyOnceRegistered) {
+  auto ws = start("hotkey\nmodifiers shift\nkey 1 Escape\nhotkey\n");
+  const WindowId w = window(*ws, 1);
+  Event e;
+  // Not registered yet: the first hot key is lost, Shift+Esc is a key.
+  ASSERT_TRUE(ws->poll(e));
+  EXPECT_EQ(e.type, EventType::key);
+  EXPECT_EQ(e.key, 27);
+  drain(*ws);
+  auto again = start("modifiers shift\nkey 1 Escape\nhotkey\n");
+  const WindowId v = window(*again, 1);
+  again->register_hot_key(v, 27);
+  ASSERT_TRUE(again->poll(e));
+  EXPECT_EQ(e.type, EventType::hot_key);
+  EXPECT_EQ(e.code, 27);
+  EXPECT_EQ(e.window, v);
+  ASSERT_TRUE(again->poll(e));
+  EXPECT_EQ(e.type, EventType::hot_key);
+  (void)w;
+}
+
+TEST_F(Headless, AnswersWaitForTheirBox) {
+  auto ws = start("answer NO\nchar 1 a\nanswer YES\n");
+  window(*ws, 1);
+  Event e;
+  ASSERT_TRUE(ws->poll(e));  // the first answer is kept aside on the way
+  EXPECT_EQ(e.type, EventType::character);
+  EXPECT_EQ(ws->message_box("Abort command", "Enter YES to abort command, NO to continue", Buttons::yes_no),
+            Answer::no);
+  // The next answer is taken from the script directly.
+  EXPECT_EQ(ws->message_box("Abort command", "again", Buttons::yes_no), Answer::yes);
+  // None left and no terminal: the first button.
+  if (::isatty(STDIN_FILENO) == 0) {
+    EXPECT_EQ(ws->message_box("Abort command", "third", Buttons::yes_no), Answer::yes);
+  }
+}
+
+TEST_F(Headless, ResizeKeepsThePictureAndExposes) {
+  auto ws = start("resize 1 60 20\nclose 1\nresize 9 10 10\nexpose 1\n");
+  const WindowId w = window(*ws, 1);
+  ws->surface(w)->set(3, 4, rgb(1, 2, 3));
+  Event e;
+  ASSERT_TRUE(ws->poll(e));
+  EXPECT_EQ(e.type, EventType::resized);
+  EXPECT_EQ(e.width, 60);
+  EXPECT_EQ(e.height, 20);
+  EXPECT_EQ(ws->client(w), (Rect{0, 0, 60, 20}));
+  EXPECT_EQ(ws->surface(w)->at(3, 4), rgb(1, 2, 3));
+  ASSERT_TRUE(ws->poll(e));
+  EXPECT_EQ(e.type, EventType::exposed);
+  EXPECT_EQ(e.area, (Rect{0, 0, 60, 20}));
+  ASSERT_TRUE(ws->poll(e));
+  EXPECT_EQ(e.type, EventType::close);
+  // Window 9 does not exist: that entry is skipped.
+  ASSERT_TRUE(ws->poll(e));
+  EXPECT_EQ(e.type, EventType::exposed);
+  EXPECT_FALSE(ws->poll(e));
+}
+
+TEST_F(Headless, DestroyTakesTheChildrenAlong) {
+  auto ws = start("");
+  const WindowId top = window(*ws, 1);
+  const WindowId child = window(*ws, 2, top);
+  const WindowId grandchild = window(*ws, 3, child);
+  const WindowId other = window(*ws, 4);
+  WindowSpec orphan;
+  orphan.kind = WindowKind::child;
+  orphan.parent = 999;
+  EXPECT_EQ(ws->create(orphan), 0);
+  EXPECT_FALSE(ws->last_error().empty());
+  ws->destroy(child);
+  EXPECT_TRUE(ws->exists(top));
+  EXPECT_FALSE(ws->exists(child));
+  EXPECT_FALSE(ws->exists(grandchild));
+  EXPECT_TRUE(ws->exists(other));
+  std::vector<WindowId> gone;
+  Event e;
+  while (ws->poll(e)) {
+    EXPECT_EQ(e.type, EventType::destroyed);
+    gone.push_back(e.window);
+  }
+  EXPECT_EQ(gone, (std::vector<WindowId>{child, grandchild}));
+}
+
+TEST_F(Headless, FlushSavesChangedWindowsUnderTheirTags) {
+  auto ws = start("");
+  const WindowId one = window(*ws, 1);
+  const WindowId two = window(*ws, 12);
+  window(*ws, 0);  // no tag: never saved
+  ws->flush();
+  const fs::path p1 = dir_ / "window-01.png", p12 = dir_ / "window-12.png";
+  ASSERT_TRUE(fs::exists(p1));
+  ASSERT_TRUE(fs::exists(p12));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+  auto picture = load_png(p1);
+  ASSERT_TRUE(picture);
+  EXPECT_EQ(*picture, *ws->surface(one));
+  // Only what changed is written again.
+  fs::remove(p1);
+  fs::remove(p12);
+  ws->surface(two)->set(0, 0, rgb(0, 0, 0));
+  ws->changed(two, {0, 0, 1, 1});
+  ws->flush();
+  EXPECT_FALSE(fs::exists(p1));
+  EXPECT_TRUE(fs::exists(p12));
+}
+
+TEST_F(Headless, ShowingAHiddenWindowExposesIt) {
+  auto ws = start("");
+  WindowSpec spec;
+  spec.width = spec.height = 10;
+  spec.hidden = true;
+  spec.tag = 1;
+  const WindowId w = ws->create(spec);
+  Event e;
+  EXPECT_FALSE(ws->poll(e));
+  ws->show(w, ShowMode::normal);
+  ASSERT_TRUE(ws->poll(e));
+  EXPECT_EQ(e.type, EventType::exposed);
+  ws->show(w, ShowMode::normal);
+  EXPECT_FALSE(ws->poll(e));
+}
+
+}  // namespace
+}  // namespace blm::gui

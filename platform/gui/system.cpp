@@ -1,0 +1,94 @@
+// Choosing the window layer, and the message box every implementation uses.
+#include <unistd.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/fio/fio.h"
+#include "platform/gui/gui.h"
+
+namespace blm::gui {
+
+namespace {
+
+std::unique_ptr<WindowSystem>& in_force() {
+  static std::unique_ptr<WindowSystem> system;
+  return system;
+}
+
+std::unique_ptr<WindowSystem> chosen() {
+  const char* display = std::getenv("DISPLAY");
+  if (display != nullptr && *display != '\0') {
+    if (auto x = open_x11(display)) return x;
+  }
+  HeadlessSetup setup;
+  const char* folder = std::getenv("KUVRA_SCREEN_DIR");
+  setup.png_folder = (folder != nullptr && *folder != '\0') ? std::string(folder) : std::string(".");
+  if (const char* script = std::getenv("KUVRA_EVENTS"); script != nullptr && *script != '\0')
+    setup.script_file = script;
+  return make_headless(setup);
+}
+
+// One answer line from the terminal: through the run time's standard input
+// unit while it is its own connection (nothing it buffered is skipped),
+// else straight from the terminal.
+std::string terminal_answer() {
+  bool opened = false;
+  std::string name;
+  std::string answer;
+  if (fio::inquire_unit(fio::kStdIn, opened, name) == fio::kOk && name.empty()) {
+    if (fio::read_record(fio::kStdIn, answer) != fio::kOk) answer.clear();
+    return answer;
+  }
+  char c = 0;
+  while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n') answer += c;
+  return answer;
+}
+
+bool is_yes(const std::string& answer) {
+  const std::size_t first = answer.find_first_not_of(" \t");
+  if (first == std::string::npos) return false;
+  const std::string_view word = std::string_view(answer).substr(first);
+  const std::string_view yes = "YES";
+  std::size_t n = 0;
+  while (n < word.size() && n < yes.size() &&
+         std::toupper(static_cast<unsigned char>(word[n])) == yes[n])
+    ++n;
+  return n > 0 && word.substr(n).find_first_not_of(" \t\r") == std::string_view::npos;
+}
+
+}  // namespace
+
+WindowSystem& window_system() {
+  auto& s = in_force();
+  if (!s) s = chosen();
+  return *s;
+}
+
+void install_window_system(std::unique_ptr<WindowSystem> system) { in_force() = std::move(system); }
+
+Answer terminal_message_box(std::string_view caption, std::string_view text, Buttons b) {
+  fio::flush_all();
+  std::fflush(stdout);
+  std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
+               static_cast<int>(text.size()), text.data());
+  const Answer first = b == Buttons::ok ? Answer::ok : Answer::yes;
+  if (::isatty(STDIN_FILENO) == 0) {
+    std::fflush(stderr);
+    return first;
+  }
+  std::fputs(b == Buttons::ok ? "Press Enter to continue.\n" : "Answer YES or NO: ", stderr);
+  std::fflush(stderr);
+  const std::string answer = terminal_answer();
+  if (b == Buttons::ok) return Answer::ok;
+  return is_yes(answer) ? Answer::yes : Answer::no;
+}
+
+std::string window_file_name(std::int32_t tag) {
+  char name[32];
+  std::snprintf(name, sizeof name, "window-%02d.png", tag);
+  return name;
+}
+
+}  // namespace blm::gui

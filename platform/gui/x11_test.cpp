@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/gui/gui.h"
+#include "platform/gui/x11_test_support.h"
+
+namespace blm::gui {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RealWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!server_.running()) GTEST_SKIP() << "Xvfb cannot be started";
+    ws_ = open_x11(server_.display());
+    ASSERT_TRUE(ws_) << "no connection to " << server_.display();
+    dir_ = fs::temp_directory_path() /
+           ("x11_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    ws_.reset();
+    fs::remove_all(dir_);
+  }
+
+  // The next event within a few seconds.
+  bool next(Event& e, EventType wanted) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < until) {
+      if (ws_->poll(e)) {
+        if (e.type == wanted) return true;
+        continue;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
+
+  std::optional<Bitmap> dump(const std::string& title) {
+    const fs::path file = dir_ / (title + ".xwd");
+    if (xtest::run(xtest::find_program("xwd"), {"-silent", "-name", title, "-out", file.string()},
+                   server_.display()) != 0)
+      return std::nullopt;
+    return xtest::read_xwd(file);
+  }
+
+  xtest::Xvfb server_;
+  std::unique_ptr<WindowSystem> ws_;
+  fs::path dir_;
+};
+
+TEST_F(RealWindows, TheWindowShowsItsSurface) {
+  WindowSpec spec;
+  spec.x = 10;
+  spec.y = 20;
+  spec.width = 120;
+  spec.height = 80;
+  spec.title = "surface-check";
+  spec.background = rgb(255, 255, 255);
+  const WindowId w = ws_->create(spec);
+  ASSERT_NE(w, 0) << ws_->last_error();
+  EXPECT_FALSE(ws_->headless());
+  Bitmap& s = *ws_->surface(w);
+  ws_->changed(w, fill_polygon(s, std::vector<Point>{{10, 10}, {100, 15}, {50, 70}}, rgb(200, 30, 40)));
+  ws_->changed(w, draw_polyline(s, std::vector<Point>{{0, 79}, {119, 0}}, {rgb(0, 0, 255), 2, LineStyle::solid}));
+  ws_->flush();
+  const auto shown = dump("surface-check");
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(*shown, s);
+}
+
+TEST_F(RealWindows, ClicksAndKeysBecomeEvents) {
+  WindowSpec spec;
+  spec.x = 0;
+  spec.y = 0;
+  spec.width = 200;
+  spec.height = 150;
+  spec.title = "click-check";
+  const WindowId w = ws_->create(spec);
+  ASSERT_NE(w, 0);
+  ws_->flush();
+  const std::string xdotool = xtest::find_program("xdotool");
+  ASSERT_FALSE(xdotool.empty());
+  std::string id;
+  ASSERT_EQ(xtest::run(xdotool, {"search", "--name", "click-check"}, server_.display(), &id), 0);
+  id = id.substr(0, id.find('\n'));
+  ASSERT_EQ(xtest::run(xdotool, {"mousemove", "--window", id, "--sync", "30", "40", "click", "3"},
+                       server_.display()),
+            0);
+  Event e;
+  ASSERT_TRUE(next(e, EventType::button_press));
+  EXPECT_EQ(e.window, w);
+  EXPECT_EQ(e.button, 2);
+  EXPECT_EQ(e.x, 30);
+  EXPECT_EQ(e.y, 40);
+  ASSERT_TRUE(next(e, EventType::button_release));
+  EXPECT_EQ(e.button, 2);
+  EXPECT_EQ(e.buttons, 0);
+
+  ASSERT_EQ(xtest::run(xdotool, {"key", "--window", id, "F2", "a"}, server_.display()), 0);
+  ASSERT_TRUE(next(e, EventType::key));
+  EXPECT_EQ(e.key, key::f1 + 1);
+  ASSERT_TRUE(next(e, EventType::character));
+  EXPECT_EQ(e.code, 'a');
+}
+
+TEST_F(RealWindows, ALostServerEndsTheWaitWithNoInput) {
+  WindowSpec spec;
+  spec.width = 50;
+  spec.height = 50;
+  spec.title = "lost";
+  const WindowId w = ws_->create(spec);
+  ASSERT_NE(w, 0);
+  ws_->flush();
+  Event e;
+  while (ws_->poll(e)) {
+  }
+  server_.stop();
+  EXPECT_FALSE(ws_->wait());
+  EXPECT_FALSE(ws_->wait());
+  // The window lives on as its surface.
+  EXPECT_NE(ws_->surface(w), nullptr);
+  ws_->flush();
+}
+
+}  // namespace
+}  // namespace blm::gui

@@ -100,10 +100,13 @@ void release_space(PageSpace& w) {
 
 // Reserves the word space for NBUF buffers and the windows, and makes the
 // buffers' part memory. The windows take what the 32-bit word indexes leave,
-// up to a limit; without room for them there are none.
+// up to a limit; without room for them there are none. The buffers start on
+// a 2 MB boundary and may be backed by huge pages: a large pool is then
+// reached with a few TLB entries instead of one per 4 KB.
 bool reserve_space(PageSpace& w, std::int32_t nbuf) {
   release_space(w);
   const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  constexpr std::size_t kHuge = std::size_t{2} << 20;
   const std::int64_t pool_words = static_cast<std::int64_t>(nbuf) * kPageWords;
   constexpr std::int64_t kMaxIndex = 0x7fffffffLL;
   constexpr std::int64_t kMaxWindowRecords = 16384;  // a gigabyte of file each
@@ -111,7 +114,7 @@ bool reserve_space(PageSpace& w, std::int32_t nbuf) {
   records = std::clamp<std::int64_t>(records, 0, kMaxWindowRecords);
   for (;; records /= 2) {
     const std::int64_t words = pool_words + PageSpace::kWindows * records * kPageWords;
-    const std::size_t bytes = page + word_bytes(words);
+    const std::size_t bytes = kHuge + page + word_bytes(words);
     void* r = ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (r != MAP_FAILED) {
       w.reservation = static_cast<std::byte*>(r);
@@ -120,14 +123,18 @@ bool reserve_space(PageSpace& w, std::int32_t nbuf) {
     }
     if (records == 0) return false;
   }
-  if (::mmap(w.reservation, page + word_bytes(pool_words), PROT_READ | PROT_WRITE,
+  const auto at = reinterpret_cast<std::uintptr_t>(w.reservation) + page;
+  std::byte* const buffers = w.reservation + ((at + kHuge - 1) / kHuge * kHuge - at) + page;
+  if (::mmap(buffers - page, page + word_bytes(pool_words), PROT_READ | PROT_WRITE,
              MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) == MAP_FAILED) {
     release_space(w);
     return false;
   }
-  // Index 0 is the last word of the guard page: word 1 of buffer 1 starts
-  // the first page after it.
-  w.data = reinterpret_cast<std::int32_t*>(w.reservation + page) - 1;
+  // Only a hint: without huge pages the pool works the same.
+  ::madvise(buffers, word_bytes(pool_words), MADV_HUGEPAGE);
+  // Index 0 is the last word of the page before the buffers: word 1 of
+  // buffer 1 starts the first page after it.
+  w.data = reinterpret_cast<std::int32_t*>(buffers) - 1;
   w.pool_end = static_cast<std::int32_t>(pool_words);
   w.window_records = static_cast<std::int32_t>(records);
   for (int k = 0; k < PageSpace::kWindows; ++k)

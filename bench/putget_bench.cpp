@@ -29,9 +29,9 @@ using namespace blm;
 
 constexpr std::int32_t kUnit = 10;
 constexpr std::int32_t kNone = -1;
-// Enough page buffers for the largest model, so that the figures show the
-// algorithms rather than the disk.
-constexpr std::int32_t kBuffers = 2000;
+// Enough page buffers for the model, so that the figures show the
+// algorithms rather than the disk: 2,000 up to 100,000 items, 8,000 beyond.
+std::int32_t buffers_for(std::int32_t items) { return items > 100000 ? 8000 : 2000; }
 
 std::string model_path() {
   return (std::filesystem::temp_directory_path() /
@@ -39,12 +39,12 @@ std::string model_path() {
       .string();
 }
 
-// A fresh run: libraries, engine, layout of PROGRAM, a new model file with
-// super element (1, 1) current.
-void fresh_model(std::string_view program = "QY5048") {
+// A fresh run for a model of ITEMS items: libraries, engine, layout of
+// PROGRAM, a new model file with super element (1, 1) current.
+void fresh_model(std::int32_t items, std::string_view program = "QY5048") {
   fio::reset();
   message_state() = MessageState{};
-  std::int32_t nstars = 5, mstaru = 5, n = kBuffers, status = 0, isuin = 0;
+  std::int32_t nstars = 5, mstaru = 5, n = buffers_for(items), status = 0, isuin = 0;
   NOTIKA(0, nstars, mstaru);
   MSGDSU(2);
   ControlSeam seam;
@@ -107,7 +107,7 @@ void BM_CreateNodesAndBeams(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    fresh_model();
+    fresh_model(n);
     state.ResumeTiming();
     make_nodes(n);
     make_beams(n);
@@ -120,7 +120,7 @@ void BM_CreateNodesAndBeams(benchmark::State& state) {
 
 void BM_FindNodesByNumber(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  fresh_model();
+  fresh_model(n);
   make_nodes(n);
   for (auto _ : state)
     for (std::int32_t k = 1; k <= n; ++k) benchmark::DoNotOptimize(node_of(k));
@@ -132,7 +132,7 @@ void BM_FindNodesByNumber(benchmark::State& state) {
 // not keep it, so the layout of such a program is used with the upkeep on.
 void BM_FindNodesByCoordinates(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  fresh_model("TIRVAL");
+  fresh_model(n, "TIRVAL");
   putget_state().node.coord_tree = true;
   make_nodes(n);
   for (auto _ : state) {
@@ -150,7 +150,7 @@ void BM_FindNodesByCoordinates(benchmark::State& state) {
 
 void BM_WalkElementsOfEveryNode(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  fresh_model();
+  fresh_model(n);
   make_nodes(n);
   make_beams(n);
   for (auto _ : state) {
@@ -174,7 +174,7 @@ void BM_DeleteTenPercentOfNodes(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    fresh_model();
+    fresh_model(n);
     make_nodes(n);
     std::int32_t status = 0, previous = kNone;
     for (std::int32_t k = 1; k <= n; ++k) {
@@ -207,7 +207,7 @@ void BM_AddLoadsToOneLoadCase(benchmark::State& state) {
   const std::int32_t loads = n / 10;
   for (auto _ : state) {
     state.PauseTiming();
-    fresh_model();
+    fresh_model(n);
     make_nodes(n);
     const std::int32_t owner = node_of(1);
     state.ResumeTiming();
@@ -241,7 +241,7 @@ void BM_SetAlgebra(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    fresh_model();
+    fresh_model(n);
     const std::int32_t a = member_set(1, n / 2);
     const std::int32_t b = member_set(n / 4, n);
     const std::int32_t c = member_set(1, n);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "control/cmdinput/cmdinput.h"
+#include "picture/banner.h"
 #include "picture/kernel_port.h"
 #include "picture/picmsg.h"
 #include "picture/setup.h"
@@ -182,6 +183,8 @@ void ICLTAB(std::int32_t idef, std::int32_t itype) {
   if (itype == 4 || itype == 5) {
     k.COTHLS(16, 0.0f, 0.0f, 0.0f, 1);
     k.COTHLS(17, 0.0f, 0.0f, 0.0f, 1);
+  } else {
+    BANCOL();
   }
 }
 

@@ -18,6 +18,7 @@
 #include "picture/primitives.h"
 #include "picture/setup.h"
 #include "picture/views.h"
+#include "picture/window_install.h"
 
 namespace blm {
 
@@ -121,6 +122,7 @@ void box(float extent, std::int32_t lines, std::int32_t fill, std::int32_t frame
 }  // namespace
 
 void install_picture() {
+  install_picture_window();
   ProgramSeam program;
   program.PICINI = start;
   program.params = picture_parameters;

@@ -84,6 +84,15 @@ std::int32_t request_locator(std::int32_t tool, float& x, float& y) {
   return grax_state().input.last_wait > 0 ? 1 : 0;
 }
 
+void define_rgb(std::int32_t index, float red, float green, float blue) {
+  const std::array<float, 1> r = {red}, g = {green}, b = {blue};
+  COTRGB(index, r, g, b, 1);
+}
+
+void normalised_to_window(float xn, float yn, float zn, float& xw, float& yw, float& zw) {
+  NDCWIN(xn, yn, zn, xw, yw, zw);
+}
+
 KernelPort defaults() {
   KernelPort k;
   k.NITDEV = NITDEV;
@@ -160,6 +169,16 @@ KernelPort defaults() {
   k.DELPIC = DELPIC;
   k.HGHPIC = HGHPIC;
   k.REDRAW = REDRAW;
+  k.RDRDWI = RDRDWI;
+  k.CSHEA = CSHEA;
+  k.SOFCHA = SOFCHA;
+  k.COTRGB = define_rgb;
+  k.NDCWIN = normalised_to_window;
+  k.SMPHIT = SMPHIT;
+  k.NXTHIT = NXTHIT;
+  k.HITPOL = HITPOL;
+  k.SMPBUT = SMPBUT;
+  k.SMPLOC = SMPLOC;
   k.NITHID = NITHID;
   k.HIDCTL = HIDCTL;
   k.INSHID = hidden_pass;
@@ -168,7 +187,6 @@ KernelPort defaults() {
   k.CHARF = CHARF;
   k.CHARE = CHARE;
   k.CROTAD = CROTAD;
-  k.SOFCHA = SOFCHA;
   return k;
 }
 
@@ -260,6 +278,16 @@ void install_kernel_port(const KernelPort& p) {
   take(k.DELPIC, p.DELPIC);
   take(k.HGHPIC, p.HGHPIC);
   take(k.REDRAW, p.REDRAW);
+  take(k.RDRDWI, p.RDRDWI);
+  take(k.CSHEA, p.CSHEA);
+  take(k.SOFCHA, p.SOFCHA);
+  take(k.COTRGB, p.COTRGB);
+  take(k.NDCWIN, p.NDCWIN);
+  take(k.SMPHIT, p.SMPHIT);
+  take(k.NXTHIT, p.NXTHIT);
+  take(k.HITPOL, p.HITPOL);
+  take(k.SMPBUT, p.SMPBUT);
+  take(k.SMPLOC, p.SMPLOC);
   take(k.NITHID, p.NITHID);
   take(k.HIDCTL, p.HIDCTL);
   take(k.INSHID, p.INSHID);
@@ -268,7 +296,6 @@ void install_kernel_port(const KernelPort& p) {
   take(k.CHARF, p.CHARF);
   take(k.CHARE, p.CHARE);
   take(k.CROTAD, p.CROTAD);
-  take(k.SOFCHA, p.SOFCHA);
 }
 
 void reset_kernel_port() { port_in_force() = defaults(); }

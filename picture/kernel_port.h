@@ -1,7 +1,8 @@
 // The graphics kernel as the picture module calls it: one table of the
 // kernel routines this module uses, so that every call into the kernel goes
-// through one place. The defaults are the kernel's own routines; tests put
-// recorders in with install_kernel_port().
+// through one place. The defaults are the kernel's own routines, some in the
+// port's own form (kernel_port.cpp). Tests put recorders in with
+// install_kernel_port().
 //
 // Coordinates are surface units of the current device; the picture module
 // keeps the kernel's transformation at the identity.
@@ -133,6 +134,22 @@ struct KernelPort {
   // Redraws SEGMENT highlighted in device colour INDEX.
   void (*HGHPIC)(std::int32_t segment, std::int32_t index) = nullptr;
   void (*REDRAW)() = nullptr;
+  void (*RDRDWI)(std::int32_t window) = nullptr;
+  void (*CSHEA)(float shear) = nullptr;
+  // Colour-table entry INDEX by red, green and blue (0..1).
+  void (*COTRGB)(std::int32_t index, float red, float green, float blue) = nullptr;
+  void (*NDCWIN)(float xn, float yn, float zn, float& xw, float& yw, float& zw) = nullptr;
+  // Picks at the cursor through TOOL: HITS gets (segment, level-1 name,
+  // level-2 name, ...) of one hit, at most N words; COUNT the words given,
+  // 0 for no hit (NXTHIT: below 1 after the last hit).
+  void (*SMPHIT)(std::int32_t tool, std::int32_t n, std::span<std::int32_t> hits,
+                 std::int32_t& count) = nullptr;
+  void (*NXTHIT)(std::int32_t n, std::span<std::int32_t> hits, std::int32_t& count) = nullptr;
+  // Picks everything inside the polygon, read with SMPHIT and NXTHIT.
+  void (*HITPOL)(std::span<const float> x, std::span<const float> y, std::int32_t n) = nullptr;
+  // The state of button tool TOOL (1 down) and the position of a locator.
+  void (*SMPBUT)(std::int32_t tool, std::int32_t& value, std::int32_t& state) = nullptr;
+  void (*SMPLOC)(std::int32_t tool, float& x, float& y) = nullptr;
 
   // Hidden-line module.
   void (*NITHID)() = nullptr;

@@ -292,6 +292,31 @@ inline KernelPort fake_port() {
   p.DELPIC = [](std::int32_t s) { record("DELPIC", {float(s)}); };
   p.HGHPIC = [](std::int32_t s, std::int32_t v) { record("HGHPIC", {float(s), float(v)}); };
   p.REDRAW = [] { record("REDRAW"); };
+  p.RDRDWI = [](std::int32_t w) { record("RDRDWI", {float(w)}); };
+  p.CSHEA = [](float v) { record("CSHEA", {v}); };
+  p.COTRGB = [](std::int32_t i, float r, float g, float b) { record("COTRGB", {float(i), r, g, b}); };
+  // Normalised coordinates over the current window.
+  p.NDCWIN = [](float xn, float yn, float zn, float& xw, float& yw, float& zw) {
+    const auto& w = fake().window;
+    xw = w[0] + xn * (w[1] - w[0]);
+    yw = w[2] + yn * (w[3] - w[2]);
+    zw = zn;
+  };
+  p.SMPHIT = [](std::int32_t tool, std::int32_t, std::span<std::int32_t>, std::int32_t& count) {
+    record("SMPHIT", {float(tool)});
+    count = 0;
+  };
+  p.NXTHIT = [](std::int32_t, std::span<std::int32_t>, std::int32_t& count) { count = 0; };
+  p.HITPOL = [](std::span<const float> x, std::span<const float> y, std::int32_t n) {
+    Call c{"HITPOL", {float(n)}};
+    for (std::int32_t i = 0; i < n; ++i) {
+      c.v.push_back(x[static_cast<std::size_t>(i)]);
+      c.v.push_back(y[static_cast<std::size_t>(i)]);
+    }
+    fake().calls.push_back(c);
+  };
+  p.SMPBUT = [](std::int32_t, std::int32_t& value, std::int32_t& state) { value = state = 0; };
+  p.SMPLOC = [](std::int32_t, float& x, float& y) { x = y = 0.0f; };
   p.NITHID = [] { record("NITHID"); };
   p.HIDCTL = [](std::int32_t on) { record("HIDCTL", {float(on)}); };
   p.INSHID = [](std::int32_t a, std::int32_t b) { record("INSHID", {float(a), float(b)}); };

@@ -22,6 +22,9 @@ namespace blm {
 namespace {
 
 constexpr std::int32_t kRecordWords = 11;
+// The last pick name given to an item; 4095, the largest name, marks items
+// past it.
+constexpr std::int32_t kLastName = 4094;
 
 void widen(std::array<float, 3>& mx, std::array<float, 3>& mn, std::int32_t& empty, float x, float y,
            float z) {
@@ -206,6 +209,16 @@ void PSGREG(std::int32_t k1, std::int32_t k2, std::int32_t seg, std::int32_t nam
 std::int32_t PSGNAM(std::span<const std::int32_t> v, std::int32_t kind) {
   PictureState& s = picture_state();
   make_registry_tables();
+  // A pick name is at most 4095 and the name table is keyed by segment and
+  // name: names are counted within their segment, so that a model of any
+  // size can be drawn. A segment's names past 4094 share 4095, registered
+  // for none of them: such an item cannot be picked, rather than being
+  // taken for another.
+  if (s.names_segment != s.registry_segment) {
+    s.names_segment = s.registry_segment;
+    s.registry_names = 0;
+  }
+  if (s.registry_names >= kLastName) return kLastName + 1;
   const std::int32_t n = ++s.registry_names;
   const std::int32_t r = ++s.registry_records;
   const std::array<std::int32_t, 2> key = {s.registry_segment, n};
@@ -234,7 +247,7 @@ std::array<std::int32_t, 3> registry_tables() {
 
 void reset_registry() {
   PictureState& s = picture_state();
-  s.registry_records = s.registry_names = 0;
+  s.registry_records = s.registry_names = s.names_segment = 0;
   s.registry_record = s.registry_segment = 0;
   MBTDEL(s.item_key_table);
   MBTDEL(s.name_table);

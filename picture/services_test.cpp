@@ -99,7 +99,7 @@ TEST_F(ServicesTest, RegistrationsKeepNothingOfEarlierOnes) {
   PSGREG(10, 7, 100, 3, 8, 9);
   EXPECT_EQ(PSGNAM(std::array<std::int32_t, 1>{42}, 1), 1);
   PSGREG(20, 5, 101, 0, 11, 12);
-  EXPECT_EQ(PSGNAM(std::array<std::int32_t, 3>{1, 2, 3}, 3), 2);
+  EXPECT_EQ(PSGNAM(std::array<std::int32_t, 3>{1, 2, 3}, 3), 1);  // counted in its segment
   // Records: 1 item (10, 7), 2 its name, 3 item (20, 5), 4 its name.
   const auto first = records(3);
   ASSERT_EQ(first.size(), 2u);
@@ -110,9 +110,29 @@ TEST_F(ServicesTest, RegistrationsKeepNothingOfEarlierOnes) {
   // The name table leads from (segment, name) to the record.
   std::array<std::int32_t, 1> r{};
   std::int32_t seq = 0, found = 0;
-  MBTGET(registry_tables()[1], std::array<std::int32_t, 2>{101, 2}, seq, r, found);
+  MBTGET(registry_tables()[1], std::array<std::int32_t, 2>{101, 1}, seq, r, found);
   EXPECT_EQ(found, 1);
   EXPECT_EQ(r[0], 4);
+}
+
+// Pick names go up to 4095 only: each segment counts its own, so thousands
+// of item segments all get names; a segment's names past 4094 share 4095,
+// which leads to no item.
+TEST_F(ServicesTest, PickNamesStayInTheirRange) {
+  for (std::int32_t seg = 100; seg < 5100; ++seg) {
+    PSGREG(20, seg, seg, 0, 8, 9);
+    ASSERT_EQ(PSGNAM(std::array<std::int32_t, 1>{seg}, 1), 1);
+  }
+  PSGREG(20, 1, 6000, 0, 8, 9);
+  std::int32_t last = 0;
+  for (std::int32_t k = 0; k < 4096; ++k) last = PSGNAM(std::array<std::int32_t, 1>{k}, 1);
+  EXPECT_EQ(last, 4095);
+  std::array<std::int32_t, 1> r{};
+  std::int32_t seq = 0, found = 0;
+  MBTGET(registry_tables()[1], std::array<std::int32_t, 2>{6000, 4094}, seq, r, found);
+  EXPECT_EQ(found, 1);
+  MBTGET(registry_tables()[1], std::array<std::int32_t, 2>{6000, 4095}, seq, r, found);
+  EXPECT_EQ(found, 0);
 }
 
 TEST_F(ServicesTest, SegmentRoles) {

@@ -60,7 +60,11 @@ PictureState& picture_state() { return g_state; }
 void PICINI(std::int32_t device, std::span<const float> eyes, std::span<const std::int32_t> ints,
             std::span<const std::int32_t> styles, std::span<const std::int32_t> axes,
             std::span<const float> reals, std::int32_t views) {
+  // The command input names its terminal unit before the picture module
+  // starts; a fresh state must not forget it.
+  const std::int32_t terminal_unit = g_state.window.request.terminal_unit;
   g_state = PictureState{};
+  g_state.window.request.terminal_unit = terminal_unit;
   PICDEF(styles, views);
   PictureState& s = g_state;
   s.slot[1].code = device;

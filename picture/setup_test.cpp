@@ -7,6 +7,7 @@
 #include "picture/devices.h"
 #include "picture/picmsg.h"
 #include "picture/picture_test_support.h"
+#include "picture/request.h"
 #include "picture/state.h"
 #include "picture/views.h"
 
@@ -89,6 +90,16 @@ TEST_F(SetupTest, StartUpKeepsTheParameterBlockAndTheDisplayDevice) {
   PUTRPP(8, 3.5f);
   EXPECT_EQ(picture_parameters().ints[8], 13);
   EXPECT_FLOAT_EQ(picture_parameters().reals[7], 3.5f);
+}
+
+// The command input names its terminal unit before the picture module
+// starts: starting must not forget it, or no request typed at the terminal
+// would reach the picture window.
+TEST_F(SetupTest, StartUpKeepsTheTerminalUnit) {
+  PMNUNI(5);
+  picture_test::start_module();
+  EXPECT_EQ(picture_state().window.request.terminal_unit, 5);
+  PMNUNI(0);
 }
 
 TEST_F(SetupTest, DefaultsReachTheKernelAndTheColourMap) {

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "control/main/program_seam.h"
+#include "picture/window_state.h"
 
 namespace blm {
 
@@ -242,7 +243,8 @@ struct PictureState {
   std::array<float, 3> recorded_max{}, recorded_min{};
   std::int32_t recorded_empty = 1;
   std::int32_t recording = 0;
-  std::int32_t registry_records = 0, registry_names = 0;
+  // Names are counted within the segment they are given in (names_segment).
+  std::int32_t registry_records = 0, registry_names = 0, names_segment = 0;
   std::int32_t registry_record = 0, registry_segment = 0;
   std::int32_t item_key_table = 0, name_table = 0, record_table = 0;
   std::int32_t next_segment = 100;
@@ -259,6 +261,9 @@ struct PictureState {
 
   // Picture cycle (cycle.cpp).
   std::array<std::int32_t, 2> hidden_pass{};
+
+  // The picture window's interaction (window_state.h).
+  WindowState window{};
 };
 
 PictureState& picture_state();

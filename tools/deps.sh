@@ -22,6 +22,8 @@ command -v gs >/dev/null || need+=(ghostscript)
 command -v Xvfb >/dev/null || need+=(xvfb)
 command -v xdotool >/dev/null || need+=(xdotool)
 command -v xwd >/dev/null || need+=(x11-apps)
+# The picture-window session on Xvfb finds the program's windows with xwininfo.
+command -v xwininfo >/dev/null || need+=(x11-utils)
 command -v import >/dev/null || need+=(imagemagick)
 # The write benchmark compares the node orderings with the graph library's.
 [ -f /usr/include/boost/graph/king_ordering.hpp ] || need+=(libboost-graph-dev)

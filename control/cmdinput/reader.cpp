@@ -19,6 +19,7 @@
 #include "control/cmdinput/input_seam.h"
 #include "control/cmdinput/state.h"
 #include "platform/fio/fio.h"
+#include "platform/gui/gui.h"
 #include "runtime/callif/callif.h"
 #include "runtime/messages/messages.h"
 #include "runtime/text/text.h"
@@ -161,6 +162,9 @@ void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_
     return;
   }
   if (mode == 0) {
+    // Device windows show their pictures before the program waits for a
+    // line (drawing goes to their bitmaps; the window layer shows them).
+    gui::flush_window_system();
     std::string record;
     const std::int32_t st = fio::read_record(unit, record);
     if (st == fio::kEndOfFile) {

@@ -165,6 +165,9 @@ WindowSystem& window_system();
 // Puts SYSTEM in place of the one in force (tests, start-up); null goes
 // back to choosing at the next use.
 void install_window_system(std::unique_ptr<WindowSystem> system);
+// Makes the changes of the layer in force visible, as before the program
+// blocks on a read of its own; nothing when no layer has been chosen yet.
+void flush_window_system();
 
 struct HeadlessSetup {
   ScreenInfo screen{1280, 1024, 339, 24};

@@ -68,6 +68,10 @@ WindowSystem& window_system() {
 
 void install_window_system(std::unique_ptr<WindowSystem> system) { in_force() = std::move(system); }
 
+void flush_window_system() {
+  if (auto& s = in_force()) s->flush();
+}
+
 Answer terminal_message_box(std::string_view caption, std::string_view text, Buttons b) {
   fio::flush_all();
   std::fflush(stdout);

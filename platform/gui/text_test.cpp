@@ -21,8 +21,8 @@ Rect ink_box(const Bitmap& b) {
 class Text : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!faces_.available(0) || !faces_.available(1))
-      GTEST_SKIP() << "the free metric-compatible fonts are not installed";
+    ASSERT_TRUE(faces_.available(0) && faces_.available(1))
+        << "the free metric-compatible fonts are not installed (tools/deps.sh installs them)";
   }
   TextFaces faces_;
 };

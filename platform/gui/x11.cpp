@@ -66,9 +66,11 @@ class X11 final : public WindowSystem {
     if (!lost_) {
       for (auto& [id, w] : windows_) XDestroyWindow(dpy_, w.xid);
       for (auto& [shape, c] : cursors_) XFreeCursor(dpy_, c);
-      if (gc_ != nullptr) XFreeGC(dpy_, gc_);
-      XCloseDisplay(dpy_);
     }
+    // Also after a lost connection: Xlib then sends nothing, but the GC and
+    // the connection's own memory are still ours to free.
+    if (gc_ != nullptr) XFreeGC(dpy_, gc_);
+    XCloseDisplay(dpy_);
   }
 
   bool headless() const override { return false; }
@@ -226,8 +228,14 @@ class X11 final : public WindowSystem {
 
   void flush() override {
     if (lost_) return;
-    for (auto& [id, w] : windows_) send(w);
-    XSync(dpy_, False);
+    bool sent = false;
+    for (auto& [id, w] : windows_) sent = send(w) || sent;
+    // The round trip only when there was something to show: the program
+    // flushes before every line it reads.
+    if (sent)
+      XSync(dpy_, False);
+    else
+      XFlush(dpy_);
   }
 
   bool poll(Event& e) override {
@@ -363,10 +371,11 @@ class X11 final : public WindowSystem {
     }
   }
 
-  void send(XWindow& w) {
+  // Sends the changed part of W's surface; false when there was none.
+  bool send(XWindow& w) {
     const Rect r = intersected(w.dirty, w.surface.bounds());
     w.dirty = {};
-    if (r.empty() || lost_) return;
+    if (r.empty() || lost_) return false;
     if (gc_ == nullptr) gc_ = XCreateGC(dpy_, w.xid, 0, nullptr);
     XImage* image = nullptr;
     if (direct_) {
@@ -374,18 +383,18 @@ class X11 final : public WindowSystem {
                            reinterpret_cast<char*>(w.surface.data()),
                            static_cast<unsigned>(w.surface.width()),
                            static_cast<unsigned>(w.surface.height()), 32, w.surface.width() * 4);
-      if (image == nullptr) return;
+      if (image == nullptr) return false;
       image->byte_order = LSBFirst;
       XPutImage(dpy_, w.xid, gc_, image, r.left, r.top, r.left, r.top, static_cast<unsigned>(r.width()),
                 static_cast<unsigned>(r.height()));
       image->data = nullptr;  // the surface owns the pixels
       XDestroyImage(image);
-      return;
+      return true;
     }
     // Any other visual: pixel by pixel through the server's own layout.
     image = XCreateImage(dpy_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0, nullptr,
                          static_cast<unsigned>(r.width()), static_cast<unsigned>(r.height()), 32, 0);
-    if (image == nullptr) return;
+    if (image == nullptr) return false;
     std::vector<char> data(static_cast<std::size_t>(image->bytes_per_line) * r.height());
     image->data = data.data();
     for (std::int32_t y = 0; y < r.height(); ++y)
@@ -403,6 +412,7 @@ class X11 final : public WindowSystem {
               static_cast<unsigned>(r.height()));
     image->data = nullptr;
     XDestroyImage(image);
+    return true;
   }
 
   ::Cursor cursor(gui::Cursor c) {

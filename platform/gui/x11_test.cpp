@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 class RealWindows : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!server_.running()) GTEST_SKIP() << "Xvfb cannot be started";
+    ASSERT_TRUE(server_.running()) << "Xvfb cannot be started (tools/deps.sh installs it)";
     ws_ = open_x11(server_.display());
     ASSERT_TRUE(ws_) << "no connection to " << server_.display();
     dir_ = fs::temp_directory_path() /
@@ -105,6 +105,44 @@ TEST_F(RealWindows, ClicksAndKeysBecomeEvents) {
   EXPECT_EQ(e.key, key::f1 + 1);
   ASSERT_TRUE(next(e, EventType::character));
   EXPECT_EQ(e.code, 'a');
+}
+
+TEST_F(RealWindows, ResizesAndExposuresBecomeEvents) {
+  WindowSpec spec;
+  spec.width = 100;
+  spec.height = 60;
+  spec.title = "resize-check";
+  spec.background = rgb(0, 0, 255);
+  const WindowId w = ws_->create(spec);
+  ASSERT_NE(w, 0);
+  ws_->changed(w, fill_rect(*ws_->surface(w), {0, 0, 10, 10}, rgb(255, 0, 0)));
+  ws_->flush();
+  const std::string xdotool = xtest::find_program("xdotool");
+  std::string id;
+  ASSERT_EQ(xtest::run(xdotool, {"search", "--name", "resize-check"}, server_.display(), &id), 0);
+  id = id.substr(0, id.find('\n'));
+  ASSERT_EQ(xtest::run(xdotool, {"windowsize", "--sync", id, "150", "80"}, server_.display()), 0);
+  Event e;
+  ASSERT_TRUE(next(e, EventType::resized));
+  EXPECT_EQ(e.window, w);
+  EXPECT_EQ(e.width, 150);
+  EXPECT_EQ(e.height, 80);
+  // The surface grew: the old picture at the top left, the background in
+  // the new part.
+  const Bitmap& s = *ws_->surface(w);
+  ASSERT_EQ(s.width(), 150);
+  ASSERT_EQ(s.height(), 80);
+  EXPECT_EQ(s.at(5, 5), rgb(255, 0, 0));
+  EXPECT_EQ(s.at(140, 70), rgb(0, 0, 255));
+  // Unmapped and mapped again by someone else, the window is exposed.
+  ASSERT_EQ(xtest::run(xdotool, {"windowunmap", "--sync", id}, server_.display()), 0);
+  ASSERT_EQ(xtest::run(xdotool, {"windowmap", "--sync", id}, server_.display()), 0);
+  ASSERT_TRUE(next(e, EventType::exposed));
+  EXPECT_EQ(e.window, w);
+  ws_->flush();
+  const auto shown = dump("resize-check");
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(*shown, s);
 }
 
 TEST_F(RealWindows, ALostServerEndsTheWaitWithNoInput) {

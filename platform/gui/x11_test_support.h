@@ -2,7 +2,8 @@
 // number it picks itself), running the outside tools against it without a
 // shell, and reading the window dumps xwd writes.
 //
-// A test that needs the server skips only when Xvfb cannot be started.
+// tools/deps.sh installs Xvfb, xdotool and xwd, so a test that cannot start
+// the server fails: the real windows are never left untested unnoticed.
 #pragma once
 
 #include <fcntl.h>

@@ -362,7 +362,7 @@ TEST_F(Prims, WithoutFontFilesTextsComeFromTheStrokeFont) {
 
 TEST_F(Prims, CentredAndTurnedText) {
   gui::TextFaces probe;
-  if (!probe.available(1)) GTEST_SKIP() << "fonts not installed";
+  ASSERT_TRUE(probe.available(1)) << "fonts-liberation is not installed (tools/deps.sh installs it)";
   const std::vector<std::int32_t> chars = {'H', 'H', 'H', 'H'};
   const std::int32_t w = out_.text(chars, 150, 100, 1, 1, 10, 500, 0, false);
   ASSERT_GT(w, 20);

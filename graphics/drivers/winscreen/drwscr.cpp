@@ -90,6 +90,9 @@ void create(std::int32_t w, std::int32_t kind, std::int32_t parent) {
     std::array<std::string, 2> texts{std::string(40, ' '), std::string(40, ' ')};
     GETDVO(opt, 13, {}, 0, lengths, texts, 2);
     title = texts[0].substr(0, static_cast<std::size_t>(std::clamp(lengths[0], 0, 40)));
+    // A title is text up to its first NUL: an option filled with NULs is
+    // an empty title, not a nameless window.
+    title.resize(std::min(title.size(), title.find('\0')));
   }
   const std::int32_t background = opt[1] <= s.draw.max_colour ? opt[1] : 0;
   if (kind == 4) {
@@ -200,6 +203,9 @@ void move_or_resize(std::int32_t w, bool move, std::int32_t a, std::int32_t b, s
       b = gdi::ti(static_cast<double>(b) * m / 100);
     }
     if (move) {
+      // Placed by a corner other than the upper left: the window's size now,
+      // after a resize that may just have been made.
+      if (k != 4) read_size(w);
       if (k == 1 || k == 2) b = pymax - b - r.ymax;
       if (k == 2 || k == 3) a = pxmax - a - r.xmax;
     }

@@ -235,7 +235,26 @@ void sample(std::int32_t r) {
     return;
   }
   gui::Event e;
-  while (s.ws->poll(e)) dispatch(e);
+  if (r == 3 || r == 201 || r == 211) {
+    // A position takes the moves; a click waiting behind them gives its
+    // place but, like a key, is left for the input wait, not lost.
+    while (s.ws->peek(e)) {
+      if (e.type == gui::EventType::motion) {
+        s.ws->poll(e);
+        dispatch(e);
+        continue;
+      }
+      const std::int32_t w = window_of(e.window);
+      if ((e.type == gui::EventType::button_press || e.type == gui::EventType::button_release) && w > 0) {
+        s.mouse = {e.x, e.y};
+        s.event_handle = e.window;
+        s.event_window = w;
+      }
+      break;
+    }
+  } else {
+    while (s.ws->poll(e)) dispatch(e);
+  }
   const std::int32_t n = list_position(s.event_window) > 0 ? s.event_window : 0;
   float x = 0, y = 0;
   if (n > 0) to_ndc(n, s.mouse, x, y);

@@ -245,6 +245,22 @@ TEST_F(InputTest, KeysCharactersAndButtonsEndLocatorWaits) {
   EXPECT_EQ(one[0], 'a' | 0x20202000);
 }
 
+// A sampled position takes the moves up to the next other input; the key
+// typed behind them still ends the next wait.
+TEST_F(InputTest, SamplingLeavesKeysForTheWait) {
+  start("move 1 100 50\nmove 1 160 120\nchar 1 x\nmove 1 10 10\n");
+  float x = 0, y = 0;
+  SMPLOC(211, x, y);
+  EXPECT_NEAR(x, 160.0f / kS, 1e-4f);
+  EXPECT_NEAR(y, (kS - 120.0f) / kS, 1e-4f);
+  const std::array<std::int32_t, 2> tools{211, -1};
+  std::array<std::int32_t, 4> ints{};
+  std::array<float, 4> reals{};
+  ASSERT_EQ(INWAIT(-1.0f, tools, ints, 4, reals, 4), 1);
+  EXPECT_EQ(ints[0], 'x');
+  EXPECT_EQ(ints[1], 2);
+}
+
 TEST_F(InputTest, WindowEventsEndWaitsAndCloseRequestsStay) {
   start("resize 1 400 300\npause\nclose 1\npause\n");
   const std::array<std::int32_t, 1> on{1};

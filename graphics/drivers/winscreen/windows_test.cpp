@@ -56,7 +56,7 @@ TEST_F(ScreenTest, ThreeWindowsMatchTheirReferences) {
   EXPECT_EQ(two->at(1, 1), gui::rgb(255, 255, 0));
   EXPECT_EQ(two->at(40, 59), gui::rgb(255, 0, 255));
   gui::TextFaces fonts;
-  if (!fonts.available(0)) GTEST_SKIP() << "without the fonts the texts differ from the references";
+  ASSERT_TRUE(fonts.available(0)) << "fonts-liberation missing: the texts would differ from the references";
   for (int n = 1; n <= 3; ++n)
     compare_with_reference(screens_ / gui::window_file_name(n), gui::window_file_name(n));
 }
@@ -166,6 +166,9 @@ TEST_F(ScreenTest, DefaultsTitlesAndAnchors) {
   EXPECT_EQ(ws.position(eight), (gui::Point{23, 23}));
   RSZDWI(8, 50, 40, 1);
   EXPECT_EQ(ws.client(eight), (gui::Rect{0, 0, 50, 40}));
+  // Resized, then placed by its lower-left corner: the new height counts.
+  MOVDWI(8, 0, 0, 1, 1);
+  EXPECT_EQ(ws.position(eight), (gui::Point{0, 239 - 39}));
   RSZDWI(8, 300, 200, 2);
   EXPECT_EQ(output()[0], grax_test::short_block(11, 3, 0, 408, 4, 2)[0]);
 }

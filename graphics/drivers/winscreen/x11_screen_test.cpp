@@ -20,7 +20,7 @@ class X11Screen : public GraxTest {
  protected:
   void SetUp() override {
     GraxTest::SetUp();
-    if (!server_.running()) GTEST_SKIP() << "Xvfb cannot be started";
+    ASSERT_TRUE(server_.running()) << "Xvfb cannot be started (tools/deps.sh installs it)";
     auto ws = gui::open_x11(server_.display());
     ASSERT_TRUE(ws) << "no connection to " << server_.display();
     gui::install_window_system(std::move(ws));
@@ -57,7 +57,7 @@ gui::Bitmap reference(const std::string& name) {
 
 TEST_F(X11Screen, WindowsShowTheHeadlessPictures) {
   gui::TextFaces fonts;
-  if (!fonts.available(0)) GTEST_SKIP() << "without the fonts the texts differ from the references";
+  ASSERT_TRUE(fonts.available(0)) << "fonts-liberation missing: the texts would differ from the references";
   screen_test::draw_reference_windows();
   SNDCTL(0, 71);
   // Window 1 with its child window 2 at (160, 239 - 110) inside it.
@@ -77,6 +77,18 @@ TEST_F(X11Screen, WindowsShowTheHeadlessPictures) {
   const auto three = dump("Third window");
   ASSERT_TRUE(three.has_value());
   EXPECT_TRUE(*three == reference("window-03.png"));
+}
+
+TEST_F(X11Screen, TitlesEndAtTheirFirstNul) {
+  // A title option of NULs (as the picture module passes it) is an empty
+  // title: the window takes the default name.
+  screen_test::window_options(700, 860, 300, 420, 0, std::string(21, '\0'));
+  NITDWI(2, 1, 0);
+  screen_test::window_options(700, 860, 100, 220, 0, std::string("Plot\0 junk", 10));
+  NITDWI(3, 1, 0);
+  SNDCTL(0, 71);
+  EXPECT_FALSE(window_id("GRAX-F 02").empty());
+  EXPECT_FALSE(window_id("^Plot$").empty());
 }
 
 TEST_F(X11Screen, AClickPicks) {

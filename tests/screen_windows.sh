@@ -1,0 +1,74 @@
+#!/usr/bin/env bash
+# DISPLAY puts the picture into the device window. Without a display the
+# window is a bitmap saved as window-01.png; on a real X server (a private
+# Xvfb) the window shows the same picture, dumped with xwd while the
+# program waits for its next command, and the run ends by itself after
+# EXIT. Xvfb, xdotool, xwd and ImageMagick come with tools/deps.sh.
+source "$(dirname "$0")/common.bash"
+
+cat >FRAME.JNL <<'CMDS'
+NODE 1 0 0 0
+2 10 0 0
+3 10 10 20
+END
+END
+ELEMENT BEAM 1 1 2
+2 2 3
+END
+END
+DISPLAY ELEMENT ALL
+CMDS
+
+# Headless: the window's bitmap holds the two beams in red (colour 2).
+mkdir headless
+env -u DISPLAY KUVRA_SCREEN_DIR="$work/headless" \
+  "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=HL /COMMAND-FILE=FRAME \
+  </dev/null >headless.txt 2>&1
+code=$?
+keep_log headless.txt
+[ $code -eq 0 ] || fail "headless run ended with $code"
+[ -f headless/window-01.png ] || fail "no window-01.png after DISPLAY"
+colours=$(/usr/bin/convert headless/window-01.png -format %c histogram:info:-) ||
+  fail "window-01.png is not a picture"
+grep -q "#FF0000" <<<"$colours" || fail "no red beam in window-01.png: $colours"
+
+# A real window on a private X server.
+exec 3>display.txt
+# 96 dots an inch: the headless screen's 339 mm, so symbols in millimetres
+# come out alike.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+exec 3>&-
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 1 300); do
+  [ -s display.txt ] && break
+  sleep 0.05
+done
+[ -s display.txt ] || fail "Xvfb did not start"
+display=":$(head -n 1 display.txt)"
+
+mkfifo commands
+mkdir x11
+(
+  DISPLAY="$display" KUVRA_SCREEN_DIR="$work/x11" timeout 120 \
+    "$prog" /INTERFACE=LINE /STATUS=NEW /NAME=XW /COMMAND-FILE=FRAME <commands >x11.txt 2>&1
+  echo $? >x11.code
+) &
+exec 4>commands
+wait_for x11.txt "END OF COMMAND INPUT FILE"
+# The program now waits for a command on its standard input.
+# The program's window carries its name and version.
+window=$(DISPLAY="$display" xdotool search --name '^BELMOKAR ' | head -n 1)
+[ -n "$window" ] || fail "no window \"BELMOKAR\" on the X server"
+DISPLAY="$display" xwd -silent -id "$window" -out shown.xwd || fail "xwd cannot dump the window"
+echo EXIT >&4
+exec 4>&-
+wait_for x11.code ""
+[ "$(cat x11.code)" = 0 ] || fail "X11 run ended with $(cat x11.code)"
+has x11.txt "EXIT" || fail "the X11 run did not take EXIT"
+# With a display no window file is written: the window was real.
+[ ! -e x11/window-01.png ] || fail "window-01.png written although a display was there"
+/usr/bin/convert xwd:shown.xwd shown.png || fail "xwd's dump cannot be read"
+differing=$(/usr/bin/compare -metric AE shown.png headless/window-01.png null: 2>&1)
+[ "$differing" = 0 ] || fail "the X11 window differs from the headless one in $differing pixels"
+echo "screen windows: headless and X11 pictures equal"

@@ -70,6 +70,9 @@ void fresh_model(std::int32_t items, std::string_view program = "QY5048") {
 
 void close_model() {
   fio::close(kUnit, fio::Disposition::Delete);
+  // The rollback file beside the model is not the file unit's to delete.
+  std::error_code ec;
+  std::filesystem::remove(model_path() + ".RBK", ec);
 }
 
 // Nodes 1..N on a 100-wide grid.

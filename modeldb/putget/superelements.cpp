@@ -224,6 +224,11 @@ void GSELNO(std::int32_t iselsq, std::int32_t& isutp, std::int32_t& isuin, std::
   isuin = r.i(L().se_instance);
   // The record is found by its type: the two must agree.
   if (isutp != value) pg::damaged_mismatch("ISUTP", isutp, "KEY", value, "GSELNO");
+  // Callers select what they are given here (CURSEL): the index must find
+  // the same record, or selecting it would be taken for a wrong call.
+  std::int32_t found = kNone, st = 0;
+  FNDSEL(isutp, isuin, found, st);
+  if (found != record) pg::damaged_mismatch("ISUIN", isuin, "RECORD", found, "GSELNO");
   status = pg::leave_main("GSELNO");
 }
 

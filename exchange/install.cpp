@@ -4,6 +4,7 @@
 
 #include "control/main/program_seam.h"
 #include "control/main/roads.h"
+#include "exchange/reader/reader_frame.h"
 #include "exchange/writer/write_command.h"
 #include "exchange/writer/writer_frame.h"
 #include "modelling/upper_seam.h"
@@ -12,6 +13,7 @@ namespace blm {
 
 void install_exchange() {
   [[maybe_unused]] CommandHandlers& t = edit_command_handlers();
+  t.READCM = READCM;
 
   // WRITE, and the unattended write after EXIT with WRITE-SUPERELEMENT.
   ProgramSeam program;

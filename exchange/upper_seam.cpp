@@ -9,6 +9,8 @@ ExchangeUpperSeam defaults() {
   ExchangeUpperSeam s;
   s.PRGBAR = [](std::string_view, std::int32_t, std::int32_t&, std::int32_t, std::int32_t,
                 std::int32_t&) {};
+  s.PLSCLR = [](std::string_view) {};
+  s.PLSADD = [](std::string_view, std::string_view, std::int32_t) {};
   return s;
 }
 
@@ -29,6 +31,8 @@ const ExchangeUpperSeam& exchange_upper_seam() { return seam_in_force(); }
 void install_exchange_upper_seam(const ExchangeUpperSeam& hooks) {
   ExchangeUpperSeam& s = seam_in_force();
   take(s.PRGBAR, hooks.PRGBAR);
+  take(s.PLSCLR, hooks.PLSCLR);
+  take(s.PLSADD, hooks.PLSADD);
 }
 
 void reset_exchange_upper_seam() { seam_in_force() = defaults(); }

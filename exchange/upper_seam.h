@@ -1,6 +1,6 @@
 // What the interface-file exchange needs of the subsystems above it (the
-// picture module: the progress bar while a file is written, the pick lists
-// that READ refills). Those live in higher layers, so the writer and the
+// picture module: the progress bar while a file is written, the pick list
+// of sets that READ refills). Those live in higher layers, so the writer and the
 // reader call them through this table, which each higher subsystem fills at
 // start-up with install_exchange_upper_seam().
 //
@@ -23,6 +23,12 @@ struct ExchangeUpperSeam {
   // open picture or when TOTAL is not above THRESHOLD.
   void (*PRGBAR)(std::string_view text, std::int32_t length, std::int32_t& counter,
                  std::int32_t total, std::int32_t threshold, std::int32_t& state) = nullptr;
+
+  // The pick list LIST ("SET"): PLSCLR empties its name table, PLSADD adds
+  // the first LENGTH characters of NAME to it. READ refills "SET" with the
+  // names of the new model's sets.
+  void (*PLSCLR)(std::string_view list) = nullptr;
+  void (*PLSADD)(std::string_view list, std::string_view name, std::int32_t length) = nullptr;
 };
 
 // The hooks in force; every member is always callable.

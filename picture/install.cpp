@@ -8,6 +8,7 @@
 
 #include "control/main/ctlblock.h"
 #include "control/main/program_seam.h"
+#include "exchange/upper_seam.h"
 #include "jacket/upper_seam.h"
 #include "modelling/upper_seam.h"
 #include "picture/colours.h"
@@ -182,6 +183,12 @@ void install_picture() {
   jacket.CHARC = [](std::string_view text) { grax().CHARC(text); };
   jacket.DATCXC = text_extent;
   install_jacket_upper_seam(jacket);
+
+  // READ empties the pick list of sets and fills it with the new model's.
+  ExchangeUpperSeam exchange;
+  exchange.PLSCLR = PLSCLR;
+  exchange.PLSADD = PLSADD;
+  install_exchange_upper_seam(exchange);
 }
 
 }  // namespace blm

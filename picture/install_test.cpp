@@ -6,8 +6,10 @@
 
 #include "control/main/ctlblock.h"
 #include "control/main/program_seam.h"
+#include "exchange/upper_seam.h"
 #include "jacket/upper_seam.h"
 #include "modelling/upper_seam.h"
+#include "picture/picking.h"
 #include "picture/picture_test_support.h"
 #include "picture/setup.h"
 #include "picture/state.h"
@@ -25,12 +27,14 @@ class InstallTest : public picture_test::PictureTest {
     reset_program_seam();
     reset_upper_seam();
     reset_jacket_upper_seam();
+    reset_exchange_upper_seam();
     install_picture();
   }
   void TearDown() override {
     reset_program_seam();
     reset_upper_seam();
     reset_jacket_upper_seam();
+    reset_exchange_upper_seam();
     set_display_default_hook(nullptr);
     PictureTest::TearDown();
   }
@@ -118,6 +122,17 @@ TEST_F(InstallTest, TheJacketCommandsDrawAndFitThroughTheModule) {
   j.MOVDRW(std::array<float, 3>{1, 2, 3}, 0);
   ASSERT_EQ(fake().calls.size(), 1u);
   EXPECT_EQ(fake().calls[0].v, (std::vector<float>{0.5f, 0.5f, 0, 0}));
+}
+
+TEST_F(InstallTest, ReadRefillsThePickListOfSets) {
+  PLSDEF("SET", 8, 170);
+  PLSADD("SET", "OLDSET", 6);
+  const ExchangeUpperSeam& x = exchange_upper_seam();
+  x.PLSCLR("SET");
+  EXPECT_EQ(pick_list_count("SET"), 0);
+  x.PLSADD("SET", "LEGS", 4);
+  x.PLSADD("SET", "BRACES", 6);
+  EXPECT_EQ(pick_list_count("SET"), 2);
 }
 
 }  // namespace

@@ -39,6 +39,10 @@ for t in $targets; do
       fi
       extra=(-max_len=72 -len_control=0)
       ;;
+    read)
+      # Interface files of a few hundred cards, with the record names.
+      extra=(-max_len=16384 -dict="$top/fuzz/read.dict")
+      ;;
   esac
   echo "fuzz: $t"
   ASAN_OPTIONS=detect_leaks=0 "./fuzz/$t" "${limit[@]}" "${parallel[@]}" "${extra[@]}" -timeout=20 \

@@ -233,6 +233,16 @@ void CTLDEF() {
   install_control_seam(hooks);
 }
 
+struct ControlBlockCopy {
+  ControlBlock block;
+};
+
+std::shared_ptr<const ControlBlockCopy> copy_control_block() {
+  return std::make_shared<const ControlBlockCopy>(ControlBlockCopy{block()});
+}
+
+void restore_control_block(const ControlBlockCopy& copy) { block() = copy.block; }
+
 void set_display_default_hook(std::int32_t (*hook)()) { block().display_default = hook; }
 
 }  // namespace blm

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -71,6 +72,13 @@ float CTLR25();
 // is left to the command loop. Also puts CORTOL and GETC into the control
 // seam of the lower layers.
 void CTLDEF();
+
+// The whole block as it stands (items and command state area), and putting
+// such a copy back: for a command that resets the block and must leave the
+// run's settings as they were when it then fails.
+struct ControlBlockCopy;
+std::shared_ptr<const ControlBlockCopy> copy_control_block();
+void restore_control_block(const ControlBlockCopy& copy);
 
 // The picture module (a higher layer) answers the default display device
 // code through this hook; without one, integer item 110 stays 0.

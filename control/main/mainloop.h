@@ -68,12 +68,13 @@ inline constexpr std::int32_t kExitCommandFileCutShort = 2;
 // The main program body, run once after BLMINI. Its result is the exit
 // code: 0 after a normal run, 1 when no model file could be opened, the
 // model could not be saved or a file the run was asked for could not be
-// written, kExitCommandFileCutShort when a command-input file was not run
-// to its end.
+// written or read whole, kExitCommandFileCutShort when a command-input file
+// was not run to its end.
 std::int32_t BLMMAI();
 
-// A file the run was asked for (the interface file of WRITE) could not be
-// written: the run ends with exit code 1, so that an unattended run says so.
+// A file the run was asked for could not be written (the interface file of
+// WRITE) or read whole (the file of READ): the run ends with exit code 1, so
+// that an unattended run says so.
 void note_failed_output();
 
 // The command loop; FLAG must be non-zero (else system error "MS5048").

@@ -12,9 +12,11 @@
 #include "control/main/modelfile.h"
 
 #include <array>
+#include <cstdio>
 #include <cmath>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control/cmdinput/cmdinput.h"
@@ -41,6 +43,10 @@ struct ModelFileState {
   std::int32_t first_opening = 0;
   bool open = false;
   std::int32_t save_status = 0;
+  // The files the last opening made new, and whether each replaced an
+  // existing file (kept as NAME.bak).
+  std::string new_model, new_log;
+  bool model_existed = false, log_existed = false;
 };
 
 ModelFileState& state() {
@@ -81,6 +87,29 @@ void close_log(std::int32_t trailer) {
   CLSJNL(int_item(ctl::kCommandLogUnit), status);
   // The closing lines and what was still buffered are written here.
   if (status != 0 && trailer == -1) report_log_failure(status);
+}
+
+bool file_exists(const std::string& name) {
+  bool exists = false, opened = false;
+  std::int32_t unit = -1;
+  fio::inquire_file(name, exists, opened, unit);
+  return exists;
+}
+
+// Removes the (closed) files that the last opening made new and puts back
+// the files they replaced.
+void undo_new_files() {
+  ModelFileState& st = state();
+  const std::pair<const std::string*, bool> files[] = {{&st.new_model, st.model_existed},
+                                                      {&st.new_log, st.log_existed}};
+  for (const auto& [name, existed] : files) {
+    if (name->empty()) continue;
+    std::remove(name->c_str());
+    std::int32_t status = 0;
+    if (existed) RENBAK(*name + ".bak", *name, status);
+  }
+  st.new_model.clear();
+  st.new_log.clear();
 }
 
 // The current display device named in message -609, when the picture
@@ -443,6 +472,11 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
 
     std::int32_t unit = int_item(ctl::kModelFileUnit);
     std::int32_t io = 0;
+    st.new_model.clear();
+    st.new_log.clear();
+    std::string model_name(90, ' ');
+    BLDFNM(prefix, name, text_item(ctl::kModelExtension, 10), model_name);
+    const bool model_existed = file_exists(std::string(trimmed(model_name)));
     OPNDIR(unit, prefix, name, text_item(ctl::kModelExtension, 10), status,
            int_item(ctl::kRecordLength), io);
     if (io != 0) {
@@ -463,6 +497,12 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     fio::inquire_file(log_name, log_exists, log_opened, log_unit);
     OPNJNL(log, prefix, name, text_item(ctl::kJournalExtension, 10),
            is_new || !log_exists ? "NEW" : "APPEND", io);
+    if (is_new && io == 0) {
+      st.new_model = std::string(trimmed(model_name));
+      st.new_log = std::string(trimmed(log_name));
+      st.model_existed = model_existed;
+      st.log_existed = log_exists;
+    }
     if (io != 0) {
       report_open_failure("LOG", prefix, name, text_item(ctl::kJournalExtension, 10), io);
       close_model_unit();
@@ -522,12 +562,13 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
                             text_item(ctl::kInterfaceExtension, 10), io);
         NEWTRY(1);
       }
-      if (aborted) {
-        IERR = -1;
-        return;
-      }
-      if (!have_number) {
-        IERR = -10;
+      if (aborted || !have_number) {
+        // Nothing is left of a model that did not come into being.
+        LOGOFF();
+        close_model_unit();
+        close_log(0);
+        undo_new_files();
+        IERR = aborted ? -1 : -10;
         return;
       }
     }
@@ -598,6 +639,77 @@ void SAVCTL() {
     CLSJNL(int_item(ctl::kCommandFileUnit), status);
     PUTI(ctl::kCommandFileOpen, 0);
   }
+}
+
+void reopen_model(std::string_view prefix, std::string_view name, std::int32_t& status) {
+  ModelFileState& st = state();
+  status = 0;
+  st.new_model.clear();
+  st.new_log.clear();
+  PUTC(ctl::kFilePrefix, prefix);
+  PUTC(ctl::kPlotFilePrefix, prefix);
+  PUTC(ctl::kModelFileName, name);
+  PUTC(ctl::kPrintFileName, name);
+  PUTC(ctl::kPlotFileName, name);
+  const std::string model_ext = text_item(ctl::kModelExtension, 10);
+  const std::string log_ext = text_item(ctl::kJournalExtension, 10);
+  std::int32_t unit = int_item(ctl::kModelFileUnit);
+  OPNDIR(unit, prefix, name, model_ext, fitted_text("OLD", 9), int_item(ctl::kRecordLength),
+         status);
+  if (status != 0) {
+    report_open_failure("MODEL", prefix, name, model_ext, status);
+    return;
+  }
+  PUTI(ctl::kModelFileUnit, unit);
+  const std::int32_t log = int_item(ctl::kCommandLogUnit);
+  OPNJNL(log, prefix, name, log_ext, "APPEND", status);
+  if (status != 0) OPNJNL(log, prefix, name, log_ext, "NEW", status);
+  if (status != 0) {
+    report_open_failure("LOG", prefix, name, log_ext, status);
+    close_model_unit();
+    return;
+  }
+  {
+    std::string tag(10, ' '), description(100, ' '), version(10, ' '), f4(10, ' '), f5(100, ' '),
+        date(11, ' ');
+    BLMIDN(tag, description, version, f4, f5, date);
+    std::int32_t ignored = 0;
+    WRIIDH(log, tag, version, date, ignored);
+  }
+  LOGSET(log);
+  std::string owner(10, ' ');
+  std::int32_t file_version = 0, supno = 0;
+  set_save_point_tag(log_length);
+  NPGFIL(unit, int_item(ctl::kBackupFileUnit), 0, owner, file_version, status);
+  if (status == 0 && (owner != text_item(ctl::kProgramId, 10) ||
+                      file_version != int_item(ctl::kModelFileVersion)))
+    status = -8;
+  if (status == 0) status = restore_old_model(supno);
+  SlotReader r;
+  const std::int32_t open_count = status == 0 ? r.integer(1) : 0;
+  if (status == 0) status = r.status;
+  if (status == 0) PDBVDT(open_count + 1, 1, 0.0f, 0, status);
+  if (status != 0) {
+    BLMMSG(-6);
+    MSGUSE(-1);
+    LOGOFF();
+    close_model_unit();
+    close_log(0);
+    return;
+  }
+  SAVFIL();
+  set_eye_direction();
+  st.open = true;
+}
+
+void discard_model() {
+  ModelFileState& st = state();
+  if (!st.open || st.new_model.empty()) return;
+  LOGOFF();
+  close_model_unit();
+  close_log(-1);
+  st.open = false;
+  undo_new_files();
 }
 
 void abandon_model_file() {

@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace blm {
 
@@ -36,6 +37,19 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
 // opened by SET. Every failure is reported; what can still be closed is
 // closed. Does nothing when no model file is open.
 void SAVCTL();
+
+// Opens the existing model file named by PREFIX and NAME with its command
+// log (appended to) as OPNMOD does for an old model, asking nothing: for a
+// command that closed the model and must give it back when it fails. STATUS
+// 0 when the model is open and ready; otherwise the failure is reported and
+// nothing is left open.
+void reopen_model(std::string_view prefix, std::string_view name, std::int32_t& status);
+
+// Closes the model that the last OPNMOD made new without keeping it: the
+// model file and its command log are removed, and the files of those names
+// that the opening replaced (kept as backups) are put back. Nothing when no
+// model is open or the open one was not made new.
+void discard_model();
 
 // At the end of a command or of an item of one, when the model is whole
 // and the log holds what made it: a save point of the model file (SAVFIL)

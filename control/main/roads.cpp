@@ -16,6 +16,7 @@
 #include "control/main/ctlblock.h"
 #include "control/main/ctlcodes.h"
 #include "control/main/ctlvalues.h"
+#include "control/main/modelfile.h"
 #include "control/main/numbering.h"
 #include "control/main/program_seam.h"
 #include "control/vocab/vocab.h"
@@ -748,6 +749,12 @@ RoadEnd single_road(LoopState& loop) {
     case 21:
       if (t.READCM == nullptr) break;
       t.READCM(loop.status);
+      // Without a model (neither the new one nor the one before could be
+      // opened) no command can go on.
+      if (!model_file_open()) {
+        loop.stop = 1;
+        return RoadEnd::E;
+      }
       if (t.CONUPD != nullptr) t.CONUPD(loop.status);
       if (t.ALICON != nullptr) t.ALICON(loop.status);
       return RoadEnd::E;

@@ -10,9 +10,12 @@
 // points standard input at the null device, so that a read that is waiting
 // at the terminal returns (the record run time repeats an interrupted read,
 // and that repeat now sees the end of input). Nothing else happens in the
-// handler. The abort test then abandons the running command, the next read
-// reports the end of input, and the main program takes the windup road
-// (terminate_on_request) at a point where no command is half done.
+// handler, except that the waits of the window layer are stopped, which ends
+// a wait for input in a window the same way. The abort test then abandons
+// the running command, the next read reports the end of input (also when
+// the request came while the picture window was waiting for it), and the
+// main program takes the windup road (terminate_on_request) at a point where
+// no command is half done.
 #include "control/main/windup.h"
 
 #include <fcntl.h>
@@ -27,6 +30,7 @@
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "platform/fio/fio.h"
+#include "platform/gui/gui.h"
 #include "runtime/messages/messages.h"
 #include "runtime/util/startstop.h"
 #include "runtime/util/util.h"
@@ -41,19 +45,22 @@ int g_null_input = -1;
 extern "C" void on_termination(int signal_number) {
   if (g_signal == 0) g_signal = signal_number;
   if (g_null_input >= 0) ::dup2(g_null_input, STDIN_FILENO);
+  gui::stop_waits();
 }
 
 // The hooks of the command input that were in force before ours.
 void (*g_piclop)(std::int32_t, std::string&, std::int32_t, std::int32_t&) = nullptr;
 void (*g_abort_check)(std::int32_t&) = nullptr;
 
-// A pending request ends interactive input at the next read.
+// A pending request ends interactive input at the next read; one that came
+// while the window was waiting ends it too, whatever was answered there.
 void piclop_with_request(std::int32_t unit, std::string& line, std::int32_t length, std::int32_t& mode) {
   if (g_signal != 0) {
     mode = -1;
     return;
   }
   g_piclop(unit, line, length, mode);
+  if (g_signal != 0) mode = -1;
 }
 
 // A pending request abandons the running command at its abort test.
@@ -142,8 +149,14 @@ void terminate_on_request() {
   ENDRUN(1);
 }
 
-void clear_termination_request() { g_signal = 0; }
+void clear_termination_request() {
+  g_signal = 0;
+  gui::resume_waits();
+}
 
-void request_termination(std::int32_t signal_number) { g_signal = signal_number; }
+void request_termination(std::int32_t signal_number) {
+  g_signal = signal_number;
+  gui::stop_waits();
+}
 
 }  // namespace blm

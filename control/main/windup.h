@@ -16,7 +16,8 @@ namespace blm {
 void WINDUP();
 
 // SIGTERM and SIGHUP (a closed terminal) only mark a termination request
-// and make a waiting terminal read see the end of input; the abort test and
+// and make a waiting terminal read, or a wait for input in a window, see the
+// end of input; the abort test and
 // the next read act on the request (the current command is abandoned, the
 // input ends), and the main program then takes the windup road.
 void install_termination_handlers();

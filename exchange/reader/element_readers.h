@@ -31,8 +31,8 @@ namespace blm {
 void RGELM1(std::int32_t mode, std::span<float> data, std::int32_t count, std::int32_t& ok,
             std::int32_t& status);
 
-// "GUNIVEC": keeps the unit vector (values 2 to 4) as an attribute record of
-// kind 0 numbered by value 1, for the "GELREF1" records of pass 4.
+// "GUNIVEC": keeps the unit vector (values 2 to 4) under its number (value 1)
+// for the "GELREF1" records of pass 4, for the rest of the read.
 void RGUNIV(std::int32_t mode, std::span<float> data, std::int32_t count, std::int32_t& ok,
             std::int32_t& status);
 

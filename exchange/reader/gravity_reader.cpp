@@ -43,7 +43,11 @@ void whole_structure_load(std::span<const float> data, std::int32_t kind,
                           const std::array<std::int32_t, 2>& integers,
                           const std::vector<float>& reals, std::int32_t& ok,
                           std::int32_t& status) {
-  const std::int32_t lc = ivalue(data, 1);
+  std::int32_t lc = 0;
+  if (!reader::record_number(data, 1, "LCASE", 2, lc)) {
+    ok = 0;
+    return;
+  }
   if (has_load_of_kind(lc, kind)) {
     REAMSG(-36);
     MSGINT(lc);

@@ -104,29 +104,26 @@ MaterialRule rule_of(std::string_view name, std::span<const float> data) {
 }
 
 // The layers of a "MORSSEL" record after its material FIRST: 21 values
-// each from value 7 on, the record read on where it runs past DATA.
-void read_layers(std::int32_t first, std::span<float> data, std::int32_t unit,
+// each from value 7 on, the record read on where it runs past DATA. False
+// when the record (or the file) ends before its last layer, or the rest of
+// the record cannot be read (STATUS then stays set).
+bool read_layers(std::int32_t first, std::span<float> data, std::int32_t unit,
                  std::int32_t& count, std::int32_t form, std::int32_t& end,
                  std::int32_t& next_header, std::int32_t& line, std::int32_t& status) {
   const std::int32_t layers = ivalue(data, 6);
   std::int32_t previous = first;
-  std::int32_t at = 7;
+  reader::RecordCursor cursor(data, count, 6, unit, form, end, next_header, line, status);
   for (std::int32_t l = 1; l <= layers; ++l) {
     std::array<float, kLayerReals> reals{};
-    for (float& r : reals) {
-      if (at > count) {
-        if (!read_record_rest(unit, form, data, count, end, next_header, line, status)) return;
-        at = 1;
-      }
-      r = value(data, static_cast<std::size_t>(at));
-      ++at;
-    }
+    for (float& r : reals)
+      if (!cursor.next(r)) return false;
     std::int32_t layer = NONEPT();
     NEWMAT(0, kLayer, reals.data(), kLayerReals, layer, status);
-    if (status != 0) return;
+    if (status != 0) return false;
     PMATIP(previous, 116, layer);
     previous = layer;
   }
+  return true;
 }
 
 }  // namespace
@@ -151,7 +148,11 @@ void RMAT(std::int32_t, std::string_view name, std::span<float> data, std::int32
     ok = 0;
     return;
   }
-  const std::int32_t m = ivalue(area, 1);
+  std::int32_t m = 0;
+  if (!reader::record_number(area, 1, "MATNO", 1, m)) {
+    ok = 0;
+    return;
+  }
   std::int32_t existing = NONEPT();
   GIPMAT(m, existing);
   if (existing != NONEPT()) {
@@ -195,7 +196,9 @@ void RMAT(std::int32_t, std::string_view name, std::span<float> data, std::int32
     }
     PMATIX(material, 3, transformation);
   } else if (rule.kind == kLayered) {
-    read_layers(material, area, unit, count, form, end, next_header, line, status);
+    // A record that ends before its last layer is not the material that
+    // was written.
+    if (!read_layers(material, area, unit, count, form, end, next_header, line, status)) ok = 0;
   }
 }
 

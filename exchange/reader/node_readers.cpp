@@ -7,6 +7,7 @@
 // file lists values only for the others, in degree-of-freedom order.
 #include "exchange/reader/node_readers.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -95,6 +96,11 @@ void RGNODE(std::int32_t, std::int32_t, std::int32_t& expected, std::span<float>
     ok = 0;
     return;
   }
+  std::int32_t checked = 0;
+  if (!reader::record_number(data, 1, "NODEX", -1, checked)) {
+    ok = 0;
+    return;
+  }
   const std::array<std::int32_t, 3> key = {0, 0, external};
   const std::array<float, 3> origin = {0.0f, 0.0f, 0.0f};
   std::int32_t node = NONEPT();
@@ -131,7 +137,11 @@ void RGNODE(std::int32_t, std::int32_t, std::int32_t& expected, std::span<float>
 void RBNTRC(std::int32_t, float tolerance, std::span<float> data, std::int32_t,
             std::int32_t& ok, std::int32_t& status) {
   ok = 1;
-  const std::int32_t t = ivalue(data, 1);
+  std::int32_t t = 0;
+  if (!reader::record_number(data, 1, "ITRANS", -1, t)) {
+    ok = 0;
+    return;
+  }
   if (t < 1) {
     illegal_value("ITRANS", t, -1);
     ok = 0;
@@ -175,6 +185,15 @@ void RBNBCD(std::int32_t, std::span<float> data, std::int32_t count, std::int32_
     report(-15, n, -1);
     ok = 0;
     return;
+  }
+  // Codes the model knows: free, fixed, prescribed, dependent, super.
+  for (std::int32_t i = 1; i <= std::max(k, 0) && i <= 6; ++i) {
+    const std::int32_t c = ivalue(data, 2 + static_cast<std::size_t>(i));
+    if (c < 0 || c > 5) {
+      illegal_value("IBOUND", c, -1);
+      ok = 0;
+      return;
+    }
   }
   std::int32_t boundary = NONEPT();
   GNODIP(node, 0, 2, boundary);
@@ -279,7 +298,11 @@ void RBNMAS(std::int32_t, std::span<float> data, std::int32_t count, std::int32_
 void RBNINC(std::int32_t, std::span<float> data, std::int32_t count, std::int32_t& ok,
             std::int32_t& status) {
   ok = 1;
-  const std::int32_t number = ivalue(data, 1);
+  std::int32_t number = 0;
+  if (!reader::record_number(data, 1, "ICOND", 2, number)) {
+    ok = 0;
+    return;
+  }
   const std::int32_t kind = ivalue(data, 2);
   const std::int32_t n = ivalue(data, 5);
   const std::int32_t k = ivalue(data, 6);

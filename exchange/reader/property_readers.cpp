@@ -79,7 +79,11 @@ void place(std::int32_t kind, std::span<const float> data, std::array<float, kSe
 
 // Shared by "GECCEN" and "GECC": refuses a number in use or a short record.
 bool new_eccentricity_number(std::span<const float> data, std::int32_t count, std::int32_t& ok) {
-  const std::int32_t e = ivalue(data, 1);
+  std::int32_t e = 0;
+  if (!reader::record_number(data, 1, "IECC", 2, e)) {
+    ok = 0;
+    return false;
+  }
   std::int32_t existing = NONEPT();
   GIPECC(e, existing);
   if (existing != NONEPT()) {
@@ -111,7 +115,11 @@ void RGSECT(std::int32_t, std::int32_t kind, std::span<float> data, std::int32_t
             std::int32_t& ok, std::int32_t& status) {
   ok = 1;
   if (kind < 1 || kind > 11) MSGSYS("RGSECT");
-  const std::int32_t s = ivalue(data, 1);
+  std::int32_t s = 0;
+  if (!reader::record_number(data, 1, "ISECT", 2, s)) {
+    ok = 0;
+    return;
+  }
   std::array<float, kSectionParameters> p{};
   std::int32_t section = NONEPT();
   GIPSCT(s, section);
@@ -164,7 +172,11 @@ void RGECC(std::int32_t, std::span<float> data, std::int32_t count, std::int32_t
 void RBELFI(std::int32_t, std::span<float> data, std::int32_t, std::int32_t& ok,
             std::int32_t& status) {
   ok = 1;
-  const std::int32_t h = ivalue(data, 1);
+  std::int32_t h = 0;
+  if (!reader::record_number(data, 1, "IFIX", 2, h)) {
+    ok = 0;
+    return;
+  }
   std::int32_t existing = NONEPT();
   GIPHNG(h, existing);
   if (existing != NONEPT()) {

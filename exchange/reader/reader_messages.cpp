@@ -1,6 +1,7 @@
 // The reader's numbered message catalogue and the small helpers every
-// record handler shares: rounding of interface-file values and reading the
-// rest of a record that runs past the data area.
+// record handler shares: rounding of interface-file values, reading the
+// rest of a record that runs past the data area, and the table of records
+// looked up by number.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -8,7 +9,11 @@
 #include <limits>
 #include <string_view>
 
+#include "exchange/reader/reader_cache.h"
 #include "exchange/reader/reader_frame.h"
+#include "exchange/reader/reader_support.h"
+#include "exchange/reader/record_source.h"
+#include "modeldb/putget/putget.h"
 #include "runtime/messages/messages.h"
 #include "runtime/records/records.h"
 
@@ -125,8 +130,8 @@ bool read_record_rest(std::int32_t unit, std::int32_t form, std::span<float> dat
   std::string name(8, ' ');
   std::array<std::string, kReaderTextLines> texts;
   texts.fill(std::string(72, ' '));
-  REACRD(unit, form, name, data, static_cast<std::int32_t>(data.size()), count, texts,
-         kReaderTextLines, end, next_header, line, status);
+  reader::next_record(unit, form, name, data, static_cast<std::int32_t>(data.size()), count, texts,
+                      kReaderTextLines, end, next_header, line, status);
   if (status != 0) {
     REAMSG(-51);
     MSGOPR(status);
@@ -135,5 +140,57 @@ bool read_record_rest(std::int32_t unit, std::int32_t form, std::span<float> dat
   }
   return true;
 }
+
+namespace reader {
+
+bool RecordCursor::next(float& v) {
+  if (position_ >= count_) {
+    if (!read_record_rest(unit_, form_, data_, count_, end_, next_header_, line_, status_))
+      return false;
+    position_ = 0;
+    if (count_ < 1) {
+      REAMSG(-21);
+      MSGUSE(-1);
+      return false;
+    }
+  }
+  ++position_;
+  v = data_[static_cast<std::size_t>(position_ - 1)];
+  return true;
+}
+
+bool RecordCursor::next(std::int32_t& v) {
+  float f = 0.0f;
+  if (!next(f)) return false;
+  v = nearest_int(f);
+  return true;
+}
+
+ReaderCache& reader_cache() {
+  static ReaderCache cache;
+  return cache;
+}
+
+void reset_reader_cache() { reader_cache() = ReaderCache{}; }
+
+std::int32_t concept_numbered(std::int32_t number) {
+  auto& cache = reader_cache().concepts;
+  if (const auto it = cache.find(number); it != cache.end()) return it->second;
+  std::int32_t found = -1;
+  FNDSCP(number, found);
+  if (found != -1) remember(cache, number, found);
+  return found;
+}
+
+std::int32_t attribute_numbered(std::int32_t kind, std::int32_t number) {
+  auto& cache = reader_cache().attributes;
+  if (const auto it = cache.find({kind, number}); it != cache.end()) return it->second;
+  std::int32_t found = -1;
+  FNDSCA(number, kind, found);
+  if (found != -1) remember(cache, std::pair{kind, number}, found);
+  return found;
+}
+
+}  // namespace reader
 
 }  // namespace blm

@@ -48,6 +48,53 @@ inline void illegal_value(std::string_view what, std::int32_t number, std::int32
   MSGUSE(severity);
 }
 
+// Walks the values of a record one by one from the value after POSITION,
+// reading the record's continuation into DATA (through read_record_rest)
+// when the walk passes the data count. Used by the handlers of records
+// whose lists can be longer than the data area.
+class RecordCursor {
+ public:
+  RecordCursor(std::span<float> data, std::int32_t& count, std::int32_t position,
+               std::int32_t unit, std::int32_t form, std::int32_t& end,
+               std::int32_t& next_header, std::int32_t& line, std::int32_t& status)
+      : data_(data), count_(count), position_(position), unit_(unit), form_(form), end_(end),
+        next_header_(next_header), line_(line), status_(status) {}
+
+  // The next value into V. False when the record or the file ends before
+  // it, or its continuation cannot be read (each reported; the status then
+  // stays non-zero).
+  bool next(float& v);
+  // The next value as its nearest integer.
+  bool next(std::int32_t& v);
+
+ private:
+  std::span<float> data_;
+  std::int32_t& count_;
+  std::int32_t position_;
+  std::int32_t unit_;
+  std::int32_t form_;
+  std::int32_t& end_;
+  std::int32_t& next_header_;
+  std::int32_t& line_;
+  std::int32_t& status_;
+};
+
+// Numbers that name a record are whole numbers that a 32-bit real holds
+// exactly: at most 2^24 in size. A larger one is no number a writer wrote,
+// and the model database cannot take numbers near the 32-bit limit.
+inline constexpr float kLargestNumber = 16777216.0f;
+
+// Value K as such a number into N; false after message -18 naming WHAT (at
+// SEVERITY) when it is not one.
+inline bool record_number(std::span<const float> data, std::size_t k, std::string_view what,
+                          std::int32_t severity, std::int32_t& n) {
+  const float v = value(data, k);
+  n = nearest_int(v);
+  if (v >= -kLargestNumber && v <= kLargestNumber) return true;
+  illegal_value(what, n, severity);
+  return false;
+}
+
 // Message -33 "<what> NUMBER <number> DOES NOT EXSIST".
 inline void missing(std::string_view what, std::int32_t number, std::int32_t severity) {
   REAMSG(-33);

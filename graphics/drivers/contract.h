@@ -14,6 +14,7 @@
 // table (dispatch.cpp); tests may swap an entry with set_driver_entry().
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace blm {
@@ -27,9 +28,17 @@ inline constexpr std::int32_t kDriverCodes[65] = {
     31, 33, 40, 41, 51, 52, 53, 54, 55, 57, 58, 59, 61, 62, 63, 64, 65, 66, 67, 68, 69, 80,
     81, 82, 83, 84, 85, 86, 87, 70, 88, 71, 89, 35, 72, 90, 74, 92, 91, 34, 93, 46};
 
+namespace detail {
+// The dispatch table (dispatch.cpp), row 0 unused.
+extern std::array<DriverEntry, 65> driver_entries;
+}  // namespace detail
+
 // Entry of driver number K; the user-memory driver's for a number outside
-// 1..64.
-DriverEntry driver_entry(std::int32_t k);
+// 1..64. Inline: every instruction goes through it.
+inline DriverEntry driver_entry(std::int32_t k) {
+  if (k < 1 || k > 64) k = 1;
+  return detail::driver_entries[static_cast<std::size_t>(k)];
+}
 // Replaces the entry of driver K (1..64); returns the one it had.
 DriverEntry set_driver_entry(std::int32_t k, DriverEntry entry);
 // Every entry back to the built-in table (for tests).

@@ -9,7 +9,7 @@ namespace blm {
 
 namespace {
 
-std::array<DriverEntry, 65> built_in() {
+constexpr std::array<DriverEntry, 65> built_in() {
   std::array<DriverEntry, 65> e{};
   e.fill(DRSTUB);
   e[1] = DRUMEM;
@@ -29,16 +29,15 @@ std::array<DriverEntry, 65> built_in() {
   return e;
 }
 
-std::array<DriverEntry, 65> g_entries = built_in();
+}  // namespace
 
+std::array<DriverEntry, 65> detail::driver_entries = built_in();
+
+namespace {
+std::array<DriverEntry, 65>& g_entries = detail::driver_entries;
 }  // namespace
 
 void DRNULL(std::int32_t&) {}
-
-DriverEntry driver_entry(std::int32_t k) {
-  if (k < 1 || k > 64) k = 1;
-  return g_entries[static_cast<std::size_t>(k)];
-}
 
 DriverEntry set_driver_entry(std::int32_t k, DriverEntry entry) {
   if (k < 1 || k > 64) return nullptr;

@@ -15,9 +15,13 @@
 
 namespace blm {
 
+namespace detail {
+GraxState grax_block;
+}  // namespace detail
+
 namespace {
 
-GraxState g_state;
+GraxState& g_state = detail::grax_block;
 
 // Built-in hatch angles of indices 3..10.
 constexpr double kPi = std::numbers::pi;
@@ -56,8 +60,6 @@ void fill_defaults(FillState& f) {
 }
 
 }  // namespace
-
-GraxState& grax_state() { return g_state; }
 
 void set_argument_number(std::int32_t n) { g_state.err.block.argument = n; }
 

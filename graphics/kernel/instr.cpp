@@ -3,6 +3,7 @@
 // answers "medium full" gets an extension area and the instruction again.
 #include "graphics/kernel/instr.h"
 
+#include "graphics/drivers/contract.h"
 #include "graphics/kernel/devices.h"
 #include "graphics/kernel/errors.h"
 #include "graphics/kernel/segments/buffers.h"
@@ -37,57 +38,73 @@ void buffer_full() {
   SNDCTL(6, 66);
 }
 
-}  // namespace
+// CALDRV for an instruction, inline.
+inline void call_driver(const GraxState& g) {
+  std::int32_t op = 2;
+  driver_entry(g.dev.current_driver)(op);
+}
 
-void SNDINS() {
-  GraxState& g = grax_state();
+// Hands the operand block to the driver, or first to the segment store
+// while a segment is recorded. Returns the reply status.
+std::int32_t deliver(GraxState& g) {
+  g.op.status = 0;
+  if (g.seg.record == 0 && g.seg.record_and_send == 0) {
+    call_driver(g);
+  } else {
+    PICSTO(2);
+    if (g.op.status == 0 && (g.seg.draw_while_recording == 1 || g.seg.record_and_send == 1)) call_driver(g);
+  }
+  return g.op.status;
+}
+
+// After a reply status other than 0: a failure is reported (false); a full
+// store is given room, and the instruction is to go again (true).
+bool room_made(GraxState& g, std::int32_t status) {
+  if (status != 1 || g.seg.storage_mode == 0) {
+    gerrep(error_code(23, 3), status);
+    return false;
+  }
+  if (g.seg.storage_mode == 2) {  // the staging array of a library file is full
+    G1LIB(4, 0);
+    return true;
+  }
+  std::int32_t result = -1;
+  if (g.seg.buffer_system == 2) BUFOPR(6, result);
+  if (result != 0) {
+    buffer_full();
+    return false;
+  }
+  return true;
+}
+
+// SNDINS for a sender that holds the state already.
+inline void send(GraxState& g) {
   if (!have_device(g)) return;
-  for (;;) {
-    g.op.status = 0;
-    if (g.seg.record == 0 && g.seg.record_and_send == 0) {
-      CALDRV(2);
-    } else {
-      PICSTO(2);
-      if (g.op.status == 0 && (g.seg.draw_while_recording == 1 || g.seg.record_and_send == 1)) CALDRV(2);
-    }
-    const std::int32_t status = g.op.status;
-    if (status == 0) return;
-    if (status != 1 || g.seg.storage_mode == 0) {
-      gerrep(error_code(23, 3), status);
-      return;
-    }
-    if (g.seg.storage_mode == 2) {  // the staging array of a library file is full
-      G1LIB(4, 0);
-      continue;
-    }
-    std::int32_t result = -1;
-    if (g.seg.buffer_system == 2) BUFOPR(6, result);
-    if (result != 0) return buffer_full();
+  while (deliver(g) != 0 && room_made(g, g.op.status)) {
   }
 }
+
+}  // namespace
+
+void SNDINS() { send(grax_state()); }
 
 void SNDSHT(std::int32_t cls, std::int32_t v) {
   GraxState& g = grax_state();
   g.op.count = 1;
   g.op.word[1] = cls + 16 * v;
-  SNDINS();
+  send(g);
 }
 
 void SNDVAL(std::int32_t cls, std::int32_t sub, std::int32_t value) {
   GraxState& g = grax_state();
   g.op.count = 1;
   g.op.word[1] = instruction_word(cls, sub, value);
-  SNDINS();
+  send(g);
 }
 
-void send_point(std::int32_t sub, float x, float y, float z) {
+void resend(std::int32_t status) {
   GraxState& g = grax_state();
-  g.op.count = 4;
-  g.op.word[1] = 5 + 16 * sub;
-  g.op.set_real(2, x);
-  g.op.set_real(3, y);
-  g.op.set_real(4, z);
-  SNDINS();
+  if (room_made(g, status)) send(g);
 }
 
 void SNDCTL(std::int32_t count, std::int32_t code) {

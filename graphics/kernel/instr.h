@@ -9,6 +9,9 @@
 
 #include <cstdint>
 
+#include "graphics/drivers/contract.h"
+#include "graphics/kernel/state.h"
+
 namespace blm {
 
 constexpr std::int32_t instruction_word(std::int32_t cls, std::int32_t sub, std::int32_t value) {
@@ -24,7 +27,29 @@ void SNDVAL(std::int32_t cls, std::int32_t sub, std::int32_t value);
 // Control request CODE with P1..P(COUNT) already filled.
 void SNDCTL(std::int32_t count, std::int32_t code);
 
+// After the driver answered the instruction of the operand block with
+// STATUS (not 0): a failure is reported; a full segment store is given room
+// and the instruction goes again.
+void resend(std::int32_t status);
+
 // Point instruction of class 5 with sub-code SUB and three real operands.
-void send_point(std::int32_t sub, float x, float y, float z);
+// Inline, as the line pipeline sends one a point: straight to the driver
+// while no segment is recorded, else as SNDINS sends.
+inline void send_point(std::int32_t sub, float x, float y, float z) {
+  GraxState& g = grax_state();
+  g.op.count = 4;
+  g.op.word[1] = 5 + 16 * sub;
+  g.op.set_real(2, x);
+  g.op.set_real(3, y);
+  g.op.set_real(4, z);
+  if (g.dev.current_slot > 0 && g.seg.record == 0 && g.seg.record_and_send == 0) {
+    g.op.status = 0;
+    std::int32_t operation = 2;
+    driver_entry(g.dev.current_driver)(operation);
+    if (g.op.status != 0) resend(g.op.status);
+    return;
+  }
+  SNDINS();
+}
 
 }  // namespace blm

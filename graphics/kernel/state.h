@@ -288,6 +288,12 @@ struct GraxState {
   LibraryState lib;
 };
 
-GraxState& grax_state();
+namespace detail {
+// The library's one state block (entry.cpp); callers go through grax_state(),
+// which inlines, since the line pipeline reaches it several times a point.
+extern GraxState grax_block;
+}  // namespace detail
+
+inline GraxState& grax_state() { return detail::grax_block; }
 
 }  // namespace blm

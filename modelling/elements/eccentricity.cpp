@@ -181,7 +181,7 @@ void ZVECUP(std::int32_t& element, std::int32_t& status) {
       if (walk && deflt == 0) MATORT(axes.data(), 3, unit_tol, orthonormal);
       if (deflt == 0 && orthonormal == 0) {
         std::array<float, 3> p1{}, p2{};
-        ELENDP(element, 0, p1, p2, st);
+        flexible_ends(element, unit_tol, p1, p2, st);
         if (st != 0) MSGSYS("ZVECUP");
         std::array<float, 3> d{};
         VECSUB(p2.data(), p1.data(), 3, d.data());

@@ -12,6 +12,7 @@
 
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
+#include "modelling/elements/eccentricity.h"
 #include "runtime/maths/maths.h"
 #include "runtime/messages/messages.h"
 
@@ -244,6 +245,22 @@ void ELENDP(std::int32_t element, std::int32_t mode, std::span<float, 3> point1,
   }
 }
 
+void flexible_ends(std::int32_t element, float tol, std::span<float, 3> point1,
+                   std::span<float, 3> point2, std::int32_t& status) {
+  ELENDP(element, 0, point1, point2, status);
+  if (status != -2) return;
+  // ELENDP left the node positions.
+  status = 0;
+  for (std::int32_t end = 1; end <= 2; ++end) {
+    std::int32_t ecc = NONEPT();
+    GELIP(element, end, 9, ecc);
+    Vec offset{};
+    GLOECC(ecc, tol, offset);
+    std::span<float, 3> p = end == 1 ? point1 : point2;
+    for (std::size_t k = 0; k < 3; ++k) p[k] += offset[k];
+  }
+}
+
 void ELFLEN(std::int32_t element, std::int32_t mode, float& length, std::int32_t& status) {
   Vec p1{}, p2{};
   ELENDP(element, mode, p1, p2, status);
@@ -305,7 +322,7 @@ void GLCELM(std::int32_t element, float tol, std::span<const float, 3> /*ref*/,
   }
   nsys = 1;
   Vec p1{}, p2{};
-  ELENDP(element, 0, p1, p2, status);
+  flexible_ends(element, tol, p1, p2, status);
   if (status != 0) MSGSYS("GLCELM");
   const Vec d = minus(p2, p1);
   if (length(d) <= tol) {

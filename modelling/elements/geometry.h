@@ -27,6 +27,13 @@ namespace blm {
 void ELENDP(std::int32_t element, std::int32_t mode, std::span<float, 3> point1,
             std::span<float, 3> point2, std::int32_t& status);
 
+// The ends of the flexible part (ELENDP mode 0) whatever the kind of the end
+// eccentricities: one of another kind than 1 counts with its global form
+// (GLOECC, TOL for the axes of a kind-2 record; a kind that has none gives
+// no offset). STATUS -1 not a two-node element.
+void flexible_ends(std::int32_t element, float tol, std::span<float, 3> point1,
+                   std::span<float, 3> point2, std::int32_t& status);
+
 // |point 2 - point 1| of ELENDP in MODE; 0.0 with ELENDP's status when it
 // fails.
 void ELFLEN(std::int32_t element, std::int32_t mode, float& length, std::int32_t& status);
@@ -55,7 +62,7 @@ void GELECC(std::int32_t element, std::int32_t& ecc1, std::span<float, 6> vector
 // MODE acts as 0 and REF is not used. DEFLT 1 when the z-vector at node 1 is not a unit vector
 // within TOL. STATUS -3 neither two nor three nodes, -2 flexible part not
 // longer than TOL, -1 no default direction. A null element, or a two-node
-// element whose end points cannot be formed, is a system error ("GLCELM").
+// element that does not have two ends, is a system error ("GLCELM").
 void GLCELM(std::int32_t element, float tol, std::span<const float, 3> ref, std::int32_t mode,
             std::span<float, 27> axes, std::int32_t& nsys, std::int32_t& deflt,
             std::int32_t& status);

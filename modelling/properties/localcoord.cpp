@@ -59,7 +59,9 @@ struct Flexible {
 Flexible flexible_part(std::int32_t element, std::string_view routine) {
   Flexible f;
   std::int32_t status = 0;
-  ELENDP(element, 0, f.p1, f.p2, status);
+  float tol = 0.0f;
+  GETR(ctl::kUnitVectorTolerance, tol);
+  flexible_ends(element, tol, f.p1, f.p2, status);
   if (status != 0) {
     MSGPUT("END POINTS OF A BEAM CANNOT BE FORMED");
     MSGSYS(routine);

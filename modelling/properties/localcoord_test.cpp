@@ -194,20 +194,19 @@ TEST_F(LocalCoordTest, AnAbortEndsTheCommandAndKeepsEarlierCycles) {
   EXPECT_EQ(status_, -1);
 }
 
-TEST_F(LocalCoordTest, ABeamWhoseEndPointsCannotBeFormedIsASystemError) {
-  begin({"YX-PLANE +Z-GLOBAL-INFINITY ALL", "END"});
-  const std::int32_t e = beam(1, {0, 0, 0}, {5, 0, 0});
-  const std::array<float, 6> offset = {0, 0, 1, 0, 0, 0};
-  std::int32_t ecc = NONEPT(), status = 0;
-  NEWECC(1, 2, e, NONEPT(), offset, ecc, status);
-  ASSERT_EQ(status, 0);
-  PELIP(e, 1, 9, ecc);
-  EXPECT_EXIT(
-      {
-        program_test::output_to_stderr();
-        LCOOCM(status_);
-      },
-      ::testing::ExitedWithCode(1), "SYSTEM ERROR IN ROUTINE: LCNOD");
+TEST_F(LocalCoordTest, AnEccentricityInTheBeamsOwnAxesCountsWithItsGlobalForm) {
+  run({"ZX-PLANE +Z-GLOBAL-INFINITY ALL", "END"}, [] {
+    const std::int32_t e = beam(1, {0, 0, 0}, {5, 0, 0});
+    // (0, 0, 1) in the beam's axes (x along X, z up) is (0, 0, 1) globally.
+    const std::array<float, 6> offset = {0, 0, 1, 0, 0, 0};
+    std::int32_t ecc = NONEPT(), status = 0;
+    NEWECC(1, 2, e, NONEPT(), offset, ecc, status);
+    ASSERT_EQ(status, 0);
+    PELIP(e, 1, 9, ecc);
+  });
+  // d = (5, 0, -1), n = d x Z = (0, -1, 0), z = n x d = (1, 0, 5) / sqrt(26).
+  const float r = 1.0f / std::sqrt(26.0f);
+  expect_z(1, {r, 0, 5 * r});
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 //
 // Events are taken one at a time with poll(); wait() blocks until one can
 // be taken and returns false once no input can come any more (script ended,
-// connection closed). Events a program posts itself come before the
+// connection closed, waits stopped). Events a program posts itself come before the
 // others.
 #pragma once
 
@@ -168,6 +168,15 @@ void install_window_system(std::unique_ptr<WindowSystem> system);
 // Makes the changes of the layer in force visible, as before the program
 // blocks on a read of its own; nothing when no layer has been chosen yet.
 void flush_window_system();
+
+// The process is asked to end: every wait of every layer answers "no input"
+// from now on, and one that is blocked already returns. Only sets a flag, so
+// a signal handler may call it; other signals that interrupt a wait leave it
+// waiting.
+void stop_waits();
+bool waits_stopped();
+// Waits block again (tests, a request taken back).
+void resume_waits();
 
 struct HeadlessSetup {
   ScreenInfo screen{1280, 1024, 339, 24};

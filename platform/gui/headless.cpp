@@ -161,6 +161,7 @@ class Headless final : public WindowSystem {
 
   bool wait() override {
     for (;;) {
+      if (waits_stopped()) return false;
       Event e;
       if (peek(e)) return true;
       if (at_ >= entries_.size()) return false;

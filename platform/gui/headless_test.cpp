@@ -70,6 +70,21 @@ TEST_F(Headless, PausesHoldPollsButNotWaits) {
   EXPECT_FALSE(ws->wait());
 }
 
+TEST_F(Headless, StoppedWaitsAnswerNoInputUntilResumed) {
+  auto ws = start("pause\nmove 1 7 8\n");
+  window(*ws, 1);
+  stop_waits();
+  EXPECT_TRUE(waits_stopped());
+  EXPECT_FALSE(ws->wait());
+  Event user;
+  user.type = EventType::user;
+  ws->post(user);
+  EXPECT_FALSE(ws->wait());
+  resume_waits();
+  EXPECT_FALSE(waits_stopped());
+  EXPECT_TRUE(ws->wait());
+}
+
 TEST_F(Headless, PostedEventsComeFirst) {
   auto ws = start("char 1 x\n");
   window(*ws, 1);

@@ -2,6 +2,7 @@
 #include <unistd.h>
 
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -11,6 +12,8 @@
 namespace blm::gui {
 
 namespace {
+
+volatile std::sig_atomic_t g_waits_stopped = 0;
 
 std::unique_ptr<WindowSystem>& in_force() {
   static std::unique_ptr<WindowSystem> system;
@@ -71,6 +74,12 @@ void install_window_system(std::unique_ptr<WindowSystem> system) { in_force() = 
 void flush_window_system() {
   if (auto& s = in_force()) s->flush();
 }
+
+void stop_waits() { g_waits_stopped = 1; }
+
+bool waits_stopped() { return g_waits_stopped != 0; }
+
+void resume_waits() { g_waits_stopped = 0; }
 
 Answer terminal_message_box(std::string_view caption, std::string_view text, Buttons b) {
   fio::flush_all();

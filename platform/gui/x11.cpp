@@ -21,6 +21,8 @@
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 
 #include <algorithm>
 #include <chrono>
@@ -253,11 +255,21 @@ class X11 final : public WindowSystem {
   bool wait() override {
     flush();
     for (;;) {
+      if (waits_stopped()) return false;
       Event e;
       if (peek(e)) return true;
       if (lost_) return false;
-      pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
-      ::poll(&p, 1, -1);
+      // Signals are held from the test of the stop until the wait has
+      // begun, so that a stop coming between them interrupts the wait
+      // instead of being missed. Any other signal only interrupts it.
+      sigset_t all, before;
+      sigfillset(&all);
+      pthread_sigmask(SIG_BLOCK, &all, &before);
+      if (!waits_stopped()) {
+        pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
+        ::ppoll(&p, 1, nullptr, &before);
+      }
+      pthread_sigmask(SIG_SETMASK, &before, nullptr);
       // A hang-up shows as readable; reading then notices the loss.
     }
   }

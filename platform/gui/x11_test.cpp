@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <thread>
 
 #include "platform/gui/gui.h"
@@ -162,6 +167,62 @@ TEST_F(RealWindows, ALostServerEndsTheWaitWithNoInput) {
   // The window lives on as its surface.
   EXPECT_NE(ws_->surface(w), nullptr);
   ws_->flush();
+}
+
+// A handler that stops the waits, as the program's termination handler does,
+// and one that does nothing, as for a resized terminal or an ended child.
+extern "C" void stop_on_signal(int) { stop_waits(); }
+extern "C" void ignore_signal(int) {}
+
+TEST_F(RealWindows, AStopEndsABlockedWaitButOtherSignalsDoNot) {
+  WindowSpec spec;
+  spec.width = 50;
+  spec.height = 50;
+  spec.title = "stopped";
+  ASSERT_NE(ws_->create(spec), 0);
+  ws_->flush();
+  Event e;
+  // The window's own first events are taken before the wait.
+  next(e, EventType::exposed);
+  while (ws_->poll(e)) {
+  }
+  struct sigaction stop {}, other {}, old_stop {}, old_other {};
+  stop.sa_handler = stop_on_signal;
+  other.sa_handler = ignore_signal;
+  sigemptyset(&stop.sa_mask);
+  sigemptyset(&other.sa_mask);
+  ::sigaction(SIGUSR1, &stop, &old_stop);
+  ::sigaction(SIGWINCH, &other, &old_other);
+
+  std::atomic<bool> returned{false};
+  std::atomic<bool> ended_by_other{false};
+  const pthread_t waiter = ::pthread_self();
+  std::thread signals([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int i = 0; i < 3; ++i) {
+      ::pthread_kill(waiter, SIGWINCH);
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ended_by_other = returned.load();
+    ::pthread_kill(waiter, SIGUSR1);
+  });
+  // A wait that is never stopped ends the test binary instead of hanging it.
+  ::alarm(20);
+  const bool input = ws_->wait();
+  ::alarm(0);
+  returned = true;
+  signals.join();
+  EXPECT_FALSE(input);
+  EXPECT_FALSE(ended_by_other) << "another signal ended the wait";
+  // Stopped waits stay stopped, even with an event there, until resumed.
+  Event user;
+  user.type = EventType::user;
+  ws_->post(user);
+  EXPECT_FALSE(ws_->wait());
+  resume_waits();
+  EXPECT_TRUE(ws_->wait());
+  ::sigaction(SIGUSR1, &old_stop, nullptr);
+  ::sigaction(SIGWINCH, &old_other, nullptr);
 }
 
 }  // namespace

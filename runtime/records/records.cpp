@@ -159,14 +159,101 @@ std::int32_t write_bytes(std::int32_t unit, std::string_view text) {
   return fio::write_unformatted(unit, std::as_bytes(std::span<const char>(text.data(), text.size())));
 }
 
+// One E16.8 field as the card writer writes it: blanks, an optional minus,
+// digits with a decimal point and an optional E exponent, blanks. False for
+// anything else, which the general reader then edits (with the meaning the
+// edit descriptor gives such fields, e.g. an implied decimal point).
+//
+// Most values of a model file have few significant digits (numbers, counts,
+// round coordinates): M x 10^K with M below 2^24 and K within 10 is one
+// correctly rounded operation on exact 32-bit reals, so it gives the
+// correctly rounded value directly; other fields go to from_chars.
+bool plain_field(std::string_view field, float& v) {
+  static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
+                                      1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+  std::size_t b = 0, e = field.size();
+  while (b < e && field[b] == ' ') ++b;
+  while (e > b && field[e - 1] == ' ') --e;
+  if (b == e) {
+    v = 0.0f;
+    return true;
+  }
+  const std::string_view token = field.substr(b, e - b);
+  std::size_t i = 0;
+  const bool negative = token[0] == '-';
+  if (negative) ++i;
+  std::uint64_t m = 0;
+  int digits = 0, scale = 0, zeros = 0;
+  bool point = false, any = false;
+  for (; i < token.size(); ++i) {
+    const char c = token[i];
+    if (c == '.' && !point) {
+      point = true;
+    } else if (c >= '0' && c <= '9') {
+      any = true;
+      if (point) --scale;
+      if (c == '0' && (m != 0 || digits == 0)) {
+        // Zeros are counted and put in only before a later non-zero digit.
+        if (m != 0) ++zeros;
+        continue;
+      }
+      for (; zeros > 0; --zeros, ++digits) m *= 10;
+      if (++digits > 18) return false;
+      m = m * 10 + static_cast<std::uint64_t>(c - '0');
+    } else {
+      break;
+    }
+  }
+  if (!point || !any) return false;
+  scale += zeros;
+  if (i < token.size()) {
+    if (token[i] != 'E' && token[i] != 'e') return false;
+    ++i;
+    bool eneg = false;
+    if (i < token.size() && (token[i] == '+' || token[i] == '-')) eneg = token[i++] == '-';
+    if (i == token.size()) return false;
+    int exponent = 0;
+    for (; i < token.size(); ++i) {
+      if (token[i] < '0' || token[i] > '9' || exponent > 1000) return false;
+      exponent = exponent * 10 + (token[i] - '0');
+    }
+    scale += eneg ? -exponent : exponent;
+  }
+  if (m <= (std::uint64_t{1} << 24) && scale >= -10 && scale <= 10) {
+    const float f = static_cast<float>(m);
+    v = scale >= 0 ? f * kPowers[scale] : f / kPowers[-scale];
+    if (negative) v = -v;
+    return true;
+  }
+  const auto r = std::from_chars(token.data(), token.data() + token.size(), v);
+  return r.ec == std::errc() && r.ptr == token.data() + token.size();
+}
+
+// A card of the layout (A8,4E16.8), read without the general edit machinery
+// when its fields are plain (every card the writer writes is); otherwise by
+// the general reader.
+std::int32_t edit_card(std::string_view line, std::string& name, std::array<float, 4>& v) {
+  const auto column = [&](std::size_t from, std::size_t width) {
+    return from < line.size() ? line.substr(from, std::min(width, line.size() - from)) : std::string_view();
+  };
+  bool plain = true;
+  for (std::size_t k = 0; plain && k < 4; ++k) plain = plain_field(column(8 + 16 * k, 16), v[k]);
+  if (plain) {
+    pad::fill(name, column(0, 8));
+    return fio::kOk;
+  }
+  return fio::read_internal(pad::fitted(line, kLine), "(A8,4E16.8)", {name, v[0], v[1], v[2], v[3]});
+}
+
 std::int32_t read_card(std::int32_t unit, std::int32_t form, std::string& name,
                        std::array<float, 4>& v) {
   name = kBlankName;
   if (form != 0) {
-    std::string line;
+    // One line buffer for the run: cards are read by the hundred thousand.
+    static std::string line;
     const std::int32_t st = fio::read_record(unit, line);
     if (st != fio::kOk) return st;
-    return fio::read_internal(pad::fitted(line, kLine), "(A8,4E16.8)", {name, v[0], v[1], v[2], v[3]});
+    return edit_card(line, name, v);
   }
   std::array<std::byte, 24> buf{};
   const std::int32_t st = fio::read_unformatted(unit, buf);

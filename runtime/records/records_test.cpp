@@ -179,6 +179,40 @@ TEST_F(Records, EveryValueReadsBackToTheIdenticalFloat) {
   }
 }
 
+TEST_F(Records, ManyValuesOfEverySizeReadBackToTheIdenticalFloat) {
+  // Whole numbers, short decimals and full-precision values of magnitudes
+  // from 1e-30 to 1e30, written and read as cards.
+  std::vector<float> values;
+  std::uint32_t x = 12345;
+  auto next = [&] { return x = x * 1664525u + 1013904223u; };
+  for (int i = 0; i < 6000; ++i) {
+    const float scale = std::pow(10.0f, static_cast<float>(static_cast<int>(next() % 61) - 30));
+    values.push_back(static_cast<float>(next() % 2000001) - 1000000.0f);
+    values.push_back(static_cast<float>(next() % 1000) / 8.0f * scale);
+    values.push_back(std::bit_cast<float>(next() & 0xbfffffffu));
+  }
+  open_for_writing(kCards);
+  write(kCards, "VALUES", values);
+  write(kCards, "IEND", {0, 0, 0, 0});
+  open_for_reading(kCards);
+  read(kCards);
+  std::vector<float> got;
+  for (;;) {
+    std::vector<float> area(1024);
+    std::string name(8, ' ');
+    std::vector<std::string> texts(5, std::string(72, ' '));
+    std::int32_t count = 0, end = 0, complete = 0, lines = 0, status = 0;
+    REACRD(kUnit, kCards, name, area, 1024, count, texts, 5, end, complete, lines, status);
+    ASSERT_EQ(status, 0);
+    if (name == "IEND    ") break;
+    got.insert(got.end(), area.begin(), area.begin() + count);
+  }
+  ASSERT_GE(got.size(), values.size());
+  for (std::size_t i = 0; i < values.size(); ++i)
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(got[i]), std::bit_cast<std::uint32_t>(values[i]))
+        << "value " << i << " = " << values[i];
+}
+
 TEST_F(Records, FirstReadHandsOutTheReadAheadAndTheLastComesWithTheEndFlag) {
   open_for_writing(kCards);
   write(kCards, "IDENT", {1, 1, 3, 0});
@@ -342,6 +376,30 @@ TEST_F(Records, FieldsReadBlanksAsNothingAndDigitsWithoutAPointAsEightDecimals) 
   EXPECT_EQ(s.name, "SHORT   ");
   EXPECT_EQ(std::vector<float>(s.values.begin(), s.values.begin() + 4), (std::vector<float>{-2.0e-8f, 0, 0, 0}));
   EXPECT_EQ(s.end, 1);
+}
+
+TEST_F(Records, PlainFieldsAndFieldsOfOtherFortranFormsReadAlike) {
+  // The first card has only fields as the writer writes them; each of the
+  // others one field in another form that E16.8 reads.
+  const std::string cards[] = {
+      std::string("A       ") + "  1.00000000E+00" + " -2.50000000E-03" + "            .5  " + std::string(16, ' '),
+      std::string("B       ") + "  1.00000000E+00" + " -2.50000000E-03" + "            .5  " + "  +3.0000000E+00",
+      std::string("C       ") + "  1.00000000E+00" + " -2.50000000E-03" + "            .5  " + "   3.0000000D+00",
+      std::string("D       ") + "  1.00000000E+00" + " -2.50000000E-03" + "            .5  " + "    3.0000000+00",
+  };
+  std::string file;
+  for (const std::string& c : cards) file += c + "\n";
+  testing::write_text(path("T1.FEM"), file + "IEND\n");
+  open_for_reading(kCards);
+  read(kCards);
+  for (const std::string& c : cards) {
+    const Record r = read(kCards);
+    ASSERT_EQ(r.status, 0) << c;
+    const float last = c[0] == 'A' ? 0.0f : 3.0f;
+    EXPECT_EQ(std::vector<float>(r.values.begin(), r.values.begin() + 4),
+              (std::vector<float>{1.0f, -0.0025f, 0.5f, last}))
+        << c;
+  }
 }
 
 TEST_F(Records, UnformattedLoadRecordsKeepTheirValuesInOneRecord) {

@@ -22,6 +22,8 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/kernel/state.h"
+
 namespace blm::cgm {
 
 struct Point {
@@ -99,10 +101,33 @@ struct CgmState {
   std::array<std::int32_t, 25> design_pair{};
 };
 
-CgmState& state();
+namespace detail {
+// The driver's one state record (drcgmf.cpp), reached through state(),
+// which inlines: the drawing interpreter asks for it several times a point.
+extern CgmState cgm_block;
+}  // namespace detail
+
+inline CgmState& state() { return detail::cgm_block; }
 
 // Sets the pending error to CODE unless one is already pending.
 void note_error(std::int32_t code);
+
+// One more point of the polyline in hand, with the attributes as written.
+inline bool draw_goes_on(const CgmState& s) {
+  return s.pen_up == 0 && s.line_code != 2 && s.pts.size() < 128 && !s.pts.empty() && s.IPLCOL == s.colour &&
+         s.CLWIDT == s.line_width && s.line_type == s.IPLTYP;
+}
+
+// The bulk of any picture, taken before the interpreter: a draw along the
+// open polyline, done as the interpreter would do it. False, with nothing
+// done, for anything else.
+inline bool quick_draw(const OperandBlock& op, CgmState& s) {
+  if (op.word[1] != 5 + 16 * 3 || s.picture_open == 0 || s.polygon != 0 || !draw_goes_on(s)) return false;
+  s.np = {s.ax * op.real(2) + s.bx, s.ay * op.real(3) + s.by};
+  s.pts.push_back(s.np);
+  s.cp = s.np;
+  return true;
+}
 
 // --- element writer (encode.cpp) ---------------------------------------------
 void begin(std::int32_t cls, std::int32_t id);

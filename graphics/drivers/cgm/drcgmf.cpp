@@ -21,9 +21,11 @@ namespace blm {
 
 namespace cgm {
 
+CgmState detail::cgm_block;
+
 namespace {
 
-CgmState g_cgm;
+CgmState& g_cgm = detail::cgm_block;
 
 constexpr std::int32_t kCharacteristics[24] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
                                                33, 1, 1, 4, 0, 255, 1, 2, 8, 0, 1, 0};
@@ -247,8 +249,6 @@ void control() {
 
 }  // namespace
 
-CgmState& state() { return g_cgm; }
-
 void note_error(std::int32_t code) {
   if (g_cgm.status == 0) g_cgm.status = code;
 }
@@ -305,7 +305,11 @@ void picture_start(std::int32_t value) {
 
 }  // namespace cgm
 
-void DRCGMF(std::int32_t& operation) {
+namespace {
+
+// Everything but the quick draw, out of line so that the quick draw keeps a
+// small frame.
+[[gnu::noinline]] void operate(std::int32_t operation) {
   cgm::CgmState& s = cgm::state();
   if (operation == 2) {
     if (!s.initialised) return;
@@ -317,6 +321,15 @@ void DRCGMF(std::int32_t& operation) {
   } else if (operation == 4) {
     cgm::control();
   }
+}
+
+}  // namespace
+
+void DRCGMF(std::int32_t& operation) {
+  // A quick draw writes nothing, so it cannot fail a write.
+  cgm::CgmState& s = cgm::state();
+  if (operation == 2 && s.initialised && cgm::quick_draw(grax_state().op, s)) return;
+  operate(operation);
 }
 
 }  // namespace blm

@@ -14,6 +14,7 @@
 // taken between the values as written.
 //
 // Clear text: whole lines to the unit, one parameter group a line.
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -123,11 +124,14 @@ void put16(std::int32_t v) {
 // Fixed point 16 + 16: the whole part floor(v) and 16 bits of fraction, that
 // is floor(v * 65536) in two's complement (exact in double for any float).
 inline void binary_real_at(std::uint8_t* p, float v) {
-  const auto m = static_cast<std::int64_t>(std::floor(static_cast<double>(v) * 65536.0));
-  p[0] = static_cast<std::uint8_t>((m >> 24) & 255);
-  p[1] = static_cast<std::uint8_t>((m >> 16) & 255);
-  p[2] = static_cast<std::uint8_t>((m >> 8) & 255);
-  p[3] = static_cast<std::uint8_t>(m & 255);
+  // Floor by truncation and a step down, without a call: the callers clamp
+  // V to 32767, so the product fits 32 bits.
+  const double x = static_cast<double>(v) * 65536.0;
+  auto m = static_cast<std::int32_t>(x);
+  if (static_cast<double>(m) > x) --m;
+  auto u = static_cast<std::uint32_t>(m);
+  if constexpr (std::endian::native == std::endian::little) u = __builtin_bswap32(u);
+  std::memcpy(p, &u, 4);
 }
 
 void binary_real(float v) { binary_real_at(room(4), v); }

@@ -90,9 +90,7 @@ void write_polyline() {
 
 void draw() {
   CgmState& s = state();
-  // The common case: one more point of the polyline in hand.
-  if (s.pen_up == 0 && s.line_code != 2 && s.pts.size() < 128 && !s.pts.empty() && s.IPLCOL == s.colour &&
-      s.CLWIDT == s.line_width && s.line_type == s.IPLTYP) {
+  if (draw_goes_on(s)) {
     s.pts.push_back(s.np);
     return;
   }

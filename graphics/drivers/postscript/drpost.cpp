@@ -6,12 +6,14 @@
 // The driver never writes anywhere but the descriptor it was given as
 // integer option 1; without one it refuses its initialisation.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "graphics/drivers/contract.h"
 #include "graphics/drivers/drivers.h"
+#include "graphics/drivers/postscript/numbers.h"
 #include "graphics/drivers/postscript/ps.h"
 #include "graphics/kernel/state.h"
 #include "graphics/kernel/sysif.h"
@@ -20,9 +22,11 @@ namespace blm {
 
 namespace ps {
 
+PsState detail::ps_block;
+
 namespace {
 
-PsState g_ps;
+PsState& g_ps = detail::ps_block;
 
 // Bytes collect until a line ends beyond this size or a flush comes.
 constexpr std::size_t kBlock = OutBuffer::kCapacity / 2;
@@ -64,6 +68,17 @@ inline void emit(const char* p, std::size_t n) {
   std::memcpy(o.data.get() + o.size, p, n);
   o.size += n;
   g_ps.column += static_cast<std::int32_t>(n);
+}
+
+// Real V with N decimals and a blank, formatted straight into the buffer:
+// the driver's hottest path.
+inline void append_real(float v, int n) {
+  OutBuffer& o = g_ps.out;
+  if (o.size + kRealRoom > OutBuffer::kCapacity) write_out();
+  char* const start = o.data.get() + o.size;
+  const auto written = static_cast<std::size_t>(format_real(start, v, n) - start);
+  o.size += written;
+  g_ps.column += static_cast<std::int32_t>(written);
 }
 
 std::int32_t option(const InstructionRegister& ir, int k) { return ir.p[6 + k]; }
@@ -197,8 +212,6 @@ void control() {
 
 }  // namespace
 
-PsState& state() { return g_ps; }
-
 void put(char c) {
   OutBuffer& o = g_ps.out;
   if (o.size == OutBuffer::kCapacity) write_out();
@@ -231,43 +244,39 @@ void put_int(std::int32_t v) {
   emit(start, static_cast<std::size_t>(buf + 24 - start));
 }
 
-void put_real(float v, int n) {
-  static constexpr float kHalf[4] = {0.0f, 0.05f, 0.005f, 0.0005f};
-  float a = std::fabs(v) + kHalf[n];
-  if (!(a < 9e18f)) a = 9e18f;  // no number of the page is near this
-  const auto whole = static_cast<std::int64_t>(a);
-  float f = a - static_cast<float>(whole);
-  char digits[3];
-  int last = -1;
-  for (int i = 0; i < n; ++i) {
-    f *= 10;
-    const int d = static_cast<int>(f);
-    digits[i] = static_cast<char>('0' + d);
-    f -= static_cast<float>(d);
-    if (d != 0) last = i;
+void put_real(float v, int n) { append_real(v, n); }
+
+void put_steps(const Point* points, std::int32_t n) {
+  constexpr std::int32_t kMost = static_cast<std::int32_t>(std::tuple_size_v<decltype(PsState::buf)>) - 1;
+  n = std::min(n, kMost);
+  if (n < 2) return;
+  // The steps in the order they are written, then their rounding for all
+  // of them at once.
+  std::array<float, 2 * kMost> v;
+  std::array<std::int32_t, 2 * kMost> whole, tenth;
+  const auto count = static_cast<std::size_t>(2 * (n - 1));
+  for (std::int32_t k = n, i = 0; k >= 2; --k, i += 2) {
+    v[static_cast<std::size_t>(i)] = points[k].x - points[k - 1].x;
+    v[static_cast<std::size_t>(i) + 1] = points[k].y - points[k - 1].y;
   }
-  // Written straight into the buffer: this is the driver's hottest path.
+  split_tenths(v.data(), count, whole.data(), tenth.data());
+  // Room for the whole chunk, its line ends included, so that the numbers
+  // go straight into the buffer.
   OutBuffer& o = g_ps.out;
-  if (o.size + 32 > OutBuffer::kCapacity) write_out();
-  char* const start = o.data.get() + o.size;
-  char* p = start;
-  if (v < 0) *p++ = '-';
-  std::uint64_t u = static_cast<std::uint64_t>(whole);
-  int count = 1;
-  for (std::uint64_t t = u; t >= 10; t /= 10) ++count;
-  for (int i = count - 1; i >= 0; --i) {
-    p[i] = static_cast<char>('0' + u % 10);
-    u /= 10;
+  if (o.size + count * (kRealRoom + 1) > OutBuffer::kCapacity) write_out();
+  char* const base = o.data.get();
+  char* p = base + o.size;
+  std::ptrdiff_t line = static_cast<std::ptrdiff_t>(o.size) - g_ps.column;  // where the line began
+  for (std::size_t i = 0; i < count; i += 2) {
+    p = put_tenths(p, v[i], whole[i], tenth[i]);
+    p = put_tenths(p, v[i + 1], whole[i + 1], tenth[i + 1]);
+    if ((p - base) - line > 63) {
+      *p++ = '\n';
+      line = p - base;
+    }
   }
-  p += count;
-  if (last >= 0) {
-    *p++ = '.';
-    for (int i = 0; i <= last; ++i) *p++ = digits[i];
-  }
-  *p++ = ' ';
-  const auto written = static_cast<std::size_t>(p - start);
-  o.size += written;
-  g_ps.column += static_cast<std::int32_t>(written);
+  o.size = static_cast<std::size_t>(p - base);
+  g_ps.column = static_cast<std::int32_t>((p - base) - line);
 }
 
 void put_hex(std::int32_t byte) {
@@ -353,16 +362,33 @@ void page_control(std::int32_t value) {
 
 }  // namespace ps
 
-void DRPOST(std::int32_t& operation) {
+namespace {
+
+// A failed write is the failure of every instruction after it.
+inline void answer_failed_write(const ps::PsState& s, OperandBlock& op) {
+  if (s.write_failed && op.status == 0) op.status = driver_error(35, 2);
+}
+
+// Everything but the quick draw, out of line so that the quick draw keeps a
+// small frame.
+[[gnu::noinline]] void operate(std::int32_t operation) {
   ps::PsState& s = ps::state();
   if (operation == 2) {
     if (!s.initialised) return;
     ps::execute();
-    // A failed write is the instruction's failure too.
-    if (s.write_failed && grax_state().op.status == 0) grax_state().op.status = driver_error(35, 2);
+    answer_failed_write(s, grax_state().op);
   } else if (operation == 4) {
     ps::control();
   }
+}
+
+}  // namespace
+
+void DRPOST(std::int32_t& operation) {
+  ps::PsState& s = ps::state();
+  OperandBlock& op = grax_state().op;
+  if (operation == 2 && s.initialised && ps::quick_draw(op, s)) return answer_failed_write(s, op);
+  operate(operation);
 }
 
 }  // namespace blm

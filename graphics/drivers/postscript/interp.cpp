@@ -3,6 +3,7 @@
 // picture brackets.
 #include <cmath>
 
+#include "graphics/drivers/postscript/numbers.h"
 #include "graphics/drivers/postscript/ps.h"
 #include "graphics/kernel/state.h"
 
@@ -10,13 +11,10 @@ namespace blm::ps {
 
 namespace {
 
-// To 0.1 unit, truncating toward zero.
-float snap(float v) {
-  if (!(std::fabs(v) < 1e15f)) return v;  // far off the page (or not a number): as it is
-  return static_cast<float>(static_cast<std::int64_t>(10 * v + 0.5f)) / 10;
+Point snapped(Point p) {
+  snap_pair(p.x, p.y);
+  return p;
 }
-
-Point snapped(Point p) { return {snap(p.x), snap(p.y)}; }
 
 void recompute_mapping() {
   PsState& s = state();
@@ -72,11 +70,7 @@ void write_buffer(int final_flag) {
     put(static_cast<char>('0' + final_flag));
     put(' ');
   }
-  for (std::int32_t k = n; k >= 2; --k) {
-    put_real(s.buf[k].x - s.buf[k - 1].x, 1);
-    put_real(s.buf[k].y - s.buf[k - 1].y, 1);
-    line_break(63);
-  }
+  put_steps(s.buf.data(), n);
   put_int(n - 1);
   const char* op = nullptr;
   if (s.path_state == 10 || s.path_state == 11) {
@@ -374,14 +368,6 @@ void reset_drawing() {
   s.image_pending = 0;
   s.stroke_pending = 0;
   s.path_state = -1;
-}
-
-void widen_box(float x, float y) {
-  PsState& s = state();
-  s.bx_min = std::min(s.bx_min, x);
-  s.bx_max = std::max(s.bx_max, x);
-  s.by_min = std::min(s.by_min, y);
-  s.by_max = std::max(s.by_max, y);
 }
 
 void end_path() {

@@ -11,11 +11,15 @@
 // end or flush comes). One open path takes at most 501 segments.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+
+#include "graphics/drivers/postscript/numbers.h"
+#include "graphics/kernel/state.h"
 
 namespace blm::ps {
 
@@ -108,7 +112,13 @@ struct PsState {
   std::int32_t block_bytes = 0;
 };
 
-PsState& state();
+namespace detail {
+// The driver's one state record (drpost.cpp), reached through state(),
+// which inlines: the drawing interpreter asks for it several times a point.
+extern PsState ps_block;
+}  // namespace detail
+
+inline PsState& state() { return detail::ps_block; }
 
 // --- output layer -----------------------------------------------------------
 void put(char c);
@@ -121,6 +131,11 @@ void line_end();
 void put_int(std::int32_t v);
 // Real with N decimals (1..3) and a blank; trailing zero decimals dropped.
 void put_real(float v, int n);
+// The steps of a path chunk POINTS[1..N], last first: from point k - 1 to k
+// for k = N down to 2, each as two reals with one decimal, the line ended
+// when it passes column 63. One call for the chunk keeps the formatting of
+// its numbers inline.
+void put_steps(const Point* points, std::int32_t n);
 void put_hex(std::int32_t byte);
 // Takes the blank after the last number back.
 void take_back();
@@ -138,7 +153,27 @@ void write_prolog();
 void reset_drawing();
 void execute();
 void end_path();
-void widen_box(float x, float y);
+inline void widen_box(float x, float y) {
+  PsState& s = state();
+  s.bx_min = std::min(s.bx_min, x);
+  s.bx_max = std::max(s.bx_max, x);
+  s.by_min = std::min(s.by_min, y);
+  s.by_max = std::max(s.by_max, y);
+}
+// The bulk of any picture, taken before the interpreter: a draw that goes
+// on along an open line with room left in the path buffer, done as the
+// interpreter would do it. False, with nothing done, for anything else.
+inline bool quick_draw(const OperandBlock& op, PsState& s) {
+  if (op.word[1] != 5 + 16 * 3 || s.fill_mode >= 1 || s.pen_up != 0 || s.stroke_pending != 0 || s.n >= 100)
+    return false;
+  s.np = {s.ax * op.real(2) + s.bx, s.ay * op.real(3) + s.by};
+  Point q = s.np;
+  snap_pair(q.x, q.y);
+  s.buf[static_cast<std::size_t>(++s.n)] = q;
+  s.cp = s.np;
+  widen_box(s.np.x, s.np.y);
+  return true;
+}
 void write_colour();
 
 // --- text (text.cpp) ------------------------------------------------------------

@@ -314,7 +314,10 @@ void input_wait() {
   }
   const WaitResult res = run_wait(w);
   if (res.no_input) {
-    g.ir.p[3] = 0;
+    // Input that has ended is a fault of the run; a wait stopped because the
+    // process is asked to end comes back unanswered, for the caller to end
+    // its own way.
+    g.ir.p[3] = gui::waits_stopped() ? -1 : 0;
     return;
   }
   g.ir.p[3] = 1;

@@ -327,6 +327,19 @@ TEST_F(InputTest, TheEndOfInputEndsTheWaitAndTheRun) {
   EXPECT_EQ(output()[0], grax_test::short_block(40, 3, 0, 0, 0, 0)[0]);
 }
 
+TEST_F(InputTest, AStoppedWaitComesBackUnansweredAndTheRunGoesOn) {
+  // The user would go on typing, but the process is asked to end.
+  start("pause\nchar 1 x\n");
+  const std::array<std::int32_t, 2> tools{3, -1};
+  std::array<std::int32_t, 10> ints{};
+  std::array<float, 4> reals{};
+  gui::stop_waits();
+  const std::int32_t answer = INWAIT(-1.0f, tools, ints, 10, reals, 4);
+  gui::resume_waits();
+  EXPECT_EQ(answer, 0);
+  EXPECT_TRUE(output().empty());  // no error
+}
+
 TEST_F(InputTest, HotKeyAsksBeforeItAborts) {
   start("hotkey\nanswer YES\nhotkey\nanswer NO\nchar 1 x\n");
   std::int32_t code = -1;

@@ -189,6 +189,66 @@ TEST_F(GeometryTest, DrawsChainAfterOneMove) {
   EXPECT_THAT(sent(), ElementsAre("T 2", "D 0.5 0.5 0"));
 }
 
+// Points handed to the hidden-line module, as "H x y z pen".
+std::vector<std::string>& hidden_points() {
+  static std::vector<std::string> v;
+  return v;
+}
+void record_hidden_point(float x, float y, float z, std::int32_t pen) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "H %.4g %.4g %.4g %d", x, y, z, pen);
+  hidden_points().push_back(buf);
+}
+
+TEST_F(GeometryTest, DrawsOnAChainKeepTheRulesOfEveryLine) {
+  // Draws that go on from the last point are the bulk of every polyline;
+  // each case breaks one of the conditions under which only the draw goes
+  // out, and the line must come out as any other would.
+  CLICTL(1);
+  const float box[6] = {0, 1, 0, 1, 0, 1};
+  WINSET(3, box);
+  sent();
+
+  // z beyond the box ends a draw inside x and y: cut at z = 1. The next
+  // draw starts from the unclipped end (0.6, 0.5, 3) and enters the box
+  // where z = 1, at t = 2 / 2.5 of the way: x = 0.6 + 0.1 * 0.8.
+  LINE3(0.5f, 0.5f, 0.5f, 0);
+  LINE3(0.6f, 0.5f, 0.5f, 1);
+  LINE3(0.6f, 0.5f, 3, 1);
+  LINE3(0.7f, 0.5f, 0.5f, 1);
+  EXPECT_THAT(sent(), ElementsAre("M 0.5 0.5 0.5", "D 0.6 0.5 0.5", "D 0.6 0.5 1", "M 0.68 0.5 1",
+                                  "D 0.7 0.5 0.5"));
+
+  // A new line mode goes out before the draw, and stays until it changes.
+  LINE3(0.8f, 0.5f, 0.5f, 3);
+  LINE3(0.8f, 0.6f, 0.5f, 3);
+  EXPECT_THAT(sent(), ElementsAre("T 3", "D 0.8 0.5 0.5", "D 0.8 0.6 0.5"));
+
+  // The hidden-line module is handed the move and every draw.
+  KernelHooks hooks;
+  hooks.HIDLIN = record_hidden_point;
+  install_kernel_hooks(hooks);
+  hidden_points().clear();
+  grax_state().hidden = 1;
+  LINE3(0.2f, 0.2f, 0, 0);
+  LINE3(0.4f, 0.2f, 0, 3);
+  LINE3(0.4f, 0.4f, 0, 3);
+  grax_state().hidden = 0;
+  EXPECT_THAT(sent(), ElementsAre("M 0.2 0.2 0", "D 0.4 0.2 0", "D 0.4 0.4 0"));
+  EXPECT_THAT(hidden_points(), ElementsAre("H 0.2 0.2 0 0", "H 0.4 0.2 0 1", "H 0.4 0.4 0 1"));
+
+  // w = 1 - z: a draw from z = 0 (w = 1) to z = 0.5 (w = 0.5) ends at
+  // (0.6, 0.6, 1) once divided, on the face of the box.
+  Geometry& g = grax_state().geo;
+  TRNIDN(g.work);
+  g.work[11] = -1;  // row 3, column 2
+  TRNCMP();
+  LINE3(0.2f, 0.2f, 0, 0);
+  LINE3(0.3f, 0.2f, 0, 3);
+  LINE3(0.3f, 0.3f, 0.5f, 3);
+  EXPECT_THAT(sent(), ElementsAre("M 0.2 0.2 0", "D 0.3 0.2 0", "D 0.6 0.6 1"));
+}
+
 TEST_F(GeometryTest, ClippingCutsLinesCrossingTheWindow) {
   CLICTL(1);
   LINE(-1, 0.5f, 0);

@@ -7,6 +7,8 @@
 // the next draw.
 #include "graphics/kernel/geometry/lines.h"
 
+#include <cstring>
+
 #include "graphics/kernel/entry.h"
 #include "graphics/kernel/errors.h"
 #include "graphics/kernel/geometry/transform.h"
@@ -17,6 +19,20 @@
 namespace blm {
 
 namespace {
+
+// ENTCHK(ROUTINE, 0) with its common case inline, as the line pipeline
+// enters once a point: a started library with an open segment.
+inline std::int32_t enter_drawing(GraxState& g, std::int32_t routine) {
+  if (g.started != 0 && g.open_segment > 0) {
+    ErrorBlock& b = g.err.block;
+    ++b.call;
+    b.routine = routine;
+    b.argument = 0;
+    b.number = 0;
+    return 1;
+  }
+  return ENTCHK(routine, 0);
+}
 
 inline void divide(const float* p, float* out) {
   if (p[3] == 1.0f) {
@@ -30,19 +46,11 @@ inline void divide(const float* p, float* out) {
   }
 }
 
-}  // namespace
+// The workers below take the state they need from their caller, so that a
+// point makes one trip through the pipeline without fetching it again.
 
-void reset_line_state() {
-  LineState& l = grax_state().line;
-  l.pending_move = 1;
-  l.last_mode = 1;
-  l.current = {0, 0, 0};
-  l.last = {0, 0, 0, 1};
-}
-
-std::int32_t OUTCOD(const float* p) {
-  const GraxState& g = grax_state();
-  const auto& b = g.geo.wbound;
+inline std::int32_t outcode(const Geometry& geo, const float* p) {
+  const auto& b = geo.wbound;
   std::int32_t c = 0;
   if (p[0] > b[1])
     c = 2;
@@ -50,15 +58,39 @@ std::int32_t OUTCOD(const float* p) {
     c = 1;
   if (p[1] < b[2]) c |= 4;
   if (p[1] > b[3]) c |= 8;
-  if (g.geo.window_dim != 2) {
+  if (geo.window_dim != 2) {
     if (p[2] < b[4]) c |= 16;
     if (p[2] > b[5]) c |= 32;
   }
   return c;
 }
 
-void CLPEDG(float* p, const float* q, std::int32_t code) {
-  const auto& b = grax_state().geo.wbound;
+// OUTCODE is 0, without a branch on the coordinates.
+inline bool inside(const Geometry& geo, const float* p) {
+  const auto& b = geo.wbound;
+  bool in = !(p[0] > b[1]) & !(p[0] < b[0]) & !(p[1] < b[2]) & !(p[1] > b[3]);
+  if (geo.window_dim != 2) in = in & !(p[2] < b[4]) & !(p[2] > b[5]);
+  return in;
+}
+
+// OUTCODE is 0 at A and at B: x and y of both ends against the box in one
+// vector compare, z after it in a 3-D window.
+inline bool both_inside(const Geometry& geo, const float* a, const float* b) {
+  using Floats = float __attribute__((vector_size(16)));
+  using Ints = std::int32_t __attribute__((vector_size(16)));
+  const auto& w = geo.wbound;
+  const Floats p = {a[0], a[1], b[0], b[1]};
+  const Floats lo = {w[0], w[2], w[0], w[2]};
+  const Floats hi = {w[1], w[3], w[1], w[3]};
+  const Ints out = (p > hi) | (p < lo);  // never true for a NaN, as in OUTCODE
+  std::uint64_t half[2];
+  std::memcpy(half, &out, sizeof half);
+  if ((half[0] | half[1]) != 0) return false;
+  return geo.window_dim == 2 || (inside(geo, a) & inside(geo, b));
+}
+
+void clip_edge(const Geometry& geo, float* p, const float* q, std::int32_t code) {
+  const auto& b = geo.wbound;
   int axis = 0;
   float bound = 0;
   if (code & 32) {
@@ -80,72 +112,93 @@ void CLPEDG(float* p, const float* q, std::int32_t code) {
   p[axis] = bound;
 }
 
-void CLPLIN() {
-  GraxState& g = grax_state();
-  LineState& l = g.line;
+// A 3-D window: the part of the segment behind the eye (w below 1e-6 at
+// either end) is cut off where it crosses z = zmax. False when nothing of
+// the segment is left in front.
+bool cut_at_eye(const Geometry& geo, LineState& l) {
+  const float* L = l.last.data();
+  const float* P = l.wp.data();
+  const float zmax = geo.wbound[5];
+  const bool l_behind = L[3] < 1e-6f, p_behind = P[3] < 1e-6f;
+  auto eye_point = [&](float* out) {
+    const float n = P[3] * zmax - P[2];
+    const float t = n / (n - L[3] * zmax + L[2]);
+    const float w = (L[3] - P[3]) * t + P[3];
+    out[0] = ((L[0] - P[0]) * t + P[0]) / w;
+    out[1] = ((L[1] - P[1]) * t + P[1]) / w;
+    out[2] = zmax;
+  };
+  if (l_behind) {
+    if (p_behind || !(l.e[2] <= zmax)) return false;
+    eye_point(l.s.data());
+  } else if (p_behind) {
+    if (!(l.s[2] <= zmax)) return false;
+    eye_point(l.e.data());
+  }
+  return true;
+}
+
+// Clips the segment s..e of the line state to the window box and sets the
+// clip code: 0 untouched, bit 1 start moved, bit 2 end moved, 4 nothing
+// left.
+inline void clip_segment(const Geometry& geo, LineState& l) {
+  if (geo.window_dim != 2 && !cut_at_eye(geo, l)) {
+    l.clip_code = 4;
+    return;
+  }
   float* s = l.s.data();
   float* e = l.e.data();
-  if (g.geo.window_dim != 2) {
-    const float* L = l.last.data();
-    const float* P = l.wp.data();
-    const float zmax = g.geo.wbound[5];
-    const bool l_behind = L[3] < 1e-6f, p_behind = P[3] < 1e-6f;
-    auto eye_point = [&](float* out) {
-      const float n = P[3] * zmax - P[2];
-      const float t = n / (n - L[3] * zmax + L[2]);
-      const float w = (L[3] - P[3]) * t + P[3];
-      out[0] = ((L[0] - P[0]) * t + P[0]) / w;
-      out[1] = ((L[1] - P[1]) * t + P[1]) / w;
-      out[2] = zmax;
-    };
-    if (l_behind) {
-      if (!p_behind && e[2] <= zmax) {
-        eye_point(s);
-      } else {
-        l.clip_code = 4;
-        return;
-      }
-    } else if (p_behind) {
-      if (s[2] <= zmax) {
-        eye_point(e);
-      } else {
-        l.clip_code = 4;
-        return;
-      }
-    }
-  }
-  std::int32_t cs = OUTCOD(s), ce = OUTCOD(e);
-  if (cs == 0 && ce == 0) {
+  std::int32_t cs = outcode(geo, s), ce = outcode(geo, e);
+  if ((cs | ce) == 0) {
     l.clip_code = 0;
     return;
   }
   std::int32_t moved = 0;
-  if (cs != 0) {
-    for (int i = 0; i < 3 && cs != 0; ++i) {
-      if (cs & ce) {
-        l.clip_code = 4;
-        return;
-      }
-      CLPEDG(s, e, cs);
-      moved = 1;
-      cs = OUTCOD(s);
+  for (int i = 0; i < 3 && cs != 0; ++i) {
+    if (cs & ce) {
+      l.clip_code = 4;
+      return;
     }
+    clip_edge(geo, s, e, cs);
+    moved = 1;
+    cs = outcode(geo, s);
   }
-  if (ce != 0) {
-    for (int i = 0; i < 3 && ce != 0; ++i) {
-      CLPEDG(e, s, ce);
-      moved |= 2;
-      ce = OUTCOD(e);
-    }
+  for (int i = 0; i < 3 && ce != 0; ++i) {
+    clip_edge(geo, e, s, ce);
+    moved |= 2;
+    ce = outcode(geo, e);
   }
   l.clip_code = moved;
 }
 
-void LINPIP() {
-  GraxState& g = grax_state();
+// A draw on from where the last one ended, the bulk of any polyline:
+// nothing relative, the line mode unchanged, no move pending, no hidden-line
+// module, w = 1 at both ends and, with clipping on, both ends inside the
+// window box (so the eye plane cuts nothing either).
+inline bool plain_draw(const GraxState& g, const float* P) {
+  const LineState& l = g.line;
+  if (l.relative != 0 || l.mode == 0 || l.mode != l.last_mode || l.pending_move != 0 || g.hidden != 0) return false;
+  if (P[3] != 1.0f || l.last[3] != 1.0f) return false;
+  return l.clipping == 0 || both_inside(g.geo, l.last.data(), P);
+}
+
+// The general path below for a plain draw, with the decisions it would take
+// already known: only the draw goes out. A send reaches drivers and the
+// segment store, which leave the line state and the hidden-line flag alone.
+inline void draw_on(GraxState& g, const float* P) {
+  LineState& l = g.line;
+  l.clip_code = 0;
+  l.e = {P[0], P[1], P[2]};
+  if (l.clipping != 0) l.s = {l.last[0], l.last[1], l.last[2]};
+  send_point(3, P[0], P[1], P[2]);
+  for (int i = 0; i < 4; ++i) l.last[i] = P[i];
+}
+
+// The pipeline past the plain draw, out of line so that the plain draw keeps
+// a small frame.
+[[gnu::noinline]] void general_path(GraxState& g) {
   LineState& l = g.line;
   float* P = l.wp.data();
-  if (g.geo.active != 0) TRNVEC(P, g.geo.m, P);
   l.clip_code = 0;
   if (l.relative > 0) {
     for (int i = 0; i < 4; ++i) P[i] += l.last[i];
@@ -156,7 +209,7 @@ void LINPIP() {
     divide(P, l.e.data());
     if (l.pending_move != 0 || l.clipping != 0) {
       divide(l.last.data(), l.s.data());
-      if (l.clipping != 0) CLPLIN();
+      if (l.clipping != 0) clip_segment(g.geo, l);
       if (l.clip_code != 4) {
         if (l.pending_move != 0 || l.clip_code == 1 || l.clip_code == 3) {
           send_point(1, l.s[0], l.s[1], l.s[2]);
@@ -179,6 +232,36 @@ void LINPIP() {
   for (int i = 0; i < 4; ++i) l.last[i] = P[i];
   if (l.mode == 0 || l.clip_code > 1) l.pending_move = 1;
 }
+
+// The pipeline for the work point of the line state.
+inline void pipeline(GraxState& g) {
+  LineState& l = g.line;
+  float* P = l.wp.data();
+  if (g.geo.active != 0) TRNVEC(P, g.geo.m, P);
+  if (plain_draw(g, P)) return draw_on(g, P);
+  general_path(g);
+}
+
+}  // namespace
+
+void reset_line_state() {
+  LineState& l = grax_state().line;
+  l.pending_move = 1;
+  l.last_mode = 1;
+  l.current = {0, 0, 0};
+  l.last = {0, 0, 0, 1};
+}
+
+std::int32_t OUTCOD(const float* p) { return outcode(grax_state().geo, p); }
+
+void CLPEDG(float* p, const float* q, std::int32_t code) { clip_edge(grax_state().geo, p, q, code); }
+
+void CLPLIN() {
+  GraxState& g = grax_state();
+  clip_segment(g.geo, g.line);
+}
+
+void LINPIP() { pipeline(grax_state()); }
 
 void PENTO() {
   LineState& l = grax_state().line;
@@ -213,7 +296,7 @@ std::int32_t TRNOUT(const float* p) {
     q[2] /= q[3];
     if (g.geo.window_dim != 2 && q[3] < 1e-6f) return 63;
   }
-  return OUTCOD(q);
+  return outcode(g.geo, q);
 }
 
 std::int32_t BOXVIS(const float* points, std::int32_t n) {
@@ -236,13 +319,14 @@ void CLICTL(std::int32_t ion) {
 }
 
 void LINWRK(std::int32_t routine) {
-  if (ENTCHK(routine, 0) == 0) return;
-  LineState& l = grax_state().line;
+  GraxState& g = grax_state();
+  if (enter_drawing(g, routine) == 0) return;
+  LineState& l = g.line;
   if (l.mode < 0 || l.mode > 255) {
     set_argument_number(routine == 106 ? 3 : 4);
     l.mode = CHKARG(l.mode, 0, 255);
   }
-  LINPIP();
+  pipeline(g);
 }
 
 void LINE(float x, float y, std::int32_t mode) {

@@ -105,13 +105,6 @@ void TRNMUL(const Matrix4& a, const Matrix4& b, Matrix4& c) {
   c = r;
 }
 
-void TRNVEC(const float* p, const Matrix4& m, float* q) {
-  float r[4];
-  for (int row = 0; row < 4; ++row)
-    r[row] = m[row] * p[0] + m[4 + row] * p[1] + m[8 + row] * p[2] + m[12 + row] * p[3];
-  for (int i = 0; i < 4; ++i) q[i] = r[i];
-}
-
 void TRNPNT() {
   GraxState& g = gs();
   TRNVEC(g.line.wp.data(), g.geo.m, g.line.wp.data());

@@ -30,7 +30,14 @@ void WINSET(std::int32_t n, const float* bounds);
 void VPTSET(std::int32_t n, const float* bounds);
 void TRNIDN(Matrix4& m);
 void TRNMUL(const Matrix4& a, const Matrix4& b, Matrix4& c);
-void TRNVEC(const float* p, const Matrix4& m, float* q);
+// Q := M * P (Q may be P). Inline, as every point of the line pipeline
+// goes through it.
+inline void TRNVEC(const float* p, const Matrix4& m, float* q) {
+  float r[4];
+  for (int row = 0; row < 4; ++row)
+    r[row] = m[row] * p[0] + m[4 + row] * p[1] + m[8 + row] * p[2] + m[12 + row] * p[3];
+  for (int i = 0; i < 4; ++i) q[i] = r[i];
+}
 // Work point of the line pipeline := M * work point.
 void TRNPNT();
 // Composes the work matrix into the current transformation (it acts first).

@@ -1,0 +1,339 @@
+// READ of the interface file that WRITE writes of a generated model, at
+// 10,000 and 100,000 nodes: a square grid of nodes made in a scrambled
+// order, beams along both grid directions and X-braces in every other
+// panel, with pipe, box and I sections and a material, three load cases
+// (node forces, beam loads, gravity) and two named sets (the model of the
+// WRITE benchmark). The model is built and its file written once per size;
+// each run of BM_Read reads the file whole into an empty model, and each
+// run of BM_Write writes the built model again, so that the two stand side
+// by side on the same machine at the same moment.
+//
+// What to read off: BM_Read per size and the ratio of the sizes (it must
+// grow no faster than n log n: at most 12 from 10,000 to 100,000 nodes),
+// and READ over WRITE of the same model (at most 1.5): BM_ReadOverWrite
+// times the two in turn and gives the median of the pairs' ratios.
+#include <benchmark/benchmark.h>
+
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numeric>
+#include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
+#include "control/main/modelfile.h"
+#include "control/main/startup.h"
+#include "control/main/windup.h"
+#include "exchange/install.h"
+#include "exchange/reader/reader_frame.h"
+#include "exchange/writer/writer_frame.h"
+#include "jacket/install.h"
+#include "modeldb/engine/engine.h"
+#include "modeldb/putget/putget.h"
+#include "modelling/install.h"
+#include "platform/fio/fio.h"
+#include "runtime/options/options.h"
+#include "runtime/util/seam.h"
+#include "runtime/util/units.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace blm;
+
+constexpr std::int32_t kReadUnit = 10;
+constexpr std::int32_t kWriteUnit = 11;
+constexpr std::int32_t kNone = -1;
+// Page buffers enough for the largest model as READ makes it (256 MB; the
+// WRITE benchmark's 2,000 are too few for it: READ then writes out pages it
+// changed, and the disk shows in the figures), so that they show the
+// reading rather than the disk. WRITE is timed here with the same pool.
+constexpr std::int32_t kBuffers = 4000;
+
+std::string contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void put(const fs::path& file, std::string_view bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The program set up once in a scratch folder (every library, the control
+// block and a model file F), with model F kept as it is when empty.
+class Program {
+ public:
+  Program() {
+    dir_ = fs::temp_directory_path() / ("blm-read-bench-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    fs::current_path(dir_);
+    fio::reset();
+    fio::open(fio::kStdIn, {.file = "/dev/null", .status = "OLD"});
+    fio::open(fio::kStdOut, {.file = "/dev/null", .status = "OLD"});
+    install_modelling();
+    install_jacket();
+    install_exchange();
+    const std::string name = "BELMOKAR";
+    const std::string options = BuildOptionString("LINE", name, " /STATUS=NEW /NAME=F");
+    const StrArg argv[2] = {StrArg(name.c_str()), StrArg(options.c_str())};
+    InitArgs(StrArg(name.c_str()), 2, argv);
+    ControlSeam hooks;
+    hooks.WINDUP = WINDUP;
+    hooks.HaveMsgWin = [](std::int32_t& flag) { return flag = 1; };
+    hooks.WriteMsgWin = [](std::string_view) {};
+    install_control_seam(hooks);
+    std::int32_t buffers = kBuffers;
+    FSSIZE(1, buffers);
+    REGVER();
+    BLMINI();
+    open();
+    SAVCTL();
+    empty_model_ = contents("F.MOD");
+    empty_log_ = contents("F.JNL");
+    open();
+  }
+  ~Program() {
+    SAVCTL();
+    fs::current_path(fs::temp_directory_path());
+    fs::remove_all(dir_);
+  }
+
+  // The empty model open again.
+  void empty() {
+    SAVCTL();
+    put("F.MOD", empty_model_);
+    put("F.JNL", empty_log_);
+    open();
+  }
+
+ private:
+  void open() {
+    std::int32_t supno = 0, form = 0, status = 0;
+    OPNMOD(1, supno, form, status);
+    if (status != 0) std::abort();
+  }
+
+  fs::path dir_;
+  std::string empty_model_, empty_log_;
+};
+
+Program& program() {
+  static Program p;
+  return p;
+}
+
+std::int32_t node_of(std::int32_t n) {
+  std::int32_t p = kNone;
+  GIPNOD(n, p);
+  return p;
+}
+
+void add_load(std::int32_t lcase, std::int32_t klass, std::int32_t owner, std::int32_t code,
+              std::vector<std::int32_t> ints, std::vector<float> reals) {
+  const std::int32_t index[2] = {code, 0};
+  std::int32_t load = kNone, status = 0;
+  NEWLOD(lcase, klass, owner, 2, index, static_cast<std::int32_t>(ints.size()),
+         static_cast<std::int32_t>(reals.size()), load, status);
+  if (status != 0) std::abort();
+  PLODAR(load, static_cast<std::int32_t>(ints.size()), ints.data(),
+         static_cast<std::int32_t>(reals.size()), reals.data());
+}
+
+// The model of the WRITE benchmark in the empty model: the grid of
+// SIDE x SIDE nodes, node (i, j) numbered 1 + i + SIDE j but made in a
+// scrambled order, its beams, sections, material, loads and sets.
+void make_model(std::int32_t wanted_nodes) {
+  const auto side = static_cast<std::int32_t>(std::lround(std::sqrt(static_cast<double>(wanted_nodes))));
+  const std::int32_t nodes = side * side;
+  std::vector<std::int32_t> order(static_cast<std::size_t>(nodes));
+  std::iota(order.begin(), order.end(), 1);
+  std::shuffle(order.begin(), order.end(), std::mt19937(2024));
+  std::int32_t status = 0;
+  for (std::int32_t number : order) {
+    const std::int32_t i = (number - 1) % side, j = (number - 1) / side;
+    const std::array<float, 3> xyz{static_cast<float>(i) * 2.5f, static_cast<float>(j) * 2.5f, 0.0f};
+    std::int32_t p = kNone;
+    NEWNDN(number, xyz, p, status);
+    if (status != 0) std::abort();
+  }
+  std::vector<std::pair<std::int32_t, std::int32_t>> beams;
+  for (std::int32_t j = 0; j < side; ++j)
+    for (std::int32_t i = 0; i < side; ++i) {
+      const std::int32_t a = 1 + i + side * j;
+      if (i + 1 < side) beams.emplace_back(a, a + 1);
+      if (j + 1 < side) beams.emplace_back(a, a + side);
+      if (i + 1 < side && j + 1 < side && (i + j) % 2 == 0) {
+        beams.emplace_back(a, a + side + 1);
+        beams.emplace_back(a + 1, a + side);
+      }
+    }
+  std::int32_t material = kNone;
+  const float steel[5] = {2.1e11f, 0.3f, 7850.0f, 0.0f, 1.2e-5f};
+  NEWMAT(1, 1, steel, 5, material, status);
+  std::array<std::int32_t, 3> sections{};
+  const std::int32_t kinds[3] = {2, 6, 3};
+  const std::int32_t counts[3] = {6, 8, 9};
+  for (std::size_t s = 0; s < 3; ++s) {
+    std::vector<float> p(static_cast<std::size_t>(23 + counts[s]), 0.0f);
+    for (std::size_t k = 0; k < 14; ++k) p[k] = 0.01f * static_cast<float>(k + 1) + static_cast<float>(s);
+    for (std::size_t k = 24; k < p.size(); ++k) p[k] = 0.05f * static_cast<float>(k - 23);
+    NEWSCT(static_cast<std::int32_t>(s + 1), kinds[s], 0, p.data(), static_cast<std::int32_t>(p.size()),
+           sections[s], status);
+  }
+  std::vector<std::int32_t> elements;
+  std::int32_t number = 0;
+  for (auto [a, b] : beams) {
+    const std::int32_t ends[2] = {node_of(a), node_of(b)};
+    std::int32_t el = kNone;
+    NEWELB(15, ++number, 1, ends, 2, el, status);
+    if (status != 0) std::abort();
+    const std::int32_t section = sections[static_cast<std::size_t>(number % 3)];
+    PELIP(el, 0, 7, material);
+    PELIP(el, 1, 8, section);
+    PELIP(el, 2, 8, section);
+    elements.push_back(el);
+  }
+  for (std::int32_t n = 1; n <= nodes; n += 10)
+    add_load(1, 2, node_of(n), 3, {0}, {0.0f, 0.0f, -1000.0f - static_cast<float>(n), 0.0f, 0.0f, 0.0f});
+  for (std::size_t e = 0; e < elements.size(); e += 10)
+    add_load(2, 4, elements[e], 4, {0, 1, 6, 0, 0, 0, 2},
+             {0.0f, 0.0f, 0.0f, 0.0f, -50.0f, 0.0f, 0.0f, -50.0f});
+  add_load(3, 1, kNone, 1, {0, 2}, {0.0f, 0.0f, -9.81f});
+  std::int32_t isutp = 0, isuin = 0;
+  WHCSEL(isutp, isuin, status);
+  for (std::int32_t kind : {10, 20}) {
+    std::int32_t set = kNone;
+    NEWSET(set);
+    TYPSET(set, isutp, isuin, kind);
+    OPNSET(set);
+    if (kind == 10) {
+      for (std::int32_t n = 1; n <= nodes; n += 5) ADDSET(set, isutp, isuin, 10, node_of(n));
+    } else {
+      for (std::size_t e = 0; e < elements.size(); e += 5) ADDSET(set, isutp, isuin, 20, elements[e]);
+    }
+    CLSSET(set);
+    const std::string name = kind == 10 ? "NODES5" : "BEAMS5";
+    DMPNAM(set, name, static_cast<std::int32_t>(name.size()));
+  }
+}
+
+// The current model written to file NAME as WRITE writes it.
+void write_file(const std::string& name) {
+  std::int32_t status = 0;
+  OPNFIL(kWriteUnit, "", name, "", "NEW", "FORMATTED", status);
+  if (status != 0) std::abort();
+  WRISUP(2, 0.001f, 1, 1, 3, "BELMOKAR", "7.0-04", "18-JAN-2011", kWriteUnit, 1, status);
+  std::int32_t closed = 0;
+  CLSIFL(kWriteUnit, closed);
+  if (status != 0 || closed != 0) std::abort();
+}
+
+// The model of N nodes built once per size, and its file "G<N>.FEM".
+std::string model_file(std::int32_t n) {
+  static std::int32_t built = 0;
+  const std::string file = "G" + std::to_string(n) + ".FEM";
+  if (built != n) {
+    program().empty();
+    make_model(n);
+    write_file(file);
+    built = n;
+  }
+  return file;
+}
+
+void BM_Write(benchmark::State& state) {
+  const std::string file = model_file(static_cast<std::int32_t>(state.range(0)));
+  for (auto _ : state) write_file("W.FEM");
+  state.SetBytesProcessed(static_cast<std::int64_t>(fs::file_size(file)) * state.iterations());
+}
+
+void BM_Read(benchmark::State& state) {
+  const std::string file = model_file(static_cast<std::int32_t>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    program().empty();
+    std::int32_t status = 0;
+    OPNOLD(kReadUnit, "", file, "", "OLD", "FORMATTED", status);
+    state.ResumeTiming();
+    std::int32_t complete = 0, abort = 0;
+    REASUP(2, 0.001f, kReadUnit, 1, 1, complete, abort);
+    state.PauseTiming();
+    CLSIFL(kReadUnit, status);
+    if (complete != 1 || abort != 0) state.SkipWithError("the file was not read whole");
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(fs::file_size(file)) * state.iterations());
+}
+
+// Seconds of process time (user and system) since some start.
+double process_seconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+double wall_seconds() {
+  timespec t{};
+  ::clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + 1e-9 * static_cast<double>(t.tv_nsec);
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// WRITE of the built model and READ of its file in turn, pair by pair, so
+// that a machine whose speed drifts moves both alike: the median of the
+// ratios of each pair, in process time and in wall time.
+void BM_ReadOverWrite(benchmark::State& state) {
+  const auto n = static_cast<std::int32_t>(state.range(0));
+  std::vector<double> cpu_ratio, wall_ratio, read_cpu, write_cpu;
+  for (auto _ : state) {
+    program().empty();
+    make_model(n);
+    double c0 = process_seconds(), w0 = wall_seconds();
+    write_file("P.FEM");
+    const double write_c = process_seconds() - c0, write_w = wall_seconds() - w0;
+    program().empty();
+    std::int32_t status = 0;
+    OPNOLD(kReadUnit, "", "P.FEM", "", "OLD", "FORMATTED", status);
+    c0 = process_seconds(), w0 = wall_seconds();
+    std::int32_t complete = 0, abort = 0;
+    REASUP(2, 0.001f, kReadUnit, 1, 1, complete, abort);
+    const double read_c = process_seconds() - c0, read_w = wall_seconds() - w0;
+    CLSIFL(kReadUnit, status);
+    if (complete != 1 || abort != 0) state.SkipWithError("the file was not read whole");
+    cpu_ratio.push_back(read_c / write_c);
+    wall_ratio.push_back(read_w / write_w);
+    read_cpu.push_back(read_c);
+    write_cpu.push_back(write_c);
+    state.SetIterationTime(read_w);
+  }
+  state.counters["read_cpu_s"] = median(read_cpu);
+  state.counters["write_cpu_s"] = median(write_cpu);
+  state.counters["read/write_cpu"] = median(cpu_ratio);
+  state.counters["read/write_wall"] = median(wall_ratio);
+}
+
+// Write first: it needs the model as built, the read replaces it.
+BENCHMARK(BM_Write)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Read)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadOverWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+}  // namespace

@@ -1,0 +1,203 @@
+// Handlers of the element records: basic elements with their nodes and
+// numbers, unit vectors and their removal, and the element references
+// (material, sections, fixations, eccentricities, local axes) with the
+// dummy records made for the zeros of their lists.
+#include <vector>
+
+#include "exchange/reader/reader_test_support.h"
+#include "modelling/elements/eccentricity.h"
+#include "modelling/elements/geometry.h"
+
+namespace blm::reader_test {
+namespace {
+
+using Elements = ReaderTest;
+
+std::vector<Rec> with_nodes(std::int32_t n, std::vector<Rec> more) {
+  std::vector<Rec> body = nodes_records(n);
+  body.insert(body.end(), more.begin(), more.end());
+  return file_of(body);
+}
+
+TEST_F(Elements, ElementTakesItsNodesAndTypeAdditionTrailingZerosBeingPadding) {
+  read_records(with_nodes(3, {{"GELMNT1", {100, 1, 15, 1, 1, 2}},
+                              {"GELMNT1", {101, 2, 23, 0, 1, 2, 3}}}));
+  EXPECT_EQ(complete_, 1);
+  EXPECT_EQ(nodes_of(100), (std::vector<std::int32_t>{10, 20}));
+  EXPECT_EQ(attribute(100, 211), 1);
+  EXPECT_EQ(nodes_of(101), (std::vector<std::int32_t>{10, 20, 30}));
+}
+
+TEST_F(Elements, ElementIsRefusedBeforeAnythingIsMade) {
+  struct Case {
+    std::vector<float> values;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{200, 1, 15, 0, 1, 2}, "ELEMENT         1 INTERNAL ALREADY EXISTS"},
+      {{100, 2, 15, 0, 1, 2}, "ELEMENT       100 EXTERNAL ALREADY EXISTS"},
+      {{300, 3, 15, 0, 1, 9}, "NODE WITH NODENO=       9 DOES NOT EXIST"},
+      {{301, 4, 15, 0, 0, 2}, "NODE WITH NODENO=       0 DOES NOT EXIST"},
+      {{302, 5, 15, 0, 1, 2, 3}, "ILLEGAL NUMBER OF NODES,   3 ON ELEMENT TYPE  15"},
+      {{-5, 6, 15, 0, 1, 2}, "ILLEGAL VALUE OF: IELNO   =              -5"},
+  };
+  std::vector<Rec> body = {{"GELMNT1", {100, 1, 15, 0, 1, 2}}};
+  for (const Case& c : cases) body.push_back({"GELMNT1", c.values});
+  read_records(with_nodes(3, body));
+  for (const Case& c : cases) EXPECT_TRUE(said(c.message)) << c.message;
+  EXPECT_EQ(element_count(), 1);
+  EXPECT_EQ(times_said("NEAR LINE"), 6);
+}
+
+TEST_F(Elements, TooManyNodesAreRefused) {
+  Data d = {100, 1, 15, 0};
+  for (std::size_t k = 4; k < 4 + 1000; ++k) d.area[k] = 1.0f;
+  d.count = 1004;
+  std::int32_t ok = -1, status = 0;
+  read_records(with_nodes(1, {}));
+  RGELM1(2, d.span(), d.count, ok, status);
+  EXPECT_EQ(ok, 0);
+  EXPECT_TRUE(said("TOO MANY NODES ON A ELEMENT"));
+}
+
+TEST_F(Elements, UnknownOrUnhandledTypeStopsTheReading) {
+  read_records(with_nodes(2, {{"GELMNT1", {100, 1, 70, 0, 1, 2}}}));
+  EXPECT_EQ(abort_, 1);
+  EXPECT_TRUE(said("Element type 70 not handled, ref."));
+  Data unknown = {101, 1, 99, 0, 1, 2};
+  std::int32_t ok = -1, status = 0;
+  RGELM1(2, unknown.span(), unknown.count, ok, status);
+  EXPECT_NE(status, 0);
+  EXPECT_TRUE(said("ELEMENT TYPE 99 IS NOT IMPLEMENTED."));
+  EXPECT_EQ(element_count(), 0);
+}
+
+TEST_F(Elements, UnitVectorsAreGoneWhenTheReadingEndsAndOtherAttributesStay) {
+  read_records(with_nodes(2, {{"GELMNT1", {100, 1, 15, 0, 1, 2}},
+                              {"GUNIVEC", {1, 0, 0, 1}},
+                              {"GUNIVEC", {1, 0, 1, 0}},
+                              {"SPROSECT", {7, 12, 2, 201, 0.5f, 202, 1}},
+                              {"GELREF1", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}}}));
+  // The first unit vector of the number is the one taken.
+  std::array<float, 3> z{};
+  GELZVC(element_of(100), 1, z);
+  EXPECT_EQ(z, (std::array<float, 3>{0, 0, 1}));
+  std::vector<std::int32_t> kinds;
+  for (std::int32_t r = GPTNXT(kTypeSca, 1); r != NONEPT(); r = GPTNXT(kTypeSca, r)) {
+    std::int32_t object = 0, name = 0, description = 0, kind = 0, n = 0;
+    GETSCA(r, object, name, description, kind, {}, n);
+    kinds.push_back(kind);
+  }
+  EXPECT_EQ(kinds, (std::vector<std::int32_t>{2}));
+}
+
+TEST_F(Elements, ReferencesAreStoredEvenWhenOneIsMissing) {
+  read_records(with_nodes(2, {{"GELMNT1", {100, 1, 15, 0, 1, 2}},
+                              {"GBEAMG", {4, 0, 1, 1, 1, 1}},
+                              {"BELFIX", {5, 1, -1, 0, 1, 1, 1, 0, 0, 0}},
+                              {"GECCEN", {5, 0, 0, 0.1f}},
+                              {"GELREF1", {1, 9, 0, 0, 0, 0, 0, 0, 4, 5, 5, 0}}}));
+  EXPECT_TRUE(said("MATERIAL        NUMBER       9 DOES NOT EXSIST"));
+  EXPECT_EQ(complete_, 0);
+  std::int32_t s4 = NONEPT(), h5 = NONEPT(), e5 = NONEPT();
+  GIPSCT(4, s4);
+  GIPHNG(5, h5);
+  GIPECC(5, e5);
+  EXPECT_EQ(link(100, 1, 8), s4);
+  EXPECT_EQ(link(100, 2, 8), NONEPT()) << "one section: node 1 only";
+  EXPECT_EQ(link(100, 1, 10), h5);
+  EXPECT_EQ(link(100, 2, 10), NONEPT()) << "one fixation: node 1 only";
+  EXPECT_EQ(link(100, 1, 9), e5);
+  EXPECT_EQ(link(100, 2, 9), e5) << "one eccentricity: every node";
+}
+
+TEST_F(Elements, ZerosOfFixationAndEccentricityListsGetDummyRecords) {
+  read_records(with_nodes(2, {{"GELMNT1", {100, 1, 15, 0, 1, 2}},
+                              {"BELFIX", {1, 1, -1, 0, 1, 1, 1, 0, 0, 0}},
+                              {"BELFIX", {2, 1, -1, 0, 1, 1, 1, 0, 0, 0}},
+                              {"BELFIX", {3, 1, -1, 0, 1, 1, 1, 0, 0, 0}},
+                              {"BELFIX", {4, 1, -1, 0, 1, 1, 1, 0, 0, 0}},
+                              {"BELFIX", {5, 1, -1, 0, 1, 1, 1, 0, 0, 0}},
+                              {"GECCEN", {2, 0, 0, 0.1f}},
+                              {"GECCEN", {3, 0, 0, 0.2f}},
+                              // fixations (0, 3), eccentricities (0, 3)
+                              {"GELREF1", {1, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1, 0, 0, 3, 0, 3}}}));
+  EXPECT_EQ(complete_, 1);
+  // Four fixations counted: the dummy takes 5, which is taken, so 6.
+  std::int32_t h = link(100, 1, 10), number = 0, option = 0, kind = 0, t = 0;
+  std::array<float, 6> v{};
+  GHNGP(h, number, option, kind, t, v);
+  EXPECT_EQ(number, 6);
+  EXPECT_EQ(option, 1);
+  EXPECT_EQ(kind, 2);
+  EXPECT_EQ(v, (std::array<float, 6>{1, 1, 1, 1, 1, 1}));
+  std::int32_t h3 = NONEPT();
+  GIPHNG(3, h3);
+  EXPECT_EQ(link(100, 2, 10), h3);
+  // The lowest free eccentricity number.
+  std::int32_t e = link(100, 1, 9), a = 0, b = 0;
+  GECCP(e, number, kind, a, b, v);
+  EXPECT_EQ(number, 1);
+  EXPECT_EQ(v[0], 0.0f);
+}
+
+TEST_F(Elements, UnitVectorListFollowsTheOtherLists) {
+  // Sections, no fixations, eccentricities, then the unit vectors at
+  // values 17 and 18.
+  read_records(with_nodes(2, {{"GELMNT1", {100, 1, 15, 0, 1, 2}},
+                              {"GBEAMG", {4, 0, 1, 1, 1, 1}},
+                              {"GECCEN", {1, 0, 0, 0.1f}},
+                              {"GUNIVEC", {7, 0, 0, 1}},
+                              {"GUNIVEC", {8, 0, 1, 0}},
+                              {"GELREF1", {1, 0, 0, 0, 0, 0, 0, 0, -1, 0, -1, -1, 4, 4, 1, 1, 7, 8}}}));
+  EXPECT_EQ(complete_, 1);
+  std::array<float, 3> z1{}, z2{};
+  GELZVC(element_of(100), 1, z1);
+  GELZVC(element_of(100), 2, z2);
+  EXPECT_EQ(z1, (std::array<float, 3>{0, 0, 1}));
+  EXPECT_EQ(z2, (std::array<float, 3>{0, 1, 0}));
+}
+
+TEST_F(Elements, LocalAxesWhereTheTypeHasNone) {
+  read_records(with_nodes(2, {{"GELMNT1", {100, 1, 10, 0, 1, 2}},
+                              {"GELMNT1", {101, 2, 15, 0, 1, 2}},
+                              {"GELMNT1", {102, 3, 40, 0, 1, 2}},
+                              {"GELREF1", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3}},
+                              {"GELREF1", {2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 7}},
+                              {"GELREF1", {3, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, -1}},
+                              {"GELREF1", {9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}));
+  EXPECT_TRUE(said("ELEMENT DOES NOT REQUIRE LOCAL COORDINATE SYSTEM"));
+  EXPECT_TRUE(said("Warning: GUNIVEC missing, IELNO =      2"));
+  EXPECT_TRUE(said("More than one transformations per element"));
+  // Types 10 and 40 and the element that does not exist; the missing unit
+  // vector is a warning only.
+  EXPECT_EQ(times_said("NEAR LINE"), 3);
+}
+
+TEST_F(Elements, BeamWithAnEccentricityOfTheSecondRecordHasLocalAxes) {
+  // "GECC" makes the one kind of eccentricity that only READ makes.
+  read_records(with_nodes(2, {{"GELMNT1", {100, 1, 15, 0, 1, 2}},
+                              {"GECC", {1, 1, 0.5f}},
+                              {"GUNIVEC", {1, 0, 1, 0}},
+                              {"GELREF1", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1}}}));
+  ASSERT_EQ(complete_, 1);
+  std::int32_t walk = NONEPT(), status = 0;
+  ZVECUP(walk, status);
+  std::array<float, 27> axes{};
+  std::int32_t nsys = 0, deflt = 0;
+  GLCELM(element_of(100), kTolerance, std::array<float, 3>{}, 0, axes, nsys, deflt, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(nsys, 1);
+  EXPECT_EQ(axes[0], 1.0f) << "along the nodes: that kind has no global offset";
+  EXPECT_EQ(axes[7], 1.0f) << "the unit vector as local z";
+}
+
+TEST_F(Elements, ListRunningPastItsRecordIsRefused) {
+  read_records(with_nodes(2, {{"GELMNT1", {100, 1, 15, 0, 1, 2}},
+                              {"GELREF1", {1, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0}}}));
+  EXPECT_TRUE(said("UNEXPECTED END OF RECORD"));
+  EXPECT_EQ(complete_, 0);
+}
+
+}  // namespace
+}  // namespace blm::reader_test

@@ -1,0 +1,327 @@
+// Handlers that tie the model together: sets with their members and names,
+// names and descriptions of sections, materials and concepts, concepts and
+// their property records, general sandwiches, coordinates and linear
+// dependencies.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "exchange/reader/reader_test_support.h"
+
+namespace blm::reader_test {
+namespace {
+
+using Model = ReaderTest;
+
+std::vector<Rec> with(std::vector<Rec> more) {
+  std::vector<Rec> body = nodes_records(3);
+  body.push_back({"GELMNT1", {100, 1, 15, 0, 1, 2}});
+  body.push_back({"GELMNT1", {101, 2, 15, 0, 2, 3}});
+  body.insert(body.end(), more.begin(), more.end());
+  return file_of(body);
+}
+
+// Members of SET of data type DTYPE as internal numbers.
+std::vector<std::int32_t> members(std::int32_t set, std::int32_t dtype) {
+  std::vector<std::int32_t> out;
+  OPNSET(set);
+  SELSET(set, dtype);
+  for (;;) {
+    std::int32_t isutp = 0, isuin = 0, type = 0, member = NONEPT();
+    GNXSEL(set, isutp, isuin, type, member);
+    if (member == NONEPT()) break;
+    std::int32_t n = 0;
+    if (dtype == 10) GNODID(member, 201, n);
+    else GELIDT(member, 208, n);
+    out.push_back(n);
+  }
+  CLSSET(set);
+  return out;
+}
+
+std::string set_name(std::int32_t set) {
+  std::string text(64, ' ');
+  std::int32_t n = 0;
+  DMGNAM(set, text, n);
+  return text.substr(0, static_cast<std::size_t>(n));
+}
+
+TEST_F(Model, SetRecordsOfOneNumberMakeOneNamedSetWithItsMembers) {
+  read_records(with({{"TDSETNAM", {4, 1, 104, 264}, {"LEGS", "FIRST LINE", "SECOND LINE"}},
+                     {"GSETMEMB", {7, 1, 1, 2, 0, 1, 2}},
+                     {"GSETMEMB", {6, 1, 1, 1, 0, 3}},
+                     {"GSETMEMB", {6, 1, 2, 1, 0, 1}},
+                     {"TDSETNAM", {4, 2, 104, 0}, {"NONE"}}}));
+  EXPECT_EQ(complete_, 1);
+  std::int32_t set = NONEPT();
+  GSETNX(set);
+  ASSERT_NE(set, NONEPT());
+  EXPECT_EQ(set_name(set), "LEGS");
+  EXPECT_EQ(members(set, 20), (std::vector<std::int32_t>{1, 2}));
+  EXPECT_EQ(members(set, 10), (std::vector<std::int32_t>{1, 3}));
+  std::int32_t name = NONEPT(), k = 0, description = NONEPT(), next = NONEPT();
+  GPENAM("LEGS", 4, name, k);
+  GNAMDS(name, description);
+  std::string line(64, ' ');
+  std::int32_t count = 64;
+  GDADES(description, line, count, next);
+  EXPECT_EQ(line.substr(0, 10), "FIRST LINE");
+  EXPECT_NE(next, NONEPT());
+  GSETNX(set);
+  EXPECT_EQ(set, NONEPT()) << "one set";
+  EXPECT_TRUE(said("Empty set skipped:"));
+  EXPECT_TRUE(said("NONE"));
+}
+
+TEST_F(Model, SetRecordLongerThanTheDataAreaIsReadOnInTheLastPass) {
+  // 2,000 members in one record: the first 1,019 come with the data area,
+  // the handler of the last pass reads the rest of the record on.
+  std::vector<Rec> body = nodes_records(2000);
+  std::vector<float> values = {2005, 1, 1, 1, 0};
+  for (int i = 2000; i >= 1; --i) values.push_back(float(i));
+  body.push_back({"GSETMEMB", values});
+  body.push_back({"GNODE", {99999, 2001, 6, 123456}});
+  read_records(file_of(body));
+  EXPECT_EQ(complete_, 1);
+  std::int32_t set = NONEPT();
+  GSETNX(set);
+  ASSERT_NE(set, NONEPT());
+  const std::vector<std::int32_t> got = members(set, 10);
+  ASSERT_EQ(got.size(), 2000u);
+  EXPECT_EQ(node_count(), 2001);
+}
+
+TEST_F(Model, NamesOfSectionsMaterialsAndConceptsPointBothWays) {
+  read_records(with({{"GBEAMG", {12, 0, 1, 1, 1, 1}},
+                     {"MISOSEL", {3, 1, 1, 1, 1, 1}},
+                     {"SCONCEPT", {7, 5, 3, 0, 0, 0, 0}},
+                     {"TDSECT", {4, 12, 106, 0}, {"PIPE12"}},
+                     {"TDMATER", {4, 3, 105, 0}, {"STEEL"}},
+                     {"TDSCONC", {4, 5, 103, 0}, {"LEG"}},
+                     {"TDSECT", {4, 99, 103, 0}, {"XYZ"}}}));
+  EXPECT_EQ(complete_, 1);
+  std::int32_t section = NONEPT(), name = NONEPT(), kind = 0, owner = NONEPT();
+  GIPSCT(12, section);
+  GSCTIP(section, 115, name);
+  ASSERT_NE(name, NONEPT());
+  GNAMP(name, kind, owner);
+  EXPECT_EQ(kind, 30);
+  EXPECT_EQ(owner, section);
+  std::int32_t material = NONEPT();
+  GIPMAT(3, material);
+  GMATIP(material, 115, name);
+  GNAMP(name, kind, owner);
+  EXPECT_EQ(owner, material);
+  std::int32_t concept_record = NONEPT();
+  FNDSCP(5, concept_record);
+  GESCON(concept_record, name);
+  GNAMP(name, kind, owner);
+  EXPECT_EQ(kind, 700);
+  EXPECT_EQ(owner, concept_record);
+}
+
+TEST_F(Model, NameThatTheModelCannotHoldIsRefused) {
+  read_records(with({{"GBEAMG", {12, 0, 1, 1, 1, 1}}, {"TDSECT", {4, 12, 103, 0}, {"P\xE9P"}}}));
+  EXPECT_TRUE(said("NOT 7-BIT"));
+  EXPECT_EQ(complete_, 0);
+}
+
+// A name record holds one owner: sets and concepts delete theirs with them,
+// so only sections among sections and materials among materials share one.
+struct SharedName {
+  const char* what;
+  std::vector<Rec> records;
+  bool accepted;
+};
+
+void PrintTo(const SharedName& c, std::ostream* os) { *os << c.what; }
+
+class NameOwners : public ReaderTest, public ::testing::WithParamInterface<SharedName> {};
+
+TEST_P(NameOwners, NameOfAnotherOwnerIsRefusedUnlessBothKeepItForGood) {
+  read_records(with(GetParam().records));
+  EXPECT_EQ(complete_, GetParam().accepted ? 1 : 0);
+  EXPECT_EQ(said("NAME IS USED BY ANOTHER OWNER:"), !GetParam().accepted);
+}
+
+const Rec kSetOne = {"GSETMEMB", {6, 1, 1, 1, 0, 1}};
+const Rec kSetTwo = {"GSETMEMB", {6, 2, 1, 1, 0, 2}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Model, NameOwners,
+    ::testing::Values(
+        SharedName{"two sets", {kSetOne, kSetTwo, {"TDSETNAM", {4, 1, 101, 0}, {"H"}},
+                                {"TDSETNAM", {4, 2, 101, 0}, {"H"}}}, false},
+        // Renaming the second set deleted the name the first still held.
+        SharedName{"set renamed after sharing", {kSetOne, kSetTwo,
+                   {"TDSETNAM", {4, 1, 101, 0}, {"H"}}, {"TDSETNAM", {4, 2, 101, 0}, {"H"}},
+                   {"TDSETNAM", {4, 1, 101, 0}, {"H"}}, {"TDSETNAM", {4, 2, 101, 0}, {"X"}}},
+                   false},
+        SharedName{"one set named twice", {kSetOne, {"TDSETNAM", {4, 1, 101, 0}, {"H"}},
+                                           {"TDSETNAM", {4, 1, 101, 0}, {"H"}},
+                                           {"TDSETNAM", {4, 1, 101, 0}, {"K"}}}, true},
+        SharedName{"set and section", {kSetOne, {"GBEAMG", {12, 0, 1, 1, 1, 1}},
+                                       {"TDSETNAM", {4, 1, 104, 0}, {"PIPE"}},
+                                       {"TDSECT", {4, 12, 104, 0}, {"PIPE"}}}, false},
+        SharedName{"section and set", {kSetOne, {"GBEAMG", {12, 0, 1, 1, 1, 1}},
+                                       {"TDSECT", {4, 12, 104, 0}, {"PIPE"}},
+                                       {"TDSETNAM", {4, 1, 104, 0}, {"PIPE"}}}, false},
+        SharedName{"two sections", {{"GBEAMG", {12, 0, 1, 1, 1, 1}},
+                                    {"GBEAMG", {13, 0, 1, 1, 1, 1}},
+                                    {"TDSECT", {4, 12, 104, 0}, {"PIPE"}},
+                                    {"TDSECT", {4, 13, 104, 0}, {"PIPE"}}}, true},
+        SharedName{"section and material", {{"GBEAMG", {12, 0, 1, 1, 1, 1}},
+                                            {"MISOSEL", {3, 1, 1, 1, 1, 1}},
+                                            {"TDSECT", {4, 12, 101, 0}, {"S"}},
+                                            {"TDMATER", {4, 3, 101, 0}, {"S"}}}, false},
+        SharedName{"two concepts", {{"SCONCEPT", {7, 5, 3, 0, 0, 0, 0}},
+                                    {"SCONCEPT", {7, 6, 3, 0, 0, 0, 0}},
+                                    {"TDSCONC", {4, 5, 103, 0}, {"LEG"}},
+                                    {"TDSCONC", {4, 6, 103, 0}, {"LEG"}}}, false},
+        // A section that is not there leaves a name without owner, free to take.
+        SharedName{"name without owner", {kSetOne, {"TDSECT", {4, 99, 101, 0}, {"H"}},
+                                          {"TDSETNAM", {4, 1, 101, 0}, {"H"}}}, true}),
+    [](const ::testing::TestParamInfo<SharedName>& info) {
+      std::string name = info.param.what;
+      for (char& c : name)
+        if (c == ' ') c = '_';
+      return name;
+    });
+
+TEST_F(Model, ConceptsGetTheirListsPropertiesAndMesh) {
+  read_records(with({{"SCONCEPT", {3, 1, 1}},
+                     {"SCONCEPT", {5, 2, 2, 1, 3}},
+                     {"SCONCEPT", {9, 3, 3, 4, 0, 2, 0, 1, 2}},
+                     {"SCONMESH", {6, 1, 1, 1, 1, 3}},
+                     {"SCONMESH", {6, 2, 1, 2, 1, 2}},
+                     {"SPROSECT", {7, 12, 2, 201, 0.5f, 202, 1}},
+                     {"SPROSOIL", {7, 1, 11, 1000, 1, 2, 3}},
+                     {"SPROPILE", {5, 1, 1, 901, 2}},
+                     {"SPROSELE", {7, 1, 2, 2, 12, 11, 1}},
+                     {"SCONPLIS", {5, 3, 1, 1, 1}}}));
+  EXPECT_EQ(complete_, 1);
+  std::int32_t joint = NONEPT(), segment = NONEPT(), member = NONEPT();
+  FNDSCP(1, joint);
+  FNDSCP(2, segment);
+  FNDSCP(3, member);
+  std::int32_t o, n, d, type, role, parent, a6, a7, i8, i9, a10, i11, a13, a12;
+  GETSCO(member, o, n, d, type, role, parent, a6, a7, i8, i9, a10, i11, a13, a12);
+  EXPECT_EQ(type, 3);
+  EXPECT_EQ(role, 4);
+  EXPECT_EQ(parent, NONEPT());
+  EXPECT_EQ(i8, 2);
+  EXPECT_EQ(i9, 0);
+  std::int32_t slot = 0, status = 0, entry = NONEPT();
+  FIXARR(kVirtualArrayType, a6, slot, status);
+  GEPARR(slot, 2, entry);
+  EXPECT_EQ(entry, segment);
+  RELARR(a6, slot, status);
+  EXPECT_EQ(i11, 2);
+  FIXARR(kVirtualArrayType, a10, slot, status);
+  GEPARR(slot, 1, entry);
+  std::int32_t section_attribute = NONEPT();
+  FNDSCA(12, 2, section_attribute);
+  EXPECT_EQ(entry, section_attribute);
+  RELARR(a10, slot, status);
+
+  GETSCO(segment, o, n, d, type, role, parent, a6, a7, i8, i9, a10, i11, a13, a12);
+  EXPECT_EQ(parent, member) << "every concept is made in pass 1";
+  FIXARR(kVirtualArrayType, a13, slot, status);
+  GEPARR(slot, 1, entry);
+  EXPECT_EQ(entry, element_number(2));
+  RELARR(a13, slot, status);
+
+  GETSCO(joint, o, n, d, type, role, parent, a6, a7, i8, i9, a10, i11, a13, a12);
+  FIXARR(kVirtualArrayType, a12, slot, status);
+  GEPARR(slot, 1, entry);
+  EXPECT_EQ(entry, node_number(3));
+  RELARR(a12, slot, status);
+
+  std::int32_t soil = NONEPT(), pile = NONEPT();
+  FNDSCA(1, 11, soil);
+  EXPECT_NE(soil, NONEPT());
+  FNDSCA(1, 9, pile);
+  ASSERT_NE(pile, NONEPT());
+  std::array<float, 2> v{};
+  std::int32_t object = 0, name = 0, description = 0, kind = 0, count = 0;
+  GETSCA(pile, object, name, description, kind, v, count);
+  EXPECT_EQ(v[1], static_cast<float>(node_number(2))) << "a node reference after 901";
+}
+
+TEST_F(Model, ConceptListLongerThanItsRecordIsRefused) {
+  read_records(with({{"SCONCEPT", {9, 3, 3, 4, 0, 200, 0, 1, 2}}}));
+  EXPECT_TRUE(said("NOT ENOUGH DATA ON CARD"));
+  EXPECT_EQ(complete_, 0);
+}
+
+TEST_F(Model, GeneralSandwichesByKindWithinTheModelsLimits) {
+  read_records(with({{"MISOSEL", {3, 1, 1, 1, 1, 1}},
+                     {"GBEAMG", {4, 0, 1, 1, 1, 1}},
+                     {"GSLAYER", {7, 3, 11, 12, 13}},
+                     {"GSLPLATE", {8, 3, 0.5f, 0, 1, 4}},
+                     {"GSLSTIFF", {9, 3, 0.5f, 0, 1, 4, 6, 0.25f}},
+                     {"GSEPSPEC", {10, 2, 2, 1, 2, 3}},
+                     {"GSLAYER", {11, 101}},
+                     {"GSEPSPEC", {12, 2, 3, 1, 2, 3, 4}},
+                     {"GSLAYER", {7, 1, 11}}}));
+  std::int32_t layers = NONEPT();
+  GIPGSW(7, layers);
+  ASSERT_NE(layers, NONEPT());
+  std::array<std::int32_t, 100> entries{};
+  std::int32_t length = 0, ivalue = -1, n = 0;
+  GGSGSW(layers, length, ivalue, entries.data(), n, 100);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(entries[2], 13);
+  EXPECT_EQ(ivalue, 0);
+  std::int32_t record = NONEPT(), kinds = 0;
+  for (GFSGSW(record); record != NONEPT(); GNXGSW(record, record)) ++kinds;
+  EXPECT_EQ(kinds, 5) << "the four kinds and the second layer list 7";
+  EXPECT_TRUE(said("ILLEGAL VALUE OF: NLAYER  =             101"));
+  EXPECT_TRUE(said("ILLEGAL VALUE OF: NDIST   =               3"));
+  EXPECT_TRUE(said("Key for COMPOSITE (GSW) data type is already present"));
+  EXPECT_EQ(times_said("NEAR LINE"), 3);
+}
+
+TEST_F(Model, CoordinatesMoveTheNodesOfPassOne) {
+  read_records(file_of({{"GNODE", {10, 1, 6, 123456}},
+                        {"GCOORD", {1, 1.5f, -2, 3}},
+                        {"GCOORD", {2, 0, 0, 0}}}));
+  EXPECT_EQ(at(10), (std::array<float, 3>{1.5f, -2, 3}));
+  EXPECT_TRUE(said("NODE WITH NODENO=       2 DOES NOT EXIST"));
+}
+
+TEST_F(Model, DependenciesOfOnePairGoIntoOneRecord) {
+  read_records(with({{"BNBCD", {1, 6, 3, 3, 3, 0, 0, 0}},
+                     {"BLDEP", {1, 2, 3, 3, 1, 1, 0.5f, 0, 2, 2, 0.25f, 0, 3, 5, 1, 0}},
+                     {"BLDEP", {1, 3, 2, 1, 1, 1, 2, 0}},
+                     {"BLDEP", {1, 2, 3, 2, 3, 3, 9, 0, 4, 1, 1, 0}}}));
+  EXPECT_TRUE(said("NOT CORRESPONDING NUMBERS OF DEPENDENT"));
+  EXPECT_TRUE(said("BOUNDARY AND DEPENDENCY DOES NOT CORRESPOND"));
+  std::int32_t boundary = NONEPT(), number = 0, chain = NONEPT();
+  std::array<std::int32_t, 6> codes{};
+  GNODIP(node_number(1), 0, 2, boundary);
+  GBNDP(boundary, number, codes, chain);
+  ASSERT_NE(chain, NONEPT());
+  std::int32_t pfield = 0, id2 = 0, master = NONEPT(), ten = 0, id1 = 0, count = 1, tally = 0;
+  std::array<float, 36> c{};
+  GDEPP(chain, pfield, id2, &master, &ten, id1, c, count, tally);
+  EXPECT_EQ(master, node_number(2));
+  EXPECT_EQ(c[0], 0.5f);
+  EXPECT_EQ(c[1 + 6], 0.25f);
+  EXPECT_EQ(c[2 + 6 * 4], 1.0f);
+  EXPECT_EQ(c[2 + 6 * 2], 9.0f) << "the group before the refused one";
+  std::int32_t next = NONEPT();
+  GNXDEP(chain, next);
+  EXPECT_NE(next, NONEPT()) << "the pair with node 3";
+  EXPECT_EQ(complete_, 0);
+}
+
+TEST_F(Model, DependentNodeNeedsABoundaryRecord) {
+  read_records(with({{"BLDEP", {1, 2, 1, 1, 1, 1, 0.5f, 0}}, {"BLDEP", {1, 9, 1, 1, 1, 1, 0.5f, 0}}}));
+  EXPECT_TRUE(said("NODE DOES NOT HAVE A BOUNDARY"));
+  EXPECT_TRUE(said("NODE WITH NODENO=       9 DOES NOT EXIST"));
+  EXPECT_EQ(times_said("NEAR LINE"), 2);
+}
+
+}  // namespace
+}  // namespace blm::reader_test

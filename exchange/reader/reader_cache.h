@@ -1,0 +1,53 @@
+// What the reader's handlers look up once per element or concept record:
+// unit vectors, concepts and concept attributes by their numbers in the
+// file, and the properties an element refers to. The model database finds
+// concepts and attributes only by walking every record, and properties by a
+// key search each time; so each handler that makes one remembers it here,
+// and the handlers that refer to it look here first.
+//
+// Invariant: an entry is the first record (or unit vector) made under that
+// number (and kind) since the table was last cleared; in the new model that
+// READ fills, where nothing that the table holds is deleted while reading,
+// that is the first in database order, which is the one the look-up must
+// give. The reader clears the table when it starts and when it ends.
+//
+// The unit vectors of "GUNIVEC" live here only: they serve the "GELREF1"
+// records of the same read and are gone when it ends, so they need not be
+// made in the model and deleted again.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <unordered_map>
+#include <utility>
+
+namespace blm::reader {
+
+struct ReaderCache {
+  std::unordered_map<std::int32_t, std::array<float, 3>> unit_vectors;  // number -> vector
+  std::unordered_map<std::int32_t, std::int32_t> concepts;      // number -> concept
+  std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> attributes;  // (kind, number)
+  std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> sandwiches;  // (kind, number)
+  // Properties found by number: (element reference code, number) -> record.
+  std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> properties;
+};
+
+ReaderCache& reader_cache();
+
+// Everything forgotten.
+void reset_reader_cache();
+
+// The concept numbered NUMBER, and the attribute record of KIND numbered
+// NUMBER: from the table, else the first in database order (remembered
+// then); null when there is none.
+std::int32_t concept_numbered(std::int32_t number);
+std::int32_t attribute_numbered(std::int32_t kind, std::int32_t number);
+
+// Remembers VALUE under KEY unless the key is taken (the first stays).
+template <class Map, class Key, class Value>
+void remember(Map& map, const Key& key, const Value& value) {
+  map.try_emplace(key, value);
+}
+
+}  // namespace blm::reader

@@ -1,0 +1,544 @@
+// The interface-file reader: up to four passes over the records of one
+// super element, each record handed to the handler that its name and the
+// pass choose. Records refer to each other by number, so what is referred
+// to comes in an earlier pass: nodes, properties and whole-structure loads
+// in pass 1 (the materials that name a transformation in pass 2), what
+// refers to them in pass 3, and what refers to elements and sets in pass 4.
+//
+// Invariants:
+//  - Every pass starts at the file's first line and ends at its first
+//    "IEND"; records after it are never read. Only the first pass reads
+//    the file; the later ones are handed what it read (record_source.h).
+//  - Values past the data count of the current record read as 0.0: the data
+//    area is cleared behind each record, so a handler never sees what an
+//    earlier, longer record left in it.
+//  - The set table lives for exactly one call.
+//  - A read that did not take in every record says so: any rejected record
+//    clears the complete flag, and a handler that stops the reading sets
+//    the abort flag as well, so the caller never takes a half-read super
+//    element for a whole one.
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "exchange/reader/element_readers.h"
+#include "exchange/reader/node_readers.h"
+#include "exchange/reader/property_readers.h"
+#include "exchange/reader/reader_cache.h"
+#include "exchange/reader/reader_frame.h"
+#include "exchange/reader/reader_support.h"
+#include "exchange/reader/record_source.h"
+#include "modeldb/putget/putget.h"
+#include "platform/fio/fio.h"
+#include "runtime/memory/memory.h"
+#include "runtime/messages/messages.h"
+#include "runtime/records/records.h"
+
+namespace blm {
+
+namespace {
+
+// What a pass does with a record it finds in the table.
+enum class Act : std::uint8_t {
+  Skip,  // counted and passed over
+  // pass 1
+  Gnode, Bntrcos, Section, Geccen, Gecc, Material, MorssolFlag, Bgrav, Brig, Scon1, Text,
+  NotInterpreted,
+  // pass 3
+  Gcoord, Bnbcd, Bndof, Bnmass, Bninco, Belfix, Gelmnt1, Gunivec, NodeLoad, Sandwich, SetNew,
+  Scon3, Spro,
+  // pass 4
+  Bldep, Gelref1, ElemLoad, TdSet, SetMembers, TdSect, TdMater, TdScon, Sconmesh, Sconplis,
+};
+
+enum class Frame : std::uint8_t { None, Ident, Iend };
+
+struct Entry {
+  std::string_view name;          // blank-padded to 8 characters
+  std::array<Act, 4> act{};       // by pass
+  std::int8_t kind = 0;           // the handler's kind or record code
+  bool is_concept = false;        // behind the concept gate
+  Frame frame = Frame::None;
+};
+
+constexpr Act S = Act::Skip;
+
+constexpr Entry pass1(std::string_view name, Act a, std::int8_t kind = 0) {
+  return {name, {a, S, S, S}, kind};
+}
+constexpr Entry pass3(std::string_view name, Act a, std::int8_t kind = 0) {
+  return {name, {S, S, a, S}, kind};
+}
+constexpr Entry pass4(std::string_view name, Act a, std::int8_t kind = 0) {
+  return {name, {S, S, S, a}, kind};
+}
+constexpr Entry none(std::string_view name) { return {name, {S, S, S, S}}; }
+constexpr Entry with_concept(Entry e) {
+  e.is_concept = true;
+  return e;
+}
+constexpr Entry material(std::string_view name) { return pass1(name, Act::Material); }
+
+// The 117 record names in their fixed order.
+constexpr std::array<Entry, 117> kRecords = {{
+    none("ADDATA  "), none("AMC     "), none("AML     "), none("AMM     "), none("AMS     "),
+    none("BANGV   "), pass4("BEISTE  ", Act::ElemLoad, 5), pass3("BELFIX  ", Act::Belfix),
+    pass4("BELLO2  ", Act::ElemLoad, 2), pass4("BELOAD1 ", Act::ElemLoad, 4),
+    pass4("BEUSLO  ", Act::ElemLoad, 1), pass4("BEUVLO  ", Act::ElemLoad, 3),
+    pass1("BGRAV   ", Act::Bgrav), pass4("BLDEP   ", Act::Bldep),
+    pass3("BNACCLO ", Act::NodeLoad, 4), pass3("BNBCD   ", Act::Bnbcd),
+    pass3("BNDISPL ", Act::NodeLoad, 1), pass3("BNDOF   ", Act::Bndof),
+    pass3("BNINCO  ", Act::Bninco), pass3("BNLOAD  ", Act::NodeLoad, 3),
+    pass3("BNMASS  ", Act::Bnmass), pass3("BNTEMP  ", Act::NodeLoad, 5),
+    pass1("BNTRCOS ", Act::Bntrcos), none("BQDP    "), none("BSELL   "),
+    pass1("GBARM   ", Act::Section, 7), pass1("GBEAMG  ", Act::Section, 1),
+    pass1("GBOX    ", Act::Section, 6), pass1("GCHAN   ", Act::Section, 5),
+    pass3("GCOORD  ", Act::Gcoord), none("GCROINT "), pass1("GECCEN  ", Act::Geccen),
+    none("GELINT  "), pass3("GELMNT1 ", Act::Gelmnt1), none("GELMNT2 "),
+    pass4("GELREF1 ", Act::Gelref1), none("GELSTRP "), pass1("GELTH   ", Act::Section, 8),
+    pass1("GIORH   ", Act::Section, 3), none("GLMASS  "), pass1("GNODE   ", Act::Gnode),
+    pass1("GPIPE   ", Act::Section, 2), pass1("GTONP   ", Act::Section, 9),
+    pass3("GUNIVEC ", Act::Gunivec), pass1("GUSYI   ", Act::Section, 4),
+    {"IDENT   ", {S, S, S, S}, 0, false, Frame::Ident},
+    {"IEND    ", {S, S, S, S}, 0, false, Frame::Iend},
+    material("MAXDMP  "), material("MAXSPR  "), material("MGDAMP  "), material("MGSPRNG "),
+    material("MISOAL  "), material("MISOEML "), material("MISOHL  "), material("MISOHNL "),
+    material("MISOPL  "), material("MISOSEL "), material("MISTEL  "), material("MORSMEL "),
+    material("MORSSEL "), {"MORSSOL ", {Act::MorssolFlag, Act::Material, S, S}},
+    material("MTEMP   "), material("MTENONL "), none("MTRMEL  "), none("MTRSEL  "),
+    none("MTRSOL  "), pass1("GLSEC   ", Act::Section, 10), pass1("GDOBO   ", Act::Section, 11),
+    none("GIORHR  "), none("GCHANR  "), none("GLSECR  "), pass3("BNLOAX  ", Act::NodeLoad, 6),
+    pass4("BELLAX  ", Act::ElemLoad, 6), pass1("TEXT    ", Act::Text), material("MSHGLSP "),
+    none("ACDF    "), pass1("DATE    ", Act::Text), material("MCNT    "), material("MGMASS  "),
+    material("MGLDAMP "), material("MGLMASS "), pass4("TDSETNAM", Act::TdSet),
+    {"GSETMEMB", {S, S, Act::SetNew, Act::SetMembers}}, none("TSLAYER "),
+    pass3("GSLAYER ", Act::Sandwich, 2), pass3("GSLPLATE", Act::Sandwich, 3),
+    pass3("GSLSTIFF", Act::Sandwich, 4), pass3("GSEPSPEC", Act::Sandwich, 5),
+    pass1("GECC    ", Act::Gecc), none("AMATRIX "), pass1("AMDACCL ", Act::NotInterpreted),
+    pass1("AMDDAMP ", Act::NotInterpreted), pass1("AMDDISP ", Act::NotInterpreted),
+    pass1("AMDLOAD ", Act::NotInterpreted), pass1("AMDMASS ", Act::NotInterpreted),
+    pass1("AMDSTIFF", Act::NotInterpreted), pass1("AMDVELO ", Act::NotInterpreted),
+    pass1("BRIGAC  ", Act::Brig, 1), pass1("BRIGVE  ", Act::Brig, 2),
+    pass4("TDSECT  ", Act::TdSect), pass4("TDMATER ", Act::TdMater),
+    with_concept(pass4("TDSCONC ", Act::TdScon)),
+    with_concept({"SCONCEPT", {Act::Scon1, S, Act::Scon3, S}}),
+    with_concept(pass4("SCONMESH", Act::Sconmesh)), with_concept(pass4("SCONPLIS", Act::Sconplis)),
+    with_concept(pass3("SPROSELE", Act::Spro)), with_concept(pass3("SPROSECT", Act::Spro)),
+    with_concept(pass3("SPROMATR", Act::Spro)), with_concept(pass3("SPROSEGM", Act::Spro)),
+    with_concept(pass3("SPROHYDR", Act::Spro)), with_concept(pass3("SPROCODE", Act::Spro)),
+    with_concept(pass3("SPROORIE", Act::Spro)), with_concept(pass3("SPROECCE", Act::Spro)),
+    with_concept(pass3("SPROPILE", Act::Spro)), with_concept(pass3("SPROSOIL", Act::Spro)),
+    pass1("TDNODE  ", Act::NotInterpreted), pass1("TDLOAD  ", Act::NotInterpreted),
+}};
+
+constexpr bool names_are_cards() {
+  for (const Entry& e : kRecords)
+    if (e.name.size() != 8) return false;
+  return true;
+}
+static_assert(names_are_cards(), "record names are compared as 8-character cards");
+
+constexpr std::int32_t kMaxErrors = 100;
+constexpr std::int32_t kProgressEvery = 400;
+constexpr std::int32_t kConceptStopType = 7;
+constexpr std::int32_t kLineLength = 72;
+
+// How a pass ended.
+enum class Outcome { NextRecord, EndOfPass, Finish, Return };
+
+// One call of the reader: its arguments, the record buffers it shares with
+// REACRD and the handlers, and the counters of the run.
+class Reader {
+ public:
+  Reader(std::int32_t mode, float tolerance, std::int32_t unit, std::int32_t supno,
+         std::int32_t form, std::int32_t& complete, std::int32_t& abort)
+      : mode_(mode), tolerance_(tolerance), unit_(unit), supno_(supno), form_(form),
+        complete_(complete), abort_(abort) {
+    texts_.fill(std::string(kLineLength, ' '));
+  }
+
+  void run();
+
+ private:
+  std::int32_t units() const { return mode_ % 10; }
+  bool reports_progress() const { return (mode_ / 10) % 10 == 0; }
+
+  bool start_pass(std::int32_t shown);
+  Outcome record_loop();
+  Outcome after_action(const Entry& e);
+  void act(const Entry& e);
+  void text_record();
+  void finish();
+
+  bool read();
+  bool read_failed();
+  void unexpected_end();
+  void report_record(std::string_view name);
+  const Entry* lookup();
+
+  // Arguments.
+  std::int32_t mode_;
+  float tolerance_;
+  std::int32_t unit_;
+  std::int32_t supno_;
+  std::int32_t form_;
+  std::int32_t& complete_;
+  std::int32_t& abort_;
+
+  // Record buffers.
+  std::string name_ = std::string(8, ' ');
+  std::array<float, kReaderDataLength> data_{};
+  std::int32_t count_ = 0;
+  std::int32_t filled_ = 0;  // values of data_ that may be non-zero
+  std::array<std::string, kReaderTextLines> texts_;
+  std::int32_t end_ = 0;
+  std::int32_t next_header_ = 1;
+  std::int32_t line_ = -1;
+  std::int32_t status_ = 0;  // I/O status and the handlers' stop status
+
+  // State of the run.
+  std::array<bool, kRecords.size()> not_interpreted_{};
+  std::size_t current_ = 0;
+  std::int32_t pass_ = 1;
+  std::int32_t cards_ = 0;
+  std::int32_t nodes_ = 0;
+  std::int32_t elements_ = 0;
+  std::int32_t expected_ = 0;
+  std::int32_t errors_ = 0;
+  std::int32_t ok_ = 1;
+  bool morssol_ = false;
+  bool concept_stop_ = false;
+  std::int32_t sets_ = 0;
+};
+
+// One REACRD into the record buffers; the values an earlier record left
+// behind the new data count are cleared. False on a read failure (reported).
+bool Reader::read() {
+  reader::next_record(unit_, form_, name_, data_, kReaderDataLength, count_, texts_,
+                      kReaderTextLines, end_, next_header_, line_, status_);
+  count_ = std::clamp(count_, 0, kReaderDataLength);
+  if (filled_ > count_)
+    std::fill(data_.begin() + count_, data_.begin() + filled_, 0.0f);
+  filled_ = count_;
+  return status_ == 0 || !read_failed();
+}
+
+// A read error: message -51 with the run time's text of the status and the
+// line it happened on. Reading stops at once.
+bool Reader::read_failed() {
+  REAMSG(-51);
+  MSGOPR(status_);
+  MSGPUT("INTERFACE FILE  LINE NUMBER = $$$$$$$$$$");
+  MSGINT(line_ + 1);  // the failed line counts already
+  MSGUSE(-1);
+  complete_ = 0;
+  abort_ = 1;
+  return false;
+}
+
+void Reader::unexpected_end() {
+  REAMSG(-2);
+  MSGUSE(-1);
+  complete_ = 0;
+  abort_ = 1;
+}
+
+// "NEAR LINE <line>, CARD : <name>" for the record just handled.
+void Reader::report_record(std::string_view name) {
+  REAMSG(-10);
+  MSGINT(line_);
+  MSGTXT(name);
+  MSGUSE(0);
+}
+
+// The table entry of the current record name: the entry of the previous
+// record first, since records come in runs of one name.
+const Entry* Reader::lookup() {
+  if (kRecords[current_].name == name_) return &kRecords[current_];
+  for (std::size_t i = 0; i < kRecords.size(); ++i) {
+    if (kRecords[i].name == name_) {
+      current_ = i;
+      return &kRecords[i];
+    }
+  }
+  return nullptr;
+}
+
+// Rewind, the pass announcement, and the "IDENT" record that must open the
+// file. False when reading must end at once.
+bool Reader::start_pass(std::int32_t shown) {
+  line_ = -1;
+  expected_ = 0;
+  // The first pass keeps what it reads; the later ones are handed that.
+  reader::set_record_source(pass_ == 1 ? reader::SourceMode::Record : reader::SourceMode::Replay);
+  fio::rewind(unit_);
+  // What the previous pass read ahead must not be read on from the top of
+  // the file (a text record would take the first lines as its text).
+  reset_record_reader();
+  REAMSG(-1);
+  MSGINT(shown);
+  MSGUSE(0);
+
+  for (int k = 0; k < 2; ++k) {
+    if (!read()) return false;
+    if (end_ != 0) {
+      unexpected_end();
+      return false;
+    }
+  }
+  auto refuse = [&](std::int32_t message) {
+    REAMSG(message);
+    MSGUSE(-1);
+    complete_ = 0;
+    abort_ = 1;
+    return false;
+  };
+  if (name_ != "IDENT   ") return refuse(-3);
+  if (nearest_int(data_[0]) != 1) return refuse(-4);
+  if (nearest_int(data_[1]) != supno_) return refuse(-5);
+  cards_ = 1;
+  return true;
+}
+
+// Records of one pass after its "IDENT", up to "IEND".
+Outcome Reader::record_loop() {
+  for (;;) {
+    // The rest of a record longer than the data area was handled with its
+    // first values; skip it.
+    while (next_header_ == 0) {
+      if (!read()) return Outcome::Return;
+      if (end_ != 0) {
+        unexpected_end();
+        return Outcome::Return;
+      }
+    }
+    if (!read()) return Outcome::Return;
+
+    const Entry* e = lookup();
+    if (e == nullptr) {
+      REAMSG(-6);
+      MSGTXT(name_);
+      MSGINT(line_);
+      MSGUSE(1);
+      if (end_ != 0) {
+        unexpected_end();
+        return Outcome::Return;
+      }
+      continue;
+    }
+    ++cards_;
+    if (reports_progress() && cards_ % kProgressEvery == 0) {
+      REAMSG(-7);
+      MSGINT(cards_);
+      MSGUSE(0);
+    }
+    if (e->frame == Frame::Iend) return Outcome::EndOfPass;
+    if (e->frame == Frame::Ident) {
+      // A second super element in the file: what was read is not the
+      // whole of either.
+      REAMSG(-8);
+      MSGUSE(-1);
+      complete_ = 0;
+      abort_ = 1;
+      return Outcome::Return;
+    }
+    act(*e);
+    const Outcome o = after_action(*e);
+    if (o != Outcome::NextRecord) return o;
+  }
+}
+
+// The checks after a record's action (stop, rejection, end of file).
+Outcome Reader::after_action(const Entry& e) {
+  if (status_ != 0) {
+    report_record(e.name);
+    MSGPUT("Reading of superelement stopped.");
+    MSGPUT("Superelement is not complete.");
+    MSGUSE(-1);
+    complete_ = 0;
+    abort_ = 1;
+    return Outcome::Finish;
+  }
+  if (ok_ == 0) {
+    ++errors_;
+    ok_ = 1;
+    complete_ = 0;
+    report_record(e.name);
+    if (errors_ > kMaxErrors) {
+      REAMSG(-40);
+      MSGUSE(3);
+      abort_ = 1;
+      return Outcome::Finish;
+    }
+  }
+  if (end_ != 0) {
+    unexpected_end();
+    return Outcome::Return;
+  }
+  return Outcome::NextRecord;
+}
+
+// TEXT and DATE in pass 1: their lines (at most the text area's) as one
+// message, then an empty line.
+void Reader::text_record() {
+  const std::int32_t n = std::clamp(nearest_int(data_[2]), 0, kReaderTextLines);
+  for (std::int32_t k = 0; k < n; ++k) MSGPUT(std::string_view(texts_[static_cast<std::size_t>(k)]).substr(0, kLineLength));
+  if (n > 0) MSGUSE(0);
+  MSGPUT(" ");
+  MSGUSE(0);
+}
+
+void Reader::act(const Entry& e) {
+  const Act a = e.act[static_cast<std::size_t>(pass_ - 1)];
+  if (a == Act::Skip) return;
+  if (e.is_concept && units() == 2) {
+    if (concept_stop_) return;
+    if (a == Act::Scon1 && nearest_int(data_[2]) == kConceptStopType) {
+      concept_stop_ = true;
+      return;
+    }
+  }
+  const std::int32_t m = units();
+  const std::span<float> data(data_);
+  const std::int32_t kind = e.kind;
+  std::int32_t& ok = ok_;
+  std::int32_t& st = status_;
+  const std::int32_t length = kReaderDataLength;
+  switch (a) {
+    case Act::Skip: return;
+    case Act::Gnode:
+      ++nodes_;
+      RGNODE(m, supno_, expected_, data, count_, ok, st);
+      return;
+    case Act::Bntrcos: RBNTRC(m, tolerance_, data, count_, ok, st); return;
+    case Act::Section: RGSECT(m, kind, data, count_, ok, st); return;
+    case Act::Geccen: RGECCE(m, data, count_, ok, st); return;
+    case Act::Gecc: RGECC(m, data, count_, ok, st); return;
+    case Act::Material:
+      RMAT(m, e.name, data, length, unit_, count_, form_, end_, next_header_, line_, ok, st);
+      filled_ = std::max(filled_, count_);
+      return;
+    case Act::MorssolFlag: morssol_ = true; return;
+    case Act::Bgrav: RBGRAV(m, data, count_, ok, st); return;
+    case Act::Brig: RBRIG(m, data, count_, kind, ok, st); return;
+    case Act::Scon1: RSCON1(m, data, count_, line_, ok, st); return;
+    case Act::Text: text_record(); return;
+    case Act::NotInterpreted:
+      if (!not_interpreted_[current_]) {
+        not_interpreted_[current_] = true;
+        REAMSG(-9);
+        MSGTXT(e.name);
+        MSGUSE(1);
+      }
+      return;
+    case Act::Gcoord: RGCORD(m, data, count_, ok, st); return;
+    case Act::Bnbcd: RBNBCD(m, data, count_, ok, st); return;
+    case Act::Bndof: RBNDOF(m, data, count_, ok, st); return;
+    case Act::Bnmass: RBNMAS(m, data, count_, ok, st); return;
+    case Act::Bninco: RBNINC(m, data, count_, ok, st); return;
+    case Act::Belfix: RBELFI(mode_, data, count_, ok, st); return;
+    case Act::Gelmnt1:
+      ++elements_;
+      RGELM1(m, data, count_, ok, st);
+      return;
+    case Act::Gunivec: RGUNIV(m, data, count_, ok, st); return;
+    case Act::NodeLoad: RNLOAD(m, kind, data, count_, ok, st); return;
+    case Act::Sandwich: RGSLAY(kind, data, length, ok, st); return;
+    case Act::SetNew: RSETNW(m, data, length, sets_); return;
+    case Act::Scon3: RSCON3(m, data, count_, line_, ok, st); return;
+    case Act::Spro: RSPRO(m, data, count_, line_, ok, st); return;
+    case Act::Bldep:
+      RBLDEP(m, data, count_, length, unit_, form_, end_, next_header_, line_, ok, st);
+      break;
+    case Act::Gelref1:
+      RGELR1(m, data, length, unit_, count_, form_, end_, next_header_, line_, ok, st);
+      break;
+    case Act::ElemLoad: RELOAD(m, kind, data, count_, ok, st); return;
+    case Act::TdSet:
+      RTDSET(m, data, length, texts_, sets_, unit_, count_, form_, end_, next_header_, line_,
+             ok, st);
+      break;
+    case Act::SetMembers:
+      RSETMB(m, data, length, sets_, unit_, count_, form_, end_, next_header_, line_, ok, st);
+      break;
+    case Act::TdSect:
+      RTDSCT(m, data, length, texts_, unit_, count_, form_, end_, next_header_, line_, ok, st);
+      break;
+    case Act::TdMater:
+      RTDMAT(m, data, length, texts_, unit_, count_, form_, end_, next_header_, line_, ok, st);
+      break;
+    case Act::TdScon:
+      RTDSCO(m, data, length, texts_, unit_, count_, form_, end_, next_header_, line_, ok, st);
+      break;
+    case Act::Sconmesh: RSCMSH(m, data, count_, line_, ok, st); return;
+    case Act::Sconplis: RSCPLS(m, data, count_, line_, ok, st); return;
+  }
+  // Handlers that may have read on into the rest of their record.
+  filled_ = std::max(filled_, count_);
+}
+
+void Reader::finish() {
+  fio::rewind(unit_);
+  reset_record_reader();
+  if (units() == 2) DELSCK(0);
+  if (status_ == 0) {
+    std::int32_t load_cases = 0;
+    CNTLOD(213, load_cases);
+    REAMSG(-11);
+    REAMSG(-12);
+    REAMSG(-13);
+    MSGINT(nodes_);
+    MSGINT(elements_);
+    MSGINT(load_cases);
+    MSGUSE(0);
+  }
+}
+
+void Reader::run() {
+  complete_ = 1;
+  abort_ = 0;
+  // The handlers' look-up table holds records of this read only.
+  struct CacheScope {
+    CacheScope() { reader::reset_reader_cache(); }
+    ~CacheScope() {
+      reader::reset_reader_cache();
+      reader::set_record_source(reader::SourceMode::File);
+    }
+  } cache_scope;
+  MBTNEW(sets_, 1, 1, 1, 0, 0);
+  std::int32_t done = 0;
+  for (pass_ = 1; pass_ <= 4; ++pass_) {
+    if (pass_ == 2 && !morssol_) {
+      ++done;
+      continue;
+    }
+    // A file without "MORSSOL" shows its three passes as 1, 2 and 3.
+    const std::int32_t shown = morssol_ ? pass_ : std::max(1, done);
+    if (!start_pass(pass_ == 1 ? 1 : shown)) {
+      MBTDEL(sets_);
+      return;
+    }
+    const Outcome o = record_loop();
+    if (o == Outcome::Return) {
+      MBTDEL(sets_);
+      return;
+    }
+    if (o == Outcome::Finish) break;
+    ++done;
+  }
+  finish();
+  MBTDEL(sets_);
+}
+
+}  // namespace
+
+void REASUP(std::int32_t mode, float tolerance, std::int32_t unit, std::int32_t supno,
+            std::int32_t form, std::int32_t& complete, std::int32_t& abort) {
+  Reader reader(mode, tolerance, unit, supno, form, complete, abort);
+  reader.run();
+}
+
+}  // namespace blm

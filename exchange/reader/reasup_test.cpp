@@ -1,0 +1,218 @@
+// The reader's frame: passes and their announcements, the records that open
+// and close a pass, unknown and passed-over records, rejected records and
+// the error limit, a handler that stops the reading, long records, text
+// records, progress messages and the concept gate.
+#include <cstdio>
+#include <fstream>
+
+#include "exchange/reader/reader_test_support.h"
+
+namespace blm::reader_test {
+namespace {
+
+using Reasup = ReaderTest;
+
+TEST_F(Reasup, FileWithoutMorssolIsReadInThreePassesShownOneToThree) {
+  std::vector<Rec> body = nodes_records(2);
+  body.push_back({"GELMNT1", {100, 1, 15, 0, 1, 2}});
+  read_records(file_of(body));
+  EXPECT_EQ(complete_, 1);
+  EXPECT_EQ(abort_, 0);
+  EXPECT_EQ(times_said("READING PASS"), 3);
+  EXPECT_TRUE(said("READING PASS   3"));
+  EXPECT_FALSE(said("READING PASS   4"));
+  EXPECT_TRUE(said("        2 NODES READ"));
+  EXPECT_TRUE(said("        1 BASIC ELEMENTS READ"));
+  EXPECT_TRUE(said("        0 LOAD CASES READ"));
+  EXPECT_EQ(node_count(), 2);
+  EXPECT_EQ(element_count(), 1);
+  EXPECT_EQ(at(20)[0], 1.0f);
+}
+
+TEST_F(Reasup, MorssolTakesAFourthPassAndFindsATransformationWrittenAfterIt) {
+  std::vector<float> morssol(30, 0.0f);
+  morssol[0] = 3;      // material number
+  morssol[29] = 4;     // transformation number
+  read_records(file_of({{"MORSSOL", morssol},
+                        {"BNTRCOS", {4, 1, 0, 0, 0, 1, 0, 0, 0, 1}}}));
+  EXPECT_EQ(complete_, 1);
+  EXPECT_TRUE(said("READING PASS   4"));
+  std::int32_t material = NONEPT(), transformation = NONEPT(), expected = NONEPT();
+  GIPMAT(3, material);
+  ASSERT_NE(material, NONEPT());
+  GMATIP(material, 3, transformation);
+  GIPTRN(4, expected);
+  EXPECT_EQ(transformation, expected);
+}
+
+TEST_F(Reasup, EmptyFileEndsAtTheFirstRead) {
+  std::ofstream(path("T1.FEM")).close();
+  read();
+  EXPECT_TRUE(said("UNEXPECTED END-OF-FILE"));
+  EXPECT_EQ(abort_, 1);
+  EXPECT_EQ(complete_, 0);
+  EXPECT_FALSE(said("NODES READ"));
+}
+
+TEST_F(Reasup, FileWithoutIendEndsAfterItsLastRecordWithoutCounts) {
+  read_records({ident(), {"GNODE", {10, 1, 6, 123456}}});
+  EXPECT_TRUE(said("UNEXPECTED END-OF-FILE"));
+  EXPECT_EQ(abort_, 1);
+  EXPECT_EQ(complete_, 0);
+  EXPECT_FALSE(said("NODES READ"));
+}
+
+TEST_F(Reasup, FirstRecordMustIdentifyTheFirstLevelSuperElementAsked) {
+  struct Case {
+    std::vector<Rec> records;
+    std::int32_t supno;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{{"GNODE", {10, 1, 6, 123456}}, iend()}, 1, "FIRST CARD IS NOT \"IDENT\" CARD"},
+      {{ident(2, 1), iend()}, 1, "NOT FIRST LEVEL SUPER ELEMENT"},
+      {{ident(1, 7), iend()}, 1, "NOT CORRESONDING SUPER ELEMENT TYPE"},
+  };
+  for (const Case& c : cases) {
+    write_file(c.records);
+    read("T1.FEM", c.supno);
+    EXPECT_TRUE(said(c.message)) << c.message;
+    EXPECT_EQ(abort_, 1) << c.message;
+    EXPECT_EQ(complete_, 0) << c.message;
+  }
+}
+
+TEST_F(Reasup, SecondIdentStopsTheReadAsNotComplete) {
+  read_records({ident(), {"GNODE", {10, 1, 6, 123456}}, ident(), iend()});
+  EXPECT_TRUE(said("MORE THAN ONE \"IDENT\" CARD"));
+  EXPECT_EQ(abort_, 1);
+  EXPECT_EQ(complete_, 0);
+  EXPECT_FALSE(said("NODES READ"));
+}
+
+TEST_F(Reasup, UnknownRecordIsNamedWithItsLineInEveryPassAndReadingGoesOn) {
+  read_records(file_of({{"HIERARCH", {9, 1, 1, 1}}, {"GNODE", {10, 1, 6, 123456}}}));
+  EXPECT_EQ(times_said("UNKNOWN IDENTIFIER:    HIERARCH"), 3);
+  EXPECT_EQ(times_said("INTERFACE FILE  LINE NUMBER =          2"), 3);
+  EXPECT_EQ(complete_, 1);
+  EXPECT_EQ(node_count(), 1);
+}
+
+TEST_F(Reasup, CardNotInterpretedNamesARecordNameOnce) {
+  read_records(file_of({{"AMDSTIFF", {1, 2, 3, 4}}, {"AMDSTIFF", {1, 2, 3, 4}}, {"TDNODE", {0, 0, 0, 0}}}));
+  EXPECT_EQ(times_said("CARD NOT INTERPRETED: AMDSTIFF"), 1);
+  EXPECT_EQ(times_said("CARD NOT INTERPRETED: TDNODE"), 1);
+  EXPECT_EQ(complete_, 1);
+}
+
+TEST_F(Reasup, RejectedRecordIsNamedWithItsLineAndReadingGoesOn) {
+  // Line 2 holds a node with seven degrees of freedom.
+  read_records(file_of({{"GNODE", {10, 1, 7, 123456}}, {"GNODE", {20, 2, 6, 123456}}}));
+  EXPECT_TRUE(said("NEAR LINE        2, CARD : GNODE"));
+  EXPECT_EQ(complete_, 0);
+  EXPECT_EQ(abort_, 0);
+  EXPECT_EQ(node_count(), 1);
+  EXPECT_TRUE(said("        2 NODES READ"));
+}
+
+TEST_F(Reasup, HundredAndFirstRejectedRecordEndsTheRead) {
+  std::vector<Rec> body;
+  for (int i = 0; i < 105; ++i) body.push_back({"GCOORD", {999, 0, 0, 0}});
+  read_records(file_of(body));
+  EXPECT_EQ(times_said("NEAR LINE"), 101);
+  EXPECT_TRUE(said("TOO MANY ERRORS DETECTED."));
+  EXPECT_EQ(abort_, 1);
+  EXPECT_EQ(complete_, 0);
+  EXPECT_TRUE(said("0 NODES READ"));
+}
+
+TEST_F(Reasup, HandlerThatStopsTheReadNamesTheRecordAndMarksItAborted) {
+  read_records(file_of({{"GNODE", {10, 1, 6, 123456}}, {"GNODE", {10, 2, 6, 123456}},
+                        {"GNODE", {30, 3, 6, 123456}}}));
+  EXPECT_TRUE(said("EXTERNAL NODE NUMBER ALLREADY EXIST"));
+  EXPECT_TRUE(said("NEAR LINE        3, CARD : GNODE"));
+  EXPECT_TRUE(said("Reading of superelement stopped."));
+  EXPECT_EQ(abort_, 1);
+  EXPECT_EQ(complete_, 0);
+  EXPECT_FALSE(said("NODES READ"));
+  EXPECT_EQ(node_count(), 1);
+}
+
+TEST_F(Reasup, RecordLongerThanTheDataAreaIsPassedOverWhole) {
+  std::vector<float> long_values(1100, 7.0f);
+  read_records(file_of({{"ADDATA", long_values}, {"GNODE", {10, 1, 6, 123456}}}));
+  EXPECT_EQ(complete_, 1);
+  EXPECT_EQ(node_count(), 1);
+  EXPECT_FALSE(said("UNKNOWN IDENTIFIER"));
+}
+
+TEST_F(Reasup, TextRecordShowsAtMostFiveOfItsLines) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 8; ++i) lines.push_back("COMMENT LINE " + std::to_string(i));
+  read_records(file_of({{"TEXT", {1, 0, 8, 72}, lines}}));
+  EXPECT_TRUE(said("COMMENT LINE 5"));
+  EXPECT_FALSE(said("COMMENT LINE 6"));
+  EXPECT_EQ(complete_, 1);
+}
+
+TEST_F(Reasup, CardsReadAreReportedEveryFourHundredInEachPass) {
+  std::vector<Rec> body(999, Rec{"ADDATA", {1, 2, 3, 4}});
+  read_records(file_of(body));
+  EXPECT_EQ(times_said("                 CARDS READ =     400"), 3);
+  EXPECT_EQ(times_said("                 CARDS READ =     800"), 3);
+  EXPECT_FALSE(said("CARDS READ =    1200"));
+}
+
+TEST_F(Reasup, RecordsAfterTheFirstIendAreNeverRead) {
+  // A text record read ahead after IEND must not take the first lines of
+  // the next pass for its text.
+  read_records({ident(), {"GNODE", {10, 1, 6, 123456}}, iend(), {"TEXT", {1, 0, 3, 72}, {"A", "B", "C"}},
+                {"GNODE", {20, 2, 6, 123456}}, iend()});
+  EXPECT_EQ(complete_, 1);
+  EXPECT_EQ(node_count(), 1);
+  EXPECT_EQ(times_said("READING PASS"), 3);
+}
+
+TEST_F(Reasup, ConceptTypeSevenLeavesTheConceptsOfPassOneEmpty) {
+  read_records(file_of({{"SCONCEPT", {3, 1, 1}},
+                        {"SCONCEPT", {3, 2, 1}},
+                        {"SCONCEPT", {3, 3, 7}},
+                        {"SCONCEPT", {3, 4, 1}}}));
+  EXPECT_EQ(complete_, 1);
+  std::int32_t n = 0;
+  NUMSCO(n);
+  EXPECT_EQ(n, 2);
+  std::int32_t first = NONEPT();
+  FNDSCP(1, first);
+  ASSERT_NE(first, NONEPT());
+  std::int32_t type = -1, role = -1;
+  GSCOTR(first, type, role);
+  EXPECT_EQ(type, 0) << "pass 3 has not filled it";
+}
+
+TEST_F(Reasup, GarbledLineEndsTheReadNamingItsLine) {
+  write_file(file_of(nodes_records(2)));
+  std::vector<std::string> lines = file_lines("T1.FEM");
+  lines[2] = "GNODE     2.00000000E+01  X.00000000E+00  6.00000000E+00  1.23456000E+05";
+  std::ofstream out(path("T1.FEM"));
+  for (const std::string& l : lines) out << l << "\n";
+  out.close();
+  read();
+  EXPECT_TRUE(said("ERROR READING FROM INPUT INTERFACE FILE"));
+  EXPECT_TRUE(said("INTERFACE FILE  LINE NUMBER =          3"));
+  EXPECT_EQ(abort_, 1);
+  EXPECT_EQ(complete_, 0);
+}
+
+TEST_F(Reasup, ValuesOfAnEarlierLongerRecordDoNotReachAShortOne) {
+  // The second record gives the first row of a matrix; the first record's
+  // values 5 to 10 would complete it to the identity.
+  read_records(file_of({{"ADDATA", {9, 9, 9, 9, 0, 1, 0, 0, 0, 1}}, {"BNTRCOS", {5, 1, 0, 0}}}));
+  EXPECT_TRUE(said("TRANSFORMATION MATRIX IS NOT ORTHONORMAL"));
+  std::int32_t t = NONEPT();
+  GIPTRN(5, t);
+  EXPECT_EQ(t, NONEPT());
+}
+
+}  // namespace
+}  // namespace blm::reader_test

@@ -1,0 +1,308 @@
+// Record handler of "GELREF1" (pass 4): ties an element made in pass 3 to
+// its material, section or general sandwich, fixations, eccentricities and
+// transformation or local z axes. Everything it names was made in an
+// earlier pass, except the dummy fixations and eccentricities it makes for
+// the zeros of a fixation or eccentricity list.
+//
+// The lists follow one another behind value 12 (sections, fixations,
+// eccentricities, unit vectors, each present when its selector asks for
+// it), so one walk over the values finds each where it is, also in a
+// record longer than the data area.
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "exchange/reader/element_readers.h"
+#include "exchange/reader/reader_cache.h"
+#include "exchange/reader/reader_support.h"
+#include "modeldb/engine/engine.h"
+#include "modeldb/putget/putget.h"
+#include "runtime/messages/messages.h"
+
+namespace blm {
+
+namespace {
+
+using reader::ivalue;
+using reader::missing;
+using reader::RecordCursor;
+
+constexpr std::int32_t kSandwichPlateTypes[] = {34, 35};
+constexpr std::int32_t kDuplicateHinge = -1100;
+constexpr std::int32_t kDuplicateEccentricity = -1080;
+constexpr std::int32_t kUnitVectorKind = 0;
+
+bool is_plate(std::int32_t type) {
+  return type == kSandwichPlateTypes[0] || type == kSandwichPlateTypes[1];
+}
+bool is_beam(std::int32_t type) { return type == 15 || type == 23; }
+bool has_no_axes(std::int32_t type) { return type == 10 || type == 16 || type == 17; }
+
+// The unit vector numbered NUMBER (the first of this read); a kind-0
+// attribute record of that number made otherwise counts too. False when
+// there is none.
+bool unit_vector(std::int32_t number, std::array<float, 3>& vector) {
+  auto& cache = reader::reader_cache().unit_vectors;
+  if (const auto it = cache.find(number); it != cache.end()) {
+    vector = it->second;
+    return true;
+  }
+  for (std::int32_t record = GPTNXT(kTypeSca, 1); record != NONEPT();
+       record = GPTNXT(kTypeSca, record)) {
+    std::int32_t object = 0, name = NONEPT(), description = NONEPT(), kind = 0, n = 0;
+    GETSCA(record, object, name, description, kind, vector, n);
+    if (kind == kUnitVectorKind && object == number) {
+      reader::remember(cache, number, vector);
+      return true;
+    }
+  }
+  return false;
+}
+
+// The property of element reference CODE (7 material, 8 section, 138
+// general sandwich, 10 fixation, 9 eccentricity, 3 transformation) numbered
+// NUMBER, or null.
+std::int32_t property(std::int32_t code, std::int32_t number) {
+  auto& cache = reader::reader_cache().properties;
+  if (const auto it = cache.find({code, number}); it != cache.end()) return it->second;
+  std::int32_t pointer = NONEPT();
+  switch (code) {
+    case 7: GIPMAT(number, pointer); break;
+    case 8: GIPSCT(number, pointer); break;
+    case 138: GIPGSW(number, pointer); break;
+    case 10: GIPHNG(number, pointer); break;
+    case 9: GIPECC(number, pointer); break;
+    case 3: GIPTRN(number, pointer); break;
+    default: MSGSYS("RGELR1");
+  }
+  if (pointer != NONEPT()) reader::remember(cache, std::pair{code, number}, pointer);
+  return pointer;
+}
+
+// One "GELREF1" record being handled.
+class References {
+ public:
+  References(std::span<float> data, std::int32_t& count, std::int32_t unit, std::int32_t form,
+             std::int32_t& end, std::int32_t& next_header, std::int32_t& line, std::int32_t& ok,
+             std::int32_t& status)
+      : data_(data), list_(data, count, 12, unit, form, end, next_header, line, status),
+        ok_(ok), status_(status) {}
+
+  void run();
+
+ private:
+  void material();
+  bool sections(std::int32_t selector);
+  bool fixations(std::int32_t selector);
+  bool eccentricities(std::int32_t selector);
+  bool axes(std::int32_t selector);
+  void gunivec_missing();
+  // The next list value; false (the record is refused) when the record ends
+  // first or its rest cannot be read.
+  bool next(std::int32_t& v) {
+    if (list_.next(v)) return true;
+    ok_ = 0;
+    return false;
+  }
+  void refuse(std::string_view what, std::int32_t number, std::int32_t severity) {
+    missing(what, number, severity);
+    ok_ = 0;
+  }
+
+  std::span<float> data_;
+  RecordCursor list_;
+  std::int32_t& ok_;
+  std::int32_t& status_;
+  std::int32_t number_ = 0;
+  std::int32_t element_ = NONEPT();
+  std::int32_t type_ = 0;
+  std::int32_t nodes_ = 0;
+};
+
+void References::material() {
+  const std::int32_t m = ivalue(data_, 2);
+  if (m == 0) return;
+  const std::int32_t pointer = property(7, m);
+  if (pointer == NONEPT()) return refuse("MATERIAL", m, 1);
+  PELIP(element_, 0, 7, pointer);
+}
+
+bool References::sections(std::int32_t selector) {
+  if (selector > 0) {
+    if (is_plate(type_)) {
+      const std::int32_t pointer = property(138, selector);
+      if (pointer == NONEPT()) refuse("PLATE", selector, 1);
+      else PELIP(element_, 0, 138, pointer);
+    } else {
+      const std::int32_t pointer = property(8, selector);
+      if (pointer == NONEPT()) refuse("SECTION", selector, 1);
+      else if (nodes_ >= 1) PELIP(element_, 1, 8, pointer);
+    }
+    return true;
+  }
+  if (selector == 0) return true;
+  for (std::int32_t k = 1; k <= nodes_; ++k) {
+    std::int32_t v = 0;
+    if (!next(v)) return false;
+    const std::int32_t pointer = property(8, v);
+    if (pointer == NONEPT()) refuse("SECTION", v, 1);
+    else PELIP(element_, k, 8, pointer);
+  }
+  return true;
+}
+
+bool References::fixations(std::int32_t selector) {
+  if (selector > 0) {
+    const std::int32_t pointer = property(10, selector);
+    if (pointer == NONEPT()) refuse("FIXATION", selector, 1);
+    else if (nodes_ >= 1) PELIP(element_, 1, 10, pointer);
+    return true;
+  }
+  if (selector == 0) return true;
+  for (std::int32_t k = 1; k <= nodes_; ++k) {
+    std::int32_t v = 0;
+    if (!next(v)) return false;
+    if (v < 0) continue;
+    std::int32_t pointer = NONEPT();
+    if (v > 0) {
+      pointer = property(10, v);
+      if (pointer == NONEPT()) {
+        refuse("FIXATION", v, 2);
+        continue;
+      }
+    } else {
+      // A fixed dummy hinge under the first free number from the count up.
+      std::int32_t number = 0;
+      NUMHNG(number);
+      const std::array<float, 6> fixed = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
+      do {
+        ++number;
+        NEWHNG(number, 1, 2, NONEPT(), fixed, pointer, status_);
+      } while (status_ == kDuplicateHinge);
+      if (status_ != 0) {
+        MSGPUT("UNABLE TO CREATE DUMMY FIXATION");
+        MSGUSE(2);
+        ok_ = 0;
+        return false;
+      }
+    }
+    PELIP(element_, k, 10, pointer);
+  }
+  return true;
+}
+
+bool References::eccentricities(std::int32_t selector) {
+  if (selector > 0) {
+    const std::int32_t pointer = property(9, selector);
+    if (pointer == NONEPT()) refuse("ECCENTRICITY", selector, 1);
+    else
+      for (std::int32_t k = 1; k <= nodes_; ++k) PELIP(element_, k, 9, pointer);
+    return true;
+  }
+  if (selector == 0) return true;
+  for (std::int32_t k = 1; k <= nodes_; ++k) {
+    std::int32_t v = 0;
+    if (!next(v)) return false;
+    if (v < 0) continue;
+    std::int32_t pointer = NONEPT();
+    if (v > 0) {
+      pointer = property(9, v);
+      if (pointer == NONEPT()) {
+        refuse("ECCENTRICITY", v, 1);
+        continue;
+      }
+    } else {
+      // A zero offset under the lowest free number.
+      const std::array<float, 6> zero{};
+      std::int32_t number = 0;
+      do {
+        ++number;
+        NEWECC(number, 1, NONEPT(), NONEPT(), zero, pointer, status_);
+      } while (status_ == kDuplicateEccentricity);
+      if (status_ != 0) {
+        ok_ = 0;
+        return false;
+      }
+    }
+    PELIP(element_, k, 9, pointer);
+  }
+  return true;
+}
+
+
+
+void References::gunivec_missing() {
+  MSGPUT("Warning: GUNIVEC missing, IELNO = $$$$$$");
+  MSGINT(number_);
+  MSGUSE(1);
+}
+
+bool References::axes(std::int32_t selector) {
+  if (selector > 0) {
+    if (is_beam(type_)) {
+      std::array<float, 3> vector{};
+      if (!unit_vector(selector, vector)) {
+        gunivec_missing();
+        return true;
+      }
+      for (std::int32_t k = 1; k <= nodes_; ++k) PELZVC(element_, k, vector);
+    } else if (has_no_axes(type_)) {
+      reader::report(-49, -1);
+      ok_ = 0;
+    } else {
+      const std::int32_t pointer = property(3, selector);
+      if (pointer == NONEPT()) refuse("TRANSFORMATION", selector, 1);
+      else PELIP(element_, 0, 3, pointer);
+    }
+    return true;
+  }
+  if (selector != -1) return true;
+  if (has_no_axes(type_)) {
+    reader::report(-49, -1);
+    ok_ = 0;
+    return true;
+  }
+  if (!is_beam(type_)) {
+    reader::report(-34, -1);
+    ok_ = 0;
+    return true;
+  }
+  for (std::int32_t k = 1; k <= nodes_; ++k) {
+    std::int32_t v = 0;
+    if (!next(v)) return false;
+    std::array<float, 3> vector{};
+    if (!unit_vector(v, vector)) {
+      gunivec_missing();
+      return true;
+    }
+    PELZVC(element_, k, vector);
+  }
+  return true;
+}
+
+void References::run() {
+  number_ = ivalue(data_, 1);
+  GSQEL(number_, element_);
+  if (element_ == NONEPT()) {
+    ok_ = 0;
+    return;
+  }
+  GELIDT(element_, 207, type_);
+  GELIDT(element_, 209, nodes_);
+  const std::int32_t s9 = ivalue(data_, 9), s10 = ivalue(data_, 10), s11 = ivalue(data_, 11),
+                     s12 = ivalue(data_, 12);
+  material();
+  if (!sections(s9) || !fixations(s10) || !eccentricities(s11)) return;
+  axes(s12);
+}
+
+}  // namespace
+
+void RGELR1(std::int32_t, std::span<float> data, std::int32_t, std::int32_t unit,
+            std::int32_t& count, std::int32_t form, std::int32_t& end, std::int32_t& next_header,
+            std::int32_t& line, std::int32_t& ok, std::int32_t& status) {
+  ok = 1;
+  References(data, count, unit, form, end, next_header, line, ok, status).run();
+}
+
+}  // namespace blm

@@ -1,0 +1,204 @@
+// The PostScript driver's numbers: points of a path kept to a tenth of a
+// unit, and reals as text with N decimals (1..3), trailing zero decimals and
+// a bare point dropped, a blank behind.
+//
+// The value is whatever the float steps below give, and every file depends
+// on them: the magnitude gets half a unit of the last decimal added in float,
+// its whole part is kept (capped near 9e18, far off any page), and each
+// decimal is taken off the fraction by a float multiplication by 10. Only
+// the writing of the characters is free to change, never those steps.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace blm::ps {
+
+// Below this many tenths, the product with 0.1 in double rounds to the same
+// float as the division by 10: the tests try every one of them. Points
+// beyond it, far off any page, keep the division.
+inline constexpr float kExactTenths = 0x1p26f;
+
+// V to a tenth of a unit as the path buffer keeps it: 10 V + 0.5 cut toward
+// zero, over 10; a value far off the page (or not a number) as it is.
+inline float snap_tenth(float v) {
+  if (!(std::fabs(v) < 1e15f)) return v;
+  const auto tenths = static_cast<float>(static_cast<std::int64_t>(10 * v + 0.5f));
+  // The product does not hold up the points behind it as a division does.
+  if (std::fabs(tenths) < kExactTenths) return static_cast<float>(static_cast<double>(tenths) * 0.1);
+  return tenths / 10;
+}
+
+// snap_tenth of X and of Y. Where both lie within a million units of the
+// origin, as on any page, the two go together as a pair of vector lanes:
+// there the tenths fit 32 bits and the product in double holds, so each
+// lane takes the steps of snap_tenth.
+inline void snap_pair(float& x, float& y) {
+  if (!(std::fabs(x) < 1e6f && std::fabs(y) < 1e6f)) {
+    x = snap_tenth(x);
+    y = snap_tenth(y);
+    return;
+  }
+  using Floats2 = float __attribute__((vector_size(8)));
+  using Ints2 = std::int32_t __attribute__((vector_size(8)));
+  using Doubles2 = double __attribute__((vector_size(16)));
+  const Floats2 v = {x, y};
+  const Floats2 tenths = __builtin_convertvector(__builtin_convertvector(10.0f * v + 0.5f, Ints2), Floats2);
+  const Floats2 r = __builtin_convertvector(__builtin_convertvector(tenths, Doubles2) * 0.1, Floats2);
+  x = r[0];
+  y = r[1];
+}
+
+// Room format_real may use behind P.
+inline constexpr std::size_t kRealRoom = 32;
+
+namespace numbers_detail {
+
+// "00" to "99", two characters in one number each (the first in its
+// lowest byte).
+inline constexpr std::array<std::uint16_t, 100> kPairs = [] {
+  std::array<std::uint16_t, 100> t{};
+  for (int i = 0; i < 100; ++i) t[i] = static_cast<std::uint16_t>(('0' + i / 10) | ('0' + i % 10) << 8);
+  return t;
+}();
+
+// What follows the whole part for a tenth D: a blank, or point, digit and
+// blank.
+struct Tail {
+  std::uint32_t chars;
+  int length;
+};
+inline constexpr std::array<Tail, 10> kTails = [] {
+  std::array<Tail, 10> t{};
+  t[0] = {' ', 1};
+  for (int d = 1; d < 10; ++d) t[d] = {static_cast<std::uint32_t>('.' | ('0' + d) << 8 | ' ' << 16), 3};
+  return t;
+}();
+
+// The digits of each whole part below 10,000 without leading zeros, the
+// first in the lowest byte, and their count in the byte above the four.
+inline constexpr int kWholeParts = 10000;
+inline const std::array<std::uint64_t, kWholeParts>& whole_digits() {
+  static constexpr std::array<std::uint64_t, kWholeParts> t = [] {
+    std::array<std::uint64_t, kWholeParts> d{};
+    for (int w = 0; w < kWholeParts; ++w) {
+      const std::uint32_t four = kPairs[static_cast<std::size_t>(w / 100)] |
+                                 std::uint32_t{kPairs[static_cast<std::size_t>(w % 100)]} << 16;  // "0042"
+      // Leading zero digits are zero bytes once the '0's are taken off; the
+      // last digit always stays.
+      const int zeros = std::countr_zero((four ^ 0x30303030u) | 0x01000000u) / 8;
+      d[static_cast<std::size_t>(w)] = (four >> (8 * zeros)) | std::uint64_t(4 - zeros) << 32;
+    }
+    return d;
+  }();
+  return t;
+}
+
+// WHOLE below 10,000 and one decimal D (0..9), the case of nearly every
+// coordinate: the characters are put together in one word (the first in its
+// lowest byte) and stored at once, without a branch on the digits, which
+// follow no pattern a branch predictor could learn.
+inline char* whole_and_tenth(char* p, std::uint32_t whole, int d) {
+  const std::uint64_t digits = whole_digits()[whole];
+  const auto count = static_cast<int>(digits >> 32);
+  const Tail& tail = kTails[static_cast<std::size_t>(d)];
+  const std::uint64_t word = (digits & 0xffffffffu) | std::uint64_t{tail.chars} << (8 * count);
+  std::memcpy(p, &word, sizeof word);
+  return p + count + tail.length;
+}
+
+// Any whole part and N decimals: the decimals go out behind a point at once,
+// and the blank then lands after the last non-zero one, or on the point.
+inline char* any(char* p, std::uint64_t whole, float f, int n) {
+  p = std::to_chars(p, p + 20, whole).ptr;
+  char* blank = p;
+  *p++ = '.';
+  for (int i = 0; i < n; ++i) {
+    f *= 10;
+    const int d = static_cast<int>(f);
+    *p++ = static_cast<char>('0' + d);
+    f -= static_cast<float>(d);
+    if (d != 0) blank = p;
+  }
+  *blank = ' ';
+  return blank + 1;
+}
+
+}  // namespace numbers_detail
+
+// Writes V with N decimals from P on; returns the end.
+inline char* format_real(char* p, float v, int n) {
+  static constexpr float kHalf[4] = {0.0f, 0.05f, 0.005f, 0.0005f};
+  float a = std::fabs(v) + kHalf[n];
+  if (!(a < 9e18f)) a = 9e18f;
+  const auto whole = static_cast<std::int64_t>(a);
+  const float f = a - static_cast<float>(whole);  // exact: the fraction of a float is a float
+  *p = '-';
+  p += v < 0 ? 1 : 0;
+  if (std::endian::native == std::endian::little && n == 1 && whole < 10000) {
+    const int d = static_cast<int>(f * 10);
+    if (d < 10) return numbers_detail::whole_and_tenth(p, static_cast<std::uint32_t>(whole), d);
+  }
+  return numbers_detail::any(p, static_cast<std::uint64_t>(whole), f, n);
+}
+
+namespace numbers_detail {
+
+using Floats = float __attribute__((vector_size(16)));
+using Ints = std::int32_t __attribute__((vector_size(16)));
+
+// split_tenths for one value.
+inline void split_one(float v, std::int32_t& whole, std::int32_t& tenth) {
+  const float a = std::fabs(v) + 0.05f;
+  whole = -1;
+  tenth = 0;
+  if (!(a < 10000.0f)) return;
+  const auto w = static_cast<std::int32_t>(a);
+  const float f = a - static_cast<float>(w);
+  tenth = static_cast<std::int32_t>(f * 10);
+  if (tenth < 10) whole = w;
+}
+
+}  // namespace numbers_detail
+
+// The float steps of format_real with one decimal for the values V[0..N-1]
+// at once, four to a vector: the whole part and the tenth of each value
+// whose whole part is below 10,000 (WHOLE[i] -1 for any other, which takes
+// format_real). The operations and their order are those of format_real, so
+// each value rounds as it would there.
+inline void split_tenths(const float* v, std::size_t n, std::int32_t* whole, std::int32_t* tenth) {
+  using numbers_detail::Floats;
+  using numbers_detail::Ints;
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Floats x;
+    std::memcpy(&x, v + i, sizeof x);
+    const Floats a = reinterpret_cast<Floats>(reinterpret_cast<Ints>(x) & 0x7fffffff) + 0.05f;
+    const Ints quick = a < 10000.0f;  // all ones where it is, and never for a NaN
+    // Lanes that are not quick convert a zero instead: no conversion is out
+    // of range.
+    const Ints w = __builtin_convertvector(reinterpret_cast<Floats>(reinterpret_cast<Ints>(a) & quick), Ints);
+    const Floats f = a - __builtin_convertvector(w, Floats);
+    const Ints d = __builtin_convertvector(reinterpret_cast<Floats>(reinterpret_cast<Ints>(f * 10.0f) & quick), Ints);
+    const Ints keep = quick & (d < 10);
+    const Ints out = (w & keep) | ~keep;
+    std::memcpy(whole + i, &out, sizeof out);
+    std::memcpy(tenth + i, &d, sizeof d);
+  }
+  for (; i < n; ++i) numbers_detail::split_one(v[i], whole[i], tenth[i]);
+}
+
+// Writes V with one decimal from P on, as format_real(p, v, 1) does, given
+// what split_tenths found for it.
+inline char* put_tenths(char* p, float v, std::int32_t whole, std::int32_t tenth) {
+  if (std::endian::native != std::endian::little || whole < 0) return format_real(p, v, 1);
+  *p = '-';
+  p += v < 0 ? 1 : 0;
+  return numbers_detail::whole_and_tenth(p, static_cast<std::uint32_t>(whole), tenth);
+}
+
+}  // namespace blm::ps

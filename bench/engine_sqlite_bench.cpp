@@ -4,9 +4,11 @@
 //
 // Each benchmark runs the whole sequence per iteration and reports the time
 // of every step as a counter (milliseconds per run); compare the counters
-// of the engine lines with those of the SQLite line. SQLite works in one
-// transaction on a table with an index on the key, with synchronous=OFF:
-// the engine does not flush to the disk either.
+// of the engine lines with those of the SQLite lines. SQLite works in one
+// transaction on a table with an index on the key, with its rollback
+// journal and synchronous=FULL (BM_Sqlite/2: like the engine's save point,
+// its commit leaves the file on the disk and a crash cannot tear it) or
+// synchronous=OFF (BM_Sqlite/0: nothing flushed to the disk).
 //
 // A record is a key and 40 data words (SQLite: an integer column and a
 // 156-byte blob); 100,000 of them fill about 290 pages of the model file,
@@ -129,15 +131,22 @@ void BM_Engine(benchmark::State& state) {
         blm::PUINAR(off, 0, len, words, kWords);
       }
     });
+    const std::int64_t reads_before = blm::pool_read_count();
+    std::int64_t index_reads = 0;
     steps.run("2_lookup_ms", [&] {
       for (std::int32_t key : order) {
         std::int32_t pos = 0, off = 0, len = 0, v = 0;
+        const std::int64_t r0 = blm::pool_read_count();
         const std::int32_t p = blm::GPTKEY(kType, 1, key, pos);
+        index_reads += blm::pool_read_count() - r0;
         blm::BUFDAT(kType, p, off, len);
         blm::GEINVA(off, 0, len, v);
         checksum += v;
       }
     });
+    state.counters["2_index_reads"] = benchmark::Counter(static_cast<double>(index_reads), benchmark::Counter::kAvgIterations);
+    state.counters["2_lookup_reads"] = benchmark::Counter(
+        static_cast<double>(blm::pool_read_count() - reads_before), benchmark::Counter::kAvgIterations);
     steps.run("3_walk_ms", [&] {
       for (std::int32_t pos = 1;; ++pos) {
         std::int32_t key = 0, off = 0, len = 0, v = 0;
@@ -188,6 +197,7 @@ sqlite3_stmt* prepare(sqlite3* db, const char* sql) {
 }
 
 void BM_Sqlite(benchmark::State& state) {
+  const std::string pragma = "PRAGMA synchronous=" + std::string(state.range(0) == 0 ? "OFF" : "FULL");
   const std::string file = scratch_file("sqlite.db");
   const std::vector<std::int32_t> order = shuffled_keys();
   std::int64_t checksum = 0;
@@ -195,7 +205,7 @@ void BM_Sqlite(benchmark::State& state) {
     std::filesystem::remove(file);
     sqlite3* db = nullptr;
     sqlite3_open(file.c_str(), &db);
-    exec(db, "PRAGMA synchronous=OFF");
+    exec(db, pragma.c_str());
     exec(db, "CREATE TABLE t(key INTEGER, v0 INTEGER, data BLOB)");
     exec(db, "CREATE INDEX t_key ON t(key)");
     exec(db, "BEGIN");
@@ -250,6 +260,6 @@ void BM_Sqlite(benchmark::State& state) {
   benchmark::DoNotOptimize(checksum);
   std::filesystem::remove(file);
 }
-BENCHMARK(BM_Sqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Sqlite)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

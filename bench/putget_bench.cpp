@@ -5,13 +5,14 @@
 // case (a tenth of the items), and union, difference and intersection of
 // sets of that many members. Each run times one pass over all items; the
 // model is built outside the timing. Nothing here may grow faster than
-// n log n: compare the two sizes of each benchmark.
+// n log n: compare the sizes of each benchmark.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -28,9 +29,9 @@ using namespace blm;
 
 constexpr std::int32_t kUnit = 10;
 constexpr std::int32_t kNone = -1;
-// Enough page buffers for the largest model, so that the figures show the
-// algorithms rather than the disk.
-constexpr std::int32_t kBuffers = 2000;
+// Enough page buffers for the model, so that the figures show the
+// algorithms rather than the disk: 2,000 up to 100,000 items, 8,000 beyond.
+std::int32_t buffers_for(std::int32_t items) { return items > 100000 ? 8000 : 2000; }
 
 std::string model_path() {
   return (std::filesystem::temp_directory_path() /
@@ -38,12 +39,12 @@ std::string model_path() {
       .string();
 }
 
-// A fresh run: libraries, engine, layout of PROGRAM, a new model file with
-// super element (1, 1) current.
-void fresh_model(std::string_view program = "QY5048") {
+// A fresh run for a model of ITEMS items: libraries, engine, layout of
+// PROGRAM, a new model file with super element (1, 1) current.
+void fresh_model(std::int32_t items, std::string_view program = "QY5048") {
   fio::reset();
   message_state() = MessageState{};
-  std::int32_t nstars = 5, mstaru = 5, n = kBuffers, status = 0, isuin = 0;
+  std::int32_t nstars = 5, mstaru = 5, n = buffers_for(items), status = 0, isuin = 0;
   NOTIKA(0, nstars, mstaru);
   MSGDSU(2);
   ControlSeam seam;
@@ -69,6 +70,9 @@ void fresh_model(std::string_view program = "QY5048") {
 
 void close_model() {
   fio::close(kUnit, fio::Disposition::Delete);
+  // The rollback file beside the model is not the file unit's to delete.
+  std::error_code ec;
+  std::filesystem::remove(model_path() + ".RBK", ec);
 }
 
 // Nodes 1..N on a 100-wide grid.
@@ -106,7 +110,7 @@ void BM_CreateNodesAndBeams(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    fresh_model();
+    fresh_model(n);
     state.ResumeTiming();
     make_nodes(n);
     make_beams(n);
@@ -119,7 +123,7 @@ void BM_CreateNodesAndBeams(benchmark::State& state) {
 
 void BM_FindNodesByNumber(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  fresh_model();
+  fresh_model(n);
   make_nodes(n);
   for (auto _ : state)
     for (std::int32_t k = 1; k <= n; ++k) benchmark::DoNotOptimize(node_of(k));
@@ -131,7 +135,7 @@ void BM_FindNodesByNumber(benchmark::State& state) {
 // not keep it, so the layout of such a program is used with the upkeep on.
 void BM_FindNodesByCoordinates(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  fresh_model("TIRVAL");
+  fresh_model(n, "TIRVAL");
   putget_state().node.coord_tree = true;
   make_nodes(n);
   for (auto _ : state) {
@@ -149,7 +153,7 @@ void BM_FindNodesByCoordinates(benchmark::State& state) {
 
 void BM_WalkElementsOfEveryNode(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
-  fresh_model();
+  fresh_model(n);
   make_nodes(n);
   make_beams(n);
   for (auto _ : state) {
@@ -173,7 +177,7 @@ void BM_DeleteTenPercentOfNodes(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    fresh_model();
+    fresh_model(n);
     make_nodes(n);
     std::int32_t status = 0, previous = kNone;
     for (std::int32_t k = 1; k <= n; ++k) {
@@ -206,7 +210,7 @@ void BM_AddLoadsToOneLoadCase(benchmark::State& state) {
   const std::int32_t loads = n / 10;
   for (auto _ : state) {
     state.PauseTiming();
-    fresh_model();
+    fresh_model(n);
     make_nodes(n);
     const std::int32_t owner = node_of(1);
     state.ResumeTiming();
@@ -240,7 +244,7 @@ void BM_SetAlgebra(benchmark::State& state) {
   const auto n = static_cast<std::int32_t>(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
-    fresh_model();
+    fresh_model(n);
     const std::int32_t a = member_set(1, n / 2);
     const std::int32_t b = member_set(n / 4, n);
     const std::int32_t c = member_set(1, n);
@@ -256,12 +260,20 @@ void BM_SetAlgebra(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n * 3);
 }
 
-BENCHMARK(BM_CreateNodesAndBeams)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FindNodesByNumber)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FindNodesByCoordinates)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_WalkElementsOfEveryNode)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DeleteTenPercentOfNodes)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_AddLoadsToOneLoadCase)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SetAlgebra)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+// 10,000 and 100,000 items; with BLM_PUTGET_MILLION=1 in the environment
+// also 1,000,000 (that run takes minutes).
+void sizes(benchmark::internal::Benchmark* b) {
+  b->Arg(10000)->Arg(100000);
+  if (const char* million = std::getenv("BLM_PUTGET_MILLION"); million != nullptr && million[0] == '1')
+    b->Arg(1000000);
+}
+
+BENCHMARK(BM_CreateNodesAndBeams)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FindNodesByNumber)->Apply(sizes)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FindNodesByCoordinates)->Apply(sizes)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_WalkElementsOfEveryNode)->Apply(sizes)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_DeleteTenPercentOfNodes)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AddLoadsToOneLoadCase)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SetAlgebra)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -34,6 +35,15 @@ const fs::path& folder() {
   static const fs::path dir = [] {
     const fs::path d = fs::temp_directory_path() / ("blm_savepoint_bench_" + std::to_string(::getpid()));
     fs::create_directories(d);
+    // The scratch folder goes when the benchmark process ends; the children
+    // that run the program leave it alone.
+    static const pid_t owner = ::getpid();
+    std::atexit([] {
+      if (::getpid() == owner) {
+        std::error_code ec;
+        fs::remove_all(fs::temp_directory_path() / ("blm_savepoint_bench_" + std::to_string(owner)), ec);
+      }
+    });
     std::ofstream out(d / "BUILD.JNL");
     int n = 1;
     for (int c = 0; c < kCommands; ++c) {

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 #include "modeldb/putget/damage_harness.h"
@@ -55,6 +56,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (std::filesystem::is_directory("/dev/shm") && ::access("/dev/shm", W_OK) == 0) base = "/dev/shm";
   harness().dir = base / ("blm_fuzz_" + std::to_string(::getpid()));
   std::filesystem::create_directories(harness().dir);
+  // A run that ends without a finding leaves no scratch folder behind (one
+  // that ends on a finding aborts and keeps it for a look).
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(harness().dir, ignored);
+  });
   seed_model();
   return 0;
 }

@@ -2,8 +2,8 @@
 // node type. Every node keeps both subtree heights, its parent and the side
 // it hangs on, so insertion and removal retrace upward without a stack.
 //
-// Nodes are reached again through BUFDAT for every field, never through an
-// offset kept across another engine call: any fetch may evict a page.
+// Nodes are reached again through BUFDAT, never through an offset kept
+// across a fetch of another node: any fetch may evict a page.
 #include <vector>
 
 #include "modeldb/engine/state.h"
@@ -37,18 +37,26 @@ std::int32_t node_offset(std::int32_t type, std::int32_t h, std::int32_t* length
   return off;
 }
 
-std::int32_t get(std::int32_t type, std::int32_t h, std::int32_t field) {
-  const std::int32_t v = pw(node_offset(type, h) + field);
+// FIELD of the node whose data start at offset O.
+std::int32_t field_at(std::int32_t o, std::int32_t field) {
+  const std::int32_t v = pw(o + field);
   // Sides and heights take part in arithmetic: only what a tree can hold.
   if (field == kSide && (v < -1 || v > 1)) avl_fatal(-6, "AVLNOD");
   if ((field == kLeftH || field == kRightH) && (v < 0 || v > kMaxDepth)) avl_fatal(-6, "AVLNOD");
   return v;
 }
 
+void set_at(std::int32_t o, std::int32_t field, std::int32_t value) {
+  pw(o + field) = value;
+  mark_changed(buffer_of(o + field));
+}
+
+std::int32_t get(std::int32_t type, std::int32_t h, std::int32_t field) {
+  return field_at(node_offset(type, h), field);
+}
+
 void set(std::int32_t type, std::int32_t h, std::int32_t field, std::int32_t value) {
-  const std::int32_t o = node_offset(type, h) + field;
-  pw(o) = value;
-  mark_changed(buffer_of(o));
+  set_at(node_offset(type, h), field, value);
 }
 
 std::int32_t child_field(std::int32_t side) { return side < 0 ? kLeft : kRight; }
@@ -78,12 +86,6 @@ void set_head_root(std::int32_t head, std::int32_t type, std::int32_t root) {
   std::int32_t off = 0, len = 0;
   BUFDAT(type, head, off, len);
   PUINVA(off, 0, len, root);
-}
-
-std::int32_t height(std::int32_t type, std::int32_t h) {
-  if (h == -1) return 0;
-  const std::int32_t l = get(type, h, kLeftH), r = get(type, h, kRightH);
-  return (l > r ? l : r) + 1;
 }
 
 // Rotation at X toward its heavy side S; returns the new subtree root.
@@ -150,21 +152,33 @@ void link_up(std::int32_t type, std::int32_t head, std::int32_t r) {
     set(type, p, child_field(get(type, r, kSide)), r);
 }
 
-// Restores balance and heights from X up to the root.
+// Restores balance and heights from X upward. Above a node whose parent
+// already links to it with its height, nothing changes: the walk ends
+// there, so that a removal costs a few levels rather than the whole depth.
 void retrace(std::int32_t type, std::int32_t head, std::int32_t x) {
   for (int depth = 0;; ++depth) {
     if (depth > kMaxDepth) avl_fatal(-6, "AVLREM");
-    const std::int32_t hl = get(type, x, kLeftH), hr = get(type, x, kRightH);
-    if (hl - hr >= 2 || hr - hl >= 2) x = rotate(type, x, hl > hr ? -1 : 1);
-    const std::int32_t h = height(type, x);
-    const std::int32_t p = get(type, x, kParent);
+    // One fetch per node: no other page is brought in while O is used.
+    std::int32_t o = node_offset(type, x);
+    std::int32_t hl = field_at(o, kLeftH), hr = field_at(o, kRightH);
+    const bool rotated = hl - hr >= 2 || hr - hl >= 2;
+    if (rotated) {
+      x = rotate(type, x, hl > hr ? -1 : 1);
+      o = node_offset(type, x);
+      hl = field_at(o, kLeftH);
+      hr = field_at(o, kRightH);
+    }
+    const std::int32_t h = (hl > hr ? hl : hr) + 1;
+    const std::int32_t p = field_at(o, kParent);
     if (p == -1) {
       set_head_root(head, type, x);
       return;
     }
-    const std::int32_t side = get(type, x, kSide);
-    set(type, p, child_field(side), x);
-    set(type, p, height_field(side), h);
+    const std::int32_t side = field_at(o, kSide);
+    const std::int32_t po = node_offset(type, p);
+    if (!rotated && pw(po + child_field(side)) == x && field_at(po, height_field(side)) == h) return;
+    set_at(po, child_field(side), x);
+    set_at(po, height_field(side), h);
     x = p;
   }
 }

@@ -180,7 +180,7 @@ TEST_F(AvlTest, StaysBalancedAndOrderedThroughInsertionAndRemoval) {
   for (std::size_t i = 0; i < keys.size() / 2; ++i) {
     AVLREM(kType, handle[keys[i]], head_);
     model.erase(keys[i]);
-    if (i % 300 == 0) check(root(), -1, 0);
+    if (i < 200 || i % 300 == 0) check(root(), -1, 0);
   }
   check(root(), -1, 0);
   EXPECT_EQ(in_order(), std::vector<std::int32_t>(model.begin(), model.end()));

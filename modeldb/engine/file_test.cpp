@@ -228,6 +228,12 @@ TEST_F(FileTest, ScriptGivesTheSameBytesWhateverThePoolAndDeletionPath) {
   }
   const auto a = file_bytes(dir_.file("a.mod"));
   EXPECT_GT(a.size(), 300u * kPageBytes) << "several hundred pages";
+  // The same bytes as the engine wrote before its pool read pages as views
+  // of the file: the format does not depend on how pages are read.
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const char c : a) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  EXPECT_EQ(a.size(), 21889024u);
+  EXPECT_EQ(hash, 0x5b7c73b36336b8ceull) << "FNV-1a of the file";
   EXPECT_TRUE(a == file_bytes(dir_.file("b.mod"))) << "the same script twice";
   EXPECT_TRUE(a == file_bytes(dir_.file("c.mod"))) << "150 buffers, deletions moved at once";
   start_engine(50);

@@ -84,21 +84,39 @@ std::int32_t reuse_from_index(const TypeInfo& t, std::int32_t type, std::int32_t
 // Type and range helpers
 // ---------------------------------------------------------------------------
 
+namespace {
+
+TypeInfo type_info_at(std::int32_t pos) {
+  TypeInfo t;
+  t.position = pos;
+  const std::int32_t attr = dw(pos + 2);
+  t.flag0 = (attr & 1) != 0;
+  t.flag1 = (attr & 2) != 0;
+  t.flag2 = (attr & 4) != 0;
+  t.flag3 = (attr & 8) != 0;
+  t.keys = (attr >> 4) & 63;
+  t.extra = 2 * t.flag2 + t.flag1 + t.keys + t.flag0;
+  t.range = type_range(pos);
+  return t;
+}
+
+}  // namespace
+
 TypeInfo lookup_type(std::int32_t type, std::string_view routine) {
+  // Tree walks reach the same few types over and over: where each was found
+  // last is tried first. The entry found there must still hold the type in
+  // the current directory, which makes the guess always safe to take.
+  EngineState& s = engine();
+  TypeCacheEntry& c = s.type_cache[static_cast<std::size_t>(type) % s.type_cache.size()];
+  if (s.initialised && s.cur != 0 && c.type == type && c.position >= 11 && (c.position - 11) % 9 == 0 &&
+      c.position + 9 < dw(3) && dw(c.position + 1) == type)
+    return type_info_at(c.position);
   std::int32_t found = 0, pos = 0, st = 0;
   FNDTYP(type, found, pos, st);
   if (!found) fatal_report(-9, routine, {type});
-  TypeInfo t;
-  t.position = pos;
-  std::int32_t f0, f1, f2, f3;
-  TYPATT(pos, f0, f1, f2, f3, t.keys);
-  t.flag0 = f0;
-  t.flag1 = f1;
-  t.flag2 = f2;
-  t.flag3 = f3;
-  t.extra = 2 * f2 + f1 + t.keys + f0;
-  t.range = type_range(pos);
-  return t;
+  c.type = type;
+  c.position = pos;
+  return type_info_at(pos);
 }
 
 void refresh(TypeInfo& t) { t.range = type_range(t.position); }
@@ -119,6 +137,7 @@ std::int32_t page_in(std::int32_t s) {
   GFIREC(e.unit[cur], dw(s), cur, b, d, o, st);
   e.slot[b] = s;
   dw(s) = -b;
+  mark_written(cur);
   return b;
 }
 

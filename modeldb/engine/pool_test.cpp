@@ -293,6 +293,54 @@ TEST_F(SmallPoolTest, EvictedPagesComeBackWithTheirChanges) {
   EXPECT_EQ(get(20, ptrs[7], 1), 77);
 }
 
+// Pages of a file that is read again are brought in without copying them
+// (the buffer shows the file's page); changes to such pages, pages added
+// after the file was opened, and pages that left the pool and came back
+// read as the run left them, in this run and after the file is reopened.
+TEST_F(SmallPoolTest, PagesOfAReopenedFileComeBackAsTheRunLeftThem) {
+  fresh_model();
+  ASSERT_EQ(define(20, 1, 1, 0, 0), 0);
+  std::vector<std::int32_t> ptrs;
+  auto add_pages = [&](int from, int to) {
+    for (int i = from; i < to; ++i) {
+      const std::int32_t p = make(20, kPageWords - 3);
+      put(20, p, 0, i);
+      put(20, p, kPageWords - 4, -i);
+      ptrs.push_back(p);
+    }
+  };
+  auto expect_pages = [&](const char* when) {
+    for (int i = 0; i < static_cast<int>(ptrs.size()); ++i) {
+      const std::int32_t p = ptrs[static_cast<std::size_t>(i)];
+      ASSERT_EQ(get(20, p, 0), i) << when;
+      ASSERT_EQ(get(20, p, kPageWords - 4), i == 7 ? 77 : -i) << when;
+    }
+  };
+  auto reopen = [&] {
+    SAVFIL();
+    CLSFIL(kUnit, -1);
+    fio::close(kUnit);
+    ASSERT_EQ(open_model(kUnit, dir_.file("model.mod"), "OLD"), 0);
+    std::int32_t value = 0, prev = 0, next = 0, status = -1;
+    CURDIR(kUnit, -1, 1, value, prev, next, status);
+    ASSERT_EQ(status, 0);
+  };
+  add_pages(0, 120);
+  reopen();
+  // Changed while viewed, then sent out of the pool by the walks.
+  put(20, ptrs[7], kPageWords - 4, 77);
+  expect_pages("after reopening");
+  std::int32_t views = 0;
+  for (std::int32_t b = 1; b <= pool_buffer_count(); ++b) views += engine().window[static_cast<std::size_t>(b)] >= 0;
+  EXPECT_GT(views, 0) << "pages read from the file are viewed";
+  // The file grows beyond what was viewed so far.
+  add_pages(120, 240);
+  expect_pages("after growing");
+  expect_pages("a second time");
+  reopen();
+  expect_pages("after the second reopening");
+}
+
 TEST_F(PoolTest, SaveTurnsPageReferencesBackIntoRecordNumbers) {
   fresh_model();
   ASSERT_EQ(define(20, 1, 1, 0, 0), 0);

@@ -144,7 +144,10 @@ Rollback* attached(std::int32_t unit) {
 }
 
 // A fresh header: nothing copied yet under a new nonce, the model's present
-// length as the saved one.
+// length as the saved one. The header is synced before the old copies are
+// cut off: after a crash of the machine an opening must find the new
+// header (whose nonce voids the old copies), never the old one beside the
+// pages of a newer save point.
 std::int32_t start_clean(Rollback& r, std::int32_t unit) {
   r.nonce = new_nonce();
   r.saved_records = model_records(unit);
@@ -153,6 +156,7 @@ std::int32_t start_clean(Rollback& r, std::int32_t unit) {
   r.copied.assign(static_cast<std::size_t>(r.saved_records) + 1, 0);
   r.pages_since = 0;
   if (const std::int32_t st = write_header(r)) return st;
+  if (const std::int32_t st = r.file.sync()) return st;
   return r.file.truncate(kHeaderBytes);
 }
 
@@ -236,6 +240,10 @@ std::int32_t attach_rollback(std::int32_t unit, bool fresh) {
   }
   s.last_rollback = RollbackReport{};
   if (!opened || name.empty()) return 0;  // a scratch file is not kept
+  // Whatever the pool still holds of the unit belongs to an earlier file,
+  // and rolling back may cut this one shorter: no buffer or window may show
+  // it.
+  forget_unit(unit);
   auto r = std::make_unique<Rollback>();
   r->model = name;
   const std::string path = rollback_name(name);
@@ -258,7 +266,6 @@ std::int32_t attach_rollback(std::int32_t unit, bool fresh) {
   }
   r->tag = current_tag();
   if (st == fio::kOk) st = start_clean(*r, unit);
-  if (st == fio::kOk) st = r->file.sync();
   if (st != fio::kOk) {
     MSGPUT(path);
     io_report(-2, st, false, "ROLLBACK");
@@ -325,11 +332,9 @@ bool discard_changes(std::int32_t unit) {
     s.cur = 0;
   }
   // Forgotten buffers go back to the pool at the next FREBUF, pinned or not.
-  for (std::int32_t b = 1; b <= s.nbuf; ++b) {
-    if (s.unit[b] != unit) continue;
-    forget_buffer(b);
-    s.changed[b] = 0;
-  }
+  for (std::int32_t b = 1; b <= s.nbuf; ++b)
+    if (s.unit[b] == unit) s.changed[b] = 0;
+  forget_unit(unit);
   Rollback* r = attached(unit);
   if (!r) return false;
   Header h{r->nonce, r->saved_records, r->tag};

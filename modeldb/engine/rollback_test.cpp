@@ -252,10 +252,16 @@ TEST_F(RollbackTest, KilledAtRandomMomentsNewAndOldModels) {
     const std::int32_t base = old_model ? 2500 : 0;
     const std::string file = dir_.file("k" + std::to_string(round) + ".mod");
     if (old_model) base_model(file, base);
+    // The child tells each save point through a pipe; the kill comes after
+    // the one chosen (0: any moment from the start), some time later, so
+    // that however busy the machine is, most runs get past save points.
+    int tell[2];
+    ASSERT_EQ(::pipe(tell), 0);
     ::fflush(nullptr);
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      ::close(tell[0]);
       start_libraries();
       start_engine(50);
       g_steps = 0;
@@ -268,11 +274,19 @@ TEST_F(RollbackTest, KilledAtRandomMomentsNewAndOldModels) {
       }
       for (g_steps = 1;; ++g_steps) {
         step(base + g_steps, base);
-        if (g_steps % kSaveEvery == 0) SAVFIL();
+        if (g_steps % kSaveEvery == 0) {
+          SAVFIL();
+          (void)!::write(tell[1], "s", 1);
+        }
       }
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(30 + rng() % 700));
+    ::close(tell[1]);
+    const int save_points = static_cast<int>(rng() % 4);
+    char told = 0;
+    for (int k = 0; k < save_points; ++k) ASSERT_EQ(::read(tell[0], &told, 1), 1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 200));
     ::kill(child, SIGKILL);
+    ::close(tell[0]);
     int wstatus = 0;
     ::waitpid(child, &wstatus, 0);
     ASSERT_TRUE(WIFSIGNALED(wstatus));

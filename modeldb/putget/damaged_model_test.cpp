@@ -75,8 +75,8 @@ Damage locate(std::int32_t type, std::int32_t pointer, std::int32_t field, std::
   std::int32_t off = 0, len = 0;
   BUFDAT(type, pointer, off, len);
   const std::int32_t at = field == kDistance ? lookup_type(type, "TEST").word(pointer, 1) : off + field;
-  const std::int32_t b = (at - 1) / kPageWords + 1;
-  Damage d{engine().record[static_cast<std::size_t>(b)], at - (b - 1) * kPageWords, value};
+  const std::int32_t b = buffer_of(at);
+  Damage d{engine().record[static_cast<std::size_t>(b)], at - page_base(b), value};
   CLSFIL(kUnit, -1);
   fio::close(kUnit);
   return d;
@@ -104,6 +104,45 @@ std::int32_t node_pointer(std::int32_t n) {
 // (deleting it cleared a negative number of words), node-index links that
 // lead round in a circle (the walk over the nodes never ended), and an AVL
 // link of -2147483648 (its handle arithmetic overflowed).
+// Damage to the main directory (found by fuzzing) after which the first
+// super element of the sequence is one its key index cannot find: opening
+// the model selects it, which must not be taken for a wrong call.
+TEST_F(DamagedModelTest, ASuperElementItsIndexCannotFindIsAModelFileError) {
+  // Selector (record, and whether the word counts only words that hold
+  // something), word number, value, as the fuzz target reads its input.
+  struct Raw {
+    std::uint8_t selector;
+    std::uint32_t word;
+    std::int32_t value;
+  };
+  const Raw raws[] = {{0x01, 0xff40ffffu, 0x000000ff},
+                      {0x00, 0x47474700u, 0x47474747},
+                      {0x47, 0xe1474747u, 0x705651e4},
+                      {0x47, 0x47474747u, 0x47474747}};
+  const std::vector<char>& seed = seed_model();
+  const auto records = static_cast<std::int32_t>(seed.size() / kPageBytes);
+  std::vector<Damage> damages;
+  for (const Raw& r : raws) {
+    Damage d;
+    d.record = r.selector / 2 % records + 1;
+    d.value = r.value;
+    if (r.selector & 1) {
+      std::vector<std::int32_t> held;
+      for (std::int32_t w = 1; w <= kPageWords; ++w)
+        if (get_word(seed, d.record, w) != 0) held.push_back(w);
+      d.word = held.empty() ? 1 : held[r.word % held.size()];
+    } else {
+      d.word = static_cast<std::int32_t>(r.word % kPageWords) + 1;
+    }
+    damages.push_back(d);
+  }
+  ::alarm(20);
+  const Outcome outcome = run_case(damages);
+  ::alarm(0);
+  EXPECT_EQ(outcome, Outcome::ModelFileError) << harness().messages;
+  EXPECT_EQ(harness().messages.find("SYSTEM ERROR"), std::string::npos) << harness().messages;
+}
+
 TEST_F(DamagedModelTest, FaultsOnceSeenAreModelFileErrors) {
   const std::int32_t loose = node_pointer(kNodes - 5);  // deleted by the run
   ASSERT_NE(loose, kNone);

@@ -159,6 +159,33 @@ void NEWSEL(std::int32_t isutp, std::int32_t isuin, std::int32_t& status) {
   status = pg::leave_main("NEWSEL");
 }
 
+namespace {
+
+// Every data type this layer keeps in a super element's directory carries a
+// length word and a self-pointer; the engine's words of a damaged type
+// entry that say otherwise would be taken for a wrong call later on.
+void check_layout_types(std::string_view routine) {
+  static constexpr std::int32_t kTypes[] = {
+      kTypeBsplinePoints, kTypeBsplineCurve1, kTypeBsplineCurve2, kTypeNode, kTypeNodeIndex,
+      kTypeNodeCompanion, kTypeNodeLink, kTypeCoordTree, kTypeElement, kTypeElementAttr,
+      kTypeSection, kTypeMaterial, kTypeBoundary, kTypeDependency, kTypeIeq, kTypeTransformation,
+      kTypeEccentricity, kTypeHinge, kTypeLoadCase, kTypeLoadHead, kTypeLoadIndex, kTypeLoad,
+      kTypeSet, kTypeSetMembers, kTypeName, kTypeNameTree, kTypeDescription, kTypeSeq, kTypeArray,
+      kTypeInitialCondition, kTypeSandwich, kTypeSandwichTree, kTypeConcept, kTypeSca};
+  for (const std::int32_t type : kTypes) {
+    std::int32_t absent = 1, keys = 0, split = 0;
+    bool f0 = false, f1 = false, f2 = false, f3 = false;
+    ATTTYP(type, absent, f0, f1, f2, f3, keys, split);
+    if (absent == 0 && (!f0 || !f1)) {
+      FILMSG(-13);
+      MSGINT(type);
+      damaged_file(routine, -13);
+    }
+  }
+}
+
+}  // namespace
+
 void CURSEL(std::int32_t isutp, std::int32_t isuin, std::int32_t& status) {
   PutGetState& s = putget_state();
   if (isutp == -1) {
@@ -174,6 +201,7 @@ void CURSEL(std::int32_t isutp, std::int32_t isuin, std::int32_t& status) {
   if (record == kNone) pg::fatal(-101, "CURSEL", {isutp, isuin});
   const std::int32_t dir = pg::get_i(kSe, record, L().se_directory);
   if ((status = pg::make_current(dir, "CURSEL")) != 0) return;
+  check_layout_types("CURSEL");
   s.se_directory = dir;
   s.se_record = record;
   s.se_third = -1;
@@ -196,6 +224,11 @@ void GSELNO(std::int32_t iselsq, std::int32_t& isutp, std::int32_t& isuin, std::
   isuin = r.i(L().se_instance);
   // The record is found by its type: the two must agree.
   if (isutp != value) pg::damaged_mismatch("ISUTP", isutp, "KEY", value, "GSELNO");
+  // Callers select what they are given here (CURSEL): the index must find
+  // the same record, or selecting it would be taken for a wrong call.
+  std::int32_t found = kNone, st = 0;
+  FNDSEL(isutp, isuin, found, st);
+  if (found != record) pg::damaged_mismatch("ISUIN", isuin, "RECORD", found, "GSELNO");
   status = pg::leave_main("GSELNO");
 }
 

@@ -1,10 +1,13 @@
 // The unit table on real files in a fresh temporary folder per test.
 #include <gtest/gtest.h>
 #include <grp.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -303,6 +306,33 @@ TEST_F(FioTest, LongRecordsCrossTheBuffers) {
     EXPECT_EQ(line, big + std::to_string(i));
   }
   EXPECT_EQ(read_record(9, line), kEndOfFile);
+}
+
+// A file that runs out of room (the file-size limit standing in for a
+// full disk): the buffered write that fails says so, and so does the close
+// whose last buffer finds no room.
+TEST_F(FioTest, AFileThatRunsOutOfRoomIsReported) {
+  const std::string f = path("full.txt");
+  EXPECT_EXIT(
+      {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = {};
+        limit.rlim_cur = limit.rlim_max = 100000;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        if (open(9, {.file = f}) != kOk) std::_Exit(2);
+        const std::string card(72, 'x');
+        std::int32_t st = kOk;
+        int cards = 0;
+        while (st == kOk && cards < 10000) {
+          st = write_record(9, card);
+          ++cards;
+        }
+        // Well short of the 10,000 cards, at the limit's buffer.
+        if (st != kWriteError || cards > 100000 / 73 + 65536 / 73 + 1) std::_Exit(3);
+        if (write_record(9, "IEND") != kOk) std::_Exit(4);  // only buffered
+        std::_Exit(close(9) == kWriteError ? 0 : 5);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(FioTest, RewindBackspaceAndEndfile) {

@@ -58,6 +58,9 @@ struct Unit {
   bool at_eof = false;
   bool writing = false;
   off_t wstart = 0;
+  // A write of buffered records that failed where no caller heard of it
+  // (flush_all): the close owns up to it.
+  std::int32_t unheard = 0;
   std::string wbuf;
   std::vector<char> rbuf;
   off_t rstart = 0;
@@ -511,6 +514,7 @@ std::int32_t close(std::int32_t unit, Disposition disposition) {
   if (!u->connected) return kOk;
   if (u->scratch && disposition == Disposition::Keep) return kInconsistentOpenClose;
   std::int32_t st = end_write(*u);
+  if (st == kOk) st = u->unheard;
   if (::close(u->fd) != 0 && st == kOk) st = kCloseError;
   if (disposition == Disposition::Delete && !u->scratch && ::unlink(u->name.c_str()) != 0 && st == kOk)
     st = kCloseError;
@@ -643,7 +647,8 @@ std::int32_t endfile(std::int32_t unit) {
 
 void flush_all() {
   for (Unit& u : state().units) {
-    if (u.writing) flush_write(u);
+    if (!u.writing) continue;
+    if (const std::int32_t st = flush_write(u); st != kOk && u.unheard == kOk) u.unheard = st;
   }
 }
 

@@ -335,6 +335,24 @@ TEST_F(FioTest, AFileThatRunsOutOfRoomIsReported) {
       ::testing::ExitedWithCode(0), "");
 }
 
+// Buffered records that a flush of every unit could not write (as before
+// a prompt or a log line) are a failure of the file's close, not lost.
+TEST_F(FioTest, ALostFlushOfEveryUnitFailsTheClose) {
+  const std::string f = path("lost.txt");
+  EXPECT_EXIT(
+      {
+        std::signal(SIGXFSZ, SIG_IGN);
+        if (open(9, {.file = f}) != kOk) std::_Exit(2);
+        if (write_record(9, std::string(100, 'x')) != kOk) std::_Exit(3);
+        rlimit limit = {};
+        limit.rlim_cur = limit.rlim_max = 10;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        flush_all();
+        std::_Exit(close(9) == kWriteError ? 0 : 4);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
 TEST_F(FioTest, RewindBackspaceAndEndfile) {
   const std::string f = path("pos.txt");
   ASSERT_EQ(open(9, {.file = f}), kOk);

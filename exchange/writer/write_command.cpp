@@ -62,6 +62,15 @@ void say_failed(std::string_view text, std::int32_t severity) {
   note_failed_output();
 }
 
+// A text file that could not be closed (its last lines are lost), with
+// the input/output status.
+void say_close_failed(std::string_view text, std::int32_t closed) {
+  MSGPUT(text);
+  MSGOPR(closed);
+  MSGUSE(2);
+  note_failed_output();
+}
+
 void say(std::string_view text, std::int32_t severity) {
   MSGPUT(text);
   MSGUSE(severity);
@@ -150,7 +159,7 @@ void write_end_cut() {
   if (status > 0) {
     say_failed("Unable to write template files", 2);
   } else if (closed != 0) {
-    say_failed("Error occured when closing ENDCUT.INP", 2);
+    say_close_failed("Error occured when closing ENDCUT.INP", closed);
   } else {
     say("Endcut data successfully written", 0);
   }
@@ -189,6 +198,7 @@ void write_templates() {
     }
     if (closed != 0) {
       MSGPUT("Error occured when closing MOSKET.INP");
+      MSGOPR(closed);
       say_failed("Cannot create FENTAR.INP", 2);
       return;
     }
@@ -205,7 +215,7 @@ void write_templates() {
   if (status != 0) {
     say_failed("Unable to write template files", 2);
   } else if (closed != 0) {
-    say_failed("Error occured when closing FENTAR.INP", 2);
+    say_close_failed("Error occured when closing FENTAR.INP", closed);
   } else {
     say("Template for FENTAR successfully written", 0);
   }

@@ -15,10 +15,10 @@
 
 #include <array>
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/lattice_model.h"
 #include "drawing/elements.h"
 #include "drawing/load_geometry.h"
 #include "drawing/options.h"
@@ -36,69 +36,11 @@ namespace {
 
 using namespace blm;
 
-constexpr std::int32_t kUnit = 10;
-
-std::string model_path() {
-  return (std::filesystem::temp_directory_path() / ("blm_drawing_bench_" + std::to_string(::getpid()) + ".mod"))
-      .string();
-}
-
-// A model of MEMBERS pipe members: nodes on a 3-D lattice, each node joined
-// to its neighbour in x and, every other node, to the one above.
+// The lattice of MEMBERS members in a fresh model, its nodes in NODES.
 std::vector<std::int32_t> build(std::int32_t members, std::vector<std::int32_t>& nodes) {
-  fio::reset();
-  message_state() = MessageState{};
-  std::int32_t nstars = 5, mstaru = 5, n = 4000, status = 0, isuin = 0;
-  NOTIKA(0, nstars, mstaru);
-  MSGDSU(2);
-  ControlSeam seam;
-  seam.CORTOL = []() { return 0.01f; };
-  install_control_seam(seam);
-  FSSIZE(1, n);
-  ARCHON(4, 4, 4, 4, 4, 8);
-  NCMINI("QY5048", 66001, 100, 100, 1, 1, 4);
-  // The spec holds a view of the name, which must outlive the opening.
-  static std::string path;
-  path = model_path();
-  fio::OpenSpec spec;
-  spec.file = path;
-  spec.status = "REPLACE";
-  spec.access = "DIRECT";
-  spec.recl = kPageBytes;
-  if (fio::open(kUnit, spec) != 0) std::abort();
-  std::string owner(20, ' ');
-  NPGFIL(kUnit, -1, 1, owner, n, status);
-  NEWSEL(1, 1, status);
-  CURSEL(1, 1, status);
-  NEWASU(0, 1, isuin, status);
-
-  std::vector<float> v(24, 1.0f);
-  v.insert(v.end(), {0.0f, 1.2f, 0.04f});
-  std::int32_t pipe = -1;
-  NEWSCT(1, 2, 0, v.data(), static_cast<std::int32_t>(v.size()), pipe, status);
-  const std::int32_t side = 50;
-  const std::int32_t count = members * 2 / 3 + side;
-  nodes.clear();
-  for (std::int32_t k = 0; k < count; ++k) {
-    const std::array<float, 3> xyz = {10.0f * static_cast<float>(k % side), 10.0f * static_cast<float>((k / side) % side),
-                                      12.0f * static_cast<float>(k / (side * side))};
-    std::int32_t p = -1;
-    NEWNDN(k + 1, xyz, p, status);
-    nodes.push_back(p);
-  }
-  std::vector<std::int32_t> elements;
-  for (std::int32_t k = 0; static_cast<std::int32_t>(elements.size()) < members && k + side < count; ++k) {
-    const std::array<std::int32_t, 2> along = {nodes[static_cast<std::size_t>(k)], nodes[static_cast<std::size_t>(k + 1)]};
-    const std::array<std::int32_t, 2> up = {nodes[static_cast<std::size_t>(k)], nodes[static_cast<std::size_t>(k + side)]};
-    for (const auto& pair : {along, up}) {
-      if (&pair == &up && k % 2 != 0) continue;
-      if (static_cast<std::int32_t>(elements.size()) >= members) break;
-      std::int32_t e = -1;
-      NEWELB(15, static_cast<std::int32_t>(elements.size()) + 1, 1, pair.data(), 2, e, status);
-      PELIP(e, 1, 8, pipe);
-      elements.push_back(e);
-    }
-  }
+  bench::open_lattice_database("drawing", false);
+  auto elements = bench::build_lattice(members, nodes);
+  std::int32_t status = 0;
   for (std::int32_t node : nodes) {
     const std::int32_t key[2] = {3, 0};
     const std::array<std::int32_t, 2> ints = {0, 0};
@@ -140,7 +82,7 @@ void BM_ElementLoop(benchmark::State& state) {
   DWESIN(12, static_cast<std::int32_t>(state.range(1)));
   for (auto _ : state) DWEALL();
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(elements.size()));
-  fio::close(kUnit, fio::Disposition::Delete);
+  fio::close(bench::kLatticeUnit, fio::Disposition::Delete);
 }
 BENCHMARK(BM_ElementLoop)->Args({2000, 0})->Args({20000, 0})->Args({2000, 1})->Args({20000, 1})
     ->Unit(benchmark::kMillisecond);
@@ -174,7 +116,7 @@ void BM_Loads(benchmark::State& state) {
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(elements.size()));
-  fio::close(kUnit, fio::Disposition::Delete);
+  fio::close(bench::kLatticeUnit, fio::Disposition::Delete);
 }
 BENCHMARK(BM_Loads)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 

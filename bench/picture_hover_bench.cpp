@@ -11,12 +11,11 @@
 #include <unistd.h>
 
 #include <array>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/lattice_model.h"
 #include "control/main/ctlblock.h"
 #include "control/main/ctlcodes.h"
 #include "drawing/display.h"
@@ -40,78 +39,13 @@ namespace {
 
 using namespace blm;
 
-constexpr std::int32_t kUnit = 10;
 constexpr std::int32_t kTerminal = 5;
 
-std::string model_path() {
-  return (std::filesystem::temp_directory_path() /
-          ("blm_hover_bench_" + std::to_string(::getpid()) + ".mod"))
-      .string();
-}
-
-// A model of MEMBERS pipe members: nodes on a 3-D lattice, each node joined
-// to its neighbour in x and, every other node, to the one above.
+// The lattice of MEMBERS members in a fresh model.
 std::vector<std::int32_t> build(std::int32_t members) {
-  fio::reset();
-  message_state() = MessageState{};
-  std::int32_t nstars = 5, mstaru = 5, n = 4000, status = 0, isuin = 0;
-  NOTIKA(0, nstars, mstaru);
-  MSGDSU(2);
-  ControlSeam seam;
-  seam.CORTOL = []() { return 0.01f; };
-  install_control_seam(seam);
-  FSSIZE(1, n);
-  ARCHON(4, 4, 4, 4, 4, 8);
-  NCMINI("QY5048", 66001, 100, 100, 1, 1, 4);
-  const std::string path = model_path();
-  fio::OpenSpec spec;
-  spec.file = path;
-  spec.status = "REPLACE";
-  spec.access = "DIRECT";
-  spec.recl = kPageBytes;
-  if (const auto rc = fio::open(kUnit, spec); rc != 0) {
-    std::fprintf(stderr, "cannot open %s: %d\n", path.c_str(), static_cast<int>(rc));
-    std::abort();
-  }
-  CTLDEF();
-  std::string owner(20, ' ');
-  NPGFIL(kUnit, -1, 1, owner, n, status);
-  NEWSEL(1, 1, status);
-  CURSEL(1, 1, status);
-  NEWASU(0, 1, isuin, status);
-
-  std::vector<float> v(24, 1.0f);
-  v.insert(v.end(), {0.0f, 1.2f, 0.04f});
-  std::int32_t pipe = -1;
-  NEWSCT(1, 2, 0, v.data(), static_cast<std::int32_t>(v.size()), pipe, status);
-  const std::int32_t side = 50;
-  const std::int32_t count = members * 2 / 3 + side;
+  bench::open_lattice_database("hover", true);
   std::vector<std::int32_t> nodes;
-  for (std::int32_t k = 0; k < count; ++k) {
-    const std::array<float, 3> xyz = {10.0f * static_cast<float>(k % side),
-                                      10.0f * static_cast<float>((k / side) % side),
-                                      12.0f * static_cast<float>(k / (side * side))};
-    std::int32_t p = -1;
-    NEWNDN(k + 1, xyz, p, status);
-    nodes.push_back(p);
-  }
-  std::vector<std::int32_t> elements;
-  for (std::int32_t k = 0; static_cast<std::int32_t>(elements.size()) < members && k + side < count;
-       ++k) {
-    const std::array<std::int32_t, 2> along = {nodes[static_cast<std::size_t>(k)],
-                                               nodes[static_cast<std::size_t>(k + 1)]};
-    const std::array<std::int32_t, 2> up = {nodes[static_cast<std::size_t>(k)],
-                                            nodes[static_cast<std::size_t>(k + side)]};
-    for (const auto& pair : {along, up}) {
-      if (&pair == &up && k % 2 != 0) continue;
-      if (static_cast<std::int32_t>(elements.size()) >= members) break;
-      std::int32_t e = -1;
-      NEWELB(15, static_cast<std::int32_t>(elements.size()) + 1, 1, pair.data(), 2, e, status);
-      PELIP(e, 1, 8, pipe);
-      elements.push_back(e);
-    }
-  }
-  return elements;
+  return bench::build_lattice(members, nodes);
 }
 
 // The picture window open on the headless screen with the elements of the
@@ -190,7 +124,7 @@ void BM_HoverMoves(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * moves);
   WINSIZ(0);
   gui::install_window_system(nullptr);
-  fio::close(kUnit, fio::Disposition::Delete);
+  fio::close(bench::kLatticeUnit, fio::Disposition::Delete);
 }
 BENCHMARK(BM_HoverMoves)
     ->Args({2000, 0})

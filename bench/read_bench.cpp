@@ -19,19 +19,17 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <numeric>
-#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "bench/grid_model.h"
 #include "control/main/ctlblock.h"
 #include "control/main/ctlcodes.h"
 #include "control/main/modelfile.h"
@@ -137,100 +135,9 @@ Program& program() {
   return p;
 }
 
-std::int32_t node_of(std::int32_t n) {
-  std::int32_t p = kNone;
-  GIPNOD(n, p);
-  return p;
-}
-
-void add_load(std::int32_t lcase, std::int32_t klass, std::int32_t owner, std::int32_t code,
-              std::vector<std::int32_t> ints, std::vector<float> reals) {
-  const std::int32_t index[2] = {code, 0};
-  std::int32_t load = kNone, status = 0;
-  NEWLOD(lcase, klass, owner, 2, index, static_cast<std::int32_t>(ints.size()),
-         static_cast<std::int32_t>(reals.size()), load, status);
-  if (status != 0) std::abort();
-  PLODAR(load, static_cast<std::int32_t>(ints.size()), ints.data(),
-         static_cast<std::int32_t>(reals.size()), reals.data());
-}
-
-// The model of the WRITE benchmark in the empty model: the grid of
-// SIDE x SIDE nodes, node (i, j) numbered 1 + i + SIDE j but made in a
-// scrambled order, its beams, sections, material, loads and sets.
-void make_model(std::int32_t wanted_nodes) {
-  const auto side = static_cast<std::int32_t>(std::lround(std::sqrt(static_cast<double>(wanted_nodes))));
-  const std::int32_t nodes = side * side;
-  std::vector<std::int32_t> order(static_cast<std::size_t>(nodes));
-  std::iota(order.begin(), order.end(), 1);
-  std::shuffle(order.begin(), order.end(), std::mt19937(2024));
-  std::int32_t status = 0;
-  for (std::int32_t number : order) {
-    const std::int32_t i = (number - 1) % side, j = (number - 1) / side;
-    const std::array<float, 3> xyz{static_cast<float>(i) * 2.5f, static_cast<float>(j) * 2.5f, 0.0f};
-    std::int32_t p = kNone;
-    NEWNDN(number, xyz, p, status);
-    if (status != 0) std::abort();
-  }
-  std::vector<std::pair<std::int32_t, std::int32_t>> beams;
-  for (std::int32_t j = 0; j < side; ++j)
-    for (std::int32_t i = 0; i < side; ++i) {
-      const std::int32_t a = 1 + i + side * j;
-      if (i + 1 < side) beams.emplace_back(a, a + 1);
-      if (j + 1 < side) beams.emplace_back(a, a + side);
-      if (i + 1 < side && j + 1 < side && (i + j) % 2 == 0) {
-        beams.emplace_back(a, a + side + 1);
-        beams.emplace_back(a + 1, a + side);
-      }
-    }
-  std::int32_t material = kNone;
-  const float steel[5] = {2.1e11f, 0.3f, 7850.0f, 0.0f, 1.2e-5f};
-  NEWMAT(1, 1, steel, 5, material, status);
-  std::array<std::int32_t, 3> sections{};
-  const std::int32_t kinds[3] = {2, 6, 3};
-  const std::int32_t counts[3] = {6, 8, 9};
-  for (std::size_t s = 0; s < 3; ++s) {
-    std::vector<float> p(static_cast<std::size_t>(23 + counts[s]), 0.0f);
-    for (std::size_t k = 0; k < 14; ++k) p[k] = 0.01f * static_cast<float>(k + 1) + static_cast<float>(s);
-    for (std::size_t k = 24; k < p.size(); ++k) p[k] = 0.05f * static_cast<float>(k - 23);
-    NEWSCT(static_cast<std::int32_t>(s + 1), kinds[s], 0, p.data(), static_cast<std::int32_t>(p.size()),
-           sections[s], status);
-  }
-  std::vector<std::int32_t> elements;
-  std::int32_t number = 0;
-  for (auto [a, b] : beams) {
-    const std::int32_t ends[2] = {node_of(a), node_of(b)};
-    std::int32_t el = kNone;
-    NEWELB(15, ++number, 1, ends, 2, el, status);
-    if (status != 0) std::abort();
-    const std::int32_t section = sections[static_cast<std::size_t>(number % 3)];
-    PELIP(el, 0, 7, material);
-    PELIP(el, 1, 8, section);
-    PELIP(el, 2, 8, section);
-    elements.push_back(el);
-  }
-  for (std::int32_t n = 1; n <= nodes; n += 10)
-    add_load(1, 2, node_of(n), 3, {0}, {0.0f, 0.0f, -1000.0f - static_cast<float>(n), 0.0f, 0.0f, 0.0f});
-  for (std::size_t e = 0; e < elements.size(); e += 10)
-    add_load(2, 4, elements[e], 4, {0, 1, 6, 0, 0, 0, 2},
-             {0.0f, 0.0f, 0.0f, 0.0f, -50.0f, 0.0f, 0.0f, -50.0f});
-  add_load(3, 1, kNone, 1, {0, 2}, {0.0f, 0.0f, -9.81f});
-  std::int32_t isutp = 0, isuin = 0;
-  WHCSEL(isutp, isuin, status);
-  for (std::int32_t kind : {10, 20}) {
-    std::int32_t set = kNone;
-    NEWSET(set);
-    TYPSET(set, isutp, isuin, kind);
-    OPNSET(set);
-    if (kind == 10) {
-      for (std::int32_t n = 1; n <= nodes; n += 5) ADDSET(set, isutp, isuin, 10, node_of(n));
-    } else {
-      for (std::size_t e = 0; e < elements.size(); e += 5) ADDSET(set, isutp, isuin, 20, elements[e]);
-    }
-    CLSSET(set);
-    const std::string name = kind == 10 ? "NODES5" : "BEAMS5";
-    DMPNAM(set, name, static_cast<std::int32_t>(name.size()));
-  }
-}
+// The model of the WRITE benchmark, of about WANTED_NODES nodes, in the
+// empty model.
+void make_model(std::int32_t wanted_nodes) { bench::make_grid_model(bench::make_grid(wanted_nodes)); }
 
 // The current model written to file NAME as WRITE writes it.
 void write_file(const std::string& name) {

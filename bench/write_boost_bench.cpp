@@ -20,12 +20,10 @@
 
 #include <algorithm>
 #include <array>
-#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <numeric>
-#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -34,6 +32,7 @@
 #include <boost/graph/cuthill_mckee_ordering.hpp>
 #include <boost/graph/king_ordering.hpp>
 
+#include "bench/grid_model.h"
 #include "control/cmdinput/state.h"
 #include "exchange/renumber/renumber.h"
 #include "exchange/writer/element_records.h"
@@ -92,125 +91,15 @@ void fresh_model() {
   cmdin_state().CMDOK = 1;
 }
 
-// The grid of SIDE x SIDE nodes and its beams, node (i, j) numbered
-// 1 + i + SIDE j but made in a scrambled order, so that the node chain
-// (the order before renumbering) is far from a narrow one.
-struct Grid {
-  std::int32_t side = 0;
-  std::int32_t nodes = 0;
-  std::vector<std::pair<std::int32_t, std::int32_t>> beams;  // node numbers
-};
-
-Grid make_grid(std::int32_t wanted_nodes) {
-  Grid g;
-  g.side = static_cast<std::int32_t>(std::lround(std::sqrt(static_cast<double>(wanted_nodes))));
-  g.nodes = g.side * g.side;
-  std::vector<std::int32_t> order(static_cast<std::size_t>(g.nodes));
-  std::iota(order.begin(), order.end(), 1);
-  std::shuffle(order.begin(), order.end(), std::mt19937(2024));
-  for (std::int32_t number : order) {
-    const std::int32_t i = (number - 1) % g.side, j = (number - 1) / g.side;
-    const std::array<float, 3> xyz{static_cast<float>(i) * 2.5f, static_cast<float>(j) * 2.5f, 0.0f};
-    std::int32_t p = kNone, status = 0;
-    NEWNDN(number, xyz, p, status);
-    if (status != 0) std::abort();
-  }
-  for (std::int32_t j = 0; j < g.side; ++j)
-    for (std::int32_t i = 0; i < g.side; ++i) {
-      const std::int32_t a = 1 + i + g.side * j;
-      if (i + 1 < g.side) g.beams.emplace_back(a, a + 1);
-      if (j + 1 < g.side) g.beams.emplace_back(a, a + g.side);
-      // X-bracing in every other panel, as a jacket face has it.
-      if (i + 1 < g.side && j + 1 < g.side && (i + j) % 2 == 0) {
-        g.beams.emplace_back(a, a + g.side + 1);
-        g.beams.emplace_back(a + 1, a + g.side);
-      }
-    }
-  return g;
-}
-
-std::int32_t node_of(std::int32_t n) {
-  std::int32_t p = kNone;
-  GIPNOD(n, p);
-  return p;
-}
-
-void add_load(std::int32_t lcase, std::int32_t klass, std::int32_t owner, std::int32_t code,
-              std::vector<std::int32_t> ints, std::vector<float> reals) {
-  const std::int32_t index[2] = {code, 0};
-  std::int32_t load = kNone, status = 0;
-  NEWLOD(lcase, klass, owner, 2, index, static_cast<std::int32_t>(ints.size()),
-         static_cast<std::int32_t>(reals.size()), load, status);
-  if (status != 0) std::abort();
-  PLODAR(load, static_cast<std::int32_t>(ints.size()), ints.data(),
-         static_cast<std::int32_t>(reals.size()), reals.data());
-}
-
-// Beams with sections and a material, loads and sets on the grid.
-void make_model(const Grid& g) {
-  std::int32_t status = 0, material = kNone;
-  const float steel[5] = {2.1e11f, 0.3f, 7850.0f, 0.0f, 1.2e-5f};
-  NEWMAT(1, 1, steel, 5, material, status);
-  // Pipe, box and I sections: 23 + n parameters, dimensions from 25 on.
-  std::array<std::int32_t, 3> sections{};
-  const std::int32_t kinds[3] = {2, 6, 3};
-  const std::int32_t counts[3] = {6, 8, 9};
-  for (std::size_t s = 0; s < 3; ++s) {
-    std::vector<float> p(static_cast<std::size_t>(23 + counts[s]), 0.0f);
-    for (std::size_t k = 0; k < 14; ++k) p[k] = 0.01f * static_cast<float>(k + 1) + static_cast<float>(s);
-    for (std::size_t k = 24; k < p.size(); ++k) p[k] = 0.05f * static_cast<float>(k - 23);
-    NEWSCT(static_cast<std::int32_t>(s + 1), kinds[s], 0, p.data(), static_cast<std::int32_t>(p.size()),
-           sections[s], status);
-  }
-  std::vector<std::int32_t> elements;
-  std::int32_t number = 0;
-  for (auto [a, b] : g.beams) {
-    const std::int32_t nodes[2] = {node_of(a), node_of(b)};
-    std::int32_t el = kNone;
-    NEWELB(15, ++number, 1, nodes, 2, el, status);
-    if (status != 0) std::abort();
-    const std::int32_t section = sections[static_cast<std::size_t>(number % 3)];
-    PELIP(el, 0, 7, material);
-    PELIP(el, 1, 8, section);
-    PELIP(el, 2, 8, section);
-    elements.push_back(el);
-  }
-  // Load case 1: forces at every tenth node; 2: distributed loads on every
-  // tenth beam; 3: gravity.
-  for (std::int32_t n = 1; n <= g.nodes; n += 10)
-    add_load(1, 2, node_of(n), 3, {0}, {0.0f, 0.0f, -1000.0f - static_cast<float>(n), 0.0f, 0.0f, 0.0f});
-  for (std::size_t e = 0; e < elements.size(); e += 10)
-    add_load(2, 4, elements[e], 4, {0, 1, 6, 0, 0, 0, 2},
-             {0.0f, 0.0f, 0.0f, 0.0f, -50.0f, 0.0f, 0.0f, -50.0f});
-  add_load(3, 1, kNone, 1, {0, 2}, {0.0f, 0.0f, -9.81f});
-  // Sets: every fifth node, every fifth beam.
-  std::int32_t isutp = 0, isuin = 0;
-  WHCSEL(isutp, isuin, status);
-  for (std::int32_t kind : {10, 20}) {
-    std::int32_t set = kNone;
-    NEWSET(set);
-    TYPSET(set, isutp, isuin, kind);
-    OPNSET(set);
-    if (kind == 10) {
-      for (std::int32_t n = 1; n <= g.nodes; n += 5) ADDSET(set, isutp, isuin, 10, node_of(n));
-    } else {
-      for (std::size_t e = 0; e < elements.size(); e += 5) ADDSET(set, isutp, isuin, 20, elements[e]);
-    }
-    CLSSET(set);
-    const std::string name = kind == 10 ? "NODES5" : "BEAMS5";
-    DMPNAM(set, name, static_cast<std::int32_t>(name.size()));
-  }
-}
-
 // Builds the model of N nodes once per size and keeps it open.
-const Grid& model(std::int32_t n) {
+const bench::Grid& model(std::int32_t n) {
   static std::int32_t built = 0;
-  static Grid grid;
+  static bench::Grid grid;
   if (built != n) {
     fio::close(kModelUnit, fio::Disposition::Delete);
     fresh_model();
-    grid = make_grid(n);
-    make_model(grid);
+    grid = bench::make_grid(n);
+    bench::make_grid_model(grid);
     built = n;
   }
   return grid;
@@ -242,7 +131,7 @@ std::uintmax_t write_file() {
 }
 
 void BM_Write(benchmark::State& state) {
-  const Grid& g = model(static_cast<std::int32_t>(state.range(0)));
+  const bench::Grid& g = model(static_cast<std::int32_t>(state.range(0)));
   std::uintmax_t bytes = 0;
   for (auto _ : state) bytes = write_file();
   state.SetBytesProcessed(static_cast<std::int64_t>(bytes) * state.iterations());
@@ -251,7 +140,7 @@ void BM_Write(benchmark::State& state) {
 }
 
 void BM_WriteRenumbered(benchmark::State& state) {
-  const Grid& g = model(static_cast<std::int32_t>(state.range(0)));
+  const bench::Grid& g = model(static_cast<std::int32_t>(state.range(0)));
   std::uintmax_t bytes = 0;
   std::int32_t band = 0, profile = 0;
   for (auto _ : state) {
@@ -295,7 +184,7 @@ void BM_Family(benchmark::State& state) {
 
 // The renumbering alone, for the bandwidth (0) and the profile (1).
 void BM_Renumber(benchmark::State& state) {
-  const Grid& g = model(static_cast<std::int32_t>(state.range(0)));
+  const bench::Grid& g = model(static_cast<std::int32_t>(state.range(0)));
   std::int32_t band = 0, profile = 0;
   for (auto _ : state)
     if (renumber(static_cast<std::int32_t>(state.range(1)), band, profile) != 0)
@@ -326,7 +215,7 @@ using Graph = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS
 // Bandwidth and profile of a numbering (NEW_NUMBER[v] from 1) of the grid's
 // graph: for each node the largest distance back to a neighbour, at least
 // 0; the bandwidth is the largest, the profile their sum.
-std::pair<std::int64_t, std::int64_t> measures(const Grid& g, const std::vector<std::int64_t>& new_number) {
+std::pair<std::int64_t, std::int64_t> measures(const bench::Grid& g, const std::vector<std::int64_t>& new_number) {
   std::vector<std::int64_t> back(static_cast<std::size_t>(g.nodes) + 1, 0);
   for (auto [a, b] : g.beams) {
     const std::int64_t pa = new_number[static_cast<std::size_t>(a)];
@@ -338,18 +227,18 @@ std::pair<std::int64_t, std::int64_t> measures(const Grid& g, const std::vector<
 }
 
 // The internal numbers the model holds, by node number.
-std::vector<std::int64_t> model_numbering(const Grid& g) {
+std::vector<std::int64_t> model_numbering(const bench::Grid& g) {
   std::vector<std::int64_t> p(static_cast<std::size_t>(g.nodes) + 1, 0);
   for (std::int32_t n = 1; n <= g.nodes; ++n) {
     std::int32_t internal = 0;
-    GNODID(node_of(n), 201, internal);
+    GNODID(bench::node_of(n), 201, internal);
     p[static_cast<std::size_t>(n)] = internal;
   }
   return p;
 }
 
 template <class Order>
-std::vector<std::int64_t> boost_numbering(const Grid& g, Order order) {
+std::vector<std::int64_t> boost_numbering(const bench::Grid& g, Order order) {
   Graph graph(static_cast<std::size_t>(g.nodes));
   for (auto [a, b] : g.beams) boost::add_edge(static_cast<std::size_t>(a - 1), static_cast<std::size_t>(b - 1), graph);
   std::vector<std::size_t> inverse(static_cast<std::size_t>(g.nodes));
@@ -360,7 +249,7 @@ std::vector<std::int64_t> boost_numbering(const Grid& g, Order order) {
 }
 
 void BM_Orderings(benchmark::State& state) {
-  const Grid& g = model(static_cast<std::int32_t>(state.range(0)));
+  const bench::Grid& g = model(static_cast<std::int32_t>(state.range(0)));
   std::int32_t band = 0, profile = 0;
   std::pair<std::int64_t, std::int64_t> ours_band{}, ours_profile{}, rcm{}, king{}, before{};
   for (auto _ : state) {

@@ -51,3 +51,33 @@ wait_for() {
   done
   fail "never saw \"$2\" in $1"
 }
+
+# Commands of four legs from z = 0 to 20 on a 10 by 10 square and a frame at
+# the top, pipe sections; ends inside the ELEMENT command (beams 1 to 8),
+# so that a test can add beams before its two ENDs.
+legs_and_frame() {
+  cat <<'CMDS'
+NODE 1 0 0 0
+2 10 0 0
+3 10 10 0
+4 0 10 0
+5 0 0 20
+6 10 0 20
+7 10 10 20
+8 0 10 20
+END
+END
+PROPERTY MATERIAL 1 LINEAR-ELASTIC 2.1E11 0.3 7850 0 0
+END
+PROPERTY SECTION 1 PIPE 1.0 0.05 1 1
+END
+ELEMENT BEAM 1 1 5
+2 2 6
+3 3 7
+4 4 8
+5 5 6
+6 6 7
+7 7 8
+8 8 5
+CMDS
+}

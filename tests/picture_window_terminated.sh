@@ -5,48 +5,10 @@
 # model reopens with the frame made before and counts the save by windup.
 source "$(dirname "$0")/common.bash"
 source "$here/picture_window.bash"
+source "$here/xvfb.bash"
 
-for tool in Xvfb xwininfo; do
-  command -v "$tool" >/dev/null || fail "$tool is missing (tools/deps.sh installs it)"
-done
-
-# A private server on a display number it picks itself.
-exec 3>display.txt
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >xvfb.txt 2>&1 &
-xvfb=$!
-exec 3>&-
-program=0
-stop() {
-  [ "$program" -gt 0 ] && kill -9 "$program" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap stop EXIT
-for _ in $(seq 1 300); do
-  [ -s display.txt ] && break
-  sleep 0.05
-done
-[ -s display.txt ] || fail "Xvfb did not start: $(cat xvfb.txt)"
-export DISPLAY=":$(head -n 1 display.txt)"
-
-# The program waits for input: asleep, its processor time standing still.
-idle() {
-  local last="" now state i same=0
-  for i in $(seq 1 1200); do
-    [ -d "/proc/$program" ] || fail "the program ended early: $(cat out.txt)"
-    read -r state now < <(awk '{print $3, $14 + $15}' "/proc/$program/stat")
-    if [ "$state" = S ] && [ "$now" = "$last" ]; then
-      same=$((same + 1))
-      [ $same -ge 3 ] && return 0
-    else
-      same=0
-    fi
-    last=$now
-    sleep 0.1
-  done
-  fail "the program never waited for input"
-}
+need_tools Xvfb xwininfo
+start_xvfb
 
 model >MODEL.JNL
 # What the frame holds, counted on reopening: its elements are there to be
@@ -56,11 +18,7 @@ for sig in TERM HUP; do
   rm -f PW.* BELMOKAR.MLG out.txt
   "$prog" /INTERFACE=PICK /STATUS=NEW /NAME=PW /COMMAND-FILE=MODEL </dev/null >out.txt 2>&1 &
   program=$!
-  for i in $(seq 1 600); do
-    [ "$(xwininfo -root -tree | grep -cE '^ *0x')" -ge 7 ] && break
-    [ -d "/proc/$program" ] || fail "SIG$sig: the program ended before its window opened: $(cat out.txt)"
-    sleep 0.05
-  done
+  wait_windows "SIG$sig"
   idle
   kill -"$sig" "$program"
   # Bounded: a wait the signal does not end fails here instead of hanging.

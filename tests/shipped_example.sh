@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The shipped example runs unattended as tools/run-example.sh runs it: every
 # command is accepted, the jacket, its conductors, cans, stubs, soil, piles,
-# supports and loads are made, the jacket is plotted, and the run ends by
-# itself. Its command log then replays into a new model whose file is the
+# supports and loads are made, the reports are printed, the jacket is
+# plotted, and the run ends by itself. Its command log then replays into a new model whose file is the
 # first one byte for byte.
 source "$(dirname "$0")/common.bash"
 
@@ -31,6 +31,15 @@ for f in T1.FEM MOSKET.INP FENTAR.INP ENDCUT.INP; do [ -s "$f" ] || fail "no $f"
 [ "$(cut -c1-8 T1.FEM | head -1)" = "IDENT   " ] || fail "T1.FEM does not begin with IDENT"
 [ "$(cut -c1-8 T1.FEM | tail -1)" = "IEND    " ] || fail "T1.FEM does not end with IEND"
 has $log "BANDWIDTH WAS REDUCED FROM" || fail "nodes not renumbered"
+
+# It prints the model overview, the element masses and the sums of loads.
+[ -s EXAMPLE.LIS ] || fail "no print file"
+for title in "STATUS" "ELEMENT MASS" "SUM OF LOADS"; do
+  grep -q "^ *$title *\$" EXAMPLE.LIS || fail "no $title in the print file"
+done
+grep -q "^ MASS OF STRUCTURAL ELEMENTS " EXAMPLE.LIS || fail "no mass in the print file"
+# Load case 1 holds 2.5 MN down on each of the four leg tops.
+grep -q "^ SUM OF GIVEN FORCES  *: .* -10000000.0000 *\$" EXAMPLE.LIS || fail "sum of the deck loads"
 
 # And by plotting the jacket with its deck loads to PostScript.
 has out.txt "PLOTTING COMPLETED" || fail "the plot was not completed"

@@ -22,7 +22,7 @@ void SETAUT(std::int32_t FLAG);
 // second search key.
 class NumberSource {
  public:
-  virtual ~NumberSource() = default;
+  virtual ~NumberSource() {}
   virtual std::int32_t node_count() const = 0;
   // External number of the node at sequence SEQ.
   virtual std::int32_t node_number(std::int32_t seq) const = 0;

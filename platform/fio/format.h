@@ -59,7 +59,7 @@ class RecordSink {
   virtual std::int32_t put(std::string_view record) = 0;
 
  protected:
-  ~RecordSink() = default;
+  ~RecordSink() {}
 };
 
 // Hands out the next input record (status -1 at the end).
@@ -68,7 +68,7 @@ class RecordSource {
   virtual std::int32_t get(std::string& record) = 0;
 
  protected:
-  ~RecordSource() = default;
+  ~RecordSource() {}
 };
 
 std::int32_t write_items(const Format& format, std::span<const Item> items, RecordSink& sink);

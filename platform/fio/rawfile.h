@@ -12,7 +12,7 @@ namespace blm::fio {
 
 class RawFile {
  public:
-  RawFile() = default;
+  RawFile() {}
   RawFile(const RawFile&) = delete;
   RawFile& operator=(const RawFile&) = delete;
   ~RawFile();

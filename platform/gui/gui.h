@@ -109,7 +109,7 @@ enum class Answer { ok, yes, no };
 
 class WindowSystem {
  public:
-  virtual ~WindowSystem() = default;
+  virtual ~WindowSystem() {}
 
   virtual bool headless() const = 0;
   virtual ScreenInfo screen() const = 0;

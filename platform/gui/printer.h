@@ -44,7 +44,7 @@ class PrintJob {
   const std::vector<std::filesystem::path>& written() const { return written_; }
 
  private:
-  PrintJob() = default;
+  PrintJob() {}
   std::string device_;
   std::string document_;
   std::filesystem::path prefix_;

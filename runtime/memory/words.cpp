@@ -33,7 +33,7 @@ template <class T>
 WordSpace<T>::WordSpace() : slots_(kMaxSlots, nullptr), owned_(kMaxSlots) {}
 
 template <class T>
-WordSpace<T>::~WordSpace() = default;
+WordSpace<T>::~WordSpace() {}
 
 template <class T>
 std::int32_t WordSpace<T>::allocate_slots(std::int32_t words) {

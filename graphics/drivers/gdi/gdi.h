@@ -121,7 +121,7 @@ class Primitives {
 // What a driver decides for the interpreter.
 class DrawingHost {
  public:
-  virtual ~DrawingHost() = default;
+  virtual ~DrawingHost() {}
   // Class 2: a device-window request (the operand block holds it).
   virtual void device_window_request() {}
   // Class 8 sub-code 4 and class 13 sub-code 0: clear (U < 255) or release.

@@ -99,7 +99,7 @@ class PieceSink {
   virtual bool take(const Outline& piece) = 0;
 
  protected:
-  ~PieceSink() = default;
+  ~PieceSink() {}
 };
 
 enum class Cut { done, overflow, inconsistent };

@@ -44,7 +44,7 @@ std::vector<std::int32_t> pack_values(std::span<const std::int32_t> values);
 // What the test asks of the device while it runs.
 class Device {
  public:
-  virtual ~Device() = default;
+  virtual ~Device() {}
   // NDC per device pixel.
   virtual float resolution() = 0;
   // Measures N characters (CHARS) with the baseline vector B and the up

@@ -3,11 +3,7 @@
 // crash, a hang, a sanitizer report, a system error or a file changed after
 // a model-file error is a finding.
 //
-// Input: groups of 9 bytes, at most 8 used: a selector byte, a 32-bit word
-// number and a 32-bit value (little-endian). The selector picks the record
-// (modulo the file's records); its lowest bit picks whether the word number
-// counts all words of the record or only those that are not 0, so that the
-// fuzzer reaches the words that hold something.
+// Input: the damages as `decode` reads them.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -17,36 +13,7 @@
 
 #include "modeldb/putget/damage_harness.h"
 
-namespace {
-
 using namespace blm::damage;
-
-std::vector<Damage> decode(const std::uint8_t* data, std::size_t size) {
-  const std::vector<char>& seed = seed_model();
-  const std::int32_t records = static_cast<std::int32_t>(seed.size() / blm::kPageBytes);
-  std::vector<Damage> out;
-  for (std::size_t at = 0; at + 9 <= size && out.size() < 8; at += 9) {
-    std::uint32_t word = 0;
-    std::int32_t value = 0;
-    std::memcpy(&word, data + at + 1, 4);
-    std::memcpy(&value, data + at + 5, 4);
-    Damage d;
-    d.record = data[at] / 2 % records + 1;
-    d.value = value;
-    if (data[at] & 1) {
-      std::vector<std::int32_t> held;
-      for (std::int32_t w = 1; w <= blm::kPageWords; ++w)
-        if (get_word(seed, d.record, w) != 0) held.push_back(w);
-      d.word = held.empty() ? 1 : held[word % held.size()];
-    } else {
-      d.word = static_cast<std::int32_t>(word % blm::kPageWords) + 1;
-    }
-    out.push_back(d);
-  }
-  return out;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // Every case writes and syncs a model file: in memory where the host has
@@ -67,7 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const Outcome o = run_case(decode(data, size));
+  const Outcome o = run_case(decode({data, size}));
   if (o == Outcome::SystemError || o == Outcome::FileChanged) {
     std::fputs(harness().messages.c_str(), stderr);
     std::abort();

@@ -195,6 +195,36 @@ inline std::int32_t get_word(const std::vector<char>& bytes, std::int32_t record
   return v;
 }
 
+// The damages a fuzz input describes: groups of 9 bytes, at most 8 used: a
+// selector byte, a 32-bit word number and a 32-bit value (little-endian).
+// The selector picks the record (modulo the file's records); its lowest bit
+// picks whether the word number counts all words of the record or only those
+// that are not 0, so that the fuzzer reaches the words that hold something.
+inline std::vector<Damage> decode(std::span<const std::uint8_t> data) {
+  const std::vector<char>& seed = seed_model();
+  const auto records = static_cast<std::int32_t>(seed.size() / kPageBytes);
+  std::vector<Damage> out;
+  for (std::size_t at = 0; at + 9 <= data.size() && out.size() < 8; at += 9) {
+    std::uint32_t word = 0;
+    std::int32_t value = 0;
+    std::memcpy(&word, data.data() + at + 1, 4);
+    std::memcpy(&value, data.data() + at + 5, 4);
+    Damage d;
+    d.record = data[at] / 2 % records + 1;
+    d.value = value;
+    if (data[at] & 1) {
+      std::vector<std::int32_t> held;
+      for (std::int32_t w = 1; w <= kPageWords; ++w)
+        if (get_word(seed, d.record, w) != 0) held.push_back(w);
+      d.word = held.empty() ? 1 : held[word % held.size()];
+    } else {
+      d.word = static_cast<std::int32_t>(word % kPageWords) + 1;
+    }
+    out.push_back(d);
+  }
+  return out;
+}
+
 // Damages of the kind a disk or a careless tool makes: mostly words that
 // hold something (a count, a pointer, a length), given a value near it, a
 // small one, an extreme one or any at all.

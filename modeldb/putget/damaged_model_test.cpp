@@ -99,50 +99,52 @@ std::int32_t node_pointer(std::int32_t n) {
   return node;
 }
 
+// Damage found by fuzzing, as the fuzz target's input: each must be a
+// model-file error, never a system error.
+TEST_F(DamagedModelTest, FuzzFindingsAreModelFileErrors) {
+  struct Finding {
+    const char* what;
+    std::vector<std::uint8_t> input;
+  };
+  const Finding findings[] = {
+      // The main directory damaged so that the first super element of the
+      // sequence is one its key index cannot find: opening the model selects
+      // it, which must not be taken for a wrong call.
+      {"super element its index cannot find",
+       {
+        0x01, 0xff, 0xff, 0x40, 0xff, 0xff, 0x00, 0x00, 0x00,
+        0x00, 0x00, 0x47, 0x47, 0x47, 0x47, 0x47, 0x47, 0x47,
+        0x47, 0x47, 0x47, 0x47, 0xe1, 0xe4, 0x51, 0x56, 0x70,
+        0x47, 0x47, 0x47, 0x47, 0x47, 0x47, 0x47, 0x47, 0x47,
+       }},
+      // The file header's length cut to 2 words: the owner's name read at the
+      // opening lies beyond it.
+      {"file header too short for the owner's name",
+       {
+        0xff, 0x00, 0x80, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34,
+        0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34,
+        0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34,
+        0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34,
+        0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34,
+        0x34, 0x34, 0x34, 0x34, 0x34, 0x91, 0x77, 0x9b, 0x90,
+        0x47, 0x90, 0x31, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,
+       }},
+  };
+  for (const Finding& f : findings) {
+    SCOPED_TRACE(f.what);
+    ::alarm(20);
+    const Outcome outcome = run_case(decode(f.input));
+    ::alarm(0);
+    EXPECT_EQ(outcome, Outcome::ModelFileError) << harness().messages;
+    EXPECT_EQ(harness().messages.find("SYSTEM ERROR"), std::string::npos) << harness().messages;
+  }
+}
+
 // The faults first seen with damaged files, each now a model-file error
 // that leaves the file as it was: an instance whose distance word is 0
 // (deleting it cleared a negative number of words), node-index links that
 // lead round in a circle (the walk over the nodes never ended), and an AVL
 // link of -2147483648 (its handle arithmetic overflowed).
-// Damage to the main directory (found by fuzzing) after which the first
-// super element of the sequence is one its key index cannot find: opening
-// the model selects it, which must not be taken for a wrong call.
-TEST_F(DamagedModelTest, ASuperElementItsIndexCannotFindIsAModelFileError) {
-  // Selector (record, and whether the word counts only words that hold
-  // something), word number, value, as the fuzz target reads its input.
-  struct Raw {
-    std::uint8_t selector;
-    std::uint32_t word;
-    std::int32_t value;
-  };
-  const Raw raws[] = {{0x01, 0xff40ffffu, 0x000000ff},
-                      {0x00, 0x47474700u, 0x47474747},
-                      {0x47, 0xe1474747u, 0x705651e4},
-                      {0x47, 0x47474747u, 0x47474747}};
-  const std::vector<char>& seed = seed_model();
-  const auto records = static_cast<std::int32_t>(seed.size() / kPageBytes);
-  std::vector<Damage> damages;
-  for (const Raw& r : raws) {
-    Damage d;
-    d.record = r.selector / 2 % records + 1;
-    d.value = r.value;
-    if (r.selector & 1) {
-      std::vector<std::int32_t> held;
-      for (std::int32_t w = 1; w <= kPageWords; ++w)
-        if (get_word(seed, d.record, w) != 0) held.push_back(w);
-      d.word = held.empty() ? 1 : held[r.word % held.size()];
-    } else {
-      d.word = static_cast<std::int32_t>(r.word % kPageWords) + 1;
-    }
-    damages.push_back(d);
-  }
-  ::alarm(20);
-  const Outcome outcome = run_case(damages);
-  ::alarm(0);
-  EXPECT_EQ(outcome, Outcome::ModelFileError) << harness().messages;
-  EXPECT_EQ(harness().messages.find("SYSTEM ERROR"), std::string::npos) << harness().messages;
-}
-
 TEST_F(DamagedModelTest, FaultsOnceSeenAreModelFileErrors) {
   const std::int32_t loose = node_pointer(kNodes - 5);  // deleted by the run
   ASSERT_NE(loose, kNone);

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <cstdint>
+#include <algorithm>
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "modeldb/engine/engine.h"
@@ -73,6 +75,14 @@ struct Rec {
   void setr(std::int32_t field, const float* values, std::int32_t n) const {
     need_start(field, n);
     if (n > 0) PUREAR(off, field, len, values, n);
+  }
+  // The first C characters stored from FIELD into TEXT (at most its size);
+  // the words they take must lie inside the record.
+  void getc(std::int32_t field, std::string& text, std::int32_t c) const {
+    const auto size = static_cast<std::int32_t>(text.size());
+    const std::int32_t span = std::min(std::max(c - 1, 0), size - 1);
+    need(field, span / 4 + 1);
+    GECHVA(off, field, len, text, c);
   }
   // Sets N consecutive fields from FIELD to VALUE.
   void fill(std::int32_t field, std::int32_t n, std::int32_t value) const;

@@ -148,7 +148,7 @@ void NPGFIL(std::int32_t unit, std::int32_t backup, std::int32_t newflag, std::s
   const std::int32_t format = rec.i(a.hdr_format);
   version = rec.i(a.hdr_version);
   std::string name(20, ' ');
-  GECHVA(rec.off, a.hdr_owner, rec.len, name, 20);
+  rec.getc(a.hdr_owner, name, 20);
   fill_text(owner, name);
   if (format != kPgFormatWord) not_a_model_file(format, status);
 }

@@ -47,7 +47,7 @@ void unpack(const pg::Rec& r, std::int32_t field, std::string& text, std::int32_
   text.assign(size, ' ');
   if (count <= 0 || size == 0) return;
   std::string chars(static_cast<std::size_t>(count), ' ');
-  GECHVA(r.off, field, r.len, chars, count);
+  r.getc(field, chars, count);
   text.replace(0, std::min(size, chars.size()), chars.substr(0, std::min(size, chars.size())));
 }
 
@@ -55,7 +55,7 @@ bool same_name(const pg::Rec& r, std::string_view wanted) {
   const auto n = static_cast<std::int32_t>(wanted.size());
   if (r.i(kLength) != n) return false;
   std::string stored(wanted.size(), ' ');
-  if (n > 0) GECHVA(r.off, kText, r.len, stored, n);
+  if (n > 0) r.getc(kText, stored, n);
   for (std::size_t k = 0; k < wanted.size(); ++k)
     if (UPCHAR(stored[k]) != UPCHAR(wanted[k])) return false;
   return true;

@@ -39,6 +39,8 @@ std::int32_t TRMNAT() {
     issue_line("TERMINATED BY CONTROL-C OR <SHIFT><ESC>", 1);
     if (s.CURUNI != s.TRMUNI) {
       issue_line("STOPPED READING FROM COMMAND INPUT FILE", 0);
+      // The rest of the file is not run: the run's exit code says so.
+      s.FILSTP = 1;
       INPTRM();
     }
   }

@@ -152,6 +152,8 @@ TEST_F(AbortTest, CtrlCStopsReadingACommandFile) {
   EXPECT_EQ(shown(), (Lines{"NODE 5", "    * TERMINATED BY CONTROL-C OR <SHIFT><ESC>",
                             "      STOPPED READING FROM COMMAND INPUT FILE"}));
   EXPECT_EQ(INTACT(), 1);
+  // NODE 6 was never run: an unattended run must not end as if it had been.
+  EXPECT_TRUE(command_file_cut_short());
 }
 
 // A pseudo-terminal whose other side has ANSWER typed on it.

@@ -21,6 +21,7 @@
 #include "bench/lattice_model.h"
 #include "drawing/elements.h"
 #include "drawing/load_geometry.h"
+#include "drawing/model_picture_support.h"
 #include "drawing/options.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -69,10 +70,7 @@ std::vector<std::int32_t> build(std::int32_t members, std::vector<std::int32_t>&
   SCLTRN(700.0f, {250.0f, 250.0f, 100.0f}, 1);
   DWEINI(1.0e-35f, 0.001f, 0.001f);
   DWESIN(3, 1);
-  DWESIN(4, 3);  // the polygon style a model picture takes from PICMOD
-  DWESIN(5, 4);
-  DWESIN(6, 6);
-  DWESIN(11, 2);
+  model_picture::faceted_polygon_style();
   return elements;
 }
 
@@ -90,30 +88,10 @@ BENCHMARK(BM_ElementLoop)->Args({2000, 0})->Args({20000, 0})->Args({2000, 1})->A
 void BM_Loads(benchmark::State& state) {
   std::vector<std::int32_t> nodes;
   const auto elements = build(static_cast<std::int32_t>(state.range(0)), nodes);
+  // Each item in its segment, as the display draws the loads.
   for (auto _ : state) {
-    float largest = 0.0f;
-    for (std::int32_t node : nodes) {
-      float m = 0.0f;
-      NLDMAG(node, 3, 1, 0, m);
-      largest = std::max(largest, m);
-    }
-    // Each item in its segment, as the display draws the loads.
-    for (std::int32_t node : nodes) {
-      OPNSEG();
-      NLDPIC(node, 2, 3, 1, largest, 15.0f, 5, 1);
-      CLSSEG();
-    }
-    float emax = 0.0f;
-    for (std::int32_t e : elements) {
-      float m = 0.0f;
-      ELDMAX(e, 9, 1, 0, m);
-      emax = std::max(emax, m);
-    }
-    for (std::int32_t e : elements) {
-      OPNSEG();
-      DRWELD(e, 4, 9, 1, emax, 15.0f, 1.0f, 1.0f, 1, 0, 5, 1, 1e-5f);
-      CLSSEG();
-    }
+    model_picture::draw_node_loads(nodes, false);
+    model_picture::draw_element_loads(elements);
   }
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(elements.size()));
   fio::close(bench::kLatticeUnit, fio::Disposition::Delete);

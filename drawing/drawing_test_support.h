@@ -40,6 +40,21 @@ struct Piece {
 };
 inline float length(const Piece& p) { return std::hypot(p.x2 - p.x1, p.y2 - p.y1); }
 
+// The drawn pieces of the recorded LINE or LINE3 calls, in order.
+inline std::vector<Piece> pieces() {
+  std::vector<Piece> out;
+  float x = 0, y = 0;
+  for (const Call& c : fake().calls) {
+    if (c.name != "LINE" && c.name != "LINE3") continue;
+    const float nx = c.v[0], ny = c.v[1];
+    const std::int32_t mode = static_cast<std::int32_t>(c.v.back());
+    if (mode != 0) out.push_back({x, y, nx, ny, mode});
+    x = nx;
+    y = ny;
+  }
+  return out;
+}
+
 class DrawingTest : public picture_test::PictureTest {
  protected:
   void SetUp() override {
@@ -52,19 +67,7 @@ class DrawingTest : public picture_test::PictureTest {
   }
 
   // The drawn pieces of LINE or LINE3 calls, in order.
-  static std::vector<Piece> pieces() {
-    std::vector<Piece> out;
-    float x = 0, y = 0;
-    for (const Call& c : fake().calls) {
-      if (c.name != "LINE" && c.name != "LINE3") continue;
-      const float nx = c.v[0], ny = c.v[1];
-      const std::int32_t mode = static_cast<std::int32_t>(c.v.back());
-      if (mode != 0) out.push_back({x, y, nx, ny, mode});
-      x = nx;
-      y = ny;
-    }
-    return out;
-  }
+  static std::vector<Piece> pieces() { return drawing_test::pieces(); }
 };
 
 }  // namespace blm::drawing_test

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "drawing/drawing_test_support.h"
+#include "drawing/model_file_test_support.h"
 #include "drawing/options.h"
 #include "modeldb/putget/testing.h"
 
@@ -15,32 +16,17 @@ namespace {
 using picture_test::Call;
 using picture_test::fake;
 
-class ElementLabelsTest : public pgtest::PutGetTest {
+class ElementLabelsTest : public drawing_test::ModelFileTest {
  protected:
   void SetUp() override {
-    PutGetTest::SetUp();
-    fresh_model();
-    ControlSeam quiet;
-    quiet.WINDUP = [] {};
-    install_control_seam(quiet);
-    fio::set_process_exit([](int code) { throw picture_test::RunEnded{code}; });
+    ModelFileTest::SetUp();
     testing_messages::start();
-    fake() = picture_test::FakeKernel{};
-    fake().devices[1].reals = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
-    fake().devices[72] = picture_test::screen_data();
-    reset_kernel_port();
-    install_kernel_port(picture_test::fake_port());
-    picture_test::start_module();
-    ACTDEV(72);
-    INIDEV(0);
-    drawing_test::flat_view();
+    record_flat_screen();
     fake().calls.clear();
   }
   void TearDown() override {
     testing_messages::stop();
-    fio::set_process_exit(nullptr);
-    reset_kernel_port();
-    PutGetTest::TearDown();
+    ModelFileTest::TearDown();
   }
 
   // Beam 15 from (0, 0) to (2, 0) with section 3 and material 4 when

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "drawing/drawing_test_support.h"
+#include "drawing/model_file_test_support.h"
 #include "drawing/elements.h"
 #include "drawing/load_geometry.h"
 #include "drawing/marks.h"
@@ -25,68 +26,15 @@ using drawing_test::length;
 
 constexpr float kMm = drawing_test::kMmPerUnit;
 
-class ModelDrawingTest : public pgtest::PutGetTest {
+class ModelDrawingTest : public drawing_test::ModelFileTest {
  protected:
   void SetUp() override {
-    PutGetTest::SetUp();
-    fresh_model();
-    ControlSeam quiet;
-    quiet.WINDUP = [] {};
-    install_control_seam(quiet);
-    fio::set_process_exit([](int code) { throw picture_test::RunEnded{code}; });
-    fake() = picture_test::FakeKernel{};
-    fake().devices[1].reals = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
-    fake().devices[72] = picture_test::screen_data();
-    reset_kernel_port();
-    install_kernel_port(picture_test::fake_port());
-    picture_test::start_module();
-    ACTDEV(72);
-    INIDEV(0);
-    drawing_test::flat_view();
+    ModelFileTest::SetUp();
+    record_flat_screen();
     DWEINI(1.0e-35f, 0.001f, 0.001f);
     fake().calls.clear();
   }
-  void TearDown() override {
-    fio::set_process_exit(nullptr);
-    reset_kernel_port();
-    PutGetTest::TearDown();
-  }
 
-  static std::int32_t node(std::int32_t n, float x, float y, float z) {
-    const std::array<float, 3> xyz = {x, y, z};
-    std::int32_t p = -1, status = -99;
-    NEWNDN(n, xyz, p, status);
-    EXPECT_EQ(status, 0);
-    return p;
-  }
-  static std::int32_t element(std::int32_t n, std::int32_t type, std::initializer_list<std::int32_t> nodes) {
-    const std::vector<std::int32_t> list(nodes);
-    std::int32_t p = -1, status = -99;
-    NEWELB(type, n, 1, list.data(), static_cast<std::int32_t>(list.size()), p, status);
-    EXPECT_EQ(status, 0);
-    return p;
-  }
-  // A section of KIND with dimensions DIMS from position 25 on, on BEAMS.
-  static std::int32_t section(std::int32_t n, std::int32_t kind, std::initializer_list<float> dims,
-                              std::initializer_list<std::int32_t> beams) {
-    std::vector<float> v(24, 1.0f);
-    v.insert(v.end(), dims.begin(), dims.end());
-    std::int32_t p = -1, status = -99;
-    NEWSCT(n, kind, 0, v.data(), static_cast<std::int32_t>(v.size()), p, status);
-    EXPECT_EQ(status, 0);
-    for (std::int32_t b : beams) PELIP(b, 1, 8, p);
-    return p;
-  }
-  static void load(std::int32_t kind, std::int32_t owner, std::int32_t code, std::vector<std::int32_t> ints,
-                   std::vector<float> reals) {
-    const std::int32_t key[2] = {code, 0};
-    std::int32_t p = -1, status = 0;
-    NEWLOD(1, kind, owner, 2, key, static_cast<std::int32_t>(ints.size()), static_cast<std::int32_t>(reals.size()),
-           p, status);
-    ASSERT_EQ(status, 0);
-    PLODAR(p, static_cast<std::int32_t>(ints.size()), ints.data(), static_cast<std::int32_t>(reals.size()),
-           reals.data());
-  }
   static void distributed(std::int32_t beam, float d1, float d2, const std::array<float, 3>& q1,
                           const std::array<float, 3>& q2) {
     load(4, beam, 4, {0, 1, 0, 0}, {d1, d2, q1[0], q1[1], q1[2], q2[0], q2[1], q2[2]});
@@ -96,18 +44,7 @@ class ModelDrawingTest : public pgtest::PutGetTest {
   }
 
   using Piece = drawing_test::Piece;
-  static std::vector<Piece> pieces() {
-    std::vector<Piece> out;
-    float x = 0, y = 0;
-    for (const Call& c : fake().calls) {
-      if (c.name != "LINE" && c.name != "LINE3") continue;
-      const std::int32_t mode = static_cast<std::int32_t>(c.v.back());
-      if (mode != 0) out.push_back({x, y, c.v[0], c.v[1], mode});
-      x = c.v[0];
-      y = c.v[1];
-    }
-    return out;
-  }
+  static std::vector<Piece> pieces() { return drawing_test::pieces(); }
   static std::size_t count(std::string_view name) {
     std::size_t n = 0;
     for (const Call& c : fake().calls) n += c.name == name ? 1 : 0;

@@ -15,6 +15,8 @@
 #include "drawing/elements.h"
 #include "drawing/load_geometry.h"
 #include "drawing/marks.h"
+#include "drawing/model_file_test_support.h"
+#include "drawing/model_picture_support.h"
 #include "drawing/options.h"
 #include "graphics/kernel/devices.h"
 #include "graphics/kernel/entry.h"
@@ -44,15 +46,10 @@ namespace fs = std::filesystem;
 constexpr std::int32_t kLogUnit = 30;
 constexpr std::int32_t kNodeClass = 10, kElementClass = 20;
 
-class ScreenDrawingTest : public pgtest::PutGetTest {
+class ScreenDrawingTest : public drawing_test::ModelFileTest {
  protected:
   void SetUp() override {
-    PutGetTest::SetUp();
-    fresh_model();
-    ControlSeam quiet;
-    quiet.WINDUP = [] {};
-    install_control_seam(quiet);
-    fio::set_process_exit([](int code) { throw picture_test::RunEnded{code}; });
+    ModelFileTest::SetUp();
     testing_messages::start();
     // The kernel's error blocks go to a file of their own.
     log_ = fs::path(path("kernel.log"));
@@ -78,50 +75,14 @@ class ScreenDrawingTest : public pgtest::PutGetTest {
     testing_messages::stop();
     STDUNT(1, in_, out_);
     fio::close(kLogUnit);
-    fio::set_process_exit(nullptr);
-    reset_kernel_port();
-    PutGetTest::TearDown();
+    ModelFileTest::TearDown();
   }
 
-  static std::int32_t node(std::int32_t n, float x, float y, float z) {
-    const std::array<float, 3> xyz = {x, y, z};
-    std::int32_t p = -1, status = -99;
-    NEWNDN(n, xyz, p, status);
-    EXPECT_EQ(status, 0);
-    return p;
-  }
-  static std::int32_t element(std::int32_t n, std::int32_t type, std::initializer_list<std::int32_t> nodes) {
-    const std::vector<std::int32_t> list(nodes);
-    std::int32_t p = -1, status = -99;
-    NEWELB(type, n, 1, list.data(), static_cast<std::int32_t>(list.size()), p, status);
-    EXPECT_EQ(status, 0);
-    return p;
-  }
-  // A section of KIND with dimensions DIMS from position 25 on, on BEAMS.
-  static void section(std::int32_t n, std::int32_t kind, std::initializer_list<float> dims,
-                      std::initializer_list<std::int32_t> beams) {
-    std::vector<float> v(24, 1.0f);
-    v.insert(v.end(), dims.begin(), dims.end());
-    std::int32_t p = -1, status = -99;
-    NEWSCT(n, kind, 0, v.data(), static_cast<std::int32_t>(v.size()), p, status);
-    EXPECT_EQ(status, 0);
-    for (std::int32_t b : beams) PELIP(b, 1, 8, p);
-  }
   static void support(std::int32_t node, std::array<std::int32_t, 6> codes) {
     std::int32_t bnd = -1, status = -99;
     NEWBND(0, codes, -1, bnd, status);
     EXPECT_EQ(status, 0);
     PNODIP(node, 0, 2, bnd);
-  }
-  static void load(std::int32_t kind, std::int32_t owner, std::int32_t code, std::vector<std::int32_t> ints,
-                   std::vector<float> reals) {
-    const std::int32_t key[2] = {code, 0};
-    std::int32_t p = -1, status = 0;
-    NEWLOD(1, kind, owner, 2, key, static_cast<std::int32_t>(ints.size()), static_cast<std::int32_t>(reals.size()),
-           p, status);
-    ASSERT_EQ(status, 0);
-    PLODAR(p, static_cast<std::int32_t>(ints.size()), ints.data(), static_cast<std::int32_t>(reals.size()),
-           reals.data());
   }
 
   // The model: a portal of a pipe, an I-beam column, a box girder and a
@@ -177,36 +138,12 @@ class ScreenDrawingTest : public pgtest::PutGetTest {
     SCLTRN(30.0f, {8.0f, 3.0f, 5.0f}, 1);
     ZOMWIN(1);
     DWEINI(1.0e-35f, 0.001f, 0.001f);
-    DWESIN(4, 3);  // the polygon style a model picture takes from PICMOD
-    DWESIN(5, 4);
-    DWESIN(6, 6);
-    DWESIN(11, 2);  // FACET
+    model_picture::faceted_polygon_style();
     DWESIN(15, 3);
     DWEALL();
     DWNNSY(unit_transform(), 0, 0, 1, 3.0f, 1, 15.0f, 0, 2.0f, 0, 0, 0, 8);
-    float largest = 0.0f;
-    for (std::int32_t n : nodes_) {
-      float m = 0.0f;
-      NLDMAG(n, 3, 1, 0, m);
-      largest = std::max(largest, m);
-    }
-    for (std::int32_t n : nodes_) {
-      OPNSEG();
-      NLDPIC(n, 2, 3, 1, largest, 15.0f, 5, 1);
-      NLDPIC(n, 2, 4, 1, largest, 15.0f, 5, 1);
-      CLSSEG();
-    }
-    float emax = 0.0f;
-    for (std::int32_t e : beams_) {
-      float m = 0.0f;
-      ELDMAX(e, 9, 1, 0, m);
-      emax = std::max(emax, m);
-    }
-    for (std::int32_t e : beams_) {
-      OPNSEG();
-      DRWELD(e, 4, 9, 1, emax, 15.0f, 1.0f, 1.0f, 1, 0, 5, 1, 1e-5f);
-      CLSSEG();
-    }
+    model_picture::draw_node_loads(nodes_, true);
+    model_picture::draw_element_loads(beams_);
   }
 
   struct Pixel {

@@ -44,6 +44,11 @@ DriverEntry set_driver_entry(std::int32_t k, DriverEntry entry);
 // Every entry back to the built-in table (for tests).
 void reset_driver_entries();
 
+// The control requests every driver answers alike: 64 initialises through
+// INITIALISE; 67 answers the pending ERROR in P1 and clears it. True when
+// the request in the instruction register was one of these.
+bool common_control(std::int32_t& error, void (*initialise)());
+
 // Driver error code of the contract.
 constexpr std::int32_t driver_error(std::int32_t number, std::int32_t severity) {
   return number * 10 + severity;

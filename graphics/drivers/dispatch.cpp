@@ -4,6 +4,7 @@
 
 #include "graphics/drivers/contract.h"
 #include "graphics/drivers/drivers.h"
+#include "graphics/kernel/state.h"
 
 namespace blm {
 
@@ -47,5 +48,20 @@ DriverEntry set_driver_entry(std::int32_t k, DriverEntry entry) {
 }
 
 void reset_driver_entries() { g_entries = built_in(); }
+
+bool common_control(std::int32_t& error, void (*initialise)()) {
+  GraxState& g = grax_state();
+  const std::int32_t code = g.ir.code();
+  if (code == 64) {
+    initialise();
+    return true;
+  }
+  if (code == 67) {
+    g.ir.p[1] = error;
+    error = 0;
+    return true;
+  }
+  return false;
+}
 
 }  // namespace blm

@@ -6,9 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <bit>
-
 #include "graphics/drivers/cgm/cgm_test_support.h"
+#include "graphics/drivers/instruction_test_support.h"
 #include "graphics/drivers/test_page_support.h"
 #include "graphics/kernel/attributes/colour.h"
 #include "graphics/kernel/fill/polygon.h"
@@ -22,16 +21,7 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
-std::int32_t bits(float v) { return std::bit_cast<std::int32_t>(v); }
-
-// Sends one instruction of the given words straight to the device.
-void send(std::vector<std::int32_t> words) {
-  GraxState& g = grax_state();
-  g.op.count = static_cast<std::int32_t>(words.size());
-  for (std::size_t k = 0; k < words.size(); ++k) g.op.word[k + 1] = words[k];
-  SNDINS();
-}
-void point(std::int32_t sub, float x, float y) { send({5 + 16 * sub, bits(x), bits(y), bits(0)}); }
+using namespace driver_test;
 
 std::vector<Element> of_kind(const std::vector<Element>& all, int c, int i) {
   std::vector<Element> out;

@@ -35,6 +35,8 @@ constexpr std::int32_t kPalette[8][3] = {{255, 255, 255}, {0, 0, 0},     {255, 0
 constexpr std::int32_t kShading[7] = {2, 5, 15, 30, 40, 60, 90};
 // Line type numbers by the last digit of the line mode (3..9).
 constexpr std::int32_t kTypes[10] = {0, 0, 0, 1, 2, 5, 3, 4, 6, 8};
+// A character size within this of the last sent (cm) is not sent again.
+constexpr float kSizeTolerance = 0.0005f;
 
 struct Hpgl2State {
   hpgl::Stream out;
@@ -67,7 +69,8 @@ struct Hpgl2State {
   float pen_width = 0.2f, last_pen_width = -1;
   float width_factor = 1.0f, last_width_factor = -1;
   float wfrac = 0.67f, hfrac = 0.5f;
-  float si_w = 0, si_h = 0, di_run = -1, di_rise = -1, es = 0, slant = 0;
+  hpgl::Lettering lettering;
+  float es = 0, slant = 0;
   std::int32_t font = 0, language = 2;
   std::int32_t last_set = -1, last_face = -1, last_weight = -1, last_posture = -1, last_spacing = -1;
   float marker = 80.0f;
@@ -304,23 +307,7 @@ void text(std::int32_t n) {
   if (d >= 1 && n > 0) {
     const float cross = dx * ey - dy * ex;
     const float h = std::fabs(cross / d) * s.hfrac / 400, w = d / static_cast<float>(n) * s.wfrac / 400;
-    if (std::fabs(w - s.si_w) > 0.0005f || std::fabs(h - s.si_h) > 0.0005f) {
-      s.out.put("SI");
-      s.out.put_real(w);
-      s.out.put(',');
-      s.out.put_real(h);
-      s.si_w = w, s.si_h = h;
-    }
-    float run = dx, rise = dy;
-    const float larger = std::max(std::fabs(run), std::fabs(rise));
-    if (larger > 127) run = run * 127 / larger, rise = rise * 127 / larger;
-    if (std::fabs(run - s.di_run) > 1 || std::fabs(rise - s.di_rise) > 1) {
-      s.out.put("DI");
-      s.out.put_real(run);
-      s.out.put(',');
-      s.out.put_real(rise);
-      s.di_run = run, s.di_rise = rise;
-    }
+    hpgl::put_lettering(s.out, s.lettering, w, h, dx, dy, kSizeTolerance);
     const float e = (0.7f - s.wfrac) / s.wfrac;
     if (std::fabs(e - s.es) > 0.0005f) {
       s.out.put("ES");
@@ -680,17 +667,8 @@ void describe() {
 void control() {
   GraxState& g = grax_state();
   Hpgl2State& s = g_hpgl2;
+  if (common_control(s.error, initialise) || !s.ready) return;
   const std::int32_t code = g.ir.code();
-  if (code == 64) {
-    initialise();
-    return;
-  }
-  if (code == 67) {
-    g.ir.p[1] = s.error;
-    s.error = 0;
-    return;
-  }
-  if (!s.ready) return;
   if (code == 65) {
     describe();
   } else if (code == 71) {

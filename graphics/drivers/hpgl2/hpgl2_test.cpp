@@ -3,9 +3,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <bit>
 
 #include "graphics/drivers/drivers.h"
+#include "graphics/drivers/instruction_test_support.h"
 #include "graphics/drivers/postscript/render_test_support.h"
 #include "graphics/drivers/test_page_support.h"
 #include "graphics/kernel/devices.h"
@@ -22,17 +22,10 @@ using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-std::int32_t bits(float v) { return std::bit_cast<std::int32_t>(v); }
+using namespace driver_test;
 
-void send(std::vector<std::int32_t> words) {
-  GraxState& g = grax_state();
-  g.op.count = static_cast<std::int32_t>(words.size());
-  for (std::size_t k = 0; k < words.size(); ++k) g.op.word[k + 1] = words[k];
-  SNDINS();
-}
-void point(std::int32_t sub, float x, float y) { send({5 + 16 * sub, bits(x), bits(y), bits(0)}); }
 // Incoming coordinates in plotter units for the plot size 7800.
-void plotter_units() { send({4 + 16 * 11 + 256 * 6, bits(7800), bits(3900), bits(7800), bits(3900), bits(1), bits(0.5f)}); }
+void plotter_units() { driver_test::plotter_units(7800); }
 
 class Hpgl2Test : public GraxTest {
  protected:

@@ -5,9 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <bit>
-
 #include "graphics/drivers/drivers.h"
+#include "graphics/drivers/instruction_test_support.h"
 #include "graphics/drivers/test_page_support.h"
 #include "graphics/kernel/devices.h"
 #include "graphics/kernel/grax_test_support.h"
@@ -76,14 +75,7 @@ std::vector<std::vector<std::int32_t>> instructions_of(const std::vector<std::in
   return out;
 }
 
-std::int32_t bits(float v) { return std::bit_cast<std::int32_t>(v); }
-
-void send(std::vector<std::int32_t> words) {
-  GraxState& g = grax_state();
-  g.op.count = static_cast<std::int32_t>(words.size());
-  for (std::size_t k = 0; k < words.size(); ++k) g.op.word[k + 1] = words[k];
-  SNDINS();
-}
+using namespace driver_test;
 
 class JournalTest : public GraxTest {
  protected:

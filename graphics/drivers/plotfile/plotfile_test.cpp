@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "graphics/drivers/drivers.h"
+#include "graphics/drivers/instruction_test_support.h"
 #include "graphics/drivers/plotfile/pen.h"
 #include "graphics/drivers/test_page_support.h"
 #include "graphics/kernel/devices.h"
@@ -80,17 +81,10 @@ std::vector<Item> items_of(const std::vector<Record>& records) {
   return out;
 }
 
-std::int32_t bits(float v) { return std::bit_cast<std::int32_t>(v); }
+using namespace driver_test;
 
-void send(std::vector<std::int32_t> words) {
-  GraxState& g = grax_state();
-  g.op.count = static_cast<std::int32_t>(words.size());
-  for (std::size_t k = 0; k < words.size(); ++k) g.op.word[k + 1] = words[k];
-  SNDINS();
-}
-void point(std::int32_t sub, float x, float y) { send({5 + 16 * sub, bits(x), bits(y), bits(0)}); }
 // A window in which incoming coordinates are plot units (80 per NDC unit).
-void plot_units() { send({4 + 16 * 11 + 256 * 6, bits(80), bits(40), bits(80), bits(40), bits(1), bits(0.5f)}); }
+void plot_units() { plotter_units(80); }
 
 class PlotFileTest : public GraxTest {
  protected:

@@ -37,6 +37,8 @@ constexpr Replacement kNational[] = {
 constexpr std::int32_t kTypes[9] = {0, 0, 0, 1, 2, 5, 3, 4, 6};
 
 constexpr std::string_view kSymbols = "OCHDEAFBLGIJKNM";
+// A character size within this of the last sent (cm) is not sent again.
+constexpr float kSizeTolerance = 0.01f;
 
 void put_national(std::int32_t c, std::int32_t language) {
   PlotterState& s = state();
@@ -191,16 +193,10 @@ void marker(std::int32_t value) {
     s.symbols = true;
   }
   const float w = s.marker, h = s.marker * 5 / 3.75f;
-  if (std::fabs(w - s.si_w) > 0.01f || std::fabs(h - s.si_h) > 0.01f) {
-    s.out.put("SI");
-    s.out.put_real(w);
-    s.out.put(',');
-    s.out.put_real(h);
-    s.si_w = w, s.si_h = h;
-  }
-  if (s.di_rise != 0) {
+  hpgl::put_size(s.out, s.lettering, w, h, kSizeTolerance);
+  if (s.lettering.di_rise != 0) {
     s.out.put("DI20.0,.0");
-    s.di_run = 20, s.di_rise = 0;
+    s.lettering.di_run = 20, s.lettering.di_rise = 0;
   }
   if (s.slant != 0) {
     s.out.put("SL");
@@ -243,23 +239,7 @@ void text(std::int32_t n) {
       s.symbols = false;
     }
     const float h = std::fabs(cross / d) * s.hfrac / 400, w = d / static_cast<float>(n) * s.wfrac / 400;
-    if (std::fabs(w - s.si_w) > 0.01f || std::fabs(h - s.si_h) > 0.01f) {
-      s.out.put("SI");
-      s.out.put_real(w);
-      s.out.put(',');
-      s.out.put_real(h);
-      s.si_w = w, s.si_h = h;
-    }
-    float run = dx, rise = dy;
-    const float larger = std::max(std::fabs(run), std::fabs(rise));
-    if (larger > 127) run = run * 127 / larger, rise = rise * 127 / larger;
-    if (std::fabs(run - s.di_run) > 1 || std::fabs(rise - s.di_rise) > 1) {
-      s.out.put("DI");
-      s.out.put_real(run);
-      s.out.put(',');
-      s.out.put_real(rise);
-      s.di_run = run, s.di_rise = rise;
-    }
+    hpgl::put_lettering(s.out, s.lettering, w, h, dx, dy, kSizeTolerance);
     if (s.model >= 7550) {
       const float s1 = 2 / (s.wfrac * 3) - 1, s2 = 1 / (s.hfrac * 2) - 1;
       if (s1 != s.es1 || s2 != s.es2) {
@@ -314,8 +294,7 @@ void reset_drawing() {
   s.current = -1;
   s.wfrac = 0.67f;
   s.hfrac = 0.5f;
-  s.si_w = s.si_h = 0;
-  s.di_run = s.di_rise = -1;
+  s.lettering = {};
   s.es1 = s.es2 = 0;
   s.slant = 0;
   s.symbols = false;

@@ -1,6 +1,7 @@
 // The character stream of the HP-GL drivers.
 #include "graphics/drivers/plotter/hpgl.h"
 
+#include <algorithm>
 #include <cmath>
 #include <span>
 
@@ -51,6 +52,30 @@ void Stream::flush() {
   const std::span<const std::int32_t> chars(words_.data(), static_cast<std::size_t>(count_));
   if (!failed_ && WriteCharWords(fd_, chars) != count_) failed_ = true;
   count_ = 0;
+}
+
+void put_size(Stream& out, Lettering& sent, float w, float h, float tolerance) {
+  if (std::fabs(w - sent.si_w) > tolerance || std::fabs(h - sent.si_h) > tolerance) {
+    out.put("SI");
+    out.put_real(w);
+    out.put(',');
+    out.put_real(h);
+    sent.si_w = w, sent.si_h = h;
+  }
+}
+
+void put_lettering(Stream& out, Lettering& sent, float w, float h, float dx, float dy, float tolerance) {
+  put_size(out, sent, w, h, tolerance);
+  float run = dx, rise = dy;
+  const float larger = std::max(std::fabs(run), std::fabs(rise));
+  if (larger > 127) run = run * 127 / larger, rise = rise * 127 / larger;
+  if (std::fabs(run - sent.di_run) > 1 || std::fabs(rise - sent.di_rise) > 1) {
+    out.put("DI");
+    out.put_real(run);
+    out.put(',');
+    out.put_real(rise);
+    sent.di_run = run, sent.di_rise = rise;
+  }
 }
 
 }  // namespace blm::hpgl

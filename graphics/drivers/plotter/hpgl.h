@@ -45,6 +45,21 @@ class Stream {
   bool failed_ = false;
 };
 
+// The character size (SI, cm) and direction (DI) last sent, so that only a
+// change goes out again; a fresh record makes the first of each go out.
+struct Lettering {
+  float si_w = 0, si_h = 0;
+  float di_run = -1, di_rise = -1;
+};
+
+// "SI" with width W and height H when either differs from the last sent by
+// more than TOLERANCE (each driver has its own).
+void put_size(Stream& out, Lettering& sent, float w, float h, float tolerance);
+// put_size, then "DI" for the baseline (DX, DY), scaled down so that neither
+// part exceeds 127, when either part differs from the last sent by more
+// than 1.
+void put_lettering(Stream& out, Lettering& sent, float w, float h, float dx, float dy, float tolerance);
+
 // The text put_real writes for V (for tests).
 std::string_view real_text(float v, std::array<char, 32>& buffer);
 

@@ -67,7 +67,8 @@ struct PlotterState {
   std::int32_t selected = 1, current = -1;
   float marker = 80.0f;
   float wfrac = 0.67f, hfrac = 0.5f;
-  float si_w = 0, si_h = 0, di_run = -1, di_rise = -1, es1 = 0, es2 = 0, slant = 0;
+  hpgl::Lettering lettering;
+  float es1 = 0, es2 = 0, slant = 0;
   bool symbols = false;
   std::int32_t last_set = -1;
 };

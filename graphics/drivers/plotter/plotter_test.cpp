@@ -10,12 +10,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <bit>
 #include <map>
 #include <mutex>
 #include <thread>
 
 #include "graphics/drivers/drivers.h"
+#include "graphics/drivers/instruction_test_support.h"
 #include "graphics/drivers/plotter/plotter.h"
 #include "graphics/drivers/postscript/render_test_support.h"
 #include "graphics/drivers/test_page_support.h"
@@ -33,20 +33,7 @@ using ::testing::HasSubstr;
 using ::testing::StartsWith;
 using ::testing::EndsWith;
 
-std::int32_t bits(float v) { return std::bit_cast<std::int32_t>(v); }
-
-void send(std::vector<std::int32_t> words) {
-  GraxState& g = grax_state();
-  g.op.count = static_cast<std::int32_t>(words.size());
-  for (std::size_t k = 0; k < words.size(); ++k) g.op.word[k + 1] = words[k];
-  SNDINS();
-}
-void point(std::int32_t sub, float x, float y) { send({5 + 16 * sub, bits(x), bits(y), bits(0)}); }
-// A window in which incoming coordinates are plotter units, for a plot
-// size of S units.
-void plotter_units(float S) {
-  send({4 + 16 * 11 + 256 * 6, bits(S), bits(S / 2), bits(S), bits(S / 2), bits(1), bits(0.5f)});
-}
+using namespace driver_test;
 
 class PlotterTest : public GraxTest {
  protected:
@@ -132,6 +119,26 @@ TEST_F(PlotterTest, RealsHaveAtMostThreeDecimals) {
     std::array<char, 32> b{};
     EXPECT_EQ(hpgl::real_text(v, b), want) << v;
   }
+}
+
+// The character size and direction both HP-GL drivers send: each only when
+// it changed by more than the driver's tolerance (the pen plotters 0.01,
+// HP-GL/2 0.0005), the direction scaled down to at most 127.
+TEST_F(PlotterTest, LetteringGoesOutOnlyWhenItChanged) {
+  file_ = dir_ / "lettering.hpgl";
+  fd_ = DEVFIL(80, file_.string());
+  ASSERT_GE(fd_, 0);
+  hpgl::Stream out;
+  out.reset(fd_);
+  hpgl::Lettering sent;
+  hpgl::put_lettering(out, sent, 0.5f, 0.25f, 254, 127, 0.01f);      // (254, 127) * 127 / 254
+  hpgl::put_lettering(out, sent, 0.505f, 0.25f, 127.5f, 64, 0.01f);  // within both: nothing
+  hpgl::put_lettering(out, sent, 0.505f, 0.25f, 127.5f, 64, 0.0005f);
+  hpgl::put_size(out, sent, 0.505f, 0.3f, 0.01f);
+  hpgl::put_lettering(out, sent, 0.505f, 0.3f, 0, 50, 0.01f);
+  out.flush();
+  CloseFileDesc(fd_);
+  EXPECT_EQ(read_file(file_), "SI.5,.25DI127.0,63.5SI.505,.25SI.505,.3DI.0,50.0");
 }
 
 TEST_F(PlotterTest, PensOfTheTwoPenPlotterAndOfTheOthers) {

@@ -359,18 +359,8 @@ void write_tool() {
 void control() {
   GraxState& g = grax_state();
   PlotterState& s = g_plotter;
-  const std::int32_t code = g.ir.code();
-  if (code == 64) {
-    initialise();
-    return;
-  }
-  if (code == 67) {
-    g.ir.p[1] = s.error;
-    s.error = 0;
-    return;
-  }
-  if (!s.ready) return;
-  switch (code) {
+  if (common_control(s.error, initialise) || !s.ready) return;
+  switch (g.ir.code()) {
     case 65: describe(); break;
     case 70: wait_for_input(); break;
     case 71:

@@ -191,17 +191,8 @@ void release() {
 void control() {
   PrinterState& p = printer();
   GraxState& g = grax_state();
+  if (common_control(p.error, initialise) || !p.initialised) return;
   const std::int32_t code = g.ir.code();
-  if (code == 64) {
-    initialise();
-    return;
-  }
-  if (code == 67) {
-    g.ir.p[1] = p.error;
-    p.error = 0;
-    return;
-  }
-  if (!p.initialised) return;
   switch (code) {
     case 65: {
       const std::int32_t ni = std::clamp(g.ir.p[1], 0, 25);

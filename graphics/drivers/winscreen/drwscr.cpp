@@ -465,17 +465,8 @@ void device_window_data(std::int32_t control, std::int32_t r) {
 void control() {
   ScreenState& s = state();
   GraxState& g = grax_state();
+  if (common_control(s.error, initialise) || !s.initialised) return;
   const std::int32_t code = g.ir.code();
-  if (code == 64) {
-    initialise();
-    return;
-  }
-  if (code == 67) {
-    g.ir.p[1] = s.error;
-    s.error = 0;
-    return;
-  }
-  if (!s.initialised) return;
   switch (code) {
     case 65:
       inquire();

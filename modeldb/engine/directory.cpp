@@ -31,6 +31,8 @@ TypeRange type_range(std::int32_t position) {
   r.highest = dw(position + 7);
   const std::int32_t k = (r.last - r.first) - (r.highest - 1) / kPageWords;
   r.key_pages = k < 0 ? 0 : k;
+  const std::int32_t keys = (dw(position + 2) >> 4) & 63;
+  r.per_key = keys > 0 ? r.key_pages / keys : 0;
   return r;
 }
 
@@ -171,6 +173,7 @@ void CURDIR(std::int32_t unit, std::int32_t backup, std::int32_t record, std::in
   dirvalue = bw(b, 8);
   if (s.cur != 0) UNFREC(s.cur, 1);
   s.cur = b;
+  forget_types();
   FIXREC(b);
   status = 0;
 }
@@ -190,6 +193,7 @@ void DELDIR(std::int32_t unit, std::int32_t backup, std::int32_t record, std::in
     drop_deferred();
     UNFREC(b, 1);
     s.cur = 0;
+    forget_types();
   }
   FIXREC(b);
   // Unsaved changes to the directory's pages are dropped, and no buffer may
@@ -331,6 +335,8 @@ void NEWTYP(std::int32_t type, std::int32_t mode, std::int32_t flag0, std::int32
       return;
     }
     const std::int32_t cur = s.cur;
+    // Every entry behind the new one moves.
+    forget_types();
     // The page list moves up by one entry; pages in buffers follow.
     for (std::int32_t w = dw(4); w >= dw(3); --w) {
       const std::int32_t v = dw(w);

@@ -102,33 +102,28 @@ TypeInfo type_info_at(std::int32_t pos) {
 
 }  // namespace
 
-TypeInfo lookup_type(std::int32_t type, std::string_view routine) {
+TypeInfo find_type(std::int32_t type, std::string_view routine) {
   // Tree walks reach the same few types over and over: where each was found
   // last is tried first. The entry found there must still hold the type in
   // the current directory, which makes the guess always safe to take.
   EngineState& s = engine();
-  TypeCacheEntry& c = s.type_cache[static_cast<std::size_t>(type) % s.type_cache.size()];
-  if (s.initialised && s.cur != 0 && c.type == type && c.position >= 11 && (c.position - 11) % 9 == 0 &&
-      c.position + 9 < dw(3) && dw(c.position + 1) == type)
-    return type_info_at(c.position);
-  std::int32_t found = 0, pos = 0, st = 0;
-  FNDTYP(type, found, pos, st);
-  if (!found) fatal_report(-9, routine, {type});
-  c.type = type;
-  c.position = pos;
-  return type_info_at(pos);
+  TypeSlot& c = s.type_cache[static_cast<std::size_t>(type) % s.type_cache.size()];
+  const std::int32_t guess = c.info.position;
+  std::int32_t pos = 0;
+  if (s.initialised && s.cur != 0 && c.type == type && guess >= 11 && (guess - 11) % 9 == 0 &&
+      guess + 9 < dw(3) && dw(guess + 1) == type) {
+    pos = guess;
+  } else {
+    std::int32_t found = 0, st = 0;
+    FNDTYP(type, found, pos, st);
+    if (!found) fatal_report(-9, routine, {type});
+  }
+  const TypeInfo t = type_info_at(pos);
+  renew_type(type, t);
+  return t;
 }
 
 void refresh(TypeInfo& t) { t.range = type_range(t.position); }
-
-KeyIndex key_index(const TypeInfo& t, std::int32_t i) {
-  const std::int32_t per_key = t.keys > 0 ? t.range.key_pages / t.keys : 0;
-  KeyIndex x;
-  x.first = t.range.first + (i - 1) * per_key;
-  x.last = x.first + per_key - 1;
-  x.highest = 2 * t.range.created;
-  return x;
-}
 
 std::int32_t page_in(std::int32_t s) {
   EngineState& e = engine();
@@ -328,6 +323,8 @@ void INSREC(std::int32_t position, std::int32_t data_held, std::int32_t data_nee
     status = -12;
     return;
   }
+  // The page lists of this type and of every type behind it move.
+  forget_types();
   const std::int32_t unit = s.unit[cur];
   std::vector<std::int32_t> claimed;
   claimed.reserve(static_cast<std::size_t>(total));
@@ -404,7 +401,10 @@ std::int32_t NEWDAT(std::int32_t type, std::int32_t n, std::int32_t& status) {
   std::int32_t p = -1;
   if (t.range.deleted > 0) {
     p = t.keys == 0 ? reuse_from_free_list(t, type, size) : reuse_from_index(t, type, size);
-    if (p != -1) dw(t.position + 5) = t.range.deleted - 1;
+    if (p != -1) {
+      drop_type(type);
+      dw(t.position + 5) = t.range.deleted - 1;
+    }
   }
   if (p == -1) {
     // Append at the end of the data space, on a fresh page if it would
@@ -425,6 +425,7 @@ std::int32_t NEWDAT(std::int32_t type, std::int32_t n, std::int32_t& status) {
       return -1;
     }
     const std::int32_t created = t.range.created + 1;
+    drop_type(type);
     dw(t.position + 3) = created;
     dw(t.position + 7) = start + size - 1;
     refresh(t);
@@ -453,6 +454,7 @@ std::int32_t NEWDAT(std::int32_t type, std::int32_t n, std::int32_t& status) {
   }
   mark_changed(s.cur);
   refresh(t);
+  renew_type(type, t);
   const std::int32_t live = t.range.created - t.range.deleted;
   std::int32_t o = t.word(p, 1);
   const std::int32_t b = buffer_of(o);
@@ -560,6 +562,7 @@ void DELDAT(std::int32_t type, std::int32_t pointer) {
   o = t.word(pointer, 1);
   std::memset(&pw(o + 1), 0, sizeof(std::int32_t) * static_cast<std::size_t>(d - 1));
   mark_changed(buffer_of(o));
+  drop_type(type);
   dw(t.position + 5) = t.range.deleted + 1;
   mark_changed(s.cur);
   if (t.keys == 0) {

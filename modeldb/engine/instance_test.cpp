@@ -238,5 +238,71 @@ TEST_F(InstanceTest, KeyedDeletionKeepsTheIndexesInStep) {
   EXPECT_EQ(make(20, 6), ptrs[7]);
 }
 
+// A type reached once and then again after its entry or its pages moved,
+// its counters changed, another directory was made current or the file was
+// reopened is found as the directory holds it then.
+TEST_F(InstanceTest, TypesReachedAgainFollowEveryChangeOfTheDirectory) {
+  ASSERT_EQ(define(20, 1, 1, 0, 1), 0);
+  std::int32_t ptr[3];
+  for (int k = 0; k < 3; ++k) {
+    ptr[k] = make(20, 2);
+    put(20, ptr[k], 0, 100 + k);
+  }
+  auto check = [&](const char* after, std::int32_t live) {
+    SCOPED_TRACE(after);
+    std::int32_t count = 0, value = 0, pos = 0;
+    ANTDAT(20, count);
+    EXPECT_EQ(count, live);
+    for (int k = 0; k < 3; ++k) {
+      if (ptr[k] == -1) continue;
+      EXPECT_EQ(get(20, ptr[k], 0), 100 + k);
+      std::int32_t off = 0, len = 0;
+      BUFDAT(20, ptr[k], off, len);
+      EXPECT_EQ(len, 2);
+    }
+    EXPECT_EQ(GPTSEQ(20, 1, live, value), ptr[2]);
+    EXPECT_EQ(GPTKEY(20, 1, value, pos), ptr[2]);
+  };
+  check("made", 3);
+
+  // A type of a lower number moves the entry and the page list.
+  ASSERT_EQ(define(15, 0, 0, 0, 0), 0);
+  check("a type added in front", 3);
+  // Pages added in front move the type's pages.
+  for (int k = 0; k < 3; ++k) make(15, kPageWords);
+  check("pages added in front", 3);
+  // Counters.
+  DELDAT(20, ptr[0]);
+  ptr[0] = -1;
+  check("one deleted", 2);
+
+  // Another directory with its own type 20: a plain type of one instance.
+  std::int32_t status = -99;
+  const std::int32_t other = NEWDIR(kUnit, -1, 5, status);
+  ASSERT_EQ(status, 0);
+  std::int32_t value = 0, prev = 0, next = 0;
+  CURDIR(kUnit, -1, other, value, prev, next, status);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(define(20, 0, 0, 0, 0), 0);
+  const std::int32_t plain = make(20, 5);
+  std::int32_t count = 0, off = 0, len = 0;
+  ANTDAT(20, count);
+  EXPECT_EQ(count, 1);
+  BUFDAT(20, plain, off, len);
+  EXPECT_EQ(len, -1);
+  CURDIR(kUnit, -1, 1, value, prev, next, status);
+  ASSERT_EQ(status, 0);
+  check("the main directory current again", 2);
+
+  // The file closed and opened again.
+  SAVFIL();
+  CLSFIL(kUnit, -1);
+  fio::close(kUnit);
+  ASSERT_EQ(open_model(kUnit, dir_.file("model.mod"), "OLD"), 0);
+  CURDIR(kUnit, -1, 1, value, prev, next, status);
+  ASSERT_EQ(status, 0);
+  check("reopened", 2);
+}
+
 }  // namespace
 }  // namespace blm::enginetest

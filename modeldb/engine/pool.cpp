@@ -331,6 +331,8 @@ void forget_unit(std::int32_t unit) {
 
 void set_identity(std::int32_t b, std::int32_t unit, std::int32_t record) {
   EngineState& s = engine();
+  // The directory's buffer gets another page: its entries are no more.
+  if (b == s.cur) forget_types();
   if (s.window[b] >= 0) drop_view(s, b);
   if (s.record[b] > 0) {
     auto it = s.resident.find(resident_key(s.unit[b], s.record[b]));
@@ -413,11 +415,6 @@ void check_backup(std::int32_t backup, std::string_view routine) {
   MSGSYS(routine);
 }
 
-void guard() {
-  std::int32_t flag = 0;
-  ABCHEC(flag);
-}
-
 // ---------------------------------------------------------------------------
 // Start-up, identification, sizing, entry guard
 // ---------------------------------------------------------------------------
@@ -457,6 +454,7 @@ void ARCHON(std::int32_t int_bytes, std::int32_t int2_bytes, std::int32_t int4_b
   s.cur = 0;
   s.lookup_cache = 0;
   s.type_cache = {};
+  forget_types();
   s.writes = 0;
   s.reads = 0;
   s.path = BtreePath{};
@@ -733,6 +731,7 @@ void CLSFIL(std::int32_t unit, std::int32_t backup) {
   commit_save_point(unit);
   detach_rollback(unit);
   if (s.cur != 0 && s.unit[s.cur] == unit) s.cur = 0;
+  forget_types();
   forget_unit(unit);
 }
 
@@ -765,6 +764,7 @@ void NITFIL(std::int32_t unit, std::int32_t backup, std::int32_t& status) {
     drop_deferred();
     UNFREC(s.cur, 1);
     s.cur = 0;
+    forget_types();
   }
   for (std::int32_t c = 1; c <= s.nbuf; ++c) {
     if (s.unit[c] == unit) forget_buffer(c);

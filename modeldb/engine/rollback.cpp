@@ -330,6 +330,7 @@ bool discard_changes(std::int32_t unit) {
     drop_deferred();
     UNFREC(s.cur, 1);
     s.cur = 0;
+    forget_types();
   }
   // Forgotten buffers go back to the pool at the next FREBUF, pinned or not.
   for (std::int32_t b = 1; b <= s.nbuf; ++b)

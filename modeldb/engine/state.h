@@ -94,10 +94,41 @@ struct PageSpace {
   bool empty() const { return data == nullptr; }
 };
 
-// Where a type's entry was found last in the current directory.
-struct TypeCacheEntry {
-  std::int32_t type = 0;
+struct TypeRange {
+  std::int32_t first = 0;  // first page-list word of the type
+  std::int32_t last = 0;   // last page-list word
+  std::int32_t highest = 0;
+  std::int32_t created = 0;
+  std::int32_t deleted = 0;
+  std::int32_t key_pages = 0;  // all key parts together
+  std::int32_t per_key = 0;    // pages of one key part
+};
+
+// A data type of the current directory, as the instance routines see it.
+struct TypeInfo {
   std::int32_t position = 0;
+  bool flag0 = false, flag1 = false, flag2 = false, flag3 = false;
+  std::int32_t keys = 0;
+  std::int32_t extra = 0;  // header words after word 1; 0 for a plain type
+  TypeRange range;
+  std::int32_t data_first() const { return range.first + range.key_pages; }
+  // Buffer offset of word W (1 = the distance word) of the instance at P.
+  inline std::int32_t word(std::int32_t p, std::int32_t w) const;
+  // Word number of key I (1..keys) in an instance.
+  std::int32_t key_word(std::int32_t i) const {
+    return 1 + 2 * flag2 + flag0 + flag1 + i;
+  }
+};
+
+// A type's entry of the current directory as decoded last. It holds while
+// EPOCH equals the engine's type_epoch, which moves whenever entries may
+// have moved or changed underneath (another directory made current, the
+// directory's buffer given another record, a type or pages added); the
+// routines that change one type's counters renew or drop its slot.
+struct TypeSlot {
+  std::int32_t type = 0;
+  std::uint64_t epoch = 0;  // 0: never valid
+  TypeInfo info;
 };
 
 struct EngineState {
@@ -134,7 +165,10 @@ struct EngineState {
   // Current directory: its buffer (0: none).
   std::int32_t cur = 0;
   std::int32_t lookup_cache = 0;
-  std::array<TypeCacheEntry, 64> type_cache{};
+  // Decoded type entries of the current directory, by type number modulo
+  // the table size (the type numbers in use hardly collide in 128).
+  std::array<TypeSlot, 128> type_cache{};
+  std::uint64_t type_epoch = 1;
 
   // Deferred index moves of deleted keyed instances, by type number; they
   // belong to the current directory.
@@ -225,18 +259,15 @@ void io_report(std::int32_t code, std::int32_t ios, bool fatal, std::string_view
 // A backup argument other than -1 is not supported.
 void check_backup(std::int32_t backup, std::string_view routine);
 // The entry guard of every public routine.
-void guard();
+inline void guard() {
+  if (!engine().initialised) [[unlikely]] {
+    std::int32_t flag = 0;
+    ABCHEC(flag);
+  }
+}
 
 // --- directory helpers ------------------------------------------------------
 
-struct TypeRange {
-  std::int32_t first = 0;  // first page-list word of the type
-  std::int32_t last = 0;   // last page-list word
-  std::int32_t highest = 0;
-  std::int32_t created = 0;
-  std::int32_t deleted = 0;
-  std::int32_t key_pages = 0;  // all key parts together
-};
 // Range of the type whose entry is at POSITION in the current directory.
 TypeRange type_range(std::int32_t position);
 
@@ -257,26 +288,37 @@ inline std::int32_t reach(std::int32_t address, std::int32_t first, std::int32_t
   return page_base(b) + (address - 1) % kPageWords + 1;
 }
 
-// A data type of the current directory, as the instance routines see it.
-struct TypeInfo {
-  std::int32_t position = 0;
-  bool flag0 = false, flag1 = false, flag2 = false, flag3 = false;
-  std::int32_t keys = 0;
-  std::int32_t extra = 0;  // header words after word 1; 0 for a plain type
-  TypeRange range;
-  std::int32_t data_first() const { return range.first + range.key_pages; }
-  // Buffer offset of word W (1 = the distance word) of the instance at P.
-  std::int32_t word(std::int32_t p, std::int32_t w) const {
-    return reach(p + w - 1, data_first(), range.last, range.highest);
-  }
-  // Word number of key I (1..keys) in an instance.
-  std::int32_t key_word(std::int32_t i) const {
-    return 1 + 2 * flag2 + flag0 + flag1 + i;
-  }
-};
+inline std::int32_t TypeInfo::word(std::int32_t p, std::int32_t w) const {
+  return reach(p + w - 1, data_first(), range.last, range.highest);
+}
+// The type TYPE found in the current directory and decoded (the slow road
+// of lookup_type), its slot renewed.
+TypeInfo find_type(std::int32_t type, std::string_view routine);
 // The type TYPE; absent (or no current directory): message -9 and a system
 // error of ROUTINE.
-TypeInfo lookup_type(std::int32_t type, std::string_view routine);
+inline TypeInfo lookup_type(std::int32_t type, std::string_view routine) {
+  const EngineState& s = engine();
+  const TypeSlot& c = s.type_cache[static_cast<std::size_t>(type) % s.type_cache.size()];
+  if (c.epoch == s.type_epoch && c.type == type) [[likely]]
+    return c.info;
+  return find_type(type, routine);
+}
+// Every decoded entry is dropped: the current directory, or where its
+// entries lie, changed.
+inline void forget_types() { ++engine().type_epoch; }
+// Type TYPE's counters or range changed: T, refreshed, is its entry now.
+inline void renew_type(std::int32_t type, const TypeInfo& t) {
+  EngineState& s = engine();
+  TypeSlot& c = s.type_cache[static_cast<std::size_t>(type) % s.type_cache.size()];
+  c.type = type;
+  c.epoch = s.type_epoch;
+  c.info = t;
+}
+// Type TYPE's entry is about to change: its slot is dropped.
+inline void drop_type(std::int32_t type) {
+  EngineState& s = engine();
+  s.type_cache[static_cast<std::size_t>(type) % s.type_cache.size()].epoch = 0;
+}
 // Refreshes the counters and page range after a change.
 void refresh(TypeInfo& t);
 // Checks POINTER as a live instance of T (-20 outside the data space or on
@@ -288,7 +330,13 @@ std::int32_t live_instance(const TypeInfo& t, std::int32_t type, std::int32_t po
 struct KeyIndex {
   std::int32_t first = 0, last = 0, highest = 0;
 };
-KeyIndex key_index(const TypeInfo& t, std::int32_t i);
+inline KeyIndex key_index(const TypeInfo& t, std::int32_t i) {
+  KeyIndex x;
+  x.first = t.range.first + (i - 1) * t.range.per_key;
+  x.last = x.first + t.range.per_key - 1;
+  x.highest = 2 * t.range.created;
+  return x;
+}
 // Offset of the key word of entry N; the pointer word follows it.
 inline std::int32_t entry_offset(const KeyIndex& x, std::int32_t n) {
   // Entry numbers may come from the file's key words: no overflow.

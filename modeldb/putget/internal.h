@@ -10,6 +10,8 @@
 
 #include <cstdint>
 #include <algorithm>
+#include <bit>
+#include <cstring>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -40,7 +42,11 @@ struct Rec {
   void need_start(std::int32_t field, std::int32_t n) const {
     if (n > 0 && field >= len) short_record(len);
   }
+  // Getters read the words in place when the field lies inside the record,
+  // and take the engine's checked road (which reports) otherwise.
   std::int32_t i(std::int32_t field) const {
+    if (field >= 0 && field < len) [[likely]]
+      return read_word(off + field);
     need(field, 1);
     std::int32_t v = 0;
     GEI4VA(off, field, len, v);
@@ -51,6 +57,8 @@ struct Rec {
     PUI4VA(off, field, len, value);
   }
   float r(std::int32_t field) const {
+    if (field >= 0 && field < len) [[likely]]
+      return std::bit_cast<float>(read_word(off + field));
     need(field, 1);
     float v = 0;
     GEREVA(off, field, len, v);
@@ -61,6 +69,10 @@ struct Rec {
     PUREVA(off, field, len, value);
   }
   void geti(std::int32_t field, std::int32_t* values, std::int32_t n) const {
+    if (n > 0 && field >= 0 && static_cast<std::int64_t>(field) + n <= len) [[likely]] {
+      std::memcpy(values, pool_words() + off + field, sizeof(std::int32_t) * static_cast<std::size_t>(n));
+      return;
+    }
     need(field, n);
     if (n > 0) GEI4AR(off, field, len, values, n);
   }
@@ -69,6 +81,10 @@ struct Rec {
     if (n > 0) PUI4AR(off, field, len, values, n);
   }
   void getr(std::int32_t field, float* values, std::int32_t n) const {
+    if (n > 0 && field >= 0 && static_cast<std::int64_t>(field) + n <= len) [[likely]] {
+      std::memcpy(values, pool_words() + off + field, sizeof(float) * static_cast<std::size_t>(n));
+      return;
+    }
     need(field, n);
     if (n > 0) GEREAR(off, field, len, values, n);
   }

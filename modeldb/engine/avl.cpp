@@ -13,8 +13,9 @@ namespace blm {
 
 namespace {
 
+// Word 7 of a node holds its data length, which these routines do not need.
 constexpr std::int32_t kParent = 0, kSide = 1, kLeft = 2, kRight = 3, kLeftH = 4, kRightH = 5,
-                       kKeyLen = 6, kDataLen = 7, kKey = 8;
+                       kKeyLen = 6, kKey = 8;
 // An AVL tree of 2^31 nodes is less than 64 levels deep; a longer walk means
 // damaged links.
 constexpr int kMaxDepth = 100;

@@ -132,7 +132,6 @@ class HitTest {
   std::int32_t line_mode_ = 1, detect_ = 1, depth_ = 0;
   std::array<Level, 10> level_{};
   bool testable_ = false;
-  bool hit_now_ = false;
   std::int64_t counter_ = 0;
   float resolution_ = 0;
   // The fill polygon being read.

@@ -86,6 +86,7 @@ std::int32_t head_root(std::int32_t head, std::int32_t type) {
 void set_head_root(std::int32_t head, std::int32_t type, std::int32_t root) {
   std::int32_t off = 0, len = 0;
   BUFDAT(type, head, off, len);
+  if (len < 1) avl_fatal(-6, "AVLHED");
   PUINVA(off, 0, len, root);
 }
 

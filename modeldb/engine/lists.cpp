@@ -9,9 +9,16 @@ namespace blm {
 
 namespace {
 
+// The callers' link fields are fixed; an instance too short to hold them
+// has a damaged length word.
+void need_link(std::int32_t type, std::int32_t field, std::int32_t len, std::string_view routine) {
+  if (field >= 0 && field >= len) fatal_report(-14, routine, {type, len});
+}
+
 std::int32_t get_link(std::int32_t type, std::int32_t p, std::int32_t field) {
   std::int32_t off = 0, len = 0, v = 0;
   BUFDAT(type, p, off, len);
+  need_link(type, field, len, "GEINVA");
   GEINVA(off, field, len, v);
   return v;
 }
@@ -19,6 +26,7 @@ std::int32_t get_link(std::int32_t type, std::int32_t p, std::int32_t field) {
 void set_link(std::int32_t type, std::int32_t p, std::int32_t field, std::int32_t value) {
   std::int32_t off = 0, len = 0;
   BUFDAT(type, p, off, len);
+  need_link(type, field, len, "PUINVA");
   PUINVA(off, field, len, value);
 }
 

@@ -37,6 +37,8 @@ for t in $targets; do
       if [ -z "$(ls "$corpus")" ]; then
         for i in $(seq 1 16); do head -c 72 /dev/urandom >"$corpus/start$i"; done
       fi
+      # Damage once found is tried again first.
+      cp -n "$top"/modeldb/putget/testdata/fuzz_findings/* "$corpus"/
       extra=(-max_len=72 -len_control=0)
       ;;
     read)

@@ -9,6 +9,9 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "modeldb/engine/state.h"
@@ -99,52 +102,25 @@ std::int32_t node_pointer(std::int32_t n) {
   return node;
 }
 
-// Damage found by fuzzing, as the fuzz target's input: each must be a
-// model-file error, never a system error.
+// Damage found by fuzzing, kept as the fuzz target's inputs (testdata/
+// fuzz_findings): a super element of the sequence its key index cannot find,
+// a file header too short for the owner's name, a link record too short for
+// its links. Each must be a model-file error, never a system error.
 TEST_F(DamagedModelTest, FuzzFindingsAreModelFileErrors) {
-  struct Finding {
-    const char* what;
-    std::vector<std::uint8_t> input;
-  };
-  const Finding findings[] = {
-      // The main directory damaged so that the first super element of the
-      // sequence is one its key index cannot find: opening the model selects
-      // it, which must not be taken for a wrong call.
-      {"super element its index cannot find",
-       {
-        0x01, 0xff, 0xff, 0x40, 0xff, 0xff, 0x00, 0x00, 0x00,
-        0x00, 0x00, 0x47, 0x47, 0x47, 0x47, 0x47, 0x47, 0x47,
-        0x47, 0x47, 0x47, 0x47, 0xe1, 0xe4, 0x51, 0x56, 0x70,
-        0x47, 0x47, 0x47, 0x47, 0x47, 0x47, 0x47, 0x47, 0x47,
-       }},
-      // The file header's length cut to 2 words: the owner's name read at the
-      // opening lies beyond it.
-      {"file header too short for the owner's name",
-       {
-        0xff, 0x00, 0x80, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34,
-        0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34,
-        0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34,
-        0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34,
-        0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34, 0x34,
-        0x34, 0x34, 0x34, 0x34, 0x34, 0x91, 0x77, 0x9b, 0x90,
-        0x47, 0x90, 0x31, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,
-       }},
-      // A link record's length word set to 0: deleting an element reaches it
-      // as the neighbour of the link it takes out of a node's list.
-      {"link record too short for its links",
-       {
-        0x19, 0xab, 0x77, 0x27, 0x00, 0x00, 0x00, 0x00, 0x00,
-        0x00, 0x00, 0x6b, 0x0b, 0x19, 0x35, 0xbf,
-       }},
-  };
-  for (const Finding& f : findings) {
-    SCOPED_TRACE(f.what);
+  const std::filesystem::path dir = std::filesystem::path(BLM_TESTDATA) / "fuzz_findings";
+  int cases = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    SCOPED_TRACE(entry.path().filename().string());
+    std::ifstream in(entry.path(), std::ios::binary);
+    const std::vector<std::uint8_t> input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     ::alarm(20);
-    const Outcome outcome = run_case(decode(f.input));
+    const Outcome outcome = run_case(decode(input));
     ::alarm(0);
     EXPECT_EQ(outcome, Outcome::ModelFileError) << harness().messages;
     EXPECT_EQ(harness().messages.find("SYSTEM ERROR"), std::string::npos) << harness().messages;
+    ++cases;
   }
+  EXPECT_GE(cases, 3);
 }
 
 // The faults first seen with damaged files, each now a model-file error

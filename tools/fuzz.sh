@@ -38,7 +38,7 @@ for t in $targets; do
         for i in $(seq 1 16); do head -c 72 /dev/urandom >"$corpus/start$i"; done
       fi
       # Damage once found is tried again first.
-      cp -n "$top"/modeldb/putget/testdata/fuzz_findings/* "$corpus"/
+      cp -n "$top"/modeldb/putget/testdata/fuzz_findings/* "$corpus"/ 2>/dev/null || true
       extra=(-max_len=72 -len_control=0)
       ;;
     read)

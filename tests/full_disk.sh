@@ -4,22 +4,7 @@
 # failed writes of the command log are told on the terminal, once, the run
 # ends with a non-zero exit code, and once there is room again the model
 # file opens as it was at its last save point.
-if [ -z "${BLM_FULL_DISK_NS:-}" ]; then
-  if ! unshare -m true 2>/dev/null; then
-    echo "SKIP: no mount namespace here"
-    exit 0
-  fi
-  exec unshare -m env BLM_FULL_DISK_NS=1 bash "$0" "$@"
-fi
-source "$(dirname "$0")/common.bash"
-# What the terminal shows is kept outside the file system that fills up.
-terminal_out="$(mktemp -d "${TMPDIR:-/tmp}/belmokar-terminal.XXXXXX")"
-if ! mount -t tmpfs -o size=8m tmpfs "$work" 2>/dev/null; then
-  echo "SKIP: no file system of its own here"
-  exit 0
-fi
-trap 'cd /; umount "$work"; rm -rf "$work" "$terminal_out"' EXIT
-cd "$work"
+source "$(dirname "$0")/full_disk.bash"
 
 printf 'SET COORDINATE-TOLERANCE 0.05\nEND\n' >RUN.JNL
 mkfifo terminal

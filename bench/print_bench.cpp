@@ -26,6 +26,7 @@
 #include "control/main/modelfile.h"
 #include "control/main/program_seam.h"
 #include "control/main/roads.h"
+#include "control/main/start_in_process.h"
 #include "control/main/startup.h"
 #include "control/main/windup.h"
 #include "modeldb/engine/engine.h"
@@ -116,15 +117,7 @@ class PrintRun {
     FSSIZE(1, pool);
     open_unit(fio::kStdIn, "/dev/null", "OLD");
     open_unit(fio::kStdOut, "stdout.txt", "REPLACE");
-    const std::string name = "BELMOKAR";
-    const std::string all = BuildOptionString("LINE", name, "/STATUS=NEW /NAME=B");
-    const StrArg argv[2] = {StrArg(name), StrArg(all)};
-    InitArgs(StrArg(name), 2, argv);
-    ControlSeam hooks;
-    hooks.WINDUP = WINDUP;
-    install_control_seam(hooks);
-    REGVER();
-    BLMINI();
+    start_in_process("/STATUS=NEW /NAME=B", false);
     std::int32_t supno = 0, formatted = 0, status = 0;
     OPNMOD(1, supno, formatted, status);
     if (status != 0) give_up("opening the model", status);

@@ -33,6 +33,7 @@
 #include "control/main/ctlblock.h"
 #include "control/main/ctlcodes.h"
 #include "control/main/modelfile.h"
+#include "control/main/start_in_process.h"
 #include "control/main/startup.h"
 #include "control/main/windup.h"
 #include "exchange/install.h"
@@ -86,19 +87,9 @@ class Program {
     install_modelling();
     install_jacket();
     install_exchange();
-    const std::string name = "BELMOKAR";
-    const std::string options = BuildOptionString("LINE", name, " /STATUS=NEW /NAME=F");
-    const StrArg argv[2] = {StrArg(name.c_str()), StrArg(options.c_str())};
-    InitArgs(StrArg(name.c_str()), 2, argv);
-    ControlSeam hooks;
-    hooks.WINDUP = WINDUP;
-    hooks.HaveMsgWin = [](std::int32_t& flag) { return flag = 1; };
-    hooks.WriteMsgWin = [](std::string_view) {};
-    install_control_seam(hooks);
     std::int32_t buffers = kBuffers;
     FSSIZE(1, buffers);
-    REGVER();
-    BLMINI();
+    start_in_process(" /STATUS=NEW /NAME=F", true);
     open();
     SAVCTL();
     empty_model_ = contents("F.MOD");

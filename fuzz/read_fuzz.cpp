@@ -23,6 +23,7 @@
 #include "control/main/ctlblock.h"
 #include "control/main/ctlcodes.h"
 #include "control/main/modelfile.h"
+#include "control/main/start_in_process.h"
 #include "control/main/startup.h"
 #include "control/main/windup.h"
 #include "exchange/install.h"
@@ -73,18 +74,7 @@ class Harness {
     install_modelling();
     install_jacket();
     install_exchange();
-    const std::string name = "BELMOKAR";
-    const std::string options =
-        BuildOptionString("LINE", name, " /STATUS=NEW /NAME=F /PREFIX=\"" + dir_ + "\"");
-    const StrArg argv[2] = {StrArg(name.c_str()), StrArg(options.c_str())};
-    InitArgs(StrArg(name.c_str()), 2, argv);
-    ControlSeam hooks;
-    hooks.WINDUP = WINDUP;
-    hooks.HaveMsgWin = [](std::int32_t& flag) { return flag = 1; };
-    hooks.WriteMsgWin = [](std::string_view) {};
-    install_control_seam(hooks);
-    REGVER();
-    BLMINI();
+    start_in_process(" /STATUS=NEW /NAME=F /PREFIX=\"" + dir_ + "\"", true);
     open();
     SAVFIL();
     empty_model_ = contents(dir_ + "F.MOD");

@@ -39,6 +39,15 @@ namespace blm {
 
 namespace {
 
+// The program's identification heads every run's part of the command log.
+void write_identification(std::int32_t log) {
+  std::string tag(10, ' '), description(100, ' '), version(10, ' '), f4(10, ' '), f5(100, ' '),
+      date(11, ' ');
+  BLMIDN(tag, description, version, f4, f5, date);
+  std::int32_t ignored = 0;
+  WRIIDH(log, tag, version, date, ignored);
+}
+
 struct ModelFileState {
   std::int32_t first_opening = 0;
   bool open = false;
@@ -510,13 +519,7 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
       if (retry_or_give_up(io)) continue;
       return;
     }
-    {
-      std::string tag(10, ' '), description(100, ' '), version(10, ' '), f4(10, ' '), f5(100, ' '),
-          date(11, ' ');
-      BLMIDN(tag, description, version, f4, f5, date);
-      std::int32_t ignored = 0;
-      WRIIDH(log, tag, version, date, ignored);
-    }
+    write_identification(log);
     LOGSET(log);
 
     std::string owner(10, ' ');
@@ -669,13 +672,7 @@ void reopen_model(std::string_view prefix, std::string_view name, std::int32_t& 
     close_model_unit();
     return;
   }
-  {
-    std::string tag(10, ' '), description(100, ' '), version(10, ' '), f4(10, ' '), f5(100, ' '),
-        date(11, ' ');
-    BLMIDN(tag, description, version, f4, f5, date);
-    std::int32_t ignored = 0;
-    WRIIDH(log, tag, version, date, ignored);
-  }
+  write_identification(log);
   LOGSET(log);
   std::string owner(10, ' ');
   std::int32_t file_version = 0, supno = 0;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/fresh_database.h"
 #include "control/main/ctlblock.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -28,37 +29,12 @@ inline constexpr std::int32_t kLatticeUnit = 10;
 // A fresh model database on a temporary file named after TAG and the
 // process; with CONTROL the control block takes its defaults too.
 inline void open_lattice_database(const std::string& tag, bool control) {
-  fio::reset();
-  message_state() = MessageState{};
-  std::int32_t nstars = 5, mstaru = 5, n = 4000, status = 0, isuin = 0;
-  NOTIKA(0, nstars, mstaru);
-  MSGDSU(2);
-  ControlSeam seam;
-  seam.CORTOL = []() { return 0.01f; };
-  install_control_seam(seam);
-  FSSIZE(1, n);
-  ARCHON(4, 4, 4, 4, 4, 8);
-  NCMINI("QY5048", 66001, 100, 100, 1, 1, 4);
-  // The opening keeps a view of the name: it must outlive the call.
-  static std::string path;
-  path = (std::filesystem::temp_directory_path() /
-          ("blm_" + tag + "_bench_" + std::to_string(::getpid()) + ".mod"))
-             .string();
-  fio::OpenSpec spec;
-  spec.file = path;
-  spec.status = "REPLACE";
-  spec.access = "DIRECT";
-  spec.recl = kPageBytes;
-  if (const auto rc = fio::open(kLatticeUnit, spec); rc != 0) {
-    std::fprintf(stderr, "cannot open %s: %d\n", path.c_str(), static_cast<int>(rc));
-    std::abort();
-  }
-  if (control) CTLDEF();
-  std::string owner(20, ' ');
-  NPGFIL(kLatticeUnit, -1, 1, owner, n, status);
-  NEWSEL(1, 1, status);
-  CURSEL(1, 1, status);
-  NEWASU(0, 1, isuin, status);
+  open_fresh_database({.unit = kLatticeUnit,
+                       .path = (std::filesystem::temp_directory_path() /
+                                ("blm_" + tag + "_bench_" + std::to_string(::getpid()) + ".mod"))
+                                   .string(),
+                       .buffers = 4000,
+                       .control = control});
 }
 
 // The members of the lattice in the open model, their nodes in NODES; the

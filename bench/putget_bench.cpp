@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/fresh_database.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "platform/fio/fio.h"
@@ -42,30 +43,8 @@ std::string model_path() {
 // A fresh run for a model of ITEMS items: libraries, engine, layout of
 // PROGRAM, a new model file with super element (1, 1) current.
 void fresh_model(std::int32_t items, std::string_view program = "QY5048") {
-  fio::reset();
-  message_state() = MessageState{};
-  std::int32_t nstars = 5, mstaru = 5, n = buffers_for(items), status = 0, isuin = 0;
-  NOTIKA(0, nstars, mstaru);
-  MSGDSU(2);
-  ControlSeam seam;
-  seam.CORTOL = []() { return 0.01f; };
-  install_control_seam(seam);
-  FSSIZE(1, n);
-  ARCHON(4, 4, 4, 4, 4, 8);
-  NCMINI(program, 66001, 100, 100, 1, 1, 4);
-  const std::string file = model_path();
-  fio::OpenSpec spec;
-  spec.file = file;
-  spec.status = "REPLACE";
-  spec.access = "DIRECT";
-  spec.recl = kPageBytes;
-  if (fio::open(kUnit, spec) != 0) std::abort();
-  std::string owner(20, ' ');
-  NPGFIL(kUnit, -1, 1, owner, n, status);
-  NEWSEL(1, 1, status);
-  CURSEL(1, 1, status);
-  NEWASU(0, 1, isuin, status);
-  if (status != 0) std::abort();
+  bench::open_fresh_database(
+      {.unit = kUnit, .path = model_path(), .buffers = buffers_for(items), .program = program});
 }
 
 void close_model() {

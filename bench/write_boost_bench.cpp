@@ -32,6 +32,7 @@
 #include <boost/graph/cuthill_mckee_ordering.hpp>
 #include <boost/graph/king_ordering.hpp>
 
+#include "bench/fresh_database.h"
 #include "bench/grid_model.h"
 #include "control/cmdinput/state.h"
 #include "exchange/renumber/renumber.h"
@@ -64,30 +65,8 @@ std::filesystem::path scratch(std::string_view name) {
 // A fresh run with a new model file, super element (1, 1) current, the
 // command input ready (no abort pending) and messages kept off the output.
 void fresh_model() {
-  fio::reset();
-  message_state() = MessageState{};
-  std::int32_t nstars = 5, mstaru = 5, n = kBuffers, status = 0, isuin = 0;
-  NOTIKA(0, nstars, mstaru);
-  MSGDSU(2);
-  ControlSeam seam;
-  seam.CORTOL = []() { return 0.001f; };
-  install_control_seam(seam);
-  FSSIZE(1, n);
-  ARCHON(4, 4, 4, 4, 4, 8);
-  NCMINI("QY5048", 66001, 100, 100, 1, 1, 4);
-  const std::string file = scratch("model.mod").string();
-  fio::OpenSpec spec;
-  spec.file = file;
-  spec.status = "REPLACE";
-  spec.access = "DIRECT";
-  spec.recl = kPageBytes;
-  if (fio::open(kModelUnit, spec) != 0) std::abort();
-  std::string owner(20, ' ');
-  NPGFIL(kModelUnit, -1, 1, owner, n, status);
-  NEWSEL(1, 1, status);
-  CURSEL(1, 1, status);
-  NEWASU(0, 1, isuin, status);
-  if (status != 0) std::abort();
+  bench::open_fresh_database(
+      {.unit = kModelUnit, .path = scratch("model.mod").string(), .buffers = kBuffers, .tolerance = 0.001f});
   cmdin_state().CMDOK = 1;
 }
 

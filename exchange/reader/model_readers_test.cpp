@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "exchange/reader/reader_test_support.h"
+#include "modeldb/putget/testing.h"
 
 namespace blm::reader_test {
 namespace {
@@ -24,18 +25,12 @@ std::vector<Rec> with(std::vector<Rec> more) {
 // Members of SET of data type DTYPE as internal numbers.
 std::vector<std::int32_t> members(std::int32_t set, std::int32_t dtype) {
   std::vector<std::int32_t> out;
-  OPNSET(set);
-  SELSET(set, dtype);
-  for (;;) {
-    std::int32_t isutp = 0, isuin = 0, type = 0, member = NONEPT();
-    GNXSEL(set, isutp, isuin, type, member);
-    if (member == NONEPT()) break;
+  for (const std::int32_t member : pgtest::set_members(set, dtype)) {
     std::int32_t n = 0;
     if (dtype == 10) GNODID(member, 201, n);
     else GELIDT(member, 208, n);
     out.push_back(n);
   }
-  CLSSET(set);
   return out;
 }
 

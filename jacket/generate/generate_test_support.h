@@ -15,6 +15,7 @@
 #include "control/main/program_seam.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
+#include "modeldb/putget/testing.h"
 #include "modelling/elements/elem_test_support.h"
 #include "modelling/upper_seam.h"
 
@@ -71,17 +72,7 @@ class GenerateTest : public elem_test::ElementTest {
 
   // Members of data type DTYPE (10 nodes, 20 elements) of SET.
   static std::vector<std::int32_t> members(std::int32_t set, std::int32_t dtype) {
-    std::vector<std::int32_t> found;
-    OPNSET(set);
-    SELSET(set, dtype);
-    for (;;) {
-      std::int32_t isutp = 0, isuin = 0, type = 0, member = NONEPT();
-      GNXSEL(set, isutp, isuin, type, member);
-      if (member == NONEPT()) break;
-      found.push_back(member);
-    }
-    CLSSET(set);
-    return found;
+    return pgtest::set_members(set, dtype);
   }
 
   // The section number at end K of element NUMBER (0 when none).

@@ -101,4 +101,20 @@ class PutGetTest : public enginetest::EngineTest {
   std::int32_t version_ = 0;
 };
 
+// The members of data type DTYPE (10 nodes, 20 elements) of SET, as
+// pointers in the set's order.
+inline std::vector<std::int32_t> set_members(std::int32_t set, std::int32_t dtype) {
+  std::vector<std::int32_t> found;
+  OPNSET(set);
+  SELSET(set, dtype);
+  for (;;) {
+    std::int32_t isutp = 0, isuin = 0, type = 0, member = NONEPT();
+    GNXSEL(set, isutp, isuin, type, member);
+    if (member == NONEPT()) break;
+    found.push_back(member);
+  }
+  CLSSET(set);
+  return found;
+}
+
 }  // namespace blm::pgtest

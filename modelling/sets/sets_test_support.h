@@ -15,6 +15,7 @@
 #include "control/main/program_test_support.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
+#include "modeldb/putget/testing.h"
 #include "modelling/upper_seam.h"
 
 namespace blm::sel_test {
@@ -148,15 +149,8 @@ class SelTest : public program_test::ProgramTest {
   // The node (element) members of SET by number, ascending.
   static std::vector<std::int32_t> members(std::int32_t set, std::int32_t dtype) {
     std::vector<std::int32_t> out;
-    OPNSET(set);
-    SELSET(set, dtype);
-    for (;;) {
-      std::int32_t isutp = 0, isuin = 0, type = 0, member = NONEPT();
-      GNXSEL(set, isutp, isuin, type, member);
-      if (member == NONEPT()) break;
+    for (const std::int32_t member : pgtest::set_members(set, dtype))
       out.push_back(dtype == 10 ? node_number(member) : element_number(member));
-    }
-    CLSSET(set);
     std::sort(out.begin(), out.end());
     return out;
   }

@@ -10,9 +10,10 @@ namespace blm {
 namespace {
 
 // The callers' link fields are fixed; an instance too short to hold them
-// has a damaged length word.
+// has a damaged length word (a type without one is the caller's mistake,
+// which the field routine reports).
 void need_link(std::int32_t type, std::int32_t field, std::int32_t len, std::string_view routine) {
-  if (field >= 0 && field >= len) fatal_report(-14, routine, {type, len});
+  if (len >= 0 && field >= len) fatal_report(-14, routine, {type, len});
 }
 
 std::int32_t get_link(std::int32_t type, std::int32_t p, std::int32_t field) {

@@ -12,6 +12,7 @@
 #include "control/main/modelfile.h"
 
 #include <array>
+#include <bit>
 #include <cstdio>
 #include <cmath>
 #include <fstream>
@@ -163,6 +164,37 @@ struct SlotReader {
   }
 };
 
+// The control values of a reopened model must be ones the program can have
+// written: counts, modes, colours, tolerances, gaps and sizes outside what
+// they can be come from a damaged file, which ends the run untouched.
+constexpr std::int32_t kMaxCount = 1000000000;
+constexpr std::int32_t kLogicalColours = 128;
+constexpr float kHuge = 3.0e38f;
+constexpr float kSmallest = 1.0e-37f;
+
+struct ControlValueCheck {
+  [[noreturn]] static void damaged(std::string_view kind, std::int32_t slot, std::int32_t word) {
+    MSGPUT("CONTROL VALUE OF THE MODEL FILE OUT OF RANGE: $$$$$$$ SLOT $$$, WORD $$$$$$$$$$$");
+    MSGTXT(kind);
+    MSGINT(slot);
+    MSGINT(word);
+    damaged_file("OPNMOD", -12);
+  }
+  void integer(std::int32_t slot, std::int32_t value, std::int32_t low, std::int32_t high) const {
+    if (value < low || value > high) damaged("INTEGER", slot, value);
+  }
+  void choice(std::int32_t slot, std::int32_t value, std::initializer_list<std::int32_t> allowed) const {
+    for (std::int32_t a : allowed)
+      if (value == a) return;
+    damaged("INTEGER", slot, value);
+  }
+  // A finite value from LOW (at least) up to HIGH (below it).
+  void real(std::int32_t slot, float value, float low, float high = kHuge) const {
+    if (!std::isfinite(value) || value < low || value >= high)
+      damaged("REAL", slot, std::bit_cast<std::int32_t>(value));
+  }
+};
+
 // Integer items kept in slots 35 to 39, and real items with their slots.
 constexpr std::array<std::int32_t, 5> kSavedIntegers = {ctl::kDefaultSection, ctl::kDefaultMaterial,
                                                         ctl::kNumbering, ctl::kLinearDependencyMode,
@@ -307,6 +339,31 @@ std::int32_t restore_old_model(std::int32_t& supno) {
   std::array<float, 4> can_stub{};
   for (std::size_t i = 0; i < 4; ++i) can_stub[i] = r.real(35 + static_cast<std::int32_t>(i));
   if (r.status != 0) return r.status;
+  {
+    ControlValueCheck check;
+    check.integer(1, open_count, 0, kMaxCount);
+    check.integer(2, windup_count, 0, kMaxCount);
+    check.choice(3, items[0], {0, 1});
+    check.choice(5, items[2], {0, 2});
+    for (std::int32_t i = 0; i < 25; ++i)
+      check.integer(10 + i, ints[static_cast<std::size_t>(i)], 0, kLogicalColours - 1);
+    check.choice(37, saved[2], {1, 2});
+    check.choice(38, saved[3], {0, 1});
+    check.choice(39, saved[4], {0, 1});
+    check.real(1, tolerances[0], 0.0f);
+    check.real(2, tolerances[1], 0.0f, 0.5f);
+    check.real(3, tolerances[2], 0.0f);
+    check.real(4, tolerances[3], 0.0f, 45.0f);
+    for (std::int32_t i = 0; i < 25; ++i) {
+      const bool size = (i >= 0 && i <= 3) || (i >= 6 && i <= 12);
+      check.real(5 + i, reals[static_cast<std::size_t>(i)], size ? 0.0f : -kHuge);
+    }
+    check.real(30, gaps[0], kSmallest);
+    check.real(31, gaps[1], 0.0f);
+    check.real(32, gaps[2], 0.0f);
+    check.real(34, gaps[4], 0.0f);
+    for (std::size_t i = 0; i < 4; ++i) check.real(35 + static_cast<std::int32_t>(i), can_stub[i], 0.0f);
+  }
 
   // Nothing is taken over unless every slot could be read.
   PUTI(ctl::kElementLoadDistance, items[0]);
@@ -334,6 +391,16 @@ std::int32_t restore_old_model(std::int32_t& supno) {
   GSELNO(1, supno, instance, status);
   if (status == 0) CURSEL(supno, instance, status);
   if (status != 0) return status;
+  // The default section and material are records of the super element
+  // (reaching one that is none reports the damage).
+  if (saved[0] != NONEPT()) {
+    std::int32_t number = 0, kind = 0, extra = 0, count = 0;
+    GSCTP(saved[0], number, kind, extra, nullptr, count);
+  }
+  if (saved[1] != NONEPT()) {
+    std::int32_t number = 0, kind = 0, count = 0;
+    GMATP(saved[1], number, kind, nullptr, count);
+  }
   NUMNXT();
   if (open_count != 0 || windup_count != 0) {
     BLMMSG(-17);

@@ -203,6 +203,16 @@ bool model_file_failed();
 // file's words.
 [[noreturn]] void damaged_file(std::string_view routine, std::int32_t status);
 
+// Checks made when a model file is opened, before anything of it is used or
+// written; a contradiction ends the run through damaged_file, ROUTINE named.
+// The records of UNIT: the directory chain, every page listed by one
+// directory only, the free records neither listed nor free twice.
+void check_file_records(std::int32_t unit, std::string_view routine);
+// Every type of the current directory: its data space walked by the
+// distance words, its counters, its creation-order list, the free list of
+// its deleted instances and its key indexes.
+void check_directory_types(std::string_view routine);
+
 // Drops every change of UNIT since its last save point: its buffers are
 // forgotten unwritten, the file rolled back and the rollback file removed.
 // False when the file could not be rolled back (the rollback file then

@@ -36,8 +36,11 @@ void slot_access(bool write, std::int32_t& ivalue, std::int32_t ixiarr, float& r
   const std::int32_t hdr = header_record();
   if (hdr == kNone) pg::damaged(-14, routine);
   const Rec rec(kTypeFileHeader, hdr);
+  // A slot beyond the layout's is the caller's mistake; one the layout has
+  // and the file does not, the file's.
   if (ixiarr > 0) {
-    if (ixiarr > rec.i(a.hdr_ni)) pg::illegal("IXIARR", ixiarr, routine);
+    if (ixiarr > s.ni_slots) pg::illegal("IXIARR", ixiarr, routine);
+    if (ixiarr > rec.i(a.hdr_ni)) pg::damaged_value("IXIARR", ixiarr, routine);
     const std::int32_t f = a.hdr_ints + ixiarr - 1;
     if (write)
       rec.set(f, ivalue);
@@ -46,7 +49,8 @@ void slot_access(bool write, std::int32_t& ivalue, std::int32_t ixiarr, float& r
   }
   if (ixrarr > 0) {
     const std::int32_t ni = rec.i(a.hdr_ni);
-    if (ixrarr > rec.i(a.hdr_nr)) pg::illegal("IXRARR", ixrarr, routine);
+    if (ixrarr > s.nr_slots) pg::illegal("IXRARR", ixrarr, routine);
+    if (ixrarr > rec.i(a.hdr_nr) || ni < 0 || ni > rec.len) pg::damaged_value("IXRARR", ixrarr, routine);
     // The real slots follow the integer slots the file was made with.
     const std::int32_t f = a.hdr_reals - s.ni_slots + ni + (ixrarr - 1) * s.r;
     if (write)
@@ -69,6 +73,7 @@ void NPGFIL(std::int32_t unit, std::int32_t backup, std::int32_t newflag, std::s
   s.se_type = s.se_instance = -1;
   s.aux_directory = s.aux_admin = -1;
   s.current_dir = -1;
+  s.checked_dirs.clear();
   pg::forget_caches();
   pg::reset_open_sets();
   status = 0;
@@ -150,7 +155,18 @@ void NPGFIL(std::int32_t unit, std::int32_t backup, std::int32_t newflag, std::s
   std::string name(20, ' ');
   rec.getc(a.hdr_owner, name, 20);
   fill_text(owner, name);
-  if (format != kPgFormatWord) not_a_model_file(format, status);
+  if (format != kPgFormatWord) return not_a_model_file(format, status);
+  // A file of this layer: before anything of it is used, the words that
+  // are walked and the header's slot counts must agree.
+  check_file_records(unit, "NPGFIL");
+  check_directory_types("NPGFIL");
+  // The header's length is what its two slot counts make it.
+  const Rec again(kTypeFileHeader, hdr);
+  const std::int32_t ni = again.i(a.hdr_ni), nr = again.i(a.hdr_nr);
+  const std::int64_t fixed = a.hdr_length - s.ni_slots - static_cast<std::int64_t>(s.nr_slots) * s.r;
+  if (ni < 0 || nr < 0 || again.len != fixed + ni + static_cast<std::int64_t>(nr) * s.r)
+    pg::damaged_mismatch("NI", ni, "NR", nr, "NPGFIL");
+  s.checked_dirs.push_back(1);
 }
 
 void GDBVDT(std::int32_t& ivalue, std::int32_t ixiarr, float& rvalue, std::int32_t ixrarr,

@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace blm {
 
@@ -217,6 +218,8 @@ struct PutGetState {
   // Model file (NPGFIL) and the directory the layer made current last.
   std::int32_t unit = -1, backup = -1;
   std::int32_t current_dir = -1;
+  // Directories of the open file whose types were checked (CURSEL).
+  std::vector<std::int32_t> checked_dirs;
   // Current super element: its directory record, its super-element record,
   // a third word (cleared on every selection), its two numbers.
   std::int32_t se_directory = -1, se_record = -1, se_third = -1;

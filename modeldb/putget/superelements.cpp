@@ -202,6 +202,13 @@ void CURSEL(std::int32_t isutp, std::int32_t isuin, std::int32_t& status) {
   const std::int32_t dir = pg::get_i(kSe, record, L().se_directory);
   if ((status = pg::make_current(dir, "CURSEL")) != 0) return;
   check_layout_types("CURSEL");
+  // The first selection of a super element in an opening checks what the
+  // engine walks in its directory, before anything of it is used.
+  std::vector<std::int32_t>& checked = s.checked_dirs;
+  if (std::find(checked.begin(), checked.end(), dir) == checked.end()) {
+    check_directory_types("CURSEL");
+    checked.push_back(dir);
+  }
   s.se_directory = dir;
   s.se_record = record;
   s.se_third = -1;

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# A short seeded run of the damage campaign (damage_campaign.bash) on a
+# model of 2,000 nodes: no damaged word may pass as success, end in a
+# system error or get the damaged file written to. The full campaign, 2,000
+# cases on 20,000 nodes, is run by hand:
+#   bash tests/damage_campaign.bash build/belmokar build/tests/model_words
+exec bash "$(dirname "$0")/damage_campaign.bash" "$1" "${MODEL_WORDS:?}" 40 7 2000 2

@@ -1,0 +1,191 @@
+// The words of a model file, for the damage campaign (damage_campaign.bash):
+//
+//   model_words pick FILE SEED N      N single-word damages of FILE, one a
+//                                      line: case, record, word, old value,
+//                                      new value, and 1 when the word is
+//                                      plain data, else 0
+//   model_words poke FILE RECORD WORD VALUE
+//   model_words what FILE RECORD WORD  what the word is
+//
+// Plain data is a word whose every value the model may hold: a coordinate,
+// a load, property or mass value, a coefficient, the characters of a name
+// or description. Every other word (headers, counts, pointers, keys, links,
+// kinds, switches, settings, free and spare words) a damaged file must not
+// slip past: changed, it is reported or changes nothing.
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "modeldb/engine/state.h"
+#include "modeldb/putget/damage_harness.h"
+#include "modeldb/putget/internal.h"
+
+namespace blm::damage {
+namespace {
+
+using Word = std::pair<std::int32_t, std::int32_t>;  // record, word
+
+struct Plain {
+  std::set<Word> words;
+  // Marks fields FIRST..FIRST+N-1 of the record at buffer offset OFF.
+  void mark(std::int32_t off, std::int32_t len, std::int32_t first, std::int32_t n) {
+    for (std::int32_t f = first; f < first + n && f < len; ++f) {
+      const std::int32_t at = off + f;
+      const std::int32_t b = buffer_of(at);
+      words.insert({engine().record[static_cast<std::size_t>(b)], at - page_base(b)});
+    }
+  }
+};
+
+// The plain fields of every instance of TYPE in the current directory; FN
+// gives them for one record as (first field, count) pairs through MARK.
+template <class Fn>
+void each(Plain& plain, std::int32_t type, Fn fn) {
+  std::int32_t absent = 1, keys = 0, split = 0;
+  bool f0 = false, f1 = false, f2 = false, f3 = false;
+  ATTTYP(type, absent, f0, f1, f2, f3, keys, split);
+  if (absent != 0) return;
+  for (std::int32_t p = GPTNXT(type, 1); p != kNone; p = GPTNXT(type, p)) {
+    const pg::Rec r(type, p);
+    fn(r, [&](std::int32_t first, std::int32_t n) { plain.mark(r.off, r.len, first, n); });
+  }
+}
+
+Plain plain_words(const std::string& file) {
+  start_run();
+  Plain plain;
+  if (open_unit(file, "OLD") != 0) return plain;
+  std::string owner(20, ' ');
+  std::int32_t version = 0, status = 0, supno = 0, instance = 0;
+  NPGFIL(kUnit, -1, 0, owner, version, status);
+  if (status != 0) return plain;
+  const PutGetState& s = putget_state();
+  each(plain, kTypeActualSuperElement,
+       [&](const pg::Rec&, auto mark) { mark(s.admin.asu_reals, 12 * s.r); });
+  GSELNO(1, supno, instance, status);
+  CURSEL(supno, instance, status);
+  each(plain, kTypeNode, [&](const pg::Rec&, auto mark) { mark(s.node.coords, 3 * s.r); });
+  each(plain, kTypeNodeCompanion, [&](const pg::Rec&, auto mark) { mark(0, 6 * s.r); });
+  each(plain, kTypeSection, [&](const pg::Rec& r, auto mark) {
+    mark(s.section.values, r.i(s.section.count) * s.r);
+  });
+  each(plain, kTypeMaterial, [&](const pg::Rec& r, auto mark) {
+    mark(s.material.values, r.i(s.material.count) * s.r);
+  });
+  each(plain, kTypeTransformation,
+       [&](const pg::Rec&, auto mark) { mark(s.transformation.values, 12 * s.r); });
+  each(plain, kTypeEccentricity,
+       [&](const pg::Rec&, auto mark) { mark(s.eccentricity.values, 6 * s.r); });
+  each(plain, kTypeHinge, [&](const pg::Rec&, auto mark) { mark(s.hinge.values, 6 * s.r); });
+  each(plain, kTypeInitialCondition, [&](const pg::Rec&, auto mark) { mark(4, 6); });
+  each(plain, kTypeLoad, [&](const pg::Rec& r, auto mark) {
+    mark(s.load.load_values + r.i(s.load.load_ni), r.i(s.load.load_nr) * s.r);
+  });
+  each(plain, kTypeDependency, [&](const pg::Rec&, auto mark) { mark(6, 36); });
+  each(plain, kTypeIeq, [&](const pg::Rec&, auto mark) { mark(45, 42); });
+  each(plain, kTypeElement, [&](const pg::Rec& r, auto mark) {
+    if (r.i(s.element.kind) == 1) mark(s.element.kind1_transform, 12 * s.r);
+  });
+  each(plain, kTypeSca, [&](const pg::Rec& r, auto mark) { mark(5, r.i(4) * s.r); });
+  each(plain, kTypeName, [&](const pg::Rec& r, auto mark) { mark(5, (r.i(0) + 3) / 4); });
+  each(plain, kTypeDescription, [&](const pg::Rec& r, auto mark) { mark(2, (r.i(0) + 3) / 4); });
+  CLSFIL(kUnit, -1);
+  fio::close(kUnit);
+  return plain;
+}
+
+// What word WORD of record RECORD is: its directory, type, page kind and,
+// in a data page, the instance and its word (1 = the distance word).
+void describe(const std::string& file, std::int32_t record, std::int32_t word) {
+  start_run();
+  if (open_unit(file, "OLD") != 0) return;
+  std::string owner(20, ' ');
+  std::int32_t version = 0, status = 0, supno = 0, instance = 0;
+  NPGFIL(kUnit, -1, 0, owner, version, status);
+  GSELNO(1, supno, instance, status);
+  CURSEL(supno, instance, status);
+  for (std::int32_t dir : {1, putget_state().se_directory}) {
+    std::int32_t value = 0, prev = 0, next = 0;
+    CURDIR(kUnit, -1, dir, value, prev, next, status);
+    if (record == dir) {
+      std::printf("directory %d, header or entry word %d\n", dir, word);
+      return;
+    }
+    for (std::int32_t j = 0; j < dw(10); ++j) {
+      const std::int32_t type = dw(12 + 9 * j);
+      const TypeInfo t = find_type(type, "WHAT");
+      for (std::int32_t s = t.range.first; s <= t.range.last; ++s) {
+        const std::int32_t v = dw(s);
+        if ((v < 0 ? engine().record[static_cast<std::size_t>(-v)] : v) != record) continue;
+        const std::int32_t n = s - t.range.first;
+        if (n < t.range.key_pages) {
+          std::printf("directory %d type %d key %d page, entry %d %s\n", dir, type,
+                      n / std::max(t.range.per_key, 1) + 1,
+                      (n % std::max(t.range.per_key, 1)) * kPageWords / 2 + (word + 1) / 2,
+                      word % 2 ? "key" : "pointer");
+          return;
+        }
+        const std::int32_t address = (n - t.range.key_pages) * kPageWords + word;
+        std::int32_t at = 1;
+        for (std::int32_t p = 1; p <= t.range.highest && p <= address;) {
+          at = p;
+          const std::int32_t d = pw(t.word(p, 1));
+          if (d == 0) break;
+          p += d > 0 ? d : -d;
+        }
+        std::printf("directory %d type %d data page, instance %d word %d (header words %d)\n", dir,
+                    type, at, address - at + 1, t.extra + 1);
+        return;
+      }
+    }
+  }
+  std::printf("record %d is listed by no directory\n", record);
+}
+
+int usage() {
+  std::fputs("usage: model_words pick FILE SEED N | poke FILE RECORD WORD VALUE | what FILE RECORD WORD\n", stderr);
+  return 2;
+}
+
+}  // namespace
+}  // namespace blm::damage
+
+int main(int argc, char** argv) {
+  using namespace blm::damage;
+  if (argc < 2) return usage();
+  const std::string what = argv[1];
+  if (what == "poke" && argc == 6) {
+    std::vector<char> bytes = read_bytes(argv[2]);
+    const Damage d{std::atoi(argv[3]), std::atoi(argv[4]),
+                   static_cast<std::int32_t>(std::strtoll(argv[5], nullptr, 10))};
+    if (d.record < 1 || d.word < 1 || d.word > blm::kPageWords ||
+        static_cast<std::size_t>(d.record) * blm::kPageBytes > bytes.size())
+      return usage();
+    put_word(bytes, d);
+    write_bytes(argv[2], bytes);
+    return 0;
+  }
+  if (what == "what" && argc == 5) {
+    harness().dir = std::filesystem::temp_directory_path();
+    describe(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    return 0;
+  }
+  if (what == "pick" && argc == 5) {
+    const std::string file = argv[2];
+    const std::vector<char> bytes = read_bytes(file);
+    harness().dir = std::filesystem::temp_directory_path();
+    const Plain plain = plain_words(file);
+    std::mt19937 rng(static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10)));
+    const int n = std::atoi(argv[4]);
+    for (int c = 0; c < n; ++c) {
+      const Damage d = random_damages(rng, bytes, 1).front();
+      std::printf("%d %d %d %d %d %d\n", c, d.record, d.word, get_word(bytes, d.record, d.word),
+                  d.value, plain.words.count({d.record, d.word}) ? 1 : 0);
+    }
+    return 0;
+  }
+  return usage();
+}

@@ -328,6 +328,8 @@ TEST_F(DamagedFileTest, HeaderDamageIsRefusedWithAMessage) {
       {"negated identification", 1, 7, -8203},
       {"highest record 0", 1, 9, 0},
       {"free list beyond the file", 1, 1, pages + 5},
+      {"free list at the main directory", 1, 1, 1},
+      {"free list at record 0", 1, 1, 0},
       {"type count", 1, 10, 5000},
       {"page-list start", 1, 3, 40},
       {"last word of the page", 1, 4, 20000},

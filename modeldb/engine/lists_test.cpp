@@ -72,6 +72,38 @@ TEST_F(ListTest, InconsistentListsEndTheRun) {
   EXPECT_EXIT(FAXMSG(0), ExitedWithCode(1), "");
 }
 
+// A length word that leaves a link field outside the instance was read
+// from the file: a damaged file, also when the field is the first word past
+// the data (the exact boundary), never an error of the field routines.
+TEST_F(ListTest, ALengthWordShortOfALinkFieldIsDamage) {
+  struct Case {
+    const char* what;
+    std::int32_t length;  // the damaged length word of the element
+    void (*use)(std::int32_t head, std::int32_t element);
+  };
+  const Case cases[] = {
+      {"back link just outside", kPrev,
+       [](std::int32_t, std::int32_t e) { REMTWL(kType, kNext, kPrev, e); }},
+      {"forward link just outside", kNext,
+       [](std::int32_t h, std::int32_t e) { INSTWL(kType, kNext, kPrev, e, h); }},
+      {"first child just outside", kFirst,
+       [](std::int32_t, std::int32_t e) {
+         std::int32_t next = -1;
+         NXTPRE(kType, kParent, kFirst, kSecond, e, next);
+       }},
+  };
+  for (const Case& c : cases) {
+    const std::int32_t head = item(), element = item();
+    INSTWL(kType, kNext, kPrev, head, element);
+    std::int32_t off = 0, len = 0;
+    BUFDAT(kType, element, off, len);
+    ASSERT_EQ(len, 3);
+    write_word(off - 2, c.length);  // the length word (the self-pointer follows)
+    EXPECT_EXIT(c.use(head, element), ExitedWithCode(1), "MODEL FILE ERROR IN ROUTINE") << c.what;
+    write_word(off - 2, 3);
+  }
+}
+
 TEST_F(ListTest, TreeWalksInPreAndPostOrder) {
   // General tree r(x(x1, x2), y, z(z1)) as first-child / next-sibling links;
   // "parent" is the node each hangs from in that binary form.

@@ -8,8 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <thread>
 
@@ -60,6 +63,11 @@ void step(std::int64_t i, std::int32_t base) {
     BUFDAT(kItem, p, off, len);
     PUINVA(off, 1, len, static_cast<std::int32_t>(-i));
   }
+}
+
+void write_file(const std::string& file, const std::vector<char>& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 void new_file(const std::string& file) {
@@ -190,10 +198,10 @@ TEST_F(RollbackTest, DiscardingUndoesTheChangesSinceTheSavePoint) {
   EXPECT_EQ(file_bytes(file), closed);
 }
 
-// What is left of a copy that was being written when the run died, and
-// stale copies of an earlier save point, are not put back; a rollback file
-// whose header is damaged stops the opening.
-TEST_F(RollbackTest, TornAndStaleCopiesAreIgnoredAndADamagedHeaderRefused) {
+// What is left of a copy that was being written when the run died (bytes
+// shorter than one copy) is not put back; a rollback file whose header is
+// damaged stops the opening.
+TEST_F(RollbackTest, TornCopiesAreIgnoredAndADamagedHeaderRefused) {
   const std::string file = dir_.file("m.mod");
   base_model(file, 3000);
   reopen(file);
@@ -205,8 +213,7 @@ TEST_F(RollbackTest, TornAndStaleCopiesAreIgnoredAndADamagedHeaderRefused) {
   const auto size = std::filesystem::file_size(rbk);
   ASSERT_GT(size, 512u);
   {
-    // Half a copy more at the end, and an old entry's bytes in the middle of
-    // nowhere: both fail their checksums under the header's nonce.
+    // Bytes of the file's first copy again at the end, shorter than a copy.
     std::vector<char> bytes = file_bytes(rbk);
     std::vector<char> junk(bytes.begin() + 512, bytes.begin() + 512 + 40000);
     std::ofstream out(rbk, std::ios::binary | std::ios::app);
@@ -237,6 +244,73 @@ TEST_F(RollbackTest, TornAndStaleCopiesAreIgnoredAndADamagedHeaderRefused) {
   EXPECT_NE(all_window_text().find("ROLLBACK FILE OF THE MODEL FILE DAMAGED"), std::string::npos);
   fio::close(kUnit);
   EXPECT_EQ(file_bytes(file), before) << "the model file is left as it was";
+}
+
+// Whole copies that must not be put back, behind the valid ones of a dead
+// run: copies made under an earlier save point (their pages hold what that
+// save point held, which the later save point changed), and a copy whose
+// page does not match its checksum. The opening gives the file of the last
+// save point byte for byte.
+TEST_F(RollbackTest, CopiesOfAnEarlierSavePointOrWithAWrongChecksumAreNotPutBack) {
+  constexpr std::int64_t kHeader = 512, kEntry = 16 + kPageBytes;
+  const std::string file = dir_.file("m.mod");
+  const std::string rbk = file + ".RBK";
+  base_model(file, 3000);
+  reopen(file);
+  for (std::int32_t i = 1; i <= 500; ++i) step(3000 + i, 3000);
+  SAVFIL();  // save point A
+  for (std::int32_t i = 501; i <= 1000; ++i) step(3000 + i, 3000);
+  prepare_save_point();  // the pages A left, copied as their writing would
+  const std::vector<char> copies_of_a = file_bytes(rbk);  // entries under A's nonce
+  SAVFIL();  // save point B
+  const std::vector<char> at_b = file_bytes(file);
+  for (std::int32_t i = 1001; i <= 1500; ++i) step(3000 + i, 3000);
+  prepare_save_point();
+  die();
+  const std::vector<char> dead_model = file_bytes(file);
+  const std::vector<char> dead_rbk = file_bytes(rbk);
+  const auto entries = [](const std::vector<char>& r) {
+    return (static_cast<std::int64_t>(r.size()) - kHeader) / kEntry;
+  };
+  ASSERT_GT(entries(copies_of_a), 3);
+  ASSERT_GT(entries(dead_rbk), 0);
+  // A's copies of pages that B changed: put back, they would undo B.
+  std::int32_t differing = 0;
+  for (std::int64_t e = 0; e < entries(copies_of_a); ++e) {
+    const std::int64_t at = kHeader + e * kEntry;
+    std::int32_t record = 0;
+    std::memcpy(&record, copies_of_a.data() + at + 4, 4);
+    const auto page = copies_of_a.begin() + at + 16;
+    const auto now = at_b.begin() + static_cast<std::int64_t>(record - 1) * kPageBytes;
+    if (!std::equal(page, page + kPageBytes, now)) ++differing;
+  }
+  ASSERT_GT(differing, 0);
+  // The last valid copy with one word of its page changed.
+  std::vector<char> wrong(dead_rbk.end() - kEntry, dead_rbk.end());
+  wrong[16 + 4 * 100] ^= 0x55;
+
+  struct Case {
+    const char* what;
+    std::vector<char> tail;
+  };
+  const Case cases[] = {
+      {"copies of an earlier save point",
+       std::vector<char>(copies_of_a.begin() + kHeader, copies_of_a.end())},
+      {"a copy with a wrong checksum", wrong},
+  };
+  for (const Case& c : cases) {
+    write_file(file, dead_model);
+    std::vector<char> r = dead_rbk;
+    r.insert(r.end(), c.tail.begin(), c.tail.end());
+    write_file(rbk, r);
+    start_engine(buffers());
+    reopen(file);
+    EXPECT_TRUE(last_rollback().rolled_back) << c.what;
+    EXPECT_EQ(last_rollback().pages, entries(dead_rbk)) << c.what;
+    CLSFIL(kUnit, -1);
+    fio::close(kUnit);
+    EXPECT_TRUE(file_bytes(file) == at_b) << c.what << ": not the file of the last save point";
+  }
 }
 
 // A child process builds or changes a model with save points and is killed

@@ -20,7 +20,8 @@
 #   bash tests/damage_campaign.bash BELMOKAR MODEL_WORDS [CASES [SEED [NODES [JOBS]]]]
 #
 # prints one line per finding and the counts; its exit code is 1 when there
-# is a finding. KEEP=folder keeps the folders of the findings there.
+# is a finding. KEEP=folder keeps the undamaged model file and what the
+# findings' runs wrote on the terminal there.
 set -u
 prog="$(realpath "$1")"
 words="$(realpath "$2")"
@@ -97,6 +98,7 @@ if [ "$code" -ne 0 ]; then
   echo "building the model: exit code $code"
   exit 1
 fi
+[ -n "$keep" ] && cp model/M.MOD "$keep/M.MOD"
 printf 'PRINT ALL\nEND\nWRITE NO-OPTIMIZATION 1\nDELETE UNCONNECTED-NODES\nEXIT\n' >WALK.JNL
 
 # walk DIR: runs the walk on the model in DIR; the exit code in DIR/code,
@@ -143,7 +145,7 @@ one() {
   echo "$outcome $1 record $2 word $3: $4 -> $5 plain $6"
   case "$outcome" in
     damaged | refused | identical | plain) ;;
-    *) [ -n "$keep" ] && cp -r "$d" "$keep/" ;;
+    *) [ -n "$keep" ] && cp "$d/out.txt" "$keep/case$1.txt" ;;
   esac
   rm -rf "$d"
 }

@@ -328,7 +328,7 @@ inline KernelPort fake_port() {
   p.file_failure = [](std::int32_t) { return fake().file_failure; };
   p.finish_file = [](std::int32_t fd, bool keep) -> std::int32_t {
     record("finish_file", {float(fd), keep ? 1.0f : 0.0f});
-    return keep ? fake().file_failure : 0;
+    return fake().file_failure;
   };
   p.CHARF = [](float v, std::int32_t n, std::int32_t m) { record("CHARF", {v, float(n), float(m)}); };
   p.CHARE = [](float v, std::int32_t n, std::int32_t m) { record("CHARE", {v, float(n), float(m)}); };

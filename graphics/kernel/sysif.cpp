@@ -113,7 +113,8 @@ void SleepMillis(std::int32_t ms) {
 std::int32_t OpenOutputFile(std::string_view name) {
   const std::string path(name);
   if (path.empty() || path.back() == '/') return -fio::kFileNameError;
-  static const bool cleanup = std::atexit(remove_unfinished) == 0;
+  // The table first: it is then destroyed only after the clean-up has run.
+  static const bool cleanup = (output_files(), std::atexit(remove_unfinished) == 0);
   (void)cleanup;
   for (int k = 1;; ++k) {
     const std::string temp = temporary_name(path, k);

@@ -75,18 +75,19 @@ TEST_F(OutputFileTest, AFileThatCannotBeMadeGivesTheReason) {
 // given its name.
 TEST_F(OutputFileTest, AFailedWriteIsKeptAndTheFileRemoved) {
   const fs::path name = plots_ / "JACKET.PS";
-  EXPECT_EXIT(
-      {
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit limit{4096, 4096};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        const std::int32_t fd = OpenOutputFile(name.string());
-        const bool first = write_bytes(fd, std::string(8192, 'x'));
-        const std::int32_t failure = output_file_failure(fd);
-        const std::int32_t finished = finish_output_file(fd, true);
-        std::exit(!first && failure == fio::kWriteError && finished == failure && names().empty() ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
+  const auto write_beyond = [&] {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = 4096;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const std::int32_t fd = OpenOutputFile(name.string());
+    const bool first = write_bytes(fd, std::string(8192, 'x'));
+    const bool later = write_bytes(fd, "y");
+    const std::int32_t failure = output_file_failure(fd);
+    const std::int32_t finished = finish_output_file(fd, true);
+    std::exit(!first && !later && failure == fio::kWriteError && finished == failure && names().empty() ? 0 : 1);
+  };
+  EXPECT_EXIT(write_beyond(), ::testing::ExitedWithCode(0), "");
   EXPECT_TRUE(names().empty());
 }
 

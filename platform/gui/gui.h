@@ -141,10 +141,11 @@ class WindowSystem {
   virtual void changed(WindowId w, Rect area) = 0;
   // Makes the changes visible (headless: nothing until the program waits).
   virtual void flush() = 0;
-  // The program is about to block on input of its own (a line to read):
-  // the changes are made visible as wait() makes them (headless: the
-  // changed windows are saved).
-  virtual void before_input() { flush(); }
+  // The windows are to be seen as they are now: the program is about to
+  // block on input of its own (a line to read) or lets its windows go. The
+  // changes are made visible as wait() makes them (headless: the changed
+  // windows are saved).
+  virtual void present() { flush(); }
 
   virtual bool poll(Event& e) = 0;
   // The event poll() would take next, left in place.
@@ -173,7 +174,7 @@ WindowSystem& window_system();
 // back to choosing at the next use.
 void install_window_system(std::unique_ptr<WindowSystem> system);
 // Makes the changes of the layer in force visible before the program
-// blocks on a read of its own (before_input()); nothing when no layer has
+// blocks on a read of its own (present()); nothing when no layer has
 // been chosen yet.
 void flush_window_system();
 

@@ -5,10 +5,12 @@
 // was posted, wait() answers false: the program will get no more input.
 //
 // The PNG files show the windows as the user would see them while the
-// program waits: they are written by wait() and before_input(), only for
-// windows drawn into since they were last written, and when a window is
-// destroyed. flush() writes nothing: the events of a script come without
-// waiting, and a file for each would cost more than the events.
+// program waits: they are written by wait() and present() (before a line
+// is read, when the screen device is released), only for windows drawn
+// into since they were last written, and when a window is destroyed. flush() writes nothing: the events of a script come without
+// waiting, and a file for each would cost more than the events. Once a
+// wait has found the script used up, the files stay as the user last saw
+// the windows: what the program does at the end of its input is not shown.
 // Answers to message boxes are kept aside as poll() passes them, so an
 // answer waits for its box whatever events come between.
 #include <unistd.h>
@@ -145,7 +147,7 @@ class Headless final : public WindowSystem {
 
   void flush() override {}
 
-  void before_input() override { save_changed(); }
+  void present() override { save_changed(); }
 
   bool poll(Event& e) override {
     if (take_queued(e)) return true;
@@ -171,7 +173,10 @@ class Headless final : public WindowSystem {
       if (waits_stopped()) return false;
       Event e;
       if (peek(e)) return true;
-      if (at_ >= entries_.size()) return false;
+      if (at_ >= entries_.size()) {
+        input_ended_ = true;
+        return false;
+      }
       ++at_;  // a pause: the program waits, so the user goes on
     }
   }
@@ -258,7 +263,7 @@ class Headless final : public WindowSystem {
 
   void save(WindowId id) {
     Window* w = find(id);
-    if (w == nullptr || !w->dirty || !setup_.png_folder || w->spec.tag <= 0) return;
+    if (w == nullptr || !w->dirty || !setup_.png_folder || w->spec.tag <= 0 || input_ended_) return;
     w->dirty = false;
     const std::filesystem::path p = std::filesystem::path(*setup_.png_folder) / window_file_name(w->spec.tag);
     if (!save_png(w->surface, p)) std::fprintf(stderr, "Window picture %s cannot be written.\n", p.c_str());
@@ -402,6 +407,7 @@ class Headless final : public WindowSystem {
   WindowId next_id_ = 0x1001;
   std::vector<ScriptEntry> entries_;
   std::size_t at_ = 0;
+  bool input_ended_ = false;
   std::deque<Event> posted_, pending_;
   std::deque<std::string> answers_;
   Modifiers modifiers_;

@@ -234,16 +234,21 @@ TEST_F(Headless, ChangedWindowsAreSavedWhenTheProgramWaits) {
   ws->changed(two, {0, 0, 1, 1});
   ws->flush();
   EXPECT_EQ(files(), 0);
-  ws->before_input();
+  ws->present();
   EXPECT_FALSE(fs::exists(p1));
   EXPECT_TRUE(fs::exists(p12));
-  // The end of the script is a wait too: what was drawn last is shown.
+  // The end of the script is a wait too: what was drawn last is shown, and
+  // what comes after the end of input is not.
   fs::remove(p12);
   while (ws->poll(e)) {
   }
   ws->changed(one, {0, 0, 1, 1});
   EXPECT_FALSE(ws->wait());
   EXPECT_TRUE(fs::exists(p1));
+  fs::remove(p1);
+  ws->changed(one, {0, 0, 1, 1});
+  ws->destroy(one);
+  EXPECT_EQ(files(), 0);
 }
 
 TEST_F(Headless, ShowingAHiddenWindowExposesIt) {

@@ -180,18 +180,18 @@ TEST_F(SysFiles, SpawnReportsAProgramThatCannotStart) {
 // process lives on to say so (in a child, which the signal would end).
 TEST_F(SysFiles, AWriteBeyondTheFileSizeLimitFailsInsteadOfEndingTheRun) {
   const std::string file = (dir_ / "big").string();
-  EXPECT_EXIT(
-      {
-        catch_file_size_signal();
-        const rlimit limit{1024, 1024};
-        setrlimit(RLIMIT_FSIZE, &limit);
-        const int fd = ::open(file.c_str(), O_CREAT | O_WRONLY, 0644);
-        const std::string bytes(2048, 'x');
-        ssize_t n = ::write(fd, bytes.data(), bytes.size());  // up to the limit
-        if (n == 1024) n = ::write(fd, bytes.data(), 1);
-        std::exit(n < 0 && errno == EFBIG ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
+  const auto write_beyond = [&file] {
+    catch_file_size_signal();
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = 1024;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const int fd = ::open(file.c_str(), O_CREAT | O_WRONLY, 0644);
+    const std::string bytes(2048, 'x');
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());  // up to the limit
+    if (n == 1024) n = ::write(fd, bytes.data(), 1);
+    std::exit(n < 0 && errno == EFBIG ? 0 : 1);
+  };
+  EXPECT_EXIT(write_beyond(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

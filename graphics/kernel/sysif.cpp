@@ -55,9 +55,13 @@ void remove_unfinished() {
 std::string temporary_name(const std::string& name, int k) {
   const std::size_t slash = name.rfind('/');
   const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-  std::string t = name.substr(0, base) + ".";
+  std::string t = name.substr(0, base);
+  t += '.';
   t.append(name, base, 200);
-  t += "." + std::to_string(::getpid()) + "-" + std::to_string(k);
+  t += '.';
+  t += std::to_string(::getpid());
+  t += '-';
+  t += std::to_string(k);
   return t;
 }
 

@@ -405,6 +405,14 @@ void DRWCON(const DrawMatrix& t, std::int32_t digit, std::int32_t value, std::in
   }
 }
 
+bool concepts_to_label(std::int32_t kind) {
+  for (std::int32_t p = GPTNXT(kConceptType, 1); p != NONEPT(); p = GPTNXT(kConceptType, p)) {
+    const Concept c = read_concept(p);
+    if (kind == 0 ? c.attributes_count > 0 : c.kind == (kind == 1 ? kMember : kPile)) return true;
+  }
+  return false;
+}
+
 void DRWSOI(const DrawMatrix& t, std::int32_t id, std::int32_t code, float size, std::int32_t skip) {
   if (skip != 0) return;
   const float x = real_item(ctl::kSoilProfileX);

@@ -21,6 +21,7 @@
 #include "control/main/ctlcodes.h"
 #include "control/main/ctlvalues.h"
 #include "drawing/dialogue.h"
+#include "drawing/display.h"
 #include "drawing/drawer_hooks.h"
 #include "jacket/soil/soil.h"
 #include "modeldb/engine/engine.h"
@@ -366,6 +367,9 @@ void ANNSYM() {
       ended = label_of(item, l);
     }
     if (ended != Ended::Chosen) return;
+    // Labels go where the view puts the items now: a picture drawn with
+    // another view (ROTATE without automatic drawing) is drawn again first.
+    if (view_changed_since_drawn()) REDISP(1);
     draw_label(l);
     CMDEND();
   }

@@ -156,10 +156,12 @@ struct Choice {
   float width = 0.0f;
 
   bool concept_labels() const { return concept_kind >= 0; }
+  // Labels alone, and none of them with anything to label: concept labels
+  // count only where the model has such concepts.
   bool nothing() const {
     return kind == kNone && origin == 0 && boundary == 0 && symbols == 0 && numbers == 0 &&
-           element_numbers == 0 && sections == 0 && materials == 0 && !concept_labels() &&
-           soil_code == 0 && axis == 0;
+           element_numbers == 0 && sections == 0 && materials == 0 &&
+           !(concept_labels() && concepts_to_label(concept_kind)) && soil_code == 0 && axis == 0;
   }
 };
 
@@ -413,9 +415,17 @@ void all_elements() {
 
 struct Page {
   float s = 0.0f, scale = 0.0f;
-  std::int32_t rounded = 0, super_type = 0, super_level = 0;
+  std::int32_t rounded = 0, super_type = 0, super_level = 0, layout = 1;
   std::array<float, 4> data{};
 };
+
+// The page is 1 by 1.4 S with the title block below the model (layout 1).
+// A sheet too low for that but wide enough (landscape) takes the page
+// turned, 1.4 by 1 S with the title block beside the model (layout 0).
+std::int32_t layout_for(const std::array<float, 4>& data, float s) {
+  const float long_side = 1.4f * s;
+  return long_side > data[1] && long_side <= data[0] ? 0 : 1;
+}
 
 // One page's title block in segment 1; AXES and AREA as PLTTIT returns
 // them.
@@ -426,7 +436,7 @@ void title_page(const Choice& c, const Page& p, std::array<float, 3>& axes,
   SETCOL(GETIPP(5));
   PLTTIT(p.s, p.scale, p.rounded, p.super_type, 0, p.super_level, 0, c.texts, kTextLines,
          text_item(ctl::kSuiteName, 8), text_item(ctl::kProgramName, 8),
-         text_item(ctl::kProgramVersion, 6), 1, axes, area);
+         text_item(ctl::kProgramVersion, 6), p.layout, axes, area);
   k.ENDPIC();
 }
 
@@ -594,6 +604,7 @@ void PLOTCM(std::int32_t picture_current, std::int32_t& eye_saved, float* saved_
     return;
   }
   page.s = c.width / page.data[3];
+  page.layout = layout_for(page.data, page.s);
   std::int32_t iform = 1;
   float shrink = 1.0f;
   if (!footprint) {

@@ -146,12 +146,67 @@ TEST_F(PlotTest, NothingToPlotUnlessSomethingIsChosen) {
   loop({"PLOT NONE NO NO NONE NONE NONE NONE " + kTexts + " A4-OR-LETTER", "EXIT"}, frame);
   EXPECT_TRUE(said("NOTHING TO PLOT"));
   EXPECT_TRUE(kernel("DEVFIL:M.PS").empty());
-  // Concept names count as something to plot.
-  loop({"SET PLOT FORMAT POSTSCRIPT END END",
-        "PLOT NONE NO NO NONE NONE MEMBER-NAMES NONE " + kTexts + " A4-OR-LETTER", "EXIT"},
-       frame);
-  EXPECT_FALSE(said("NOTHING TO PLOT"));
-  EXPECT_EQ(kernel("DEVFIL:M.PS").size(), 1u);
+}
+
+TEST_F(PlotTest, ConceptLabelsAloneNeedConceptsOfTheirKind) {
+  // Members but no piles: member names are something to plot, pile names
+  // are not, nor member names on a model without concepts.
+  struct Case {
+    const char* labels;
+    bool members;
+    bool plotted;
+  };
+  const Case cases[] = {{"MEMBER-NAMES", true, true},
+                        {"PILE-NAMES", true, false},
+                        {"MEMBER-NAMES", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.labels) + (c.members ? " with members" : " without concepts"));
+    loop({"SET PLOT FORMAT POSTSCRIPT END END",
+          "PLOT NONE NO NO NONE NONE " + std::string(c.labels) + " NONE " + kTexts + " A4-OR-LETTER",
+          "EXIT"},
+         [&] {
+           frame();
+           if (c.members) member("M1", {5}, 5, 6);
+         });
+    EXPECT_EQ(said("NOTHING TO PLOT"), !c.plotted);
+    EXPECT_EQ(kernel("DEVFIL:M.PS").size(), c.plotted ? 1u : 0u);
+  }
+}
+
+TEST_F(PlotTest, ThePageFitsTheSheetUprightOrTurned) {
+  // An A4 sheet less margins as the PostScript device gives it: 555 by 791
+  // points upright, 791 by 555 turned; S is the shorter side, 555 points =
+  // 0.1958 m, and A4-OR-LETTER plots 0.92 x 0.210 m wide, so the page of
+  // 1 by 1.4 S (S = 0.987) fits the upright sheet only, and the landscape
+  // sheet only turned.
+  struct Case {
+    float width, height;
+    float rotation;
+  };
+  const Case cases[] = {{1.0f, 791.0f / 555.0f, 0.0f}, {791.0f / 555.0f, 1.0f, -90.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rotation);
+    loop({"SET PLOT FORMAT POSTSCRIPT END END",
+          "PLOT ALL NO NO NONE NONE NONE NONE " + kTexts + " A4-OR-LETTER", "EXIT"},
+         [&] {
+           frame();
+           fake().devices[90].reals = {c.width, c.height, 10000.0f, 555.0f / 72 * 0.0254f, 0.0001f, 5.0f,
+                                       0.0001f};
+         });
+    ASSERT_FALSE(kernel("CROTAD").empty());
+    EXPECT_EQ(kernel("CROTAD").front().v, std::vector<float>{c.rotation});
+    // Every line of the plot (title block and axes symbol) on the sheet.
+    bool plotting = false;
+    for (const Call& call : fake().calls) {
+      if (call.name == "CROTAD") plotting = true;
+      if (call.name == "CLRDEV") plotting = false;
+      if (!plotting || call.name != "LINE") continue;
+      EXPECT_GE(call.v[0], 0.0f);
+      EXPECT_LE(call.v[0], c.width);
+      EXPECT_GE(call.v[1], 0.0f);
+      EXPECT_LE(call.v[1], c.height);
+    }
+  }
 }
 
 TEST_F(PlotTest, RefusedAnswers) {

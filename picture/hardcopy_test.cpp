@@ -4,6 +4,7 @@
 #include "picture/hardcopy.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -212,7 +213,7 @@ TEST_F(HardcopyTest, PrinterAndUnknownDevices) {
 }
 
 TEST_F(HardcopyTest, ProgramOpenedFileOnTheUnit) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "hardcopy-test";
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("hardcopy-test-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   const std::string prefix = dir.string() + "/";
   std::filesystem::remove(dir / "PLOT.CGMT");

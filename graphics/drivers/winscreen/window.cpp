@@ -107,11 +107,11 @@ std::int32_t window_of(gui::WindowId handle) {
 
 bool initialise_screen(std::int32_t colour_request, std::int32_t background_mode) {
   ScreenState& s = state();
-  // The hot key lives as long as the window layer it was registered with.
-  if (s.ws != &gui::window_system()) {
-    s.hot_registered = false;
-    s.hot_window = 0;
-  }
+  // Each start of the screen registers the hot key anew with the first
+  // top-level window it makes: the window layer may be another one (even
+  // one at the same address), and the window of an earlier start is gone.
+  s.hot_registered = false;
+  s.hot_window = 0;
   s.ws = &gui::window_system();
   const gui::ScreenInfo info = s.ws->screen();
   if (info.width < 1 || info.height < 1) return false;

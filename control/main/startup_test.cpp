@@ -60,7 +60,7 @@ TEST(CommandLine, WrongOptionsAreRefusedBeforeTheRun) {
       {"/COM=A", CommandLineVerdict::Refused, "ambiguous option /COM=A"},
       {"/BOGUS=1", CommandLineVerdict::Refused, "unknown option /BOGUS=1"},
       {"/NAME=" + name40 + "N", CommandLineVerdict::Refused, "/NAME is longer than 40 characters"},
-      {"/PREFIX=" + name40 + "/", CommandLineVerdict::Refused, "/PREFIX is longer than 40 characters"},
+      {"/PREFIX=\"" + name40 + "/\"", CommandLineVerdict::Refused, "/PREFIX is longer than 40 characters"},
       {"/STATUS=NEWW", CommandLineVerdict::Refused, "unknown value: /STATUS=NEWW"},
       {"/STATUS", CommandLineVerdict::Refused, "wrong or missing value: /STATUS"},
       {"/WRITE-SUPERELEMENT=X", CommandLineVerdict::Refused, "wrong or missing value: /WRITE-SUPERELEMENT=X"},

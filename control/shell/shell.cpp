@@ -61,9 +61,9 @@ void terminal_lost(std::int32_t status) {
   note_output_failure();
   std::string text(72, ' ');
   IOSTXT(status, text);
-  const std::string lines[] = {
-      "  ** STANDARD OUTPUT CANNOT BE WRITTEN: " + text.substr(0, static_cast<std::size_t>(std::max(LENTRM(text), 1))),
-      "     THE RUN GOES ON; ITS MESSAGES ARE IN THE MESSAGE LOG ONLY"};
+  const std::string lines[] = {"  ** STANDARD OUTPUT CANNOT BE WRITTEN",
+                               "     " + text.substr(0, static_cast<std::size_t>(std::max(LENTRM(text), 1))),
+                               "     THE RUN GOES ON; ITS MESSAGES ARE IN THE MESSAGE LOG ONLY"};
   for (const std::string& line : lines) {
     MSGWLG(line);
     copy_to_standard_error(line);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -196,9 +197,12 @@ TEST_F(Shell, FailedTerminalIsToldOnceAndWrittenNoMore) {
   ::close(saved);
   EXPECT_TRUE(shell_state().terminal_lost);
   EXPECT_TRUE(output_failed());
-  EXPECT_EQ(err,
-            "  ** STANDARD OUTPUT CANNOT BE WRITTEN: NO SPACE LEFT ON DEVICE\n"
-            "     THE RUN GOES ON; ITS MESSAGES ARE IN THE MESSAGE LOG ONLY\n");
+  // Three lines: what failed, the status text, what happens now.
+  EXPECT_EQ(err.rfind("  ** STANDARD OUTPUT CANNOT BE WRITTEN\n     ", 0), 0u) << err;
+  EXPECT_NE(err.find("NO SPACE LEFT ON DEVICE\n     THE RUN GOES ON; ITS MESSAGES ARE IN THE MESSAGE LOG ONLY\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
   // The window still keeps what it was given.
   EXPECT_NE(shell_state().message->text.find("SECOND"), std::string::npos);
 }

@@ -20,6 +20,7 @@
 #include "picture/colours.h"
 #include "picture/cycle.h"
 #include "picture/devices.h"
+#include "picture/hardcopy.h"
 #include "picture/primitives.h"
 #include "picture/setup.h"
 #include "picture/state.h"
@@ -79,6 +80,8 @@ void draw_piecewise(const std::function<void()>& content, bool with_loads) {
     }
     std::int32_t error = 0;
     IGGERR(error);
+    // Smaller pieces do not help a plot file that cannot be written.
+    if (error != 0 && plot_file_failure() != 0) return;
     std::int32_t top = 0;
     if (error != 0 && path_depth() < kDeepestPiece) {
       ZOMPTH(0, 1, top);

@@ -17,6 +17,7 @@
 #include "control/main/ctlblock.h"
 #include "control/main/ctlcodes.h"
 #include "control/main/ctlvalues.h"
+#include "control/main/mainloop.h"
 #include "control/vocab/vocab.h"
 #include "drawing/dialogue.h"
 #include "drawing/display.h"
@@ -313,14 +314,21 @@ bool plot_file_open(std::int32_t format) {
   if (status != 0) {
     BLMMSG(-5);
     MSGTXT("PLOT");
-    MSGTXT(std::string(display::trimmed(prefix)) + std::string(display::trimmed(name)));
+    MSGTXT(plot_file_name());
     MSGOPR(status);
     MSGUSE(-1);
     CMDEND();
+    note_failed_output();
     return false;
   }
   PUTI(ctl::kPlotFileState, 1);
   return true;
+}
+
+// The name of the plot file in a line of its own.
+void name_line() {
+  MSGPUT(std::string(60, '$'));
+  MSGTXT(plot_file_name());
 }
 
 // The current super element's type and level; false when it cannot be
@@ -436,6 +444,30 @@ void axes_symbol(const std::array<float, 3>& axes, float metres_per_unit) {
 
 }  // namespace
 
+bool finish_plot_file(bool keep) {
+  if (int_item(ctl::kPlotFileState) != 1) return false;
+  const std::int32_t format = int_item(ctl::kHardcopyDevice);
+  // The release writes the file's last bytes.
+  RELDEV(format);
+  const std::int32_t status = end_plot_file(format, int_item(ctl::kPlotFileUnit), keep);
+  PUTI(ctl::kPlotFileState, 0);
+  if (status != 0) {
+    MSGPUT("ERROR WHEN WRITING PLOT FILE");
+    name_line();
+    MSGOPR(status);
+    MSGPUT("THE PLOT FILE IS REMOVED");
+    MSGUSE(2);
+    note_failed_output();
+    return false;
+  }
+  if (!keep) {
+    MSGPUT("THE PLOT FILE IS REMOVED:");
+    name_line();
+    MSGUSE(1);
+  }
+  return keep;
+}
+
 void PLTTIT(float s, float scale, std::int32_t rounded, std::int32_t super_type,
             std::int32_t super_index, std::int32_t super_level, std::int32_t load_case,
             std::span<const std::string> texts, std::int32_t count, std::string_view suite,
@@ -505,6 +537,7 @@ void PLOTCM(std::int32_t picture_current, std::int32_t& eye_saved, float* saved_
   GEYEDR(1, eye_before);
   PicMatrix view_before = view_slot(1, "PLOTCM").complete;
   bool completed = false;
+  bool begun = false;  // the page has been started
 
   // Everything below ends here: the remembered device current again.
   // Hardware characters, when chosen, write the plot's texts as texts of
@@ -514,6 +547,16 @@ void PLOTCM(std::int32_t picture_current, std::int32_t& eye_saved, float* saved_
     if (hardware) grax().SOFCHA(1);
     CLRPIC();
     ACTDEV(remembered);
+    // The page has gone to the file: a plot that did not reach it whole,
+    // or was cut short, leaves no file that looks complete.
+    if (plot_file_failure() != 0) {
+      completed = false;
+      finish_plot_file(false);
+    } else if (begun && !completed) {
+      MSGPUT("PLOT INTERRUPTED: THE PAGE IS NOT COMPLETE");
+      MSGUSE(1);
+      finish_plot_file(false);
+    }
     if (footprint)
       for (std::int32_t v = 1; v <= NUMVPT(); ++v) PEYEDR(v, eye_before, 3);
     if (picture_current == 0) {
@@ -544,9 +587,9 @@ void PLOTCM(std::int32_t picture_current, std::int32_t& eye_saved, float* saved_
     if (IGDEV() % 100 == format % 100)
       display::say("THE PLOT DEVICE GIVES NO PAGE SIZE: NOTHING IS PLOTTED");
     RELDEV(format);
-    std::int32_t status = 0;
-    HCPDEV(format, int_item(ctl::kPlotFileUnit), status);
+    end_plot_file(format, int_item(ctl::kPlotFileUnit), false);
     PUTI(ctl::kPlotFileState, 0);
+    note_failed_output();
     give_back();
     return;
   }
@@ -567,6 +610,7 @@ void PLOTCM(std::int32_t picture_current, std::int32_t& eye_saved, float* saved_
 
   std::array<float, 4> area{};
   std::array<float, 3> axes{};
+  begun = true;
   if (footprint) {
     // The footprints are drawn looking down the Z axis, one page per node.
     for (std::int32_t v = 1; v <= NUMVPT(); ++v) PEYEDR(v, {0.0f, 0.0f, 1.0f}, 3);

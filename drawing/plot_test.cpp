@@ -199,6 +199,12 @@ TEST_F(PlotTest, AllOnThePlotFormatThenTheScreenAgain) {
   EXPECT_EQ(IGDEV(), 72);
   EXPECT_EQ(count("DWNNSY"), 2u);
   EXPECT_EQ(GETPKD(), 0);
+  // The file stays open for more pages until it is finished, under its name.
+  EXPECT_TRUE(kernel("finish_file").empty());
+  EXPECT_TRUE(finish_plot_file(true));
+  ASSERT_EQ(kernel("finish_file").size(), 1u);
+  EXPECT_EQ(kernel("finish_file")[0].v, (std::vector<float>{40, 1}));
+  EXPECT_EQ(int_item(ctl::kPlotFileState), 0);
 }
 
 TEST_F(PlotTest, ThePlotLeavesTheScreensViewAsItWas) {
@@ -235,9 +241,34 @@ TEST_F(PlotTest, ADeviceThatCannotBeOpenedPlotsNothing) {
   EXPECT_TRUE(said("Cannot open device"));
   EXPECT_FALSE(said("PLOTTING COMPLETED"));
   EXPECT_EQ(count("DRWSEL"), 0u);
-  EXPECT_EQ(kernel("close_file").size(), 1u);
+  // The file its opening made is not kept.
+  ASSERT_EQ(kernel("finish_file").size(), 1u);
+  EXPECT_EQ(kernel("finish_file")[0].v, (std::vector<float>{40, 0}));
   EXPECT_EQ(int_item(ctl::kPlotFileState), 0);
   EXPECT_EQ(IGDEV(), 72);
+}
+
+// A plot file the system refuses to write: the plot is not told as
+// completed, and the file is removed at once with the reason for it, so
+// that the next plot starts a new file.
+TEST_F(PlotTest, AFileThatCannotBeWrittenIsRemovedWithTheReason) {
+  const std::string plot = "PLOT ALL NO NO NONE NONE NONE NONE " + kTexts + " A4-OR-LETTER";
+  loop({"DISPLAY ELEMENT ALL", "SET PLOT FORMAT POSTSCRIPT END END", plot, "EXIT"},
+       [] {
+         frame();
+         fake().file_failure = 608;
+       });
+  EXPECT_TRUE(said("ERROR WHEN WRITING PLOT FILE"));
+  EXPECT_TRUE(said("M.PS"));
+  EXPECT_TRUE(said("608:NO SPACE LEFT ON DEVICE"));
+  EXPECT_TRUE(said("THE PLOT FILE IS REMOVED"));
+  EXPECT_FALSE(said("PLOTTING COMPLETED"));
+  EXPECT_FALSE(said("AGAIN AND AGAIN"));
+  ASSERT_EQ(kernel("finish_file").size(), 1u);
+  EXPECT_EQ(kernel("finish_file")[0].v, (std::vector<float>{40, 0}));
+  EXPECT_EQ(int_item(ctl::kPlotFileState), 0);
+  EXPECT_EQ(IGDEV(), 72);
+  fake().file_failure = 0;
 }
 
 TEST_F(PlotTest, TextLinesAreKeptAndOfferedNextTime) {

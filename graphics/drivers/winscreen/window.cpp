@@ -62,8 +62,13 @@ void post_user(std::int32_t n, std::int32_t code) {
   state().ws->post(e);
 }
 
+// No line the program reads is longer: characters pasted beyond it would
+// only be dropped, one event each.
+constexpr std::size_t kLongestPaste = 512;
+
 // Pasted text is typed into the window only when it is one line of
-// printable characters; anything else could run as commands unseen.
+// printable characters; anything else could run as commands unseen. A
+// longer line is cut before its characters become events.
 void paste(gui::WindowId handle) {
   ScreenState& s = state();
   std::optional<std::string> text = s.ws->clipboard_text();
@@ -80,6 +85,7 @@ void paste(gui::WindowId handle) {
                       gui::Buttons::ok);
     return;
   }
+  if (line.size() > kLongestPaste) line.resize(kLongestPaste);
   for (char c : line) {
     gui::Event e;
     e.type = gui::EventType::character;

@@ -36,6 +36,7 @@
 #include "runtime/memory/memory.h"
 #include "runtime/messages/messages.h"
 #include "runtime/records/records.h"
+#include "runtime/util/padtext.h"
 
 namespace blm {
 
@@ -177,6 +178,8 @@ class Reader {
   bool read_failed();
   void unexpected_end();
   void report_record(std::string_view name);
+  void unknown_record(std::int32_t first_line);
+  std::int32_t last_line() const;
   const Entry* lookup();
 
   // Arguments.
@@ -196,6 +199,9 @@ class Reader {
   std::array<std::string, kReaderTextLines> texts_;
   std::int32_t end_ = 0;
   std::int32_t next_header_ = 1;
+  // Lines read so far less one: after a record, the number of its last
+  // line, since the first card of the next record is read with it; at the
+  // end of the file, one less than that (see last_line).
   std::int32_t line_ = -1;
   std::int32_t status_ = 0;  // I/O status and the handlers' stop status
 
@@ -223,35 +229,53 @@ bool Reader::read() {
   if (filled_ > count_)
     std::fill(data_.begin() + count_, data_.begin() + filled_, 0.0f);
   filled_ = count_;
-  return status_ == 0 || !read_failed();
+  return status_ == 0 || read_failed();
 }
 
-// A read error: message -51 with the run time's text of the status and the
-// line it happened on. Reading stops at once.
+// A read error: message -51 with the run time's text of the status, the
+// line it happened on, the record and the value. Reading stops at once.
 bool Reader::read_failed() {
-  REAMSG(-51);
-  MSGOPR(status_);
-  MSGPUT("INTERFACE FILE  LINE NUMBER = $$$$$$$$$$");
-  MSGINT(line_ + 1);  // the failed line counts already
-  MSGUSE(-1);
+  report_read_failure(status_, line_ + 1);  // the failed line counts already
   complete_ = 0;
   abort_ = 1;
   return false;
 }
 
+// The last line of the record just read.
+std::int32_t Reader::last_line() const { return line_ + (end_ != 0 ? 1 : 0); }
+
+// The file ends before "IEND": the line it ends on and the record there.
 void Reader::unexpected_end() {
   REAMSG(-2);
+  if (pad::is_blank(name_)) {
+    MSGPUT("INTERFACE FILE  LINE NUMBER = $$$$$$$$$$");
+    MSGINT(last_line());
+  } else {
+    REAMSG(-10);
+    MSGINT(last_line());
+    MSGTXT(name_);
+  }
   MSGUSE(-1);
   complete_ = 0;
   abort_ = 1;
 }
 
-// "NEAR LINE <line>, CARD : <name>" for the record just handled.
+// "NEAR LINE <line>, CARD : <name>" for the record just handled: the last
+// line of its cards.
 void Reader::report_record(std::string_view name) {
   REAMSG(-10);
-  MSGINT(line_);
+  MSGINT(last_line());
   MSGTXT(name);
   MSGUSE(0);
+}
+
+// Message -6 for a record name not in the table, with the line the name
+// stands on.
+void Reader::unknown_record(std::int32_t first_line) {
+  REAMSG(-6);
+  MSGTXT(reader::printable(name_));
+  MSGINT(first_line);
+  MSGUSE(1);
 }
 
 // The table entry of the current record name: the entry of the previous
@@ -315,14 +339,12 @@ Outcome Reader::record_loop() {
         return Outcome::Return;
       }
     }
+    const std::int32_t first_line = line_ + 1;  // its first card was read ahead
     if (!read()) return Outcome::Return;
 
     const Entry* e = lookup();
     if (e == nullptr) {
-      REAMSG(-6);
-      MSGTXT(name_);
-      MSGINT(line_);
-      MSGUSE(1);
+      unknown_record(first_line);
       if (end_ != 0) {
         unexpected_end();
         return Outcome::Return;
@@ -484,7 +506,9 @@ void Reader::finish() {
   fio::rewind(unit_);
   reset_record_reader();
   if (units() == 2) DELSCK(0);
-  if (status_ == 0) {
+  // Counts only for a super element read whole: of one that READ refuses
+  // they would tell of a model that is not kept.
+  if (status_ == 0 && complete_ != 0 && abort_ == 0) {
     std::int32_t load_cases = 0;
     CNTLOD(213, load_cases);
     REAMSG(-11);

@@ -17,7 +17,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -61,6 +60,8 @@ struct Unit {
   // A write of buffered records that failed where no caller heard of it
   // (flush_all): the close owns up to it.
   std::int32_t unheard = 0;
+  // The first write that failed, heard or not.
+  std::int32_t failed = 0;
   std::string wbuf;
   std::vector<char> rbuf;
   off_t rstart = 0;
@@ -203,6 +204,7 @@ std::int32_t flush_write(Unit& u) {
   const std::int32_t st = write_at(u.fd, u.wbuf.data(), u.wbuf.size(), u.wstart);
   u.wstart += static_cast<off_t>(u.wbuf.size());
   u.wbuf.clear();
+  if (st != kOk && u.failed == kOk) u.failed = st;
   return st;
 }
 
@@ -217,7 +219,11 @@ std::int32_t begin_write(Unit& u) {
   if (!u.writable) return kWriteToReadonly;
   if (u.stream || u.writing) return kOk;
   u.rlen = 0;
-  if (::ftruncate(u.fd, u.pos) != 0) return write_errno(errno);
+  if (::ftruncate(u.fd, u.pos) != 0) {
+    const std::int32_t st = write_errno(errno);
+    if (u.failed == kOk) u.failed = st;
+    return st;
+  }
   u.writing = true;
   u.wstart = u.pos;
   u.at_eof = false;
@@ -526,6 +532,14 @@ bool is_open(std::int32_t unit) {
   const Unit* u = lookup(unit);
   return u && (u->connected || u->stream);
 }
+
+std::int32_t write_failure(std::int32_t unit) {
+  const Unit* u = lookup(unit);
+  return u ? u->failed : kInvalidUnit;
+}
+
+std::int32_t open_status(int error) { return open_errno(error); }
+std::int32_t write_status(int error) { return write_errno(error); }
 
 std::int32_t inquire_unit(std::int32_t unit, bool& opened, std::string& name) {
   const Unit* u = lookup(unit);
@@ -964,26 +978,17 @@ std::int32_t read_direct(std::int32_t unit, std::int32_t record, std::span<std::
   return kOk;
 }
 
-std::int32_t direct_records(std::int32_t unit, std::int32_t& records) {
-  Unit* u = nullptr;
-  records = 0;
-  if (const std::int32_t st = active(unit, u)) return st;
-  if (!u->direct) return kMixedAccess;
-  struct stat sb {};
-  if (::fstat(u->fd, &sb) != 0) return kReadError;
-  records = static_cast<std::int32_t>(sb.st_size / u->recl);
-  return kOk;
-}
-
-std::int32_t map_direct(std::int32_t unit, std::int32_t first, std::int32_t count, void* at) {
+std::int32_t claim_direct(std::int32_t unit, std::int32_t record) {
   Unit* u = nullptr;
   off_t off = 0;
-  if (const std::int32_t st = direct_unit(unit, first, u, off)) return st;
-  const auto page = static_cast<std::size_t>(::getpagesize());
-  if (!u->readable || count < 1 || static_cast<std::size_t>(u->recl) % page != 0) return kMixedAccess;
-  const std::size_t bytes = static_cast<std::size_t>(count) * static_cast<std::size_t>(u->recl);
-  if (::mmap(at, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, u->fd, off) == MAP_FAILED)
-    return kReadError;
+  if (const std::int32_t st = direct_unit(unit, record, u, off)) return st;
+  if (!u->writable) return kWriteToReadonly;
+  while (::fallocate(u->fd, 0, off, u->recl) != 0) {
+    if (errno == EINTR) continue;
+    // A file system without room reservation: the record is written.
+    if (errno == EOPNOTSUPP || errno == ENOSYS) return write_direct(unit, record, {});
+    return write_errno(errno);
+  }
   return kOk;
 }
 

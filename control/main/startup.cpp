@@ -197,7 +197,13 @@ constexpr FieldSize kFieldSizes[] = {
 // the argument store would take it; empty when it is right, else what is
 // wrong.
 std::string check_option(std::string_view name, const std::optional<std::string>& value) {
-  const std::string shown = "/" + std::string(name) + (value ? "=" + *value : std::string());
+  // Appended piece by piece: g++ 12 misreads the string sum in a Release build.
+  std::string shown = "/";
+  shown += name;
+  if (value) {
+    shown += '=';
+    shown += *value;
+  }
   std::int32_t negated = 0;
   const std::int32_t index = LookupKnownArg(std::string(name), negated);
   if (index == -1) return "ambiguous option " + shown;
@@ -216,9 +222,14 @@ std::string check_option(std::string_view name, const std::optional<std::string>
   if (stored->type == ARG_KEYWORD && stored->ival < 0) return "unknown value: " + shown;
   for (const FieldSize& field : kFieldSizes) {
     if (stored->name != field.option || !stored->text) continue;
-    if (stored->text->size() > field.size)
-      return "/" + std::string(field.option) + " is longer than " + std::to_string(field.size) +
-             " characters";
+    if (stored->text->size() > field.size) {
+      std::string why = "/";
+      why += field.option;
+      why += " is longer than ";
+      why += std::to_string(field.size);
+      why += " characters";
+      return why;
+    }
   }
   return {};
 }
@@ -437,7 +448,9 @@ std::int32_t ProgramEntry(std::intptr_t instance, std::intptr_t previous,
   const bool pick = ::isatty(STDIN_FILENO) == 1 && program_seam().picture_window;
   // A blank ends the built-in name, so that a first word of the user's
   // (-L) does not run on into it.
-  const std::string options = BuildOptionString(pick ? "PICK" : "LINE", *name, " " + std::string(command_line));
+  std::string line = " ";
+  line += command_line;
+  const std::string options = BuildOptionString(pick ? "PICK" : "LINE", *name, line);
   std::int32_t code = 0;
   if (StartShell(instance, *name, options, 0) == 0) {
     BLMINI();

@@ -703,6 +703,9 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
       close_log(0);
       return;
     }
+    // A run that ends on a damaged model before its next save point leaves
+    // the file as given, without this opening's count.
+    if (!is_new) save_point_marks_opening(unit);
     SAVFIL();
     set_eye_direction();
     IERR = 0;
@@ -802,6 +805,7 @@ void reopen_model(std::string_view prefix, std::string_view name, std::int32_t& 
     close_log(0);
     return;
   }
+  save_point_marks_opening(unit);
   SAVFIL();
   set_eye_direction();
   st.open = true;

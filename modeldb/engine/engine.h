@@ -218,6 +218,9 @@ void check_directory_types(std::string_view routine);
 // False when the file could not be rolled back (the rollback file then
 // stays for the next opening).
 bool discard_file(std::int32_t unit);
+// The next save point of UNIT only marks the file opened: until the one
+// after it, discard_file gives the file back as it was before the mark.
+void save_point_marks_opening(std::int32_t unit);
 
 // ===========================================================================
 // Directories and data types

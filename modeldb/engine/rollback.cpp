@@ -308,6 +308,23 @@ void commit_save_point(std::int32_t unit) {
   const std::int64_t tag = current_tag();
   const bool changed = r->pages_since > 0 || r->entries > 0 || model_records(unit) != r->saved_records;
   std::int32_t st = fio::kOk;
+  r->given.clear();
+  if (changed && r->opening && model_records(unit) == r->saved_records) {
+    // The copies about to be made void hold the pages as the file was given.
+    std::vector<std::int32_t> page(kPageWords);
+    for (std::int64_t e = 0; e < r->entries && st == fio::kOk; ++e) {
+      unsigned char head[kEntryHeadBytes] = {};
+      const std::int64_t at = kHeaderBytes + e * kEntryBytes;
+      std::size_t got = 0, got_page = 0;
+      st = r->file.read_at(at, std::as_writable_bytes(std::span(head)), got);
+      if (st == fio::kOk) st = r->file.read_at(at + kEntryHeadBytes, std::as_writable_bytes(std::span(page)), got_page);
+      if (st == fio::kOk && (got < sizeof head || got_page < static_cast<std::size_t>(kPageBytes))) st = -1;
+      if (st == fio::kOk) r->given.emplace_back(get_le<std::int32_t>(head + 4), page);
+    }
+    if (st != fio::kOk) r->given.clear();
+    st = fio::kOk;
+  }
+  r->opening = false;
   if (changed) {
     st = fio::sync(unit);
     if (st == fio::kOk) {
@@ -321,6 +338,10 @@ void commit_save_point(std::int32_t unit) {
   }
   if (st != fio::kOk) io_report(-7, st, true, "SAVFIL");
   engine().last_save = Clock::now();
+}
+
+void save_point_marks_opening(std::int32_t unit) {
+  if (Rollback* r = attached(unit)) r->opening = true;
 }
 
 bool discard_changes(std::int32_t unit) {
@@ -344,6 +365,13 @@ bool discard_changes(std::int32_t unit) {
     s.rollbacks.erase(unit);
     return false;
   }
+  // Nothing saved since the opening: the file goes back as it was given,
+  // without the opening's mark.
+  for (const auto& [record, page] : r->given) {
+    if (st == fio::kOk) st = fio::write_direct(unit, record, std::as_bytes(std::span(page)));
+  }
+  if (!r->given.empty() && st == fio::kOk) st = fio::sync(unit);
+  if (st != fio::kOk) io_report(-7, st, false, "DISCARD");
   detach_rollback(unit);
   return true;
 }

@@ -198,6 +198,39 @@ TEST_F(RollbackTest, DiscardingUndoesTheChangesSinceTheSavePoint) {
   EXPECT_EQ(file_bytes(file), closed);
 }
 
+// A run that marked the file opened with a save point of its own and
+// saved nothing after it gives the file back as it was before the mark when
+// it discards its changes (a damaged model ends the run so): not one byte
+// differs. Once a save point with work in it has followed, discarding goes
+// back to that one.
+TEST_F(RollbackTest, DiscardingBeforeAnySavePointAfterTheOpeningMarkLeavesTheFileAsGiven) {
+  const std::string file = dir_.file("m.mod");
+  base_model(file, 2000);
+  const auto given = file_bytes(file);
+  reopen(file);
+  save_point_marks_opening(kUnit);
+  step(2001, 2000);  // the mark: one item changed
+  SAVFIL();
+  ASSERT_NE(file_bytes(file), given);
+  for (std::int32_t i = 2; i <= 1500; ++i) step(2000 + i, 2000);
+  EXPECT_TRUE(discard_file(kUnit));
+  fio::close(kUnit);
+  EXPECT_TRUE(file_bytes(file) == given) << "the mark was left in the file";
+
+  start_engine(buffers());
+  reopen(file);
+  save_point_marks_opening(kUnit);
+  step(2001, 2000);
+  SAVFIL();
+  for (std::int32_t i = 2; i <= 300; ++i) step(2000 + i, 2000);
+  SAVFIL();  // work saved: the file is no longer the given one
+  const auto saved = file_bytes(file);
+  for (std::int32_t i = 301; i <= 600; ++i) step(2000 + i, 2000);
+  EXPECT_TRUE(discard_file(kUnit));
+  fio::close(kUnit);
+  EXPECT_TRUE(file_bytes(file) == saved) << "not the file of the last save point";
+}
+
 // What is left of a copy that was being written when the run died (bytes
 // shorter than one copy) is not put back; a rollback file whose header is
 // damaged stops the opening.

@@ -67,6 +67,11 @@ struct Rollback {
   std::vector<std::uint8_t> copied;  // by record, 1..saved_records
   std::int64_t pages_since = 0;      // pages written since the save point
   std::vector<std::int32_t> scratch;
+  // A save point that only marks the file opened keeps the pages it
+  // changed as they were given: until the next save point, discarding
+  // takes the mark back too.
+  bool opening = false;
+  std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>> given;
 };
 
 // The engine's word space: the pool's buffers one after the other, buffer

@@ -20,7 +20,8 @@
 #   bash tests/damage_campaign.bash BELMOKAR MODEL_WORDS [CASES [SEED [NODES [JOBS]]]]
 #
 # prints one line per finding and the counts; its exit code is 1 when there
-# is a finding. KEEP=folder keeps the undamaged model file and what the
+# is a finding. TOLERATE=outcome (a regular expression) prints the findings
+# of that outcome but lets them pass. KEEP=folder keeps the undamaged model file and what the
 # findings' runs wrote on the terminal there.
 set -u
 prog="$(realpath "$1")"
@@ -161,4 +162,8 @@ for o in damaged refused identical plain; do
 done
 other=$(grep -cvE '^(damaged|refused|identical|plain) ' results)
 printf '  %-10s %d\n' other "$other"
+if [ -n "${TOLERATE:-}" ]; then
+  other=$(grep -vE '^(damaged|refused|identical|plain) ' results | grep -cvE "^($TOLERATE) ")
+  printf '  %-10s %d\n' "not $TOLERATE" "$other"
+fi
 [ "$other" -eq 0 ]

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "picture/colours.h"
+#include "platform/gui/gui.h"
 #include "picture/kernel_port.h"
 #include "picture/layout.h"
 #include "picture/picmsg.h"
@@ -208,6 +209,16 @@ void report_dummy_instead(std::int32_t code) {
   MSGUSE(3);
 }
 
+// The screen opened, but on the headless layer because the display asked
+// for would not open: the pictures go to PNG files, said once a run.
+void report_headless_instead() {
+  const std::string display = gui::take_refused_display();
+  if (display.empty()) return;
+  MSGPUT("Cannot open display " + display + ", using the headless screen");
+  MSGPUT("Pictures go to PNG files");
+  MSGUSE(2);
+}
+
 std::int32_t first_current_slot() {
   const PictureState& s = picture_state();
   for (std::int32_t i = 1; i <= 4; ++i) {
@@ -279,6 +290,7 @@ bool open_slot(std::int32_t index, std::int32_t entry) {
   s.current = index;
   ICLTAB(1, slot.colour_type);
   if (type_of(code) == kWindows) {
+    report_headless_instead();
     PWDNIT();
     PWDSIZ();
   }

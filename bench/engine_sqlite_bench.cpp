@@ -157,12 +157,20 @@ void BM_Engine(benchmark::State& state) {
         checksum += v;
       }
     });
+    // Pages the deletions read and wrote: a page brought in costs one read,
+    // a changed page let go one write, and nothing more.
+    const std::int64_t delete_reads = blm::pool_read_count();
+    const std::int64_t delete_writes = blm::pool_write_count();
     steps.run("4_delete_half_ms", [&] {
       for (std::int32_t key = 2; key <= kRecords; key += 2) {
         std::int32_t pos = 0;
         blm::DELDAT(kType, blm::GPTKEY(kType, 1, key, pos));
       }
     });
+    state.counters["4_delete_reads"] = benchmark::Counter(
+        static_cast<double>(blm::pool_read_count() - delete_reads), benchmark::Counter::kAvgIterations);
+    state.counters["4_delete_writes"] = benchmark::Counter(
+        static_cast<double>(blm::pool_write_count() - delete_writes), benchmark::Counter::kAvgIterations);
     steps.run("5_save_reopen_ms", [&] {
       blm::SAVFIL();
       blm::CLSFIL(kUnit, -1);

@@ -218,18 +218,20 @@ TEST_F(FileTest, ScriptGivesTheSameBytesWhateverThePoolAndDeletionPath) {
     bool defer;
   };
   const Run runs[] = {{"a.mod", 50, true}, {"b.mod", 50, true}, {"c.mod", 150, false}};
+  std::int64_t small_pool_writes = 0;
   for (const Run& r : runs) {
     start_engine(r.buffers);
     engine().defer_deletions = r.defer;
     build_model(dir_.file(r.name), sc);
-    if (r.buffers == 50) {
-      EXPECT_GT(pool_write_count(), 1000) << "pages went in and out";
-    }
+    if (r.buffers == 50) small_pool_writes = pool_write_count();
   }
   const auto a = file_bytes(dir_.file("a.mod"));
   EXPECT_GT(a.size(), 300u * kPageBytes) << "several hundred pages";
-  // The same bytes as the engine wrote before its pool read pages as views
-  // of the file: the format does not depend on how pages are read.
+  // More page writes than the file has pages: pages left the 50 buffers
+  // changed, came back and left again.
+  EXPECT_GT(small_pool_writes, static_cast<std::int64_t>(a.size() / kPageBytes)) << "pages went in and out";
+  // The same bytes as the engine has always written: the format depends
+  // neither on how pages are read nor on how records are claimed.
   std::uint64_t hash = 14695981039346656037ull;
   for (const char c : a) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
   EXPECT_EQ(a.size(), 21889024u);

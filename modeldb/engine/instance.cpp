@@ -132,7 +132,6 @@ std::int32_t page_in(std::int32_t s) {
   GFIREC(e.unit[cur], dw(s), cur, b, d, o, st);
   e.slot[b] = s;
   dw(s) = -b;
-  mark_written(cur);
   return b;
 }
 

@@ -23,16 +23,10 @@
 //    list holds only record numbers. Evicting a listed page puts its record
 //    number back into the slot word (the directory need not be rewritten:
 //    the word's meaning on file does not change).
-//  - a view: a buffer whose words lie not in its own place in the pool but
-//    at its record's place in a window onto the file (a private map of the
-//    file, so that bringing a page in copies nothing and writing a word
-//    writes only memory). Pinning, change marks, the order list and the
-//    writes to the file are those of any buffer. The words of a record that
-//    no buffer holds are, in its window, always those of the file: a view
-//    that may have been written (marked changed, or written in memory only:
-//    mark_written) is dropped back to the file's pages (drop_view) when its
-//    buffer lets the record go, and a window is given up (release_window)
-//    before its file may be cut shorter.
+//  - the pool's memory is allocated once and never given back or remapped
+//    while the engine runs: a page comes in by one read into its buffer and
+//    goes out by one write from it, so that a file far larger than the pool
+//    costs no more memory and no page-table work per page.
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -60,12 +54,6 @@ constexpr std::int32_t kMinBuffers = 50;
 constexpr std::int32_t kMaxFix = 30000;
 constexpr std::int32_t kRandomModulus = 67099547;
 
-// Contents written when a record is claimed.
-const std::array<std::int32_t, kPageWords>& zero_page() {
-  static const std::array<std::int32_t, kPageWords> zeros{};
-  return zeros;
-}
-
 std::uint64_t resident_key(std::int32_t unit, std::int32_t record) {
   return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(unit)) << 32) |
          static_cast<std::uint32_t>(record);
@@ -83,46 +71,25 @@ void swap_positions(EngineState& s, std::int32_t p, std::int32_t q) {
 
 std::size_t word_bytes(std::int64_t words) { return static_cast<std::size_t>(words) * sizeof(std::int32_t); }
 
-// Address of word index I.
-std::byte* address_of(const PageSpace& w, std::int64_t i) {
-  return reinterpret_cast<std::byte*>(w.data) + word_bytes(i);
-}
-
-// Back to reserved address space that nothing may touch.
-void reserve_again(std::byte* at, std::size_t bytes) {
-  ::mmap(at, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED, -1, 0);
-}
-
 void release_space(PageSpace& w) {
   if (w.reservation != nullptr) ::munmap(w.reservation, w.reserved);
   w = PageSpace{};
 }
 
-// Reserves the word space for NBUF buffers and the windows, and makes the
-// buffers' part memory. The windows take what the 32-bit word indexes leave,
-// up to a limit; without room for them there are none. The buffers start on
-// a 2 MB boundary and may be backed by huge pages: a large pool is then
-// reached with a few TLB entries instead of one per 4 KB.
+// Reserves the word space for NBUF buffers and makes it memory. The buffers
+// start on a 2 MB boundary and may be backed by huge pages: a large pool is
+// then reached with a few TLB entries instead of one per 4 KB.
 bool reserve_space(PageSpace& w, std::int32_t nbuf) {
   release_space(w);
   const auto page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
   constexpr std::size_t kHuge = std::size_t{2} << 20;
   const std::int64_t pool_words = static_cast<std::int64_t>(nbuf) * kPageWords;
-  constexpr std::int64_t kMaxIndex = 0x7fffffffLL;
-  constexpr std::int64_t kMaxWindowRecords = 16384;  // a gigabyte of file each
-  std::int64_t records = (kMaxIndex - pool_words - kPageWords) / PageSpace::kWindows / kPageWords;
-  records = std::clamp<std::int64_t>(records, 0, kMaxWindowRecords);
-  for (;; records /= 2) {
-    const std::int64_t words = pool_words + PageSpace::kWindows * records * kPageWords;
-    const std::size_t bytes = kHuge + page + word_bytes(words);
-    void* r = ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
-    if (r != MAP_FAILED) {
-      w.reservation = static_cast<std::byte*>(r);
-      w.reserved = bytes;
-      break;
-    }
-    if (records == 0) return false;
-  }
+  if (pool_words > 0x7fffffffLL - kPageWords) return false;
+  const std::size_t bytes = kHuge + page + word_bytes(pool_words);
+  void* r = ::mmap(nullptr, bytes, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (r == MAP_FAILED) return false;
+  w.reservation = static_cast<std::byte*>(r);
+  w.reserved = bytes;
   const auto at = reinterpret_cast<std::uintptr_t>(w.reservation) + page;
   std::byte* const buffers = w.reservation + ((at + kHuge - 1) / kHuge * kHuge - at) + page;
   if (::mmap(buffers - page, page + word_bytes(pool_words), PROT_READ | PROT_WRITE,
@@ -136,19 +103,7 @@ bool reserve_space(PageSpace& w, std::int32_t nbuf) {
   // buffer 1 starts the first page after it.
   w.data = reinterpret_cast<std::int32_t*>(buffers) - 1;
   w.pool_end = static_cast<std::int32_t>(pool_words);
-  w.window_records = static_cast<std::int32_t>(records);
-  for (int k = 0; k < PageSpace::kWindows; ++k)
-    w.windows[static_cast<std::size_t>(k)].first =
-        static_cast<std::int32_t>(pool_words + static_cast<std::int64_t>(k) * records * kPageWords);
   return true;
-}
-
-void free_window(PageSpace& w, FileWindow& win) {
-  if (win.unit == -1) return;
-  reserve_again(address_of(w, win.first + 1), word_bytes(static_cast<std::int64_t>(w.window_records) * kPageWords));
-  win.unit = -1;
-  win.mapped = 0;
-  win.slot.clear();
 }
 
 // Allocates the pool and its tables for NBUF buffers; lowers NBUF until the
@@ -162,9 +117,6 @@ void allocate_pool(EngineState& s, std::int32_t nbuf) {
     try {
       if (!reserve_space(s.words, nbuf)) throw std::bad_alloc();
       const std::size_t n = static_cast<std::size_t>(nbuf) + 1;
-      s.base.assign(n, 0);
-      s.window.assign(n, -1);
-      s.written.assign(n, 0);
       s.unit.assign(n, -1);
       s.record.assign(n, -1);
       s.owner.assign(n, -2);
@@ -222,118 +174,17 @@ BufferInfo buffer_info(std::int32_t b) {
 std::int64_t pool_write_count() { return engine().writes; }
 std::int64_t pool_read_count() { return engine().reads; }
 
-namespace {
-
-// A view not marked written must still show the file's words: a word
-// written without its mark would otherwise outlive the buffer. Checked in
-// debug builds, where the tests run.
-void check_unwritten_view([[maybe_unused]] std::int32_t b) {
-#ifndef NDEBUG
-  const EngineState& s = engine();
-  std::vector<std::byte> page(kPageBytes);
-  if (fio::read_direct(s.unit[b], s.record[b], page) != fio::kOk) return;
-  if (std::memcmp(page.data(), &bw(b, 1), kPageBytes) != 0) MSGSYS("FREBUF");
-#endif
-}
-
-// Buffer B lets its record's view go: the pages it may have written are
-// dropped back to the file's, and its words are its own place in the pool
-// again.
-void drop_view(EngineState& s, std::int32_t b) {
-  const auto k = static_cast<std::size_t>(s.window[b]);
-  FileWindow& win = s.words.windows[k];
-  const std::int32_t record = (s.base[b] - win.first) / kPageWords + 1;
-  // Dropping costs the next view of the record a fault per page: only pages
-  // that may differ from the file's are dropped.
-  if (s.written[b]) {
-    ::madvise(&bw(b, 1), kPageBytes, MADV_DONTNEED);
-  } else {
-    check_unwritten_view(b);
-  }
-  if (record >= 1 && static_cast<std::size_t>(record) < win.slot.size()) win.slot[static_cast<std::size_t>(record)] = 0;
-  s.window[b] = -1;
-  s.base[b] = (b - 1) * kPageWords;
-}
-
-FileWindow* window_of_unit(EngineState& s, std::int32_t unit) {
-  for (FileWindow& win : s.words.windows)
-    if (win.unit == unit) return &win;
-  return nullptr;
-}
-
-// Makes buffer B a view of RECORD of UNIT, which the file holds; false
-// when that cannot be (no window free, beyond what a window holds, the
-// file shorter, or a unit whose records cannot be viewed): read it then.
-bool view_record(EngineState& s, std::int32_t b, std::int32_t unit, std::int32_t record) {
-  PageSpace& w = s.words;
-  if (record < 1 || record > w.window_records) return false;
-  FileWindow* win = window_of_unit(s, unit);
-  if (win == nullptr) {
-    for (FileWindow& free : w.windows) {
-      if (free.unit != -1) continue;
-      free.unit = unit;
-      win = &free;
-      break;
-    }
-    if (win == nullptr) return false;
-  }
-  if (record > win->mapped) {
-    // Map what the file holds now, as far as the window reaches.
-    std::int32_t records = 0;
-    if (fio::direct_records(unit, records) != fio::kOk || records < record) return false;
-    records = std::min(records, w.window_records);
-    const std::int32_t from = win->mapped + 1;
-    if (fio::map_direct(unit, from, records - win->mapped,
-                        address_of(w, win->first + static_cast<std::int64_t>(from - 1) * kPageWords + 1)) !=
-        fio::kOk)
-      return false;
-    win->mapped = records;
-  }
-  set_identity(b, unit, record);
-  if (win->slot.size() <= static_cast<std::size_t>(record)) win->slot.resize(static_cast<std::size_t>(record) + 1, 0);
-  win->slot[static_cast<std::size_t>(record)] = b;
-  s.window[b] = static_cast<std::int8_t>(win - w.windows.data());
-  s.base[b] = win->first + (record - 1) * kPageWords;
-  s.written[b] = 0;
-  return true;
-}
-
-}  // namespace
-
-std::int32_t window_buffer(std::int32_t offset) {
-  const EngineState& s = engine();
-  const PageSpace& w = s.words;
-  if (w.window_records == 0 || offset <= w.pool_end) return 0;
-  const std::int64_t k = (static_cast<std::int64_t>(offset) - w.pool_end - 1) / (static_cast<std::int64_t>(w.window_records) * kPageWords);
-  if (k >= PageSpace::kWindows) return 0;
-  const FileWindow& win = w.windows[static_cast<std::size_t>(k)];
-  const std::size_t record = static_cast<std::size_t>((offset - win.first - 1) / kPageWords + 1);
-  return record < win.slot.size() ? win.slot[record] : 0;
-}
-
-void release_window(std::int32_t unit) {
-  EngineState& s = engine();
-  if (FileWindow* win = window_of_unit(s, unit)) free_window(s.words, *win);
-}
-
 void forget_unit(std::int32_t unit) {
   EngineState& s = engine();
   for (std::int32_t b = 1; b <= s.nbuf; ++b) {
-    if (s.unit[b] != unit) continue;
-    // The whole window goes: no page of it needs dropping one by one.
-    s.window[b] = -1;
-    s.base[b] = (b - 1) * kPageWords;
-    s.written[b] = 0;
-    forget_buffer(b);
+    if (s.unit[b] == unit) forget_buffer(b);
   }
-  release_window(unit);
 }
 
 void set_identity(std::int32_t b, std::int32_t unit, std::int32_t record) {
   EngineState& s = engine();
   // The directory's buffer gets another page: its entries are no more.
   if (b == s.cur) forget_types();
-  if (s.window[b] >= 0) drop_view(s, b);
   if (s.record[b] > 0) {
     auto it = s.resident.find(resident_key(s.unit[b], s.record[b]));
     if (it != s.resident.end() && it->second == b) s.resident.erase(it);
@@ -431,7 +282,6 @@ void ARCHON(std::int32_t int_bytes, std::int32_t int2_bytes, std::int32_t int4_b
   std::int32_t nbuf = 0;
   FSSIZE(2, nbuf);
   if (s.nbuf != nbuf || s.words.empty()) allocate_pool(s, nbuf);
-  for (FileWindow& win : s.words.windows) free_window(s.words, win);
   for (std::int32_t b = 1; b <= s.nbuf; ++b) {
     s.unit[b] = -1;
     s.record[b] = -1;
@@ -441,9 +291,6 @@ void ARCHON(std::int32_t int_bytes, std::int32_t int2_bytes, std::int32_t int4_b
     s.fix[b] = 0;
     s.order[b] = b;
     s.where[b] = b;
-    s.base[b] = (b - 1) * kPageWords;
-    s.window[b] = -1;
-    s.written[b] = 0;
   }
   s.resident.clear();
   s.deferred.clear();
@@ -519,6 +366,14 @@ void WRIFIL(std::int32_t unit, std::int32_t record, const std::int32_t* area, st
   status = fio::write_direct(
       unit, record, std::as_bytes(std::span<const std::int32_t>(area, kPageWords)));
 }
+
+namespace {
+// Claims RECORD of UNIT for a new page: the file holds it from now on.
+std::int32_t claim_record(std::int32_t unit, std::int32_t record) {
+  check_unit(unit, "WRIFIL");
+  return fio::claim_direct(unit, record);
+}
+}  // namespace
 
 void REAFIL(std::int32_t unit, std::int32_t record, std::int32_t* area, std::int32_t,
             std::int32_t& status) {
@@ -605,7 +460,6 @@ void FREBUF(std::int32_t, std::int32_t& buffer, std::int32_t& diroff, std::int32
       if (s.changed[b]) write_page(b, "FREBUF");
       if (s.slot[b] != -1) {
         bw(own, s.slot[b]) = s.record[b];
-        mark_written(own);
       }
     }
   } else {
@@ -630,18 +484,14 @@ void GFIREC(std::int32_t unit, std::int32_t record, std::int32_t owner, std::int
   if (fresh) {
     std::int32_t d = 0, o = 0;
     FREBUF(0, b, d, o);
-    if (view_record(s, b, unit, record)) {
-      ++s.reads;
-    } else {
-      std::int32_t ios = 0;
-      REAFIL(unit, record, &bw(b, 1), kPageWords, ios);
-      if (ios != 0) {
-        io_report(-29, ios, !soft, "GFIREC");
-        status = ios;
-        return;
-      }
-      set_identity(b, unit, record);
+    std::int32_t ios = 0;
+    REAFIL(unit, record, &bw(b, 1), kPageWords, ios);
+    if (ios != 0) {
+      io_report(-29, ios, !soft, "GFIREC");
+      status = ios;
+      return;
     }
+    set_identity(b, unit, record);
     s.changed[b] = 0;
     s.owner[b] = owner;
     s.slot[b] = -1;
@@ -657,7 +507,6 @@ void GFIREC(std::int32_t unit, std::int32_t record, std::int32_t owner, std::int
     // Listed by another directory page: hand the reference back first.
     if (s.owner[b] > 0 && s.slot[b] != -1) {
       bw(s.owner[b], s.slot[b]) = record;
-      mark_written(s.owner[b]);
     }
     s.owner[b] = owner;
     s.slot[b] = -1;
@@ -687,7 +536,6 @@ void return_page_refs(std::int32_t dirbuf) {
   for (std::int32_t c = 1; c <= s.nbuf; ++c) {
     if (s.owner[c] != dirbuf || s.slot[c] == -1) continue;
     bw(dirbuf, s.slot[c]) = s.record[c];
-    mark_written(dirbuf);
     s.owner[c] = -2;
     s.slot[c] = -1;
   }
@@ -745,7 +593,6 @@ void NITFIL(std::int32_t unit, std::int32_t backup, std::int32_t& status) {
   EngineState& s = engine();
   std::int32_t b = 0, d = 0, o = 0;
   FREBUF(0, b, d, o);
-  std::int32_t ios = 0;
   // The file starts empty; a run that dies before its first save point
   // leaves it empty again.
   forget_unit(unit);
@@ -754,8 +601,7 @@ void NITFIL(std::int32_t unit, std::int32_t backup, std::int32_t& status) {
     status = failed;
     return;
   }
-  WRIFIL(unit, 1, zero_page().data(), kPageWords, ios);
-  if (ios != 0) {
+  if (const std::int32_t ios = claim_record(unit, 1); ios != 0) {
     status = ios;
     io_report(-2, ios, false, "NITFIL");
     return;
@@ -813,8 +659,9 @@ void NEWREC(std::int32_t unit, std::int32_t& record, std::int32_t owner, std::in
   std::int32_t b = 0;
   if (bw(mb, 1) == -1) {
     rec = bw(mb, 9) + 1;
-    std::int32_t ios = 0;
-    WRIFIL(unit, rec, zero_page().data(), kPageWords, ios);
+    // The record's room is claimed on the disk, not written: the page goes
+    // out once, when its buffer does.
+    const std::int32_t ios = claim_record(unit, rec);
     if (ios != 0) {
       io_report(-2, ios, false, "NEWREC");
       status = ios;

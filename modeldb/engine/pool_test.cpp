@@ -3,6 +3,9 @@
 // random victims and the areas of a buffer.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <string>
+
 #include "modeldb/engine/engine.h"
 #include "modeldb/engine/state.h"
 #include "modeldb/engine/testing.h"
@@ -293,8 +296,7 @@ TEST_F(SmallPoolTest, EvictedPagesComeBackWithTheirChanges) {
   EXPECT_EQ(get(20, ptrs[7], 1), 77);
 }
 
-// Pages of a file that is read again are brought in without copying them
-// (the buffer shows the file's page); changes to such pages, pages added
+// Pages of a file that is read again, changes to such pages, pages added
 // after the file was opened, and pages that left the pool and came back
 // read as the run left them, in this run and after the file is reopened.
 TEST_F(SmallPoolTest, PagesOfAReopenedFileComeBackAsTheRunLeftThem) {
@@ -327,18 +329,61 @@ TEST_F(SmallPoolTest, PagesOfAReopenedFileComeBackAsTheRunLeftThem) {
   };
   add_pages(0, 120);
   reopen();
-  // Changed while viewed, then sent out of the pool by the walks.
+  // Changed after reading, then sent out of the pool by the walks.
   put(20, ptrs[7], kPageWords - 4, 77);
   expect_pages("after reopening");
-  std::int32_t views = 0;
-  for (std::int32_t b = 1; b <= pool_buffer_count(); ++b) views += engine().window[static_cast<std::size_t>(b)] >= 0;
-  EXPECT_GT(views, 0) << "pages read from the file are viewed";
-  // The file grows beyond what was viewed so far.
+  // The file grows beyond what was read so far.
   add_pages(120, 240);
   expect_pages("after growing");
   expect_pages("a second time");
   reopen();
   expect_pages("after the second reopening");
+}
+
+// Kilobytes of the process's memory that show pages of files, or -1 where
+// the system does not tell.
+std::int64_t file_pages_kb() {
+  std::ifstream in("/proc/self/status");
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("RssFile:", 0) == 0) return std::stoll(line.substr(8));
+  return -1;
+}
+
+// A file eight times the pool, read whole and changed page by page, holds
+// no more of the process's memory than the pool does: pages come in by
+// reading them into the buffers, not by showing the file in memory.
+TEST_F(SmallPoolTest, AFileLargerThanThePoolTakesNoMemoryBeyondThePool) {
+  fresh_model();
+  ASSERT_EQ(define(20, 1, 1, 0, 0), 0);
+  std::vector<std::int32_t> ptrs;
+  for (int i = 0; i < 400; ++i) {
+    const std::int32_t p = make(20, kPageWords - 3);
+    put(20, p, 0, i);
+    ptrs.push_back(p);
+  }
+  SAVFIL();
+  CLSFIL(kUnit, -1);
+  fio::close(kUnit);
+  ASSERT_EQ(open_model(kUnit, dir_.file("model.mod"), "OLD"), 0);
+  std::int32_t value = 0, prev = 0, next = 0, status = -1;
+  CURDIR(kUnit, -1, 1, value, prev, next, status);
+  ASSERT_EQ(status, 0);
+  const std::int64_t before = file_pages_kb();
+  if (before < 0) GTEST_SKIP() << "the system does not tell the memory showing files";
+  std::int64_t sum = 0;
+  for (int i = 0; i < 400; ++i) {
+    const std::int32_t p = ptrs[static_cast<std::size_t>(i)];
+    std::int32_t off = 0, len = 0;
+    BUFDAT(20, p, off, len);
+    ASSERT_EQ(read_word(off), i);
+    for (std::int32_t w = 0; w < len; ++w) sum += read_word(off + w);
+    if (i % 2 == 0) put(20, p, len - 1, i);
+  }
+  EXPECT_EQ(sum, 399 * 400 / 2);
+  // 400 pages are 25 MB; what the pool's pages and the program's own code
+  // may add stays far below.
+  EXPECT_LT(file_pages_kb() - before, 8 * 1024) << "pages of the model file stay in memory";
+  for (int i = 0; i < 400; i += 2) ASSERT_EQ(get(20, ptrs[static_cast<std::size_t>(i)], kPageWords - 4), i);
 }
 
 TEST_F(PoolTest, SaveTurnsPageReferencesBackIntoRecordNumbers) {

@@ -241,8 +241,7 @@ std::int32_t attach_rollback(std::int32_t unit, bool fresh) {
   s.last_rollback = RollbackReport{};
   if (!opened || name.empty()) return 0;  // a scratch file is not kept
   // Whatever the pool still holds of the unit belongs to an earlier file,
-  // and rolling back may cut this one shorter: no buffer or window may show
-  // it.
+  // and rolling back may cut this one shorter: no buffer may hold it.
   forget_unit(unit);
   auto r = std::make_unique<Rollback>();
   r->model = name;

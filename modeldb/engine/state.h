@@ -69,27 +69,15 @@ struct Rollback {
   std::vector<std::int32_t> scratch;
 };
 
-// A window of the word space onto one model file (pool.cpp): record r's
-// words w at index FIRST + (r - 1) x 16,384 + w, mapped as far as MAPPED.
-struct FileWindow {
-  std::int32_t unit = -1;  // -1: free
-  std::int32_t first = 0;
-  std::int32_t mapped = 0;
-  std::vector<std::int32_t> slot;  // by record: the buffer viewing it, 0 none
-};
-
-// The engine's word space: one stretch of reserved address space holding
-// the pool's own buffers (buffer b's word w at (b - 1) x 16,384 + w, the
-// first of them on a page) and, after them, windows onto model files. Index
-// 0 lies in a guard page before the buffers.
+// The engine's word space: the pool's buffers one after the other, buffer
+// b's word w at (b - 1) x 16,384 + w, the first of them on a page; index 0
+// lies in the page before the buffers. Its size never changes while the
+// pool lives, whatever the size of the files it serves.
 struct PageSpace {
-  static constexpr int kWindows = 4;
   std::byte* reservation = nullptr;
   std::size_t reserved = 0;
   std::int32_t* data = nullptr;
-  std::int32_t pool_end = 0;        // last index of the pool's buffers
-  std::int32_t window_records = 0;  // records one window holds (0: no windows)
-  std::array<FileWindow, kWindows> windows{};
+  std::int32_t pool_end = 0;  // last index of the pool's buffers
   std::int32_t& operator[](std::size_t i) { return data[i]; }
   bool empty() const { return data == nullptr; }
 };
@@ -142,17 +130,11 @@ struct EngineState {
   // --- reset by ARCHON -----------------------------------------------------
   bool initialised = false;
   std::int32_t nbuf = 0;
-  // Word space: index 0 unused; buffer b's word w at base[b] + w.
+  // Word space: index 0 unused; buffer b's word w at (b - 1) x 16,384 + w.
   PageSpace words;
   // Per-buffer tables, index 1..nbuf.
   std::vector<std::int32_t> unit, record, owner, slot, fix;
   std::vector<std::uint8_t> changed;
-  // Where the buffer's words are: its own place in the pool, or the place
-  // of its record in a window (window >= 0), whose pages it may have
-  // written (written: they may differ from the file's).
-  std::vector<std::int32_t> base;
-  std::vector<std::int8_t> window;
-  std::vector<std::uint8_t> written;
   // Pool order list (positions 1..nbuf) and each buffer's position in it.
   std::vector<std::int32_t> order, where;
   std::int32_t fixed_end = 1;  // K: positions 1..K-1 fixed
@@ -200,9 +182,7 @@ inline EngineState& engine() { return g_engine; }
 
 // --- pool words ------------------------------------------------------------
 
-inline std::int32_t page_base(std::int32_t buffer) {
-  return engine().base[static_cast<std::size_t>(buffer)];
-}
+inline std::int32_t page_base(std::int32_t buffer) { return (buffer - 1) * kPageWords; }
 // Word W (1..16384) of buffer B.
 inline std::int32_t& bw(std::int32_t buffer, std::int32_t w) {
   return engine().words[static_cast<std::size_t>(page_base(buffer) + w)];
@@ -212,29 +192,14 @@ inline std::int32_t& pw(std::int32_t offset) {
 }
 // Word W of the current directory page.
 inline std::int32_t& dw(std::int32_t w) { return bw(engine().cur, w); }
-inline void mark_changed(std::int32_t buffer) {
-  EngineState& s = engine();
-  s.changed[static_cast<std::size_t>(buffer)] = 1;
-  s.written[static_cast<std::size_t>(buffer)] = 1;
-}
-// A word of buffer B written that the file need not get (a page-list word
-// turned into a buffer number and back): the page differs from the file's
-// in memory only.
-inline void mark_written(std::int32_t buffer) { engine().written[static_cast<std::size_t>(buffer)] = 1; }
-// The buffer viewing window offset OFFSET, 0 when none does.
-std::int32_t window_buffer(std::int32_t offset);
+inline void mark_changed(std::int32_t buffer) { engine().changed[static_cast<std::size_t>(buffer)] = 1; }
 // The buffer holding buffer offset OFFSET.
-inline std::int32_t buffer_of(std::int32_t offset) {
-  if (offset <= engine().words.pool_end) return (offset - 1) / kPageWords + 1;
-  return window_buffer(offset);
-}
+inline std::int32_t buffer_of(std::int32_t offset) { return (offset - 1) / kPageWords + 1; }
 
 // Forgets what buffer B holds: unit -1, record -1, owner -2, slot -1.
 void forget_buffer(std::int32_t buffer);
-// The window onto UNIT's file is given up (its buffers must be forgotten):
-// the file may be cut shorter or replaced afterwards.
-void release_window(std::int32_t unit);
-// Every buffer of UNIT forgotten, and its window given up.
+// Every buffer of UNIT forgotten (the file may be cut shorter or replaced
+// afterwards).
 void forget_unit(std::int32_t unit);
 // Gives buffer B a new identity (keeps the resident index up to date).
 void set_identity(std::int32_t buffer, std::int32_t unit, std::int32_t record);

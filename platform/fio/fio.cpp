@@ -21,7 +21,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -1031,26 +1030,17 @@ std::int32_t read_direct(std::int32_t unit, std::int32_t record, std::span<std::
   return kOk;
 }
 
-std::int32_t direct_records(std::int32_t unit, std::int32_t& records) {
-  Unit* u = nullptr;
-  records = 0;
-  if (const std::int32_t st = active(unit, u)) return st;
-  if (!u->direct) return kMixedAccess;
-  struct stat sb {};
-  if (::fstat(u->fd, &sb) != 0) return kReadError;
-  records = static_cast<std::int32_t>(sb.st_size / u->recl);
-  return kOk;
-}
-
-std::int32_t map_direct(std::int32_t unit, std::int32_t first, std::int32_t count, void* at) {
+std::int32_t claim_direct(std::int32_t unit, std::int32_t record) {
   Unit* u = nullptr;
   off_t off = 0;
-  if (const std::int32_t st = direct_unit(unit, first, u, off)) return st;
-  const auto page = static_cast<std::size_t>(::getpagesize());
-  if (!u->readable || count < 1 || static_cast<std::size_t>(u->recl) % page != 0) return kMixedAccess;
-  const std::size_t bytes = static_cast<std::size_t>(count) * static_cast<std::size_t>(u->recl);
-  if (::mmap(at, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED, u->fd, off) == MAP_FAILED)
-    return kReadError;
+  if (const std::int32_t st = direct_unit(unit, record, u, off)) return st;
+  if (!u->writable) return kWriteToReadonly;
+  while (::fallocate(u->fd, 0, off, u->recl) != 0) {
+    if (errno == EINTR) continue;
+    // A file system without room reservation: the record is written.
+    if (errno == EOPNOTSUPP || errno == ENOSYS) return write_direct(unit, record, {});
+    return write_errno(errno);
+  }
   return kOk;
 }
 

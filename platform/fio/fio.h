@@ -320,17 +320,11 @@ std::int32_t write_direct(std::int32_t unit, std::int32_t record, std::span<cons
 // kNonExistentRecord.
 std::int32_t read_direct(std::int32_t unit, std::int32_t record, std::span<std::byte> out);
 
-// Records the file of direct-access UNIT holds (whole ones).
-std::int32_t direct_records(std::int32_t unit, std::int32_t& records);
-
-// Makes the COUNT * recl bytes at AT (page-aligned, reserved by the caller,
-// recl a multiple of the page size) a view of records FIRST .. FIRST +
-// COUNT - 1: reading them reads the file without a copy; writing them
-// changes only this memory, never the file (write_direct does that). Every
-// record must be in the file, and the file must not be cut shorter while
-// the view lasts. kMixedAccess when the unit's records cannot be viewed
-// this way (then read them with read_direct).
-std::int32_t map_direct(std::int32_t unit, std::int32_t first, std::int32_t count, void* at);
+// Makes the file hold record RECORD, with room for it on the disk, without
+// writing its bytes where the file system allows: a record beyond the end
+// of the file reads as zeros, one inside it keeps its bytes. A full disk
+// gives the status of a failed write.
+std::int32_t claim_direct(std::int32_t unit, std::int32_t record);
 
 // ---------------------------------------------------------------------------
 // Date, time and processor time

@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "picture/colours.h"
-#include "platform/gui/gui.h"
 #include "picture/kernel_port.h"
 #include "picture/layout.h"
 #include "picture/picmsg.h"
 #include "picture/state.h"
 #include "picture/views.h"
+#include "platform/gui/gui.h"
 #include "runtime/messages/messages.h"
 #include "runtime/options/options.h"
 #include "runtime/text/text.h"

@@ -413,7 +413,13 @@ int make_scratch() {
 int make_staged(const std::string& final, int flags, std::string& path) {
   const std::string stem = final + "." + std::to_string(::getpid());
   for (int k = 0; k < 100; ++k) {
-    path = stem + (k == 0 ? std::string() : "-" + std::to_string(k)) + ".tmp";
+    // Appended piece by piece: g++ 12 misreads the string sum in a Release build.
+    path = stem;
+    if (k != 0) {
+      path += '-';
+      path += std::to_string(k);
+    }
+    path += ".tmp";
     const int fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }

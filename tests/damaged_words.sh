@@ -78,4 +78,18 @@ perl -e 'open(my $f, "+<", "EXAMPLE.MOD") or die; binmode $f;
   for my $at (65536, 131072, 196608) { seek($f, $at, 0); print $f "\xff" x 64 }
   close $f or die' || fail "cannot damage the pages"
 damaged "pages at 64, 128 and 192 KiB"
+
+# Damage the opening does not see, met by WRITE after some nodes are
+# written (a record pointer of -1; record 16 word 2351 of this example's
+# model, tests/model_words.cpp "what" tells what a word is): the file was
+# marked opened at the opening's save point, and still ends as given.
+fresh
+poke 16 2351 -1
+cp EXAMPLE.MOD given
+run late.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=EXAMPLE /COMMAND-FILE=W
+grep -q "NODES WRITTEN" late.txt || fail "the damage was not met during WRITE (the example's layout moved?)"
+[ "$code" -eq 1 ] || fail "damage met during WRITE: exit code $code"
+has late.txt "THE MODEL FILE IS DAMAGED" || fail "damage met during WRITE: no damaged-model report"
+cmp -s EXAMPLE.MOD given || fail "damage met during WRITE: the model file was written to"
+[ -e T1.FEM ] && fail "damage met during WRITE: an interface file was left"
 echo "PASS"

@@ -12,7 +12,8 @@
 // Units 5 and 6 in their standard connection are streams: no positioning,
 // and each output record goes to the descriptor at once so that prompts and
 // reports appear in order with other output. Connected to files, they still
-// write each record at once; other units collect output in a buffer.
+// write each record at once unless held; other units collect output in a
+// buffer.
 #include "platform/fio/fio.h"
 
 #include <fcntl.h>
@@ -45,6 +46,7 @@ struct Unit {
   std::string name;
   bool scratch = false;
   bool write_through = false;  // each record written at once
+  bool held = false;           // a log: written out when its owner flushes
   bool direct = false;
   bool formatted = true;
   std::int32_t recl = 0;
@@ -659,11 +661,28 @@ std::int32_t endfile(std::int32_t unit) {
   return kOk;
 }
 
-void flush_all() {
+namespace {
+
+void flush_units(bool held_too) {
   for (Unit& u : state().units) {
-    if (!u.writing) continue;
+    if (!u.writing || (u.held && !held_too)) continue;
     if (const std::int32_t st = flush_write(u); st != kOk && u.unheard == kOk) u.unheard = st;
   }
+}
+
+}  // namespace
+
+void flush_all() { flush_units(true); }
+
+void flush_unheld() { flush_units(false); }
+
+std::int32_t hold(std::int32_t unit) {
+  Unit* u = lookup(unit);
+  if (!u) return kInvalidUnit;
+  if (!u->connected) return kNotOpen;
+  u->held = true;
+  u->write_through = false;
+  return kOk;
 }
 
 std::int32_t flush(std::int32_t unit) {

@@ -5,9 +5,11 @@
 // standard output; opening them with a file name replaces that connection,
 // and closing them restores it. Every other unit is connected by open() and
 // disconnected by close() (or by exit_all()). Units 5 and 6 write each
-// record at once (also when connected to a file: the message log); other
-// units collect output in a buffer that close(), flush_all(), exit_all()
-// and the end of the process write out.
+// record at once (also when connected to a file) until they are held; other
+// units collect output in a buffer that close(), flush(), flush_all(),
+// exit_all() and the end of the process write out. A held unit (a log
+// file, see hold()) is passed over by flush_unheld(), which goes before
+// output to the terminal.
 //
 // Kinds of connection:
 //  - sequential formatted: a record is a line of text ended by a newline
@@ -205,6 +207,18 @@ std::int32_t count_records(std::int32_t unit, std::int32_t& before, std::int32_t
 
 // Writes out every unit's buffered output.
 void flush_all();
+
+// Makes UNIT, connected to a file, a held unit: its records collect in its
+// buffer (also on units 5 and 6) and reach the file when its owner calls
+// flush() or sync(), when the buffer is full, at flush_all(), close(),
+// exit_all() and the end of the process. It stays held until it is
+// closed. For log files that are flushed once per command rather than per
+// record. kNotOpen for a unit without a file.
+std::int32_t hold(std::int32_t unit);
+
+// Writes out the buffered output of every unit that is not held: what may
+// have to come before a line written to the terminal.
+void flush_unheld();
 
 // Writes out UNIT's buffered output now. Returns the status of that write
 // (0 when nothing was waiting); the bytes of a failed write are dropped, so

@@ -581,6 +581,70 @@ TEST_F(FioTest, FlushWritesOutOneUnitNow) {
   EXPECT_EQ(flush(0), kOk);
 }
 
+// A held unit (a log) keeps its records until its owner flushes it, also
+// when it is the standard output connected to a file, which otherwise writes
+// each record at once; the output to the terminal (flush_unheld) passes it
+// over, every other way of writing out buffers does not.
+TEST_F(FioTest, AHeldUnitWaitsForItsOwnersFlush) {
+  const std::string log = path("BELMOKAR.MLG");
+  const std::string journal = path("M.JNL");
+  const std::string other = path("other.txt");
+  ASSERT_EQ(open(kStdOut, {.file = log, .status = "NEW"}), kOk);
+  ASSERT_EQ(open(14, {.file = journal, .status = "NEW"}), kOk);
+  ASSERT_EQ(open(15, {.file = other, .status = "NEW"}), kOk);
+  EXPECT_EQ(hold(kStdOut), kOk);
+  EXPECT_EQ(hold(14), kOk);
+  EXPECT_EQ(hold(16), kNotOpen) << "a unit without a file";
+  ASSERT_EQ(write_record(kStdOut, " MESSAGE"), kOk);
+  ASSERT_EQ(write_record(14, " NODE 1 0.0 0.0 0.0"), kOk);
+  ASSERT_EQ(write_record(15, "PLAIN"), kOk);
+  EXPECT_EQ(slurp(log), "") << "not written through once held";
+  flush_unheld();
+  EXPECT_EQ(slurp(other), "PLAIN\n");
+  EXPECT_EQ(slurp(log), "");
+  EXPECT_EQ(slurp(journal), "");
+  EXPECT_EQ(flush(kStdOut), kOk);
+  EXPECT_EQ(slurp(log), " MESSAGE\n");
+  EXPECT_EQ(slurp(journal), "");
+  EXPECT_EQ(sync(14), kOk);
+  EXPECT_EQ(slurp(journal), " NODE 1 0.0 0.0 0.0\n");
+
+  ASSERT_EQ(write_record(14, " END"), kOk);
+  flush_all();
+  EXPECT_EQ(slurp(journal), " NODE 1 0.0 0.0 0.0\n END\n");
+
+  // Reconnected, the standard output writes through again.
+  ASSERT_EQ(close(kStdOut), kOk);
+  ASSERT_EQ(open(kStdOut, {.file = log, .position = "APPEND"}), kOk);
+  ASSERT_EQ(write_record(kStdOut, " AGAIN"), kOk);
+  EXPECT_EQ(slurp(log), " MESSAGE\n AGAIN\n");
+  ASSERT_EQ(close(kStdOut), kOk);
+}
+
+// A held unit's records that wait in its buffer reach the file however the
+// process ends.
+TEST_F(FioTest, AHeldUnitIsWrittenOutAtTheExit) {
+  const std::string f = path("M.JNL");
+  EXPECT_EXIT(
+      {
+        open(9, {.file = f});
+        hold(9);
+        write_record(9, " EXIT");
+        exit_all(1);
+      },
+      ::testing::ExitedWithCode(1), "");
+  EXPECT_EQ(slurp(f), " EXIT\n");
+  EXPECT_EXIT(
+      {
+        open(9, {.file = f, .position = "APPEND"});
+        hold(9);
+        write_record(9, " PLAIN EXIT");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(slurp(f), " EXIT\n PLAIN EXIT\n");
+}
+
 // ---------------------------------------------------------------------------
 // Standard units
 

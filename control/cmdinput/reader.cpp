@@ -19,6 +19,7 @@
 #include "control/cmdinput/input_seam.h"
 #include "control/cmdinput/state.h"
 #include "platform/fio/fio.h"
+#include "platform/fio/record_wait.h"
 #include "platform/gui/gui.h"
 #include "runtime/callif/callif.h"
 #include "runtime/messages/messages.h"
@@ -172,9 +173,9 @@ void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_
     // Device windows show their pictures before the program waits for a
     // line (drawing goes to their bitmaps; the window layer shows them).
     gui::flush_window_system();
-    // So are the logs, at the terminal: a run that waits there may be
-    // killed rather than ended.
-    if (unit == cmdin_state().TRMUNI && fio::read_would_wait(unit)) flush_logs();
+    // So are the logs, at the terminal: a run that waits there, also for
+    // the rest of a line, may be killed rather than ended.
+    if (unit == cmdin_state().TRMUNI && fio::record_may_wait(unit)) flush_logs();
     std::string record;
     const std::int32_t st = fio::read_record(unit, record);
     if (st == fio::kEndOfFile) {

@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "platform/fio/format.h"
+#include "platform/fio/record_wait.h"
 
 namespace blm::fio {
 namespace {
@@ -834,6 +835,15 @@ bool read_would_wait(std::int32_t unit) {
   if (u->pos >= u->rstart && u->pos < u->rstart + static_cast<off_t>(u->rlen)) return false;
   pollfd p{u->fd, POLLIN, 0};
   return ::poll(&p, 1, 0) == 0;
+}
+
+bool record_may_wait(std::int32_t unit) {
+  Unit* u = nullptr;
+  if (active(unit, u) != kOk || !u->stream || !u->readable) return false;
+  if (u->pos < u->rstart || u->pos >= u->rstart + static_cast<off_t>(u->rlen)) return true;
+  const char* from = u->rbuf.data() + (u->pos - u->rstart);
+  const std::size_t left = static_cast<std::size_t>(u->rstart + static_cast<off_t>(u->rlen) - u->pos);
+  return std::memchr(from, '\n', left) == nullptr;
 }
 
 std::int32_t read_record(std::int32_t unit, std::string& line) {

@@ -123,6 +123,7 @@ void allocate_pool(EngineState& s, std::int32_t nbuf) {
       s.slot.assign(n, -1);
       s.fix.assign(n, 0);
       s.changed.assign(n, 0);
+      s.referenced.assign(n, 0);
       s.order.assign(n, 0);
       s.where.assign(n, 0);
       s.nbuf = nbuf;
@@ -288,10 +289,12 @@ void ARCHON(std::int32_t int_bytes, std::int32_t int2_bytes, std::int32_t int4_b
     s.owner[b] = -2;
     s.slot[b] = -1;
     s.changed[b] = 0;
+    s.referenced[b] = 0;
     s.fix[b] = 0;
     s.order[b] = b;
     s.where[b] = b;
   }
+  s.hand = 1;
   s.resident.clear();
   s.deferred.clear();
   s.applying_deferred = false;
@@ -415,6 +418,28 @@ void UNFREC(std::int32_t b, std::int32_t force) {
 // Obtaining a buffer
 // ---------------------------------------------------------------------------
 
+namespace {
+// The position of the next victim among the unpinned used buffers K..M: the
+// hand goes round them, sparing once each buffer reached since it last
+// passed (and clearing its mark). Pages in steady use - index and tree
+// pages, the pages being filled - so stay in the pool, and a page that
+// was only passed through goes first.
+std::int32_t clock_victim(EngineState& s) {
+  const std::int32_t first = s.fixed_end, last = s.used_end;
+  for (std::int32_t step = 0;; ++step) {
+    if (s.hand < first || s.hand > last) s.hand = first;
+    const std::int32_t p = s.hand++;
+    const auto b = static_cast<std::size_t>(s.order[p]);
+    // After a full round every mark is cleared: the second round ends.
+    if (s.referenced[b] == 0 || step > last - first) {
+      s.referenced[b] = 0;
+      return p;
+    }
+    s.referenced[b] = 0;
+  }
+}
+}  // namespace
+
 void FREBUF(std::int32_t, std::int32_t& buffer, std::int32_t& diroff, std::int32_t& bufoff) {
   EngineState& s = engine();
   // Buffers that hold no record go back to the never-used part: first the
@@ -449,8 +474,7 @@ void FREBUF(std::int32_t, std::int32_t& buffer, std::int32_t& diroff, std::int32
     ++s.used_end;
     b = s.order[s.used_end];
   } else if (s.fixed_end <= s.used_end) {
-    const std::int32_t p = RANINT(s.fixed_end, s.used_end, s.seed);
-    b = s.order[p];
+    b = s.order[clock_victim(s)];
     const std::int32_t own = s.owner[b];
     if (own == 0) {
       SAVDIR(b, page_base(b));
@@ -522,6 +546,7 @@ void GFIREC(std::int32_t unit, std::int32_t record, std::int32_t owner, std::int
     }
   }
   status = 0;
+  mark_referenced(b);
   buffer = b;
   diroff = page_base(b);
   bufoff = page_base(b);
@@ -705,6 +730,7 @@ void NEWREC(std::int32_t unit, std::int32_t& record, std::int32_t owner, std::in
     bw(b, 9) = -1;
   }
   mark_changed(b);
+  mark_referenced(b);
   record = rec;
   buffer = b;
   diroff = page_base(b);

@@ -12,6 +12,7 @@
 #include "jacket/install.h"
 #include "modelling/install.h"
 #include "picture/install.h"
+#include "platform/sys/sys.h"
 #include "reports/install.h"
 
 namespace {
@@ -26,6 +27,9 @@ void abort_check(std::int32_t& code) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file grown beyond the size limit is a write that fails, told by its
+  // writer; the signal would end the run without a word.
+  blm::sys::catch_file_size_signal();
   blm::install_modelling();
   blm::install_jacket();
   blm::install_exchange();

@@ -1,7 +1,11 @@
 // Binary CGM output: a polyline of 1,000,000 points drawn through the
 // kernel, and a cell array of 1,000 by 1,000 cells sent as rows of cell
-// instructions, each against writing the same bytes with one fwrite.
+// instructions, each against writing the same bytes with one fwrite. The
+// file is a plain one, not a plot file: what is measured is the drawing and
+// the writing, not the sync and rename that finish a plot file once.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cstdio>
@@ -51,7 +55,7 @@ const std::vector<float>& walk() {
 std::int32_t open_binary_cgm(const fs::path& file) {
   using namespace blm;
   GRAX();
-  const std::int32_t fd = DEVFIL(35, file.string());
+  const std::int32_t fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   const std::array<std::int32_t, 3> opts{fd, 0, 3};
   NITOPT(opts, 3);
   NITDEV(335);

@@ -1,7 +1,11 @@
 // PostScript output of 1,000,000 line segments through the current
 // transformation and clipping, against writing the same bytes with one
-// fwrite.
+// fwrite. The file is a plain one, not a plot file: what is measured is the
+// drawing and the writing, as for the fwrite, not the sync and rename that
+// finish a plot file once.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -52,7 +56,7 @@ const std::vector<float>& points() {
 void draw_file(const fs::path& file) {
   using namespace blm;
   GRAX();
-  const std::int32_t fd = DEVFIL(90, file.string());
+  const std::int32_t fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   const std::array<std::int32_t, 1> opts{fd};
   NITOPT(opts, 1);
   NITDEV(90);

@@ -305,6 +305,23 @@ void DRWSPC() {
       return;
   }
   grax().CLICTL(0);
+  DisplayCommandsState& st = display_commands_state();
+  st.drawn = true;
+  for (std::int32_t v = 1; v <= 10; ++v)
+    st.drawn_views[static_cast<std::size_t>(v)] = view_slot(v, "DRWSPC").complete;
+}
+
+bool view_changed_since_drawn() {
+  const DisplayCommandsState& st = display_commands_state();
+  if (!st.drawn) return false;
+  // A turn and its undoing leave rounding behind, not a change.
+  for (std::int32_t v = 1; v <= 10; ++v) {
+    const PicMatrix& drawn = st.drawn_views[static_cast<std::size_t>(v)];
+    const PicMatrix& now = view_slot(v, "LABEL").complete;
+    for (std::size_t k = 0; k < drawn.size(); ++k)
+      if (std::fabs(drawn[k] - now[k]) > 1.0e-5f * (1.0f + std::fabs(drawn[k]))) return true;
+  }
+  return false;
 }
 
 void PCKICN(float x1, float x2, float y1, float y2, std::int32_t colour) {

@@ -21,6 +21,9 @@ void REDISP(std::int32_t force);
 void MODPIC();
 // Draws the picture of the display kind into the started picture.
 void DRWSPC();
+// Whether a view has changed since the picture was last drawn, so that what
+// is drawn into it now would not lie on it.
+bool view_changed_since_drawn();
 // The program's icon in the rectangle X1..X2 by Y1..Y2 of the current
 // device in device colour index COLOUR.
 void PCKICN(float x1, float x2, float y1, float y2, std::int32_t colour);

@@ -21,6 +21,7 @@
 #include "control/main/ctlcodes.h"
 #include "control/main/ctlvalues.h"
 #include "drawing/dialogue.h"
+#include "drawing/display.h"
 #include "drawing/drawer_hooks.h"
 #include "jacket/soil/soil.h"
 #include "modeldb/engine/engine.h"
@@ -366,6 +367,9 @@ void ANNSYM() {
       ended = label_of(item, l);
     }
     if (ended != Ended::Chosen) return;
+    // Labels go where the view puts the items now: a picture drawn with
+    // another view (ROTATE without automatic drawing) is drawn again first.
+    if (view_changed_since_drawn()) REDISP(1);
     draw_label(l);
     CMDEND();
   }
@@ -403,6 +407,14 @@ void DRWCON(const DrawMatrix& t, std::int32_t digit, std::int32_t value, std::in
     }
     label_concept(t, first, e, kind, code, size, labelled);
   }
+}
+
+bool concepts_to_label(std::int32_t kind) {
+  for (std::int32_t p = GPTNXT(kConceptType, 1); p != NONEPT(); p = GPTNXT(kConceptType, p)) {
+    const Concept c = read_concept(p);
+    if (kind == 0 ? c.attributes_count > 0 : c.kind == (kind == 1 ? kMember : kPile)) return true;
+  }
+  return false;
 }
 
 void DRWSOI(const DrawMatrix& t, std::int32_t id, std::int32_t code, float size, std::int32_t skip) {

@@ -20,6 +20,9 @@ void ANNSYM();
 // draws nothing.
 void DRWCON(const DrawMatrix& t, std::int32_t digit, std::int32_t value, std::int32_t kind,
             std::int32_t attributes, std::int32_t code, float size, std::int32_t skip);
+// Whether the model holds a concept that DRWCON of KIND can label: a member
+// (1), a pile (2), or a concept with attributes (0).
+bool concepts_to_label(std::int32_t kind);
 // Soil labels of soil ID: CODE 10 the soil types, 1 the layer levels.
 void DRWSOI(const DrawMatrix& t, std::int32_t id, std::int32_t code, float size, std::int32_t skip);
 

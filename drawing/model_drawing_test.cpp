@@ -94,6 +94,61 @@ TEST_F(ModelDrawingTest, EveryElementIsDrawnInItsSegmentAndRegisteredForPicking)
   EXPECT_EQ(count("POLY3"), 48u + 12u + 8u + 8u);
 }
 
+TEST_F(ModelDrawingTest, TheDepthOrderDrawsTheFarthestElementFirst) {
+  // Three beams along y, 10, 20 and 30 long, in database order at (x, z) =
+  // (0, 5), (5, -5) and (-5, 0). Depth points towards the eye, so back to
+  // front they come in the order of their z seen from above (flat view: 2,
+  // 3, 1) and of their x seen from +x (screen x = y, screen y = z, depth =
+  // x: 3, 1, 2).
+  const std::array<std::array<float, 2>, 3> at_xz = {{{0, 5}, {5, -5}, {-5, 0}}};
+  for (std::int32_t k = 0; k < 3; ++k) {
+    const auto [x, z] = at_xz[static_cast<std::size_t>(k)];
+    element(k + 1, 15, {node(2 * k + 1, x, 0, z), node(2 * k + 2, x, 10.0f * (k + 1), z)});
+  }
+  // The beams in the order their lines are drawn, told apart by length.
+  auto drawn = [] {
+    std::vector<std::int32_t> out;
+    std::array<float, 3> from{};
+    for (const Call& call : fake().calls) {
+      if (call.name != "LINE3") continue;
+      const std::array<float, 3> p = {call.v[0], call.v[1], call.v[2]};
+      if (call.v[3] != 0.0f) {
+        const float d = std::hypot(p[0] - from[0], p[1] - from[1], p[2] - from[2]);
+        out.push_back(static_cast<std::int32_t>(std::lround(d / 10.0f)));
+      }
+      from = p;
+    }
+    fake().calls.clear();
+    return out;
+  };
+  struct Case {
+    const char* view;
+    std::array<std::array<float, 3>, 3> rows;
+    std::vector<std::int32_t> order;
+  };
+  const Case cases[] = {
+      {"from above", {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, {2, 3, 1}},
+      {"from +x", {{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}}, {3, 1, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.view);
+    PicMatrix& m = picture_state().view[1].complete;
+    m = {};
+    for (int i = 1; i <= 3; ++i)
+      for (int j = 1; j <= 3; ++j)
+        at(m, i, j) = c.rows[static_cast<std::size_t>(i - 1)][static_cast<std::size_t>(j - 1)];
+    at(m, 4, 4) = 1.0f;
+    fake().calls.clear();
+    DWESIN(12, 1);
+    DWEALL();
+    EXPECT_EQ(drawn(), c.order);
+  }
+  // Without the depth order: database order.
+  DWESIN(12, 0);
+  DWEALL();
+  EXPECT_EQ(drawn(), (std::vector<std::int32_t>{1, 2, 3}));
+}
+
 TEST_F(ModelDrawingTest, TubePresentationsAndZeroLength) {
   const std::int32_t n1 = node(1, 0, 0, 0), n2 = node(2, 10, 0, 0), n3 = node(3, 0, 0, 0);
   const std::int32_t pipe = element(1, 15, {n1, n2});

@@ -20,6 +20,7 @@
 #include "picture/colours.h"
 #include "picture/cycle.h"
 #include "picture/devices.h"
+#include "picture/hardcopy.h"
 #include "picture/primitives.h"
 #include "picture/setup.h"
 #include "picture/state.h"
@@ -66,19 +67,29 @@ std::int32_t hidden_state() { return IGPRS() != 0 ? 2 : IGHID() != 0 ? 1 : 0; }
 
 void draw_piecewise(const std::function<void()>& content, bool with_loads) {
   const std::int32_t device = IGDEV();
-  HIDPIC(IGHID());
+  const std::int32_t hidden = IGHID();
+  // The loads are symbols over the model. With hidden lines the model goes
+  // to the hidden-line store first and only its visible part reaches the
+  // device: the loads follow that, straight onto the device.
+  const auto loads = [with_loads] {
+    if (!with_loads) return;
+    const DisplayState& d = command_state().display;
+    if (d.load_case != 0) DRWLCL();
+  };
+  HIDPIC(hidden);
   CLRGER();
   content();
   drawers().PCKOPT(1);
   bool reported = false;
   while (!aborted()) {
-    if (with_loads) {
-      const DisplayState& d = command_state().display;
-      if (d.load_case != 0) DRWLCL();
+    if (hidden == 0) {
+      loads();
       if (aborted()) return;
     }
     std::int32_t error = 0;
     IGGERR(error);
+    // Smaller pieces do not help a plot file that cannot be written.
+    if (error != 0 && plot_file_failure() != 0) return;
     std::int32_t top = 0;
     if (error != 0 && path_depth() < kDeepestPiece) {
       ZOMPTH(0, 1, top);
@@ -89,12 +100,16 @@ void draw_piecewise(const std::function<void()>& content, bool with_loads) {
         MSGUSE(3);
         reported = true;
       }
-      NEWPIC(device, IGHID());
+      NEWPIC(device, hidden);
+      if (hidden != 0) {
+        loads();
+        if (aborted()) return;
+      }
       ZOMPTH(0, 0, top);
     }
     if (top != 0) return;
     ZOMWIN(1);
-    HIDPIC(IGHID());
+    HIDPIC(hidden);
     CLRGER();
     content();
     drawers().PCKOPT(1);

@@ -24,8 +24,9 @@ void DWJPIC(std::int32_t joint);
 
 // CONTENT drawn into the started picture on the current device, again piece
 // by piece after a kernel error (with the loads on display over each piece
-// when WITH_LOADS), with hidden-line processing as the picture module has
-// it; stops when the command is aborted.
+// when WITH_LOADS, after the hidden-line pass when there is one), with
+// hidden-line processing as the picture module has it; stops when the
+// command is aborted.
 void draw_piecewise(const std::function<void()>& content, bool with_loads);
 
 // The loads of the load case on display, drawn on top of the picture.

@@ -17,6 +17,7 @@
 #include "control/main/ctlblock.h"
 #include "control/main/ctlcodes.h"
 #include "control/main/ctlvalues.h"
+#include "control/main/mainloop.h"
 #include "control/vocab/vocab.h"
 #include "drawing/dialogue.h"
 #include "drawing/display.h"
@@ -155,10 +156,12 @@ struct Choice {
   float width = 0.0f;
 
   bool concept_labels() const { return concept_kind >= 0; }
+  // Labels alone, and none of them with anything to label: concept labels
+  // count only where the model has such concepts.
   bool nothing() const {
     return kind == kNone && origin == 0 && boundary == 0 && symbols == 0 && numbers == 0 &&
-           element_numbers == 0 && sections == 0 && materials == 0 && !concept_labels() &&
-           soil_code == 0 && axis == 0;
+           element_numbers == 0 && sections == 0 && materials == 0 &&
+           !(concept_labels() && concepts_to_label(concept_kind)) && soil_code == 0 && axis == 0;
   }
 };
 
@@ -313,14 +316,21 @@ bool plot_file_open(std::int32_t format) {
   if (status != 0) {
     BLMMSG(-5);
     MSGTXT("PLOT");
-    MSGTXT(std::string(display::trimmed(prefix)) + std::string(display::trimmed(name)));
+    MSGTXT(plot_file_name());
     MSGOPR(status);
     MSGUSE(-1);
     CMDEND();
+    note_failed_output();
     return false;
   }
   PUTI(ctl::kPlotFileState, 1);
   return true;
+}
+
+// The name of the plot file in a line of its own.
+void name_line() {
+  MSGPUT(std::string(60, '$'));
+  MSGTXT(plot_file_name());
 }
 
 // The current super element's type and level; false when it cannot be
@@ -405,9 +415,17 @@ void all_elements() {
 
 struct Page {
   float s = 0.0f, scale = 0.0f;
-  std::int32_t rounded = 0, super_type = 0, super_level = 0;
+  std::int32_t rounded = 0, super_type = 0, super_level = 0, layout = 1;
   std::array<float, 4> data{};
 };
+
+// The page is 1 by 1.4 S with the title block below the model (layout 1).
+// A sheet too low for that but wide enough (landscape) takes the page
+// turned, 1.4 by 1 S with the title block beside the model (layout 0).
+std::int32_t layout_for(const std::array<float, 4>& data, float s) {
+  const float long_side = 1.4f * s;
+  return long_side > data[1] && long_side <= data[0] ? 0 : 1;
+}
 
 // One page's title block in segment 1; AXES and AREA as PLTTIT returns
 // them.
@@ -418,7 +436,7 @@ void title_page(const Choice& c, const Page& p, std::array<float, 3>& axes,
   SETCOL(GETIPP(5));
   PLTTIT(p.s, p.scale, p.rounded, p.super_type, 0, p.super_level, 0, c.texts, kTextLines,
          text_item(ctl::kSuiteName, 8), text_item(ctl::kProgramName, 8),
-         text_item(ctl::kProgramVersion, 6), 1, axes, area);
+         text_item(ctl::kProgramVersion, 6), p.layout, axes, area);
   k.ENDPIC();
 }
 
@@ -435,6 +453,30 @@ void axes_symbol(const std::array<float, 3>& axes, float metres_per_unit) {
 }
 
 }  // namespace
+
+bool finish_plot_file(bool keep) {
+  if (int_item(ctl::kPlotFileState) != 1) return false;
+  const std::int32_t format = int_item(ctl::kHardcopyDevice);
+  // The release writes the file's last bytes.
+  RELDEV(format);
+  const std::int32_t status = end_plot_file(format, int_item(ctl::kPlotFileUnit), keep);
+  PUTI(ctl::kPlotFileState, 0);
+  if (status != 0) {
+    MSGPUT("ERROR WHEN WRITING PLOT FILE");
+    name_line();
+    MSGOPR(status);
+    MSGPUT("THE PLOT FILE IS REMOVED");
+    MSGUSE(2);
+    note_failed_output();
+    return false;
+  }
+  if (!keep) {
+    MSGPUT("THE PLOT FILE IS REMOVED:");
+    name_line();
+    MSGUSE(1);
+  }
+  return keep;
+}
 
 void PLTTIT(float s, float scale, std::int32_t rounded, std::int32_t super_type,
             std::int32_t super_index, std::int32_t super_level, std::int32_t load_case,
@@ -505,6 +547,7 @@ void PLOTCM(std::int32_t picture_current, std::int32_t& eye_saved, float* saved_
   GEYEDR(1, eye_before);
   PicMatrix view_before = view_slot(1, "PLOTCM").complete;
   bool completed = false;
+  bool begun = false;  // the page has been started
 
   // Everything below ends here: the remembered device current again.
   // Hardware characters, when chosen, write the plot's texts as texts of
@@ -514,6 +557,16 @@ void PLOTCM(std::int32_t picture_current, std::int32_t& eye_saved, float* saved_
     if (hardware) grax().SOFCHA(1);
     CLRPIC();
     ACTDEV(remembered);
+    // The page has gone to the file: a plot that did not reach it whole,
+    // or was cut short, leaves no file that looks complete.
+    if (plot_file_failure() != 0) {
+      completed = false;
+      finish_plot_file(false);
+    } else if (begun && !completed) {
+      MSGPUT("PLOT INTERRUPTED: THE PAGE IS NOT COMPLETE");
+      MSGUSE(1);
+      finish_plot_file(false);
+    }
     if (footprint)
       for (std::int32_t v = 1; v <= NUMVPT(); ++v) PEYEDR(v, eye_before, 3);
     if (picture_current == 0) {
@@ -544,13 +597,14 @@ void PLOTCM(std::int32_t picture_current, std::int32_t& eye_saved, float* saved_
     if (IGDEV() % 100 == format % 100)
       display::say("THE PLOT DEVICE GIVES NO PAGE SIZE: NOTHING IS PLOTTED");
     RELDEV(format);
-    std::int32_t status = 0;
-    HCPDEV(format, int_item(ctl::kPlotFileUnit), status);
+    end_plot_file(format, int_item(ctl::kPlotFileUnit), false);
     PUTI(ctl::kPlotFileState, 0);
+    note_failed_output();
     give_back();
     return;
   }
   page.s = c.width / page.data[3];
+  page.layout = layout_for(page.data, page.s);
   std::int32_t iform = 1;
   float shrink = 1.0f;
   if (!footprint) {
@@ -567,6 +621,7 @@ void PLOTCM(std::int32_t picture_current, std::int32_t& eye_saved, float* saved_
 
   std::array<float, 4> area{};
   std::array<float, 3> axes{};
+  begun = true;
   if (footprint) {
     // The footprints are drawn looking down the Z axis, one page per node.
     for (std::int32_t v = 1; v <= NUMVPT(); ++v) PEYEDR(v, {0.0f, 0.0f, 1.0f}, 3);

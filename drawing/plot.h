@@ -14,7 +14,19 @@ namespace blm {
 // PICTURE_CURRENT: the command loop's flag of a current picture; EYE_SAVED
 // and SAVED_EYE: the display state's saved eye direction, given back (and
 // the flag cleared) by PLOT ALL.
+//
+// The plot file is opened by the first PLOT, takes one page per plot and is
+// finished (finish_plot_file) when the run ends or SET PLOT changes the
+// file or format. A plot that fails to reach its file, or that is
+// interrupted, ends the file at once: it is removed, and a plot after it
+// starts a new one.
 void PLOTCM(std::int32_t picture_current, std::int32_t& eye_saved, float* saved_eye);
+
+// Ends the open plot file, if any: the plot format's device released, then
+// the file given its name (KEEP) or removed. A write, close or rename that
+// failed is said with the file's name and the system's reason, the file is
+// removed and the run ends with exit code 1. True when the file has its name.
+bool finish_plot_file(bool keep);
 
 // The title block in unit S (plot width in surface units) into the open
 // picture segment: frame, texts, date, time, scale (SCALE the value, 1 : n

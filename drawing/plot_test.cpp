@@ -146,12 +146,67 @@ TEST_F(PlotTest, NothingToPlotUnlessSomethingIsChosen) {
   loop({"PLOT NONE NO NO NONE NONE NONE NONE " + kTexts + " A4-OR-LETTER", "EXIT"}, frame);
   EXPECT_TRUE(said("NOTHING TO PLOT"));
   EXPECT_TRUE(kernel("DEVFIL:M.PS").empty());
-  // Concept names count as something to plot.
-  loop({"SET PLOT FORMAT POSTSCRIPT END END",
-        "PLOT NONE NO NO NONE NONE MEMBER-NAMES NONE " + kTexts + " A4-OR-LETTER", "EXIT"},
-       frame);
-  EXPECT_FALSE(said("NOTHING TO PLOT"));
-  EXPECT_EQ(kernel("DEVFIL:M.PS").size(), 1u);
+}
+
+TEST_F(PlotTest, ConceptLabelsAloneNeedConceptsOfTheirKind) {
+  // Members but no piles: member names are something to plot, pile names
+  // are not, nor member names on a model without concepts.
+  struct Case {
+    const char* labels;
+    bool members;
+    bool plotted;
+  };
+  const Case cases[] = {{"MEMBER-NAMES", true, true},
+                        {"PILE-NAMES", true, false},
+                        {"MEMBER-NAMES", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.labels) + (c.members ? " with members" : " without concepts"));
+    loop({"SET PLOT FORMAT POSTSCRIPT END END",
+          "PLOT NONE NO NO NONE NONE " + std::string(c.labels) + " NONE " + kTexts + " A4-OR-LETTER",
+          "EXIT"},
+         [&] {
+           frame();
+           if (c.members) member("M1", {5}, 5, 6);
+         });
+    EXPECT_EQ(said("NOTHING TO PLOT"), !c.plotted);
+    EXPECT_EQ(kernel("DEVFIL:M.PS").size(), c.plotted ? 1u : 0u);
+  }
+}
+
+TEST_F(PlotTest, ThePageFitsTheSheetUprightOrTurned) {
+  // An A4 sheet less margins as the PostScript device gives it: 555 by 791
+  // points upright, 791 by 555 turned; S is the shorter side, 555 points =
+  // 0.1958 m, and A4-OR-LETTER plots 0.92 x 0.210 m wide, so the page of
+  // 1 by 1.4 S (S = 0.987) fits the upright sheet only, and the landscape
+  // sheet only turned.
+  struct Case {
+    float width, height;
+    float rotation;
+  };
+  const Case cases[] = {{1.0f, 791.0f / 555.0f, 0.0f}, {791.0f / 555.0f, 1.0f, -90.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rotation);
+    loop({"SET PLOT FORMAT POSTSCRIPT END END",
+          "PLOT ALL NO NO NONE NONE NONE NONE " + kTexts + " A4-OR-LETTER", "EXIT"},
+         [&] {
+           frame();
+           fake().devices[90].reals = {c.width, c.height, 10000.0f, 555.0f / 72 * 0.0254f, 0.0001f, 5.0f,
+                                       0.0001f};
+         });
+    ASSERT_FALSE(kernel("CROTAD").empty());
+    EXPECT_EQ(kernel("CROTAD").front().v, std::vector<float>{c.rotation});
+    // Every line of the plot (title block and axes symbol) on the sheet.
+    bool plotting = false;
+    for (const Call& call : fake().calls) {
+      if (call.name == "CROTAD") plotting = true;
+      if (call.name == "CLRDEV") plotting = false;
+      if (!plotting || call.name != "LINE") continue;
+      EXPECT_GE(call.v[0], 0.0f);
+      EXPECT_LE(call.v[0], c.width);
+      EXPECT_GE(call.v[1], 0.0f);
+      EXPECT_LE(call.v[1], c.height);
+    }
+  }
 }
 
 TEST_F(PlotTest, RefusedAnswers) {
@@ -199,6 +254,12 @@ TEST_F(PlotTest, AllOnThePlotFormatThenTheScreenAgain) {
   EXPECT_EQ(IGDEV(), 72);
   EXPECT_EQ(count("DWNNSY"), 2u);
   EXPECT_EQ(GETPKD(), 0);
+  // The file stays open for more pages until it is finished, under its name.
+  EXPECT_TRUE(kernel("finish_file").empty());
+  EXPECT_TRUE(finish_plot_file(true));
+  ASSERT_EQ(kernel("finish_file").size(), 1u);
+  EXPECT_EQ(kernel("finish_file")[0].v, (std::vector<float>{40, 1}));
+  EXPECT_EQ(int_item(ctl::kPlotFileState), 0);
 }
 
 TEST_F(PlotTest, ThePlotLeavesTheScreensViewAsItWas) {
@@ -235,9 +296,34 @@ TEST_F(PlotTest, ADeviceThatCannotBeOpenedPlotsNothing) {
   EXPECT_TRUE(said("Cannot open device"));
   EXPECT_FALSE(said("PLOTTING COMPLETED"));
   EXPECT_EQ(count("DRWSEL"), 0u);
-  EXPECT_EQ(kernel("close_file").size(), 1u);
+  // The file its opening made is not kept.
+  ASSERT_EQ(kernel("finish_file").size(), 1u);
+  EXPECT_EQ(kernel("finish_file")[0].v, (std::vector<float>{40, 0}));
   EXPECT_EQ(int_item(ctl::kPlotFileState), 0);
   EXPECT_EQ(IGDEV(), 72);
+}
+
+// A plot file the system refuses to write: the plot is not told as
+// completed, and the file is removed at once with the reason for it, so
+// that the next plot starts a new file.
+TEST_F(PlotTest, AFileThatCannotBeWrittenIsRemovedWithTheReason) {
+  const std::string plot = "PLOT ALL NO NO NONE NONE NONE NONE " + kTexts + " A4-OR-LETTER";
+  loop({"DISPLAY ELEMENT ALL", "SET PLOT FORMAT POSTSCRIPT END END", plot, "EXIT"},
+       [] {
+         frame();
+         fake().file_failure = 608;
+       });
+  EXPECT_TRUE(said("ERROR WHEN WRITING PLOT FILE"));
+  EXPECT_TRUE(said("M.PS"));
+  EXPECT_TRUE(said("608:NO SPACE LEFT ON DEVICE"));
+  EXPECT_TRUE(said("THE PLOT FILE IS REMOVED"));
+  EXPECT_FALSE(said("PLOTTING COMPLETED"));
+  EXPECT_FALSE(said("AGAIN AND AGAIN"));
+  ASSERT_EQ(kernel("finish_file").size(), 1u);
+  EXPECT_EQ(kernel("finish_file")[0].v, (std::vector<float>{40, 0}));
+  EXPECT_EQ(int_item(ctl::kPlotFileState), 0);
+  EXPECT_EQ(IGDEV(), 72);
+  fake().file_failure = 0;
 }
 
 TEST_F(PlotTest, TextLinesAreKeptAndOfferedNextTime) {

@@ -19,6 +19,7 @@
 #include "control/main/ctlvalues.h"
 #include "control/main/mainloop.h"
 #include "drawing/dialogue.h"
+#include "drawing/plot.h"
 #include "modeldb/putget/modelfile.h"
 #include "picture/colours.h"
 #include "picture/devices.h"
@@ -245,15 +246,8 @@ bool alternative_screen() {
   return true;
 }
 
-// The open plot file of the plot format released and closed.
-void close_plot_file() {
-  if (int_item(ctl::kPlotFileState) != 1) return;
-  const std::int32_t format = int_item(ctl::kHardcopyDevice);
-  RELDEV(format);
-  std::int32_t status = 0;
-  HCPDEV(format, int_item(ctl::kPlotFileUnit), status);
-  PUTI(ctl::kPlotFileState, 0);
-}
+// The open plot file of the plot format released and finished.
+void close_plot_file() { finish_plot_file(true); }
 
 // One plot-file name part; false after an abort or a refused text.
 bool ask_name_part(std::int32_t item, std::int32_t prompt_code, std::string& text) {

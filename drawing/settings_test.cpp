@@ -114,9 +114,9 @@ TEST_F(SettingsTest, APlotFileIsClosedByANewFormatOrNameOnly) {
   // The first PLOT opened M.PS through the driver.
   ASSERT_EQ(kernel("DEVFIL:M.PS").size(), 1u);
   // An unchanged prefix and name kept it open; the new format released the
-  // device and closed the driver's file.
-  ASSERT_EQ(kernel("close_file").size(), 1u);
-  EXPECT_EQ(kernel("close_file")[0].v, std::vector<float>{40});
+  // device and finished the driver's file under its name.
+  ASSERT_EQ(kernel("finish_file").size(), 1u);
+  EXPECT_EQ(kernel("finish_file")[0].v, (std::vector<float>{40, 1}));
   EXPECT_EQ(int_item(ctl::kPlotFileState), 0);
   EXPECT_EQ(int_item(ctl::kHardcopyDevice), 335);
   // A new format starts on portrait A4.
@@ -130,7 +130,7 @@ TEST_F(SettingsTest, ANewPlotFileNameClosesTheOpenFileAndTheNextPlotOpensTheNewO
   loop({"SET PLOT FORMAT POSTSCRIPT END END", kOriginPlot, "SET PLOT FILE OUT/ JACKET END END",
         kOriginPlot, "EXIT"},
        [] {});
-  EXPECT_EQ(kernel("close_file").size(), 1u);
+  EXPECT_EQ(kernel("finish_file").size(), 1u);
   EXPECT_EQ(kernel("DEVFIL:M.PS").size(), 1u);
   EXPECT_EQ(kernel("DEVFIL:OUT/JACKET.PS").size(), 1u);
   EXPECT_EQ(int_item(ctl::kPlotFileState), 1);

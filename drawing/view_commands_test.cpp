@@ -71,6 +71,39 @@ TEST_F(ViewCommandsTest, RotateAboutAModelAxis) {
   }
 }
 
+TEST_F(ViewCommandsTest, LabelsAfterARotationWithoutDrawingGoOnTheTurnedPicture) {
+  // Automatic drawing is off: ROTATE only turns the view. The first label
+  // after it draws the picture anew with the turned view, so that the
+  // labels lie on it; a second label, and a label without a rotation before
+  // it, draw nothing anew.
+  struct Case {
+    std::vector<std::string> lines;
+    std::size_t drawings;
+  };
+  const Case cases[] = {
+      {{"DISPLAY ELEMENT ALL", "LABEL NODE-NUMBERS EXTERNAL-NODE-NUMBER", "ORIGIN", "END", "EXIT"}, 1},
+      {{"DISPLAY ELEMENT ALL", "ROTATE Z-AXIS 30", "LABEL NODE-NUMBERS EXTERNAL-NODE-NUMBER", "ORIGIN",
+        "END", "EXIT"},
+       2},
+      {{"DISPLAY ELEMENT ALL", "ROTATE Z-AXIS 30", "ROTATE Z-AXIS -30",
+        "LABEL NODE-NUMBERS EXTERNAL-NODE-NUMBER", "END", "EXIT"},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines[1]);
+    loop(c.lines, frame);
+    EXPECT_EQ(count("DWEALL"), c.drawings);
+    // Every label drawn after the last drawing of the picture.
+    std::size_t last_drawing = 0, first_label = 0;
+    const auto& calls = display_test::recorder().calls;
+    for (std::size_t i = 0; i < calls.size(); ++i) {
+      if (calls[i].name == "DWEALL") last_drawing = i;
+      if ((calls[i].name == "DRWNSY" || calls[i].name == "DRWORI") && first_label == 0) first_label = i;
+    }
+    EXPECT_GT(first_label, last_drawing);
+  }
+}
+
 TEST_F(ViewCommandsTest, RotateAcceptsTheBoundsAndAlwaysOffersThirty) {
   loop({"ROTATE Z-AXIS 360", "ROTATE Y-AXIS -360", "ROTATE Z-AXIS 360.5", "45", "ROTATE Z-AXIS",
         "", "EXIT"},

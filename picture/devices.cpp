@@ -182,8 +182,12 @@ void device_options(std::int32_t code, std::int32_t& colour_type) {
       hardcopy_options({0, colour, s.orientation, 0, s.paper_width, s.paper_height});
       break;
     case 93:
+      // The driver takes the sheet long side first and turns it itself for
+      // portrait: the sizes as they lie would give a landscape sheet the
+      // portrait frame.
       colour_type = colour == 1 ? 2 : 4;
-      hardcopy_options({0, 0, 0, colour, s.paper_height, s.paper_width, 1});
+      hardcopy_options({0, 0, 0, colour, std::max(s.paper_width, s.paper_height),
+                        std::min(s.paper_width, s.paper_height), s.orientation == 0 ? 0 : 1});
       break;
     case 13:
       colour_type = 4;

@@ -10,9 +10,11 @@
 #include <charconv>
 #include <cstdio>
 
+#include "graphics/kernel/sysif.h"
 #include "picture/devices.h"
 #include "picture/kernel_port.h"
 #include "picture/state.h"
+#include "platform/fio/fio.h"
 #include "runtime/messages/messages.h"
 #include "runtime/util/units.h"
 #include "runtime/util/util.h"
@@ -101,6 +103,18 @@ bool plot_file_of(std::int32_t code, PlotFile& file) {
     case kPrinter: file = {"", "", "", false, 0}; return true;
     default: return false;
   }
+}
+
+// The open plot file's handle: its kind ('F', 'C', 'N' or ' ') and number.
+char get_handle(std::int32_t& number) {
+  std::string handle(10, ' ');
+  NAMVAL("GET", kHardcopyHandle, handle);
+  const std::string_view digits = std::string_view(handle).substr(1);
+  const std::size_t from = digits.find_first_not_of(' ');
+  number = 0;
+  if (from != std::string_view::npos)
+    std::from_chars(digits.data() + from, digits.data() + digits.size(), number);
+  return handle[0];
 }
 
 // The list of ROOM names ends the run when a device offers more.
@@ -202,23 +216,36 @@ void OPNPLT(std::string_view, std::int32_t code, std::int32_t& unit, std::string
   fill_text(suffix, file.suffix);
   const std::int32_t type = code % 100;
   if (type == kPrinter) return;
+  // A field as long as the parts: a name cut to a fixed field would be
+  // another file.
+  std::string full(prefix.size() + name.size() + file.suffix.size(), ' ');
+  BLDFNM(prefix, name, file.suffix, full);
+  PictureState& s = picture_state();
+  s.plot_file_name = std::string(trimmed(full));
   if (file.by_driver) {
-    // A field as long as the parts: a name cut to a fixed field would be
-    // another file.
-    std::string full(prefix.size() + name.size() + file.suffix.size(), ' ');
-    BLDFNM(prefix, name, file.suffix, full);
-    const std::int32_t fd = grax().DEVFIL(type, trimmed(full));
+    const std::int32_t fd = grax().DEVFIL(type, s.plot_file_name);
     unit = fd;
     options[0] = fd;
     if (fd < 0) {
-      status = -1;
+      status = -fd;
       return;
     }
     set_handle('C', fd);
   } else {
+    // The unit writes the output file under its temporary name.
+    const std::int32_t fd = OpenOutputFile(s.plot_file_name);
+    if (fd < 0) {
+      status = -fd;
+      return;
+    }
     set_handle('F', unit);
-    OPNFIL(unit, prefix, name, file.suffix, file.status, file.form, status);
-    if (status != 0) return;
+    OPNFIL(unit, "", output_file_temp_name(fd), "", "UNKNOWN", file.form, status);
+    if (status != 0) {
+      finish_output_file(fd, false);
+      set_handle('N', 0);
+      return;
+    }
+    s.plot_output = fd;
   }
   if (type == kCgm) {
     options[1] = 1;
@@ -227,23 +254,50 @@ void OPNPLT(std::string_view, std::int32_t code, std::int32_t& unit, std::string
   grax().NITOPT(options, file.options);
 }
 
-void HCPDEV(std::int32_t code, std::int32_t unit, std::int32_t& status) {
-  status = 0;
+std::string_view plot_file_name() { return picture_state().plot_file_name; }
+
+std::int32_t plot_file_failure() {
+  std::int32_t number = 0;
+  const char kind = get_handle(number);
+  if (kind == 'C' && number > 0) return grax().file_failure(number);
+  if (kind == 'F' && fio::is_open(number)) {
+    // What the unit still holds is tried now: the page is to be in the file.
+    fio::flush(number);
+    return fio::write_failure(number);
+  }
+  return 0;
+}
+
+std::int32_t end_plot_file(std::int32_t code, std::int32_t unit, bool keep) {
+  PictureState& s = picture_state();
+  std::int32_t status = 0;
   if (code == kCgmClearText || code % 100 == kNeutral) {
-    CLSUNT(unit, status);
-  } else {
-    std::string handle(10, ' ');
-    NAMVAL("GET", kHardcopyHandle, handle);
-    if (handle[0] == 'C') {
-      const std::string_view digits = std::string_view(handle).substr(1);
-      const std::size_t from = digits.find_first_not_of(' ');
-      std::int32_t fd = 0;
-      if (from != std::string_view::npos)
-        std::from_chars(digits.data() + from, digits.data() + digits.size(), fd);
-      if (fd > 0) status = grax().close_file(fd);
+    // What the unit failed to write, then what its close failed to.
+    status = fio::is_open(unit) ? fio::write_failure(unit) : 0;
+    std::int32_t closed = 0;
+    CLSUNT(unit, closed);
+    if (status == 0) status = closed;
+    if (s.plot_output >= 0) {
+      keep = keep && status == 0;
+      // The file it replaces is kept as the backup, as at a new open.
+      if (keep) {
+        std::int32_t renamed = 0;
+        RENBAK(s.plot_file_name, s.plot_file_name + ".bak", renamed);
+      }
+      const std::int32_t finished = finish_output_file(s.plot_output, keep);
+      if (status == 0) status = finished;
+      s.plot_output = -1;
     }
+  } else {
+    std::int32_t fd = 0;
+    if (get_handle(fd) == 'C' && fd > 0) status = grax().finish_file(fd, keep);
   }
   set_handle(' ', 0);
+  return status;
+}
+
+void HCPDEV(std::int32_t code, std::int32_t unit, std::int32_t& status) {
+  status = end_plot_file(code, unit, true);
 }
 
 }  // namespace blm

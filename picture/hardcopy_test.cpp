@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -165,24 +168,25 @@ TEST_F(HardcopyTest, DriverOpenedFiles) {
     HCPDEV(c.code, unit, status);
     EXPECT_EQ(status, 0);
     ASSERT_EQ(fake().calls.size(), 1u);
-    EXPECT_EQ(fake().calls[0].name, "close_file");
-    EXPECT_EQ(fake().calls[0].v, std::vector<float>{40});
+    EXPECT_EQ(fake().calls[0].name, "finish_file");
+    EXPECT_EQ(fake().calls[0].v, (std::vector<float>{40, 1}));
     EXPECT_EQ(handle(), std::string(10, ' '));
   }
 }
 
 TEST_F(HardcopyTest, DriverCannotMakeTheFile) {
-  fake().descriptor = -1;
+  fake().descriptor = -600;  // minus the status: access not allowed
   std::int32_t unit = 14, status = 0;
   std::string suffix(4, ' ');
   OPNPLT("", 90, unit, "", "X", suffix, status);
-  EXPECT_EQ(status, -1);
+  EXPECT_EQ(status, 600);
+  EXPECT_EQ(plot_file_name(), "X.PS");
   EXPECT_EQ(handle()[0], 'N');
   EXPECT_TRUE(calls("NITOPT").empty());
   // Nothing to close afterwards.
   fake().calls.clear();
   HCPDEV(90, unit, status);
-  EXPECT_TRUE(calls("close_file").empty());
+  EXPECT_TRUE(calls("finish_file").empty());
 }
 
 // The plot file's prefix and name are 40 characters each: the driver gets
@@ -211,11 +215,22 @@ TEST_F(HardcopyTest, PrinterAndUnknownDevices) {
   EXPECT_TRUE(fake().calls.empty());
 }
 
+// The unit writes the file under a temporary name beside it; the file
+// takes its name, the one it replaces kept as the backup, only when it is
+// finished whole, and an end without keeping leaves nothing.
 TEST_F(HardcopyTest, ProgramOpenedFileOnTheUnit) {
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "hardcopy-test";
-  std::filesystem::create_directories(dir);
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("hardcopy-test-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  const auto names = [&] {
+    std::vector<std::string> n;
+    for (const auto& e : fs::directory_iterator(dir)) n.push_back(e.path().filename().string());
+    std::sort(n.begin(), n.end());
+    return n;
+  };
+  std::ofstream(dir / "PLOT.CGMT") << "older\n";
   const std::string prefix = dir.string() + "/";
-  std::filesystem::remove(dir / "PLOT.CGMT");
   std::int32_t unit = 14, status = 99;
   std::string suffix(6, ' ');
   OPNPLT("", 435, unit, prefix, "PLOT", suffix, status);
@@ -223,14 +238,34 @@ TEST_F(HardcopyTest, ProgramOpenedFileOnTheUnit) {
   EXPECT_EQ(unit, 14);
   EXPECT_EQ(suffix, ".CGMT ");
   EXPECT_EQ(handle(), "F       14");
-  EXPECT_TRUE(std::filesystem::exists(dir / "PLOT.CGMT"));
   ASSERT_EQ(calls("NITOPT").size(), 1u);
   EXPECT_EQ(calls("NITOPT")[0].v, (std::vector<float>{14, 1, 4}));
+  ASSERT_EQ(fio::write_record(14, " BEGMF"), fio::kOk);
+  EXPECT_EQ(plot_file_failure(), 0);
+  std::vector<std::string> during = names();
+  ASSERT_EQ(during.size(), 2u);
+  EXPECT_EQ(during[1], "PLOT.CGMT");
+  EXPECT_EQ(during[0].rfind(".PLOT.CGMT.", 0), 0u) << during[0];
   HCPDEV(435, unit, status);
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(fio::is_open(14));
   EXPECT_EQ(handle(), std::string(10, ' '));
-  std::filesystem::remove_all(dir);
+  EXPECT_EQ(names(), (std::vector<std::string>{"PLOT.CGMT", "PLOT.CGMT.bak"}));
+  std::ifstream in(dir / "PLOT.CGMT");
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, " BEGMF");
+
+  // Not kept: gone, the file of that name untouched.
+  OPNPLT("", 435, unit, prefix, "PLOT", suffix, status);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(fio::write_record(14, " OTHER"), fio::kOk);
+  EXPECT_EQ(end_plot_file(435, unit, false), 0);
+  EXPECT_EQ(names(), (std::vector<std::string>{"PLOT.CGMT", "PLOT.CGMT.bak"}));
+  std::ifstream again(dir / "PLOT.CGMT");
+  std::getline(again, line);
+  EXPECT_EQ(line, " BEGMF");
+  fs::remove_all(dir);
 }
 
 }  // namespace

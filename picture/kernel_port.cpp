@@ -183,7 +183,8 @@ KernelPort defaults() {
   k.HIDCTL = HIDCTL;
   k.INSHID = hidden_pass;
   k.DEVFIL = DEVFIL;
-  k.close_file = CloseFileDesc;
+  k.file_failure = output_file_failure;
+  k.finish_file = finish_output_file;
   k.CHARF = CHARF;
   k.CHARE = CHARE;
   k.CROTAD = CROTAD;
@@ -292,7 +293,8 @@ void install_kernel_port(const KernelPort& p) {
   take(k.HIDCTL, p.HIDCTL);
   take(k.INSHID, p.INSHID);
   take(k.DEVFIL, p.DEVFIL);
-  take(k.close_file, p.close_file);
+  take(k.file_failure, p.file_failure);
+  take(k.finish_file, p.finish_file);
   take(k.CHARF, p.CHARF);
   take(k.CHARE, p.CHARE);
   take(k.CROTAD, p.CROTAD);

@@ -159,9 +159,13 @@ struct KernelPort {
   void (*BFACEV)(std::int32_t keep) = nullptr;
 
   // Plot files: the output file of the device about to be opened (its
-  // descriptor, negative when it cannot be made) and the closing of one.
+  // descriptor, or minus the status of the failure when it cannot be
+  // made), the first failed write to one (0 none), and its end: given its
+  // name when KEEP and whole, else removed (the status of the first
+  // failure, 0 none).
   std::int32_t (*DEVFIL)(std::int32_t kind, std::string_view name) = nullptr;
-  std::int32_t (*close_file)(std::int32_t descriptor) = nullptr;
+  std::int32_t (*file_failure)(std::int32_t descriptor) = nullptr;
+  std::int32_t (*finish_file)(std::int32_t descriptor, bool keep) = nullptr;
   // Title block: reals in fixed and exponent form, text rotation in
   // degrees, software characters on or off.
   void (*CHARF)(float value, std::int32_t positions, std::int32_t decimals) = nullptr;

@@ -82,6 +82,7 @@ struct FakeKernel {
   std::deque<std::array<float, 2>> positions;  // what waits and locators deliver
   std::int32_t input_window = 3;
   std::int32_t descriptor = 40;  // what DEVFIL answers
+  std::int32_t file_failure = 0;  // the first failed write to it
   std::set<std::int32_t> buffers;  // picture buffers made by ALOBUF
 };
 
@@ -324,9 +325,10 @@ inline KernelPort fake_port() {
     fake().calls.push_back({"DEVFIL:" + std::string(name), {float(kind)}});
     return fake().descriptor;
   };
-  p.close_file = [](std::int32_t fd) -> std::int32_t {
-    record("close_file", {float(fd)});
-    return 0;
+  p.file_failure = [](std::int32_t) { return fake().file_failure; };
+  p.finish_file = [](std::int32_t fd, bool keep) -> std::int32_t {
+    record("finish_file", {float(fd), keep ? 1.0f : 0.0f});
+    return fake().file_failure;
   };
   p.CHARF = [](float v, std::int32_t n, std::int32_t m) { record("CHARF", {v, float(n), float(m)}); };
   p.CHARE = [](float v, std::int32_t n, std::int32_t m) { record("CHARE", {v, float(n), float(m)}); };

@@ -3,7 +3,9 @@
 // The current point of a slot is the last point projected into it, in
 // surface units; texts and symbols are anchored there. Clipping is done
 // here only in a zoomed slot: an unzoomed slot shows the whole model and
-// leaves clipping to the kernel.
+// leaves clipping to the kernel. A text (a value label, a name) whose point
+// lies in the picture is drawn whole inside it, moved in from an edge it
+// would cross.
 #include "picture/primitives.h"
 
 #include <algorithm>
@@ -63,6 +65,31 @@ bool text_room(const ViewSlot& v, float length) {
   const float x1 = v.window[0], y1 = v.window[1], x2 = v.window[3], y2 = v.window[4];
   if (!(y < y2 - s.char_size[0] && y > y1 && x > x1)) return false;
   return length < 0.0f || x < x2 - length;
+}
+
+// A text at (XS, YS) that may cross an edge of the window X1..X2 by Y1..Y2:
+// its box as the kernel measures it is moved in, and a text longer than the
+// window keeps only the characters that fit. False when none fits.
+bool fit_text(std::string_view text, float x1, float y1, float x2, float y2, float& xs, float& ys,
+              std::int32_t& n) {
+  const KernelPort& k = grax();
+  for (; n > 0; --n) {
+    float length = 0, xe = 0, ye = 0;
+    std::int32_t lines = 1;
+    std::array<float, 4> xb{}, yb{};
+    k.DATCXC(KernelText(text, static_cast<std::size_t>(n)).view(), length, lines);
+    k.DATCBX(xs, ys, length, lines, xe, ye, xb, yb);
+    const auto [left, right] = std::minmax_element(xb.begin(), xb.end());
+    const auto [bottom, top] = std::minmax_element(yb.begin(), yb.end());
+    if (*right - *left > x2 - x1) continue;
+    if (*top - *bottom > y2 - y1) return false;
+    if (*right > x2) xs -= *right - x2;
+    if (*left < x1) xs += x1 - *left;
+    if (*top > y2) ys -= *top - y2;
+    if (*bottom < y1) ys += y1 - *bottom;
+    return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -332,14 +359,21 @@ void DRWTXP(float dx, float dy, float dz, std::string_view text, std::int32_t nc
   const float advance = s.char_size[1];
   for (std::int32_t i = 1; i <= s.views; ++i) {
     ViewSlot& v = s.view[static_cast<std::size_t>(i)];
-    if (v.active == 0 || !text_room(v, -1.0f)) continue;
-    const float x = v.current[0];
+    if (v.active == 0) continue;
+    const float x = v.current[0], y = v.current[1];
+    const float x1 = v.window[0], y1 = v.window[1], x2 = v.window[3], y2 = v.window[4];
+    // The text of a point outside the picture is not drawn.
+    if (!(x > x1 && x < x2 && y > y1 && y < y2)) continue;
+    float xs = x + ox, ys = y + oy;
     std::int32_t n = nch;
-    while (n > 0 && !(x < v.window[3] - static_cast<float>(n) * advance)) --n;
-    if (n == 0) continue;
-    k.LINE3(x + ox, v.current[1] + oy, v.current[2] + oz, 0);
+    // Clear of the edges by a character height all round (the usual case),
+    // or measured and moved in.
+    const bool clear = xs >= x1 && xs + static_cast<float>(n) * advance <= x2 && ys - advance >= y1 &&
+                       ys + 2 * advance <= y2;
+    if (!clear && !fit_text(text, x1, y1, x2, y2, xs, ys, n)) continue;
+    k.LINE3(xs, ys, v.current[2] + oz, 0);
     k.CHARC(KernelText(text, static_cast<std::size_t>(n)).view());
-    v.current[0] = x + ox + static_cast<float>(n) * advance;
+    v.current[0] = xs + static_cast<float>(n) * advance;
   }
 }
 

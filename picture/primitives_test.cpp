@@ -187,26 +187,51 @@ TEST_F(PrimitivesTest, CharacterSizeInMillimetres) {
   EXPECT_TRUE(ends_in_system_error([] { SCRSIZ(0, 1.0f); }, "SCRSIZ"));
 }
 
-TEST_F(PrimitivesTest, TextsAreShortenedAtTheWindowEdge) {
+TEST_F(PrimitivesTest, TextsAreMovedInsideTheWindow) {
+  // Characters 0.1 high and advancing 0.1; the fake kernel measures 0.1 per
+  // character of the text it is given (the two of its end mark included)
+  // and boxes it 0.2 high from its start.
   SCRSIZ(1, 0.02f);
   SCRSIZ(2, 0.1f);
-  picture_state().view[1].current = {0.5f, 0.5f, 0.0f};
-  DRWTXP(0, 0, 0, "ABCDEFGHIJ", 10);  // x < 1 - n 0.1 holds up to n = 4
-  const auto n = names();
-  EXPECT_NE(std::find(n.begin(), n.end(), "CHARC:ABCD@."), n.end());
-  EXPECT_NEAR(picture_state().view[1].current[0], 0.9f, 1e-6f);
-
-  fake().calls.clear();
-  DRWTXP(0, 0, 0, "K", 1);  // no room left
-  EXPECT_TRUE(calls("LINE3").empty());
-
-  fake().calls.clear();
-  picture_state().view[1].current = {0.1f, 0.2f, 0.0f};
-  DRWTXP(2.0f, -2.0f, 0.0f, "XY", 2);  // 2 mm = 0.01 units
-  ASSERT_EQ(calls("LINE3").size(), 1u);
-  EXPECT_FLOAT_EQ(calls("LINE3")[0].v[0], 0.11f);
-  EXPECT_FLOAT_EQ(calls("LINE3")[0].v[1], 0.19f);
-  EXPECT_FLOAT_EQ(picture_state().view[1].current[0], 0.11f + 0.2f);
+  struct Case {
+    const char* what;
+    std::array<float, 3> at;
+    float dx, dy;
+    std::string text;
+    std::string drawn;  // empty: nothing
+    float x, y;
+  };
+  const Case cases[] = {
+      // 2 mm = 0.01 units right and down, well clear of the edges.
+      {"clear", {0.1f, 0.2f, 0}, 2.0f, -2.0f, "XY", "CHARC:XY@.", 0.11f, 0.19f},
+      // Measured 0.6 long from 0.8: moved left to end at the right edge.
+      {"right edge", {0.8f, 0.5f, 0}, 0, 0, "ABCD", "CHARC:ABCD@.", 0.4f, 0.5f},
+      // Boxed up to 1.1: moved down to the top edge.
+      {"top edge", {0.2f, 0.9f, 0}, 0, 0, "XY", "CHARC:XY@.", 0.2f, 0.8f},
+      // Longer than the window: what fits, from the left edge.
+      {"too long", {0.5f, 0.5f, 0}, 0, 0, "ABCDEFGHIJ", "CHARC:ABCDEFGH@.", 0.0f, 0.5f},
+      // The point is not in the picture: no text.
+      {"outside", {1.2f, 0.5f, 0}, 0, 0, "XY", "", 0, 0},
+      {"on the top edge", {0.5f, 1.0f, 0}, 0, 0, "XY", "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake().calls.clear();
+    picture_state().view[1].current = c.at;
+    DRWTXP(c.dx, c.dy, 0.0f, c.text, static_cast<std::int32_t>(c.text.size()));
+    if (c.drawn.empty()) {
+      EXPECT_TRUE(calls("LINE3").empty());
+      continue;
+    }
+    const auto n = names();
+    EXPECT_NE(std::find(n.begin(), n.end(), c.drawn), n.end());
+    ASSERT_EQ(calls("LINE3").size(), 1u);
+    EXPECT_NEAR(calls("LINE3")[0].v[0], c.x, 1e-6f);
+    EXPECT_NEAR(calls("LINE3")[0].v[1], c.y, 1e-6f);
+    // The current point after the characters drawn.
+    const auto drawn = static_cast<float>(c.drawn.size() - 8);
+    EXPECT_NEAR(picture_state().view[1].current[0], c.x + 0.1f * drawn, 1e-6f);
+  }
 }
 
 TEST_F(PrimitivesTest, NumbersAndLabelsNeedRoomForAllTheirCharacters) {

@@ -183,6 +183,10 @@ struct PictureState {
   std::array<char, 28> title{};
   std::int32_t title_length = 0;
   std::int32_t escape = '@';
+  // The open plot file's name, and the output file that a plot file the
+  // program writes on a unit is made as (-1 none).
+  std::string plot_file_name;
+  std::int32_t plot_output = -1;
   std::int32_t pick_lists = 0;
   std::array<std::int32_t, 3> panel_frame_colours{};
   std::int32_t panel_text_colour = 0, panel_dim_colour = 0;

@@ -62,9 +62,9 @@ plot() {
 plot turned
 plot upright
 
-# The turned run as far as its labels, on the headless screen, with the
-# turned view drawn (ROTATE draws only with automatic drawing on) before it
-# is labelled: the window's picture holds the model in red, the node
+# The turned run as far as its labels, on the headless screen. ROTATE
+# draws only with automatic drawing on; LABEL draws the turned view before
+# it labels it: the window's picture holds the turned model in red, the node
 # numbers in green and the load arrows in white (the picture after PLOT is
 # drawn again without the labels). Nodes are the model's corners, so the
 # numbers written beside them span the model's box; the arrows at the top
@@ -72,7 +72,7 @@ plot upright
 mkdir -p labelled
 (
   cd labelled
-  jacket turned | sed -e '/^SET PLOT/,$d' -e 's/^ROTATE Z-AXIS 30$/&\nRE-DISPLAY/' >CMDS.JNL
+  jacket turned | sed -e '/^SET PLOT/,$d' >CMDS.JNL
   echo EXIT >>CMDS.JNL
   env -u DISPLAY KUVRA_SCREEN_DIR=. "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=JACKET /COMMAND-FILE=CMDS \
     </dev/null >out.txt 2>&1

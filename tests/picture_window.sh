@@ -9,7 +9,8 @@
 #
 # Every session starts the program afresh on the same model; a session
 # whose script ends while the program waits ends the run there, so its PNG
-# files show that moment.
+# files show that moment: the end of the script is the end of input, and
+# the run ends as at the end of a command file, also for an empty script.
 source "$(dirname "$0")/common.bash"
 source "$here/picture_window.bash"
 
@@ -31,6 +32,15 @@ session hover "${typed_and_picked[@]}" "${hover_element[@]}"
 session elsewhere "${typed_and_picked[@]}" "${hover_nothing[@]}"
 session clicked "${typed_and_picked[@]}" "${hover_element[@]}" "${click_element[@]}"
 session whole "${script[@]}"
+session empty
+
+# A script that ends without closing the window ends the input, not in an
+# error.
+for name in hover elsewhere clicked empty; do
+  [ "$(cat $name/code.txt)" = 0 ] || fail "the $name session ended with $(cat $name/code.txt): $(cat $name/out.txt)"
+  grep -qE "GRAX ERROR|WALKBACK" $name/out.txt $name/BELMOKAR.MLG && fail "the $name session ended in an error"
+  [ -s "$name/PW.MOD" ] || fail "the $name session saved no model"
+done
 
 # The whole session ends when the window is closed, saved and without error.
 [ "$(cat whole/code.txt)" = 0 ] || fail "the session ended with $(cat whole/code.txt): $(cat whole/out.txt)"

@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # READ in unattended runs: a whole interface file replaces the model with a
 # new model file; a damaged one (a record that names a node the file does
-# not have) and a truncated one (no IEND) leave the model before READ as it
-# was, in its own file, and the run ends with exit code 1.
+# not have, or a value that is no number) and a truncated one (no IEND)
+# leave the model before READ as it was, in its own file, and the run ends
+# with exit code 1. The messages name the record, its line and the value,
+# and give no counts of a read that is not kept.
 source "$(dirname "$0")/common.bash"
 
 # The interface file T1.FEM: two nodes and a beam between them, card
 # images as the writer writes them; $1 "damaged" makes the beam's second
-# node 9, $1 "truncated" leaves IEND out.
+# node 9, "garbled" spoils the digits of that value, "truncated" leaves
+# IEND out.
 interface_file() {
   local second="2.00000000E+00"
   [ "${1:-}" = damaged ] && second="9.00000000E+00"
+  [ "${1:-}" = garbled ] && second="2.000O0000E+00"
   {
     echo "IDENT     1.00000000E+00  1.00000000E+00  3.00000000E+00  0.00000000E+00"
     echo "GNODE     1.00000000E+01  1.00000000E+00  6.00000000E+00  1.23456000E+05"
@@ -43,7 +47,7 @@ has_node() {
   has check.txt "NODE $(printf '%6s' "$2") ALREADY DEFINED"
 }
 
-for damage in damaged truncated; do
+for damage in damaged garbled truncated; do
   rm -f M.* NEW.*
   interface_file "$damage"
   run out.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=READ
@@ -51,10 +55,20 @@ for damage in damaged truncated; do
   has out.txt "NOTHING HAS BEEN READ. THE MODEL IS AS BEFORE READ:" || fail "$damage file: no word of the old model"
   [ -f NEW.MOD ] && fail "$damage file: a half-read model file is left"
   has_node M 5 || fail "$damage file: the model before READ lost node 5"
-  # The refused record is named with the last line of its cards.
-  if [ "$damage" = damaged ]; then
-    grep -qE "NEAR LINE +7, CARD : GELMNT1" out.txt || fail "the refused record and its line are not named"
-  fi
+  has out.txt "NODES READ" && fail "$damage file: counts of a read not kept"
+  has out.txt "UNKNOWN IDENTIFIER" && fail "$damage file: a record taken for an unknown one"
+  case $damage in
+    damaged | truncated)
+      # The refused record, or the last one, is named with the last line
+      # of its cards.
+      grep -qE "NEAR LINE +7, CARD : GELMNT1" out.txt || fail "$damage file: the record and its line are not named"
+      ;;
+    garbled)
+      # Value 6 of the beam's record, on line 7.
+      has out.txt "INTERFACE FILE  LINE NUMBER =          7" || fail "the garbled line is not named"
+      has out.txt "CARD : GELMNT1 , VALUE      6" || fail "the garbled value is not named"
+      ;;
+  esac
 done
 has out.txt "UNEXPECTED END-OF-FILE" || fail "the truncated file is not named so"
 

@@ -1,84 +1,60 @@
 #!/usr/bin/env bash
-# WRITE -> READ -> WRITE. A frame built by commands with something of every
-# record family, and the shipped example (a generated jacket with cans and
-# stubs at its joints, on piles in layered soil), are written, read into a
-# new model and written again. The second file holds the records of the
-# first, apart from what the record layouts and the model database make
-# differ:
-# - the identification block of the DATE record (date and time of writing);
-# - the node loads and the element loads of a load case come in the
-#   reverse order of their nodes and elements: the model database puts a
-#   new load head at the front of its load case's list, so the loads read
-#   in file order are written back the other way round (a second READ and
-#   WRITE turns them back);
-# - the members of a set come in the order of their numbers: a set walks
-#   its members in database order, and READ makes the nodes and elements in
-#   the order of their numbers, while a renumbering WRITE does not move
-#   them in the database.
+# WRITE -> READ -> WRITE. Three models are written, read into a new model
+# and written again, twice: a frame built by commands with something of
+# every record family, a frame with every kind of load LOAD makes, and the
+# shipped example (a generated jacket with cans and stubs at its joints,
+# on piles in layered soil). The files are compared record by record as
+# multisets: the second and third file hold the records of the first,
+# value for value, apart from what the README allows:
+# - the DATE record's lines (date and time of writing);
+# - the order of the node and element loads (the model database puts a
+#   load read at the front of its load case's list) and of the members of
+#   a set (READ makes the nodes and elements in the order of their
+#   numbers): the records of everything else keep their order;
+# - a rotation of the structure is read back as the node accelerations
+#   written for it, so those records move from the whole-structure loads
+#   to the node loads.
 source "$(dirname "$0")/common.bash"
 
-# The lines of file $1 without the DATE record's four text lines, and with
-# the members of each set record in increasing order.
+# The records of file $1, one line each: the name and its cards' values
+# joined, the DATE record's text lines left out, a set's members (values
+# 6 to the count in value 1) in increasing order.
 records() {
   awk '
-    function flush_set(   i, j, n, t) {
-      if (set_lines == 0) return
-      # Fields 6 to the count (field 1) are the members; sort their text
-      # by value and put the cards back together.
-      n = field[1] + 0
-      for (i = 7; i <= n; ++i)
-        for (j = i; j > 6 && field[j - 1] + 0 > field[j] + 0; --j) {
-          t = field[j]; field[j] = field[j - 1]; field[j - 1] = t
-          t = text[j]; text[j] = text[j - 1]; text[j - 1] = t
-        }
-      for (i = 1; i <= fields; i += 4)
-        printf "%s%s%s%s%s\n", (i == 1 ? "GSETMEMB" : "        "), text[i], text[i + 1], text[i + 2], text[i + 3]
-      set_lines = 0
+    function flush(   i, j, n, t, out) {
+      if (name == "") return
+      if (name == "GSETMEMB") {
+        n = v[1] + 0
+        for (i = 7; i <= n; ++i)
+          for (j = i; j > 6 && v[j - 1] + 0 > v[j] + 0; --j) { t = v[j]; v[j] = v[j - 1]; v[j - 1] = t }
+      }
+      out = name
+      for (i = 1; i <= nv; ++i) out = out " " v[i]
+      if (name != "DATE") for (i = 1; i <= nt; ++i) out = out " |" text[i]
+      print out
+      name = ""
     }
-    skip > 0 { --skip; next }
-    substr($0, 1, 8) != "        " { flush_set() }
-    /^DATE    / { print; skip = 4; next }
-    /^GSETMEMB/ || (set_lines > 0 && substr($0, 1, 8) == "        ") {
-      if (set_lines == 0) fields = 0
-      ++set_lines
-      for (k = 0; k < 4; ++k) { ++fields; text[fields] = substr($0, 9 + 16 * k, 16); field[fields] = text[fields] + 0 }
-      next
+    lines > 0 { --lines; text[++nt] = $0; next }
+    substr($0, 1, 8) != "        " { flush(); name = substr($0, 1, 8); sub(/ +$/, "", name); nv = 0; nt = 0 }
+    {
+      for (k = 0; k < 4; ++k) v[++nv] = substr($0, 9 + 16 * k, 16)
+      if (name ~ /^(TEXT|DATE)$/ && nv == 4) lines = v[3] + 0
     }
-    { print }
-    END { flush_set() }' "$1"
+    END { flush() }' "$1"
 }
 
-# The records of file $1 with every run of node loads or element loads of
-# one load case turned round by their node or element (value 5).
-turned() {
-  records "$1" | awk '
-    function is_load(name) {
-      return name ~ /^(BNDISPL|BNLOAD|BNACCLO|BNTEMP|BEUSLO|BELLO2|BEUVLO|BELOAD1|BEISTE) *$/
+# The records of file $1 that are not node or element loads, in order.
+others() { records "$1" | grep -Ev '^(BNDISPL|BNLOAD|BNACCLO|BNTEMP|BEUSLO|BELLO2|BEUVLO|BELOAD1|BEISTE) '; }
+
+# Where the BNACCLO records of load case $2 in file $1 stand: "before"
+# every other node load, "after" them, or "among" them.
+accelerations_of_case() {
+  records "$1" | awk -v lc="$2" '
+    /^BN(DISPL|LOAD|ACCLO|TEMP) / {
+      if ($1 == "BNACCLO" && $2 + 0 == lc) { ++mine; if (others) late = 1; else early = 1 }
+      else ++others
     }
-    function flush(   g) {
-      for (g = groups; g >= 1; --g) printf "%s", group[g]
-      groups = 0
-      run = ""
-    }
-    function finish_record(   name, key, owner) {
-      if (lines == "") return
-      name = substr(first, 1, 8)
-      if (!is_load(name)) {
-        flush()
-        printf "%s", lines
-      } else {
-        key = (name ~ /^BN/ ? "node " : "element ") (substr(first, 9, 16) + 0)
-        owner = substr(second, 9, 16) + 0
-        if (key != run) { flush(); run = key; last = "" }
-        if (groups == 0 || owner != last) { group[++groups] = ""; last = owner }
-        group[groups] = group[groups] lines
-      }
-      lines = ""
-    }
-    substr($0, 1, 8) != "        " { finish_record(); first = $0; second = "" }
-    substr($0, 1, 8) == "        " && second == "" { second = $0 }
-    { lines = lines $0 "\n" }
-    END { finish_record(); flush() }'
+    END { print (!late ? "before" : !early ? "after" : "among") }'
 }
 
 # round_trip NAME COMMANDS N: runs the command file COMMANDS.JNL (which ends
@@ -88,6 +64,9 @@ round_trip() {
   local name="$1" commands="$2" n="$3"
   run "$name-1.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME="$name" /COMMAND-FILE="$commands"
   [ "$code" -eq 0 ] || fail "$name: exit code $code"
+  for bad in "ILLEGAL" "END COMMAND"; do
+    has "$name-1.txt" "$bad" && fail "$name: the commands provoke \"$bad\""
+  done
   [ -f "T$n.FEM" ] || fail "$name: no interface file T$n.FEM"
   mv "T$n.FEM" "$name-1.FEM"
   local k
@@ -102,14 +81,38 @@ round_trip() {
   done
   # Something of a model was written, and read whole.
   [ "$(wc -l <"$name-1.FEM")" -gt 20 ] || fail "$name: the first file is nearly empty"
-  diff <(turned "$name-1.FEM") <(records "$name-2.FEM") >"$name-diff12.txt" ||
-    fail "$name: the second file differs: $(head -20 "$name-diff12.txt")"
-  diff <(records "$name-1.FEM") <(records "$name-3.FEM") >"$name-diff13.txt" ||
-    fail "$name: the third file differs from the first: $(head -20 "$name-diff13.txt")"
+  for k in 2 3; do
+    diff <(records "$name-1.FEM" | sort) <(records "$name-$k.FEM" | sort) >"$name-diff1$k.txt" ||
+      fail "$name: file $k differs from the first: $(head -20 "$name-diff1$k.txt")"
+    diff <(others "$name-1.FEM") <(others "$name-$k.FEM") >"$name-order1$k.txt" ||
+      fail "$name: file $k has its records in another order: $(head -20 "$name-order1$k.txt")"
+  done
 }
 
 cp "$here/RECORD_FAMILIES.JNL" FRAMECMD.JNL
 round_trip FRAME FRAMECMD 7
+
+cp "$here/EVERY_LOAD.JNL" LOADSCMD.JNL
+round_trip LOADS LOADSCMD 5
+# Every load made is written: load case 1 two forces and a displacement, 2
+# an acceleration (a prescribed motion like the displacement), 3 five point
+# loads, two distributed loads and the line load on two beams, 4 two
+# temperatures, 5 gravity, 6 the rotation at the seven nodes off its axis.
+count() { records LOADS-1.FEM | grep -c "^$1 "; }
+[ "$(count BNLOAD)" -eq 2 ] || fail "node forces written: $(count BNLOAD)"
+[ "$(count BNDISPL)" -eq 2 ] || fail "prescribed motions written: $(count BNDISPL)"
+[ "$(count BELOAD1)" -eq 9 ] || fail "beam loads written: $(count BELOAD1)"
+[ "$(count BEISTE)" -eq 2 ] || fail "temperatures written: $(count BEISTE)"
+[ "$(count BGRAV)" -eq 1 ] || fail "gravity written: $(count BGRAV)"
+[ "$(count BNACCLO)" -eq 7 ] || fail "rotation written at $(count BNACCLO) nodes"
+# The rotation is written with the whole-structure loads, and read back as
+# node accelerations it is written with the node loads (load case 6 after
+# the others).
+[ "$(accelerations_of_case LOADS-1.FEM 6)" = before ] || fail "rotation not with the gravity"
+for k in 2 3; do
+  [ "$(accelerations_of_case "LOADS-$k.FEM" 6)" = after ] ||
+    fail "file $k: the rotation's accelerations are not with the node loads"
+done
 
 cp "$here/../examples/JACKET.JNL" JACKETCMD.JNL
 round_trip JACKET JACKETCMD 1

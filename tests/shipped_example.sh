@@ -45,6 +45,10 @@ grep -q "^ SUM OF GIVEN FORCES  *: .* -10000000.0000 *\$" EXAMPLE.LIS || fail "s
 has out.txt "PLOTTING COMPLETED" || fail "the plot was not completed"
 [ -s EXAMPLE.PS ] || fail "no EXAMPLE.PS"
 grep -aqF '(FOUR-LEGGED JACKET)' EXAMPLE.PS || fail "EXAMPLE.PS has no title block"
+# One plot, one page, as ghostscript finds them.
+command -v gs >/dev/null || fail "ghostscript is missing (tools/deps.sh installs it)"
+pages=$(gs -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=bbox EXAMPLE.PS 2>&1 >/dev/null | grep -c '^%%BoundingBox:')
+[ "$pages" -eq 1 ] || fail "EXAMPLE.PS holds $pages pages"
 
 # The log replayed into a new model gives the same model file.
 cp EXAMPLE.JNL REPLAY.JNL

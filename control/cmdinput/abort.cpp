@@ -36,13 +36,15 @@ std::int32_t TRMNAT() {
     // A command already ended has its end in the journal.
     if (s.CMDOK == 1) journal_abort_mark();
     s.CMDOK = 0;
-    issue_line("TERMINATED BY CONTROL-C OR <SHIFT><ESC>", 1);
-    if (s.CURUNI != s.TRMUNI) {
-      issue_line("STOPPED READING FROM COMMAND INPUT FILE", 0);
-      // The rest of the file is not run: the run's exit code says so.
-      s.FILSTP = 1;
-      INPTRM();
-    }
+    // A termination request is told once, by the road that ends the run;
+    // here it only stops the command and the file.
+    const bool terminating = code == kTerminationAbort;
+    if (!terminating) issue_line("TERMINATED BY CONTROL-C OR <SHIFT><ESC>", 1);
+    // The rest of the file is not run: where it stopped is told, and the
+    // run's exit code says so.
+    if (s.CMDLFT >= 0)
+      leave_command_file(terminating ? "THE RUN IS BEING TERMINATED"
+                                     : "CONTROL-C OR <SHIFT><ESC> WAS PRESSED");
   }
   s.TRMCAL = 1;
   return s.CMDOK == 0 ? 1 : 0;

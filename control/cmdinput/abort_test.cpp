@@ -56,6 +56,15 @@ class NoTerminal {
   int saved_;
 };
 
+// SHOWN is the report of a stopped command-input file: the lines FIRST,
+// then the file's name (on as many lines as its length takes), then LAST.
+void expect_stop(const Lines& shown, const Lines& first, const std::string& last) {
+  ASSERT_GE(shown.size(), first.size() + 2);
+  EXPECT_EQ(Lines(shown.begin(), shown.begin() + static_cast<std::ptrdiff_t>(first.size())), first);
+  EXPECT_EQ(shown[first.size()].rfind("      FILE: ", 0), 0u) << shown[first.size()];
+  EXPECT_EQ(shown.back(), last);
+}
+
 TEST_F(AbortTest, IdleHookIntervalDoublesUpToTenThousand) {
   const CmdInputState& s = cmdin_state();
   EXPECT_EQ(TRMNAT(), 0);  // the first call runs the hook
@@ -149,10 +158,32 @@ TEST_F(AbortTest, CtrlCStopsReadingACommandFile) {
     std::raise(SIGINT);
     EXPECT_EQ(TRMNAT(), 1);
   }
-  EXPECT_EQ(shown(), (Lines{"NODE 5", "    * TERMINATED BY CONTROL-C OR <SHIFT><ESC>",
-                            "      STOPPED READING FROM COMMAND INPUT FILE"}));
+  // The stop is told as every stop of a file is: why, which file, which
+  // line, and what is left (one line of two).
+  expect_stop(shown(), {"NODE 5", "    * TERMINATED BY CONTROL-C OR <SHIFT><ESC>",
+                        "   ** READING OF COMMAND INPUT FILE STOPPED: CONTROL-C OR <SHIFT><ESC> WAS PRESSED"},
+              "      LINE 1; 1 LINE AFTER IT NOT READ");
   EXPECT_EQ(INTACT(), 1);
   // NODE 6 was never run: an unattended run must not end as if it had been.
+  EXPECT_TRUE(command_file_cut_short());
+}
+
+void termination_requested(std::int32_t& code) { code = kTerminationAbort; }
+
+TEST_F(AbortTest, TerminationStopsACommandFileWithOneReasonOnce) {
+  open_script(kFile, "commands.jnl", {"NODE 5", "NODE 6", "NODE 7"});
+  SETINP(kFile, 5);
+  read(1);
+  InputSeam hooks;
+  hooks.CheckAbortCommand = termination_requested;
+  install_input_seam(hooks);
+  EXPECT_EQ(TRMNAT(), 1);
+  EXPECT_EQ(TRMNAT(), 1);
+  // No abort key was pressed, and the file did not end: the one reason is
+  // the termination, told once however often the abort test is asked.
+  expect_stop(shown(), {"NODE 5", "   ** READING OF COMMAND INPUT FILE STOPPED: THE RUN IS BEING TERMINATED"},
+              "      LINE 1; 2 LINES AFTER IT NOT READ");
+  EXPECT_EQ(INTACT(), 1);
   EXPECT_TRUE(command_file_cut_short());
 }
 

@@ -110,8 +110,8 @@ void give_display(const Selection& sel, bool help) {
 void error_display(std::int32_t index, std::int32_t status) {
   const CmdInputState& s = cmdin_state();
   const std::string_view token = current_token();
-  SHWLIN("   ?" + std::string(token) + "?  " +
-         (index < 0 ? "NOT UNIQUE ALTERNATIVE" : "ILLEGAL ALTERNATIVE"));
+  show_refusal("   ?" + std::string(token) + "?  " +
+               (index < 0 ? "NOT UNIQUE ALTERNATIVE" : "ILLEGAL ALTERNATIVE"));
   if (s.ACCINT == 0 && s.ACCREA == 0) return;
   std::string line(7 + token.size(), ' ');
   if (s.ACCINT == 1) {
@@ -121,7 +121,7 @@ void error_display(std::int32_t index, std::int32_t status) {
   } else {
     line += "OR ILLEGAL <REAL>";
   }
-  SHWLIN(line);
+  show_refusal(line);
 }
 
 const std::string& alternative_text(const Selection& sel, std::int32_t index) {

@@ -2,6 +2,12 @@
 // from at start-up (INPUT-FILE replaces the terminal, COMMAND-FILE is read
 // first), the forced exit of unattended runs, and the prefix, name and
 // status of the model file from options or answers.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "control/cmdinput/cmdinput.h"
@@ -47,6 +53,38 @@ bool ask_text(std::string& value, std::string_view prompt) {
   return true;
 }
 
+// The command-input file named by the option COMMAND-FILE: its name and
+// the extension to add (none when the name already ends in EXT); false
+// when the option is not given.
+bool command_file_option(std::string_view ext, std::string& name, std::string& extension) {
+  std::string file;
+  if (!option_value("COMMAND-FILE", 255, file) || trimmed_len(file) == 0) return false;
+  // The default extension is dropped when the name already ends in it.
+  extension = trimmed(ext);
+  name = trimmed(file);
+  if (!extension.empty() && name.size() >= extension.size() &&
+      upper(name.substr(name.size() - extension.size())) == upper(extension))
+    extension.clear();
+  return true;
+}
+
+// The file the run reads its commands from at start-up, with the words
+// that name it in messages ("INPUT FILE" or "COMMAND INPUT FILE"); an
+// empty path when no such option is given.
+struct StartUpInput {
+  std::string path;
+  std::string_view kind;
+};
+
+StartUpInput start_up_input(std::string_view ext) {
+  std::string input;
+  option_value("INPUT", 255, input);
+  if (trimmed_len(input) > 0) return {trimmed(input), "INPUT FILE"};
+  std::string name, extension;
+  if (!command_file_option(ext, name, extension)) return {};
+  return {name + extension, "COMMAND INPUT FILE"};
+}
+
 }  // namespace
 
 void CMDFIL(std::int32_t unit, std::string_view ext) {
@@ -67,14 +105,8 @@ void CMDFIL(std::int32_t unit, std::string_view ext) {
     }
     return;
   }
-  std::string file;
-  if (!option_value("COMMAND-FILE", 255, file) || trimmed_len(file) == 0) return;
-  // The default extension is dropped when the name already ends in it.
-  std::string extension = trimmed(ext);
-  const std::string name = trimmed(file);
-  if (!extension.empty() && name.size() >= extension.size() &&
-      upper(name.substr(name.size() - extension.size())) == upper(extension))
-    extension.clear();
+  std::string name, extension;
+  if (!command_file_option(ext, name, extension)) return;
   std::int32_t status = 0;
   OPNJNL(unit, "", name, extension, "OLD", status);
   if (status == 0) {
@@ -86,6 +118,39 @@ void CMDFIL(std::int32_t unit, std::string_view ext) {
   MSGAPT(1, name);
   MSGAPT(0, extension);
   MSGUSE(status == 0 ? 0 : 2);
+}
+
+bool start_up_input_readable(std::string_view ext) {
+  const StartUpInput input = start_up_input(ext);
+  if (input.path.empty()) return true;
+  std::error_code error;
+  const bool folder = std::filesystem::is_directory(input.path, error);
+  if (!folder && ::access(input.path.c_str(), R_OK) == 0) return true;
+  const int why = folder ? EISDIR : errno;
+  MSGPUT(std::string(input.kind) + (why == ENOENT ? " NOT FOUND: " : " CANNOT BE READ: ") + input.path);
+  if (why != ENOENT) MSGPUT(upper(std::strerror(why)));
+  MSGPUT("NOTHING HAS BEEN OPENED OR CHANGED");
+  MSGUSE(2);
+  return false;
+}
+
+bool is_start_up_input(std::string_view ext, std::string_view path) {
+  const StartUpInput input = start_up_input(ext);
+  if (input.path.empty()) return false;
+  std::error_code error;
+  return std::filesystem::equivalent(input.path, std::string(path), error) && !error;
+}
+
+void stop_command_file(std::string_view why) {
+  CmdInputState& s = cmdin_state();
+  if (s.CMDLFT < 0) return;
+  leave_command_file(why);
+  // As after an answer a file gave that was not accepted: what the command
+  // still asks for reads the abort characters, so it is abandoned.
+  s.SEPCHR = ',';
+  s.LINBUF = fit(s.ABTCMD, kLineLen);
+  s.LINPOS = 0;
+  s.CMDSTA = 0;
 }
 
 void leave_command_file(std::string_view why) {

@@ -107,6 +107,75 @@ TEST_F(CommandFileTest, MissingInputFileIsReported) {
   EXPECT_EQ(shown(), (Lines{"   ** INPUT FILE NOT FOUND: none.txt"}));
 }
 
+// A start-up input that cannot be read is told before anything is opened;
+// one that can, or none at all, lets the run go on.
+TEST_F(CommandFileTest, StartUpInputThatCannotBeReadIsTold) {
+  cmdin_test::write_lines(path("RUN.JNL"), {"NODE"});
+  std::filesystem::create_directory(path("DIR.JNL"));
+  struct Case {
+    const char* option;
+    const char* value;
+    bool readable;
+    Lines shown;
+  } const cases[] = {
+      {nullptr, nullptr, true, {}},
+      {"COMMAND-FILE", "RUN", true, {}},
+      {"COMMAND-FILE", "NOSUCH", false,
+       {"   ** COMMAND INPUT FILE NOT FOUND: NOSUCH.JNL", "      NOTHING HAS BEEN OPENED OR CHANGED"}},
+      {"COMMAND-FILE", "DIR", false,
+       {"   ** COMMAND INPUT FILE CANNOT BE READ: DIR.JNL", "      IS A DIRECTORY",
+        "      NOTHING HAS BEEN OPENED OR CHANGED"}},
+      {"INPUT-FILE", "none.txt", false,
+       {"   ** INPUT FILE NOT FOUND: none.txt", "      NOTHING HAS BEEN OPENED OR CHANGED"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value != nullptr ? c.value : "no option");
+    ResetArgStore();
+    if (c.option != nullptr) option(c.option, c.value);
+    EXPECT_EQ(start_up_input_readable(".JNL"), c.readable);
+    EXPECT_EQ(shown(), c.shown);
+  }
+}
+
+// The command log must never be the command file the run reads, however
+// either is named.
+TEST_F(CommandFileTest, StartUpInputIsKnownWhateverPathNamesIt) {
+  cmdin_test::write_lines(path("RUN.JNL"), {"NODE"});
+  cmdin_test::write_lines(path("OTHER.JNL"), {"NODE"});
+  option("COMMAND-FILE", "RUN");
+  EXPECT_TRUE(is_start_up_input(".JNL", "RUN.JNL"));
+  EXPECT_TRUE(is_start_up_input(".JNL", "./RUN.JNL"));
+  EXPECT_TRUE(is_start_up_input(".JNL", path("RUN.JNL").string()));
+  EXPECT_FALSE(is_start_up_input(".JNL", "OTHER.JNL"));
+  EXPECT_FALSE(is_start_up_input(".JNL", "NEW.JNL"));  // not there yet
+  ResetArgStore();
+  EXPECT_FALSE(is_start_up_input(".JNL", "RUN.JNL"));
+}
+
+// A command that failed stops a command file as a refused answer does: the
+// report says where, the rest of the command reads the abort characters,
+// and the run is marked as not having run all of the file.
+TEST_F(CommandFileTest, StoppedFileIsReportedAndTheCommandAbandoned) {
+  cmdin_test::write_lines(path("RUN.JNL"), {"WRITE 1 2", "NODE 5", "NODE 6"});
+  option("COMMAND-FILE", "RUN");
+  CMDFIL(kFile, ".JNL");
+  shown();
+  std::int32_t help = 0;
+  GETPAR("#", help);
+  TRMNAT();
+  stop_command_file("A COMMAND FAILED");
+  EXPECT_EQ(shown(), (Lines{"WRITE 1 2", "   ** READING OF COMMAND INPUT FILE STOPPED: A COMMAND FAILED",
+                            "      FILE: RUN.JNL", "      LINE 1; 2 LINES AFTER IT NOT READ"}));
+  EXPECT_TRUE(command_file_cut_short());
+  EXPECT_EQ(INTACT(), 1);
+  // What the command still asks gets the abort characters, not "1".
+  GETPAR("#", help);
+  EXPECT_EQ(TRMNAT(), 1);
+  // At the terminal there is no file to stop.
+  stop_command_file("A COMMAND FAILED");
+  EXPECT_TRUE(shown().empty());
+}
+
 struct ModelNames {
   std::string prefix = std::string(40, ' ');
   std::string name = std::string(40, ' ');

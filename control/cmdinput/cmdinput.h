@@ -110,6 +110,20 @@ void CMDFIL(std::int32_t unit, std::string_view ext);
 // (an answer not accepted, a line too long, the file ending inside a
 // command): the run did not do all it was asked.
 bool command_file_cut_short();
+// Stops reading the command-input file, when one is being read, as an
+// answer it gave that was not accepted stops it: WHY, the file, the line
+// and the lines not read are reported, input returns to the terminal (or,
+// in an unattended run, to the EXIT road) and what the current command
+// still asks for reads the abort characters. Nothing happens while input
+// is interactive.
+void stop_command_file(std::string_view why);
+// Start-up: true when the file named by the option INPUT-FILE or
+// COMMAND-FILE (EXT its default extension) can be read, or none is named;
+// otherwise says why it cannot be read and returns false.
+bool start_up_input_readable(std::string_view ext);
+// True when PATH is the very file named by INPUT-FILE or COMMAND-FILE (EXT
+// its default extension), whatever path names it.
+bool is_start_up_input(std::string_view ext, std::string_view path);
 std::int32_t FRCEXT(std::string_view setting);
 void DBFPRM(std::string_view label, std::string& prefix, std::string& name, std::string& status,
             std::int32_t& given, std::int32_t& ierr);

@@ -170,7 +170,7 @@ void NXTCOM(std::int32_t& idx, std::string_view prompt, std::span<const std::str
     }
     // The word is shown before the new try, which may say that reading of
     // a command-input file stops here.
-    SHWLIN("   ?" + std::string(token) + "?  " + (r < 0 ? "NOT UNIQUE COMMAND" : "ILLEGAL COMMAND"));
+    show_refusal("   ?" + std::string(token) + "?  " + (r < 0 ? "NOT UNIQUE COMMAND" : "ILLEGAL COMMAND"));
     NEWTRY(1);
     closing_steps();
     return;

@@ -13,6 +13,11 @@
 
 namespace blm {
 
+// Codes of CheckAbortCommand: the abort hot key, and a termination request
+// (a signal) that abandons the command on the way to the end of the run.
+inline constexpr std::int32_t kAbortKey = 1;
+inline constexpr std::int32_t kTerminationAbort = 2;
+
 struct InputSeam {
   // Interaction loop: MODE 0 no interactive input for UNIT (read it
   // yourself), 1 a line was placed into LINE (LENGTH characters), -1 input ended.
@@ -39,7 +44,8 @@ struct InputSeam {
   void (*WINSIZ)(std::int32_t mode) = nullptr;
   // The picture window's interaction-on flag.
   void (*IPCKON)(std::int32_t& on) = nullptr;
-  // Abort hot key: CODE positive when the user asked to abort and confirmed.
+  // Abort hot key: CODE positive when the user asked to abort and confirmed
+  // (kAbortKey), or when the run is being terminated (kTerminationAbort).
   void (*CheckAbortCommand)(std::int32_t& code) = nullptr;
   // An item of a command has ended and its journal line is in the log: a
   // point at which the model is whole (program control makes save points

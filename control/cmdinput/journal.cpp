@@ -47,7 +47,7 @@ void report_log_failure(std::int32_t status) {
   IOSTXT(status, text);
   const std::string lines[2] = {"     FAILED TO WRITE ON LOG FILE",
                                 "     " + text.substr(0, static_cast<std::size_t>(trimmed_len(text)))};
-  for (const std::string& line : lines) SHWLIN(line);
+  for (const std::string& line : lines) show_refusal(line);
   // Without a message window the lines above reach only the message log.
   std::int32_t window = 0;
   if (control_seam().HaveMsgWin(window) == 0) {

@@ -68,6 +68,9 @@ bool next_input_line(std::string_view prompt) {
   std::int32_t failures = 0;
   if (s.MAXTRY <= 0) return false;
   for (;;) {
+    // An unattended run never waits for standard input: once its
+    // command-input file has been left, a read inside a command ends it.
+    if (s.CMDLFT < 0 && FRCEXT(" ") == 1) return forced_exit_line();
     if (s.PUTFLG == 1) SHWLIN(s.PUTBUF);
     PRMOUT(s.OUTUNI, prompt);
     std::int32_t eof = 0;
@@ -94,7 +97,7 @@ bool next_input_line(std::string_view prompt) {
       } else {
         std::string text(72, ' ');
         IOSTXT(status, text);
-        SHWLIN(text);
+        show_refusal(text);
       }
       ++failures;
       if (s.CMDLFT >= 0) {
@@ -457,6 +460,11 @@ void GETPAR(std::string_view prompt, std::int32_t& help) {
 void SHWLIN(std::string_view text) {
   MSGOUT(-1, -1, text);
   MSGOUT(0, -1, "");
+}
+
+void show_refusal(std::string_view text) {
+  MSGOUT(-1, -1, text);
+  MSGOUT(1, -1, "");
 }
 
 void PRMOUT(std::int32_t unit, std::string_view prompt) {

@@ -48,7 +48,11 @@ void finish_read(ReadEnd end, std::string_view end_line) {
   DEFON();
   if (end == ReadEnd::Accepted) return;
   s.CMDOK = 0;
-  if (end == ReadEnd::GaveUp) replace_token(s.ABTCMD);
+  if (end == ReadEnd::GaveUp) {
+    replace_token(s.ABTCMD);
+    show_refusal(end_line);
+    return;
+  }
   SHWLIN(end_line);
 }
 

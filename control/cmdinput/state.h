@@ -155,6 +155,9 @@ void leave_command_file(std::string_view why);
 
 // Message text put into the message buffer and issued with SEVERITY.
 void issue_line(std::string_view text, std::int32_t severity);
+// A line that refuses an answer: shown as SHWLIN shows it, but ended as a
+// warning, so that it also reaches standard error.
+void show_refusal(std::string_view text);
 // Internal fault: LINE (if any) into the message buffer, system error NAME.
 [[noreturn]] void internal_fault(std::string_view name, std::string_view line);
 

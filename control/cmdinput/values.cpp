@@ -57,7 +57,7 @@ ReadEnd read_number(Value& value, Value deflt, std::string_view default_log, std
     return verdict;
   };
   const auto show_error = [&]() {
-    SHWLIN("   ?" + std::string(current_token()) + "?  " + error_text(status));
+    show_refusal("   ?" + std::string(current_token()) + "?  " + error_text(status));
   };
   return run_tries(prompt, s.DEFTXT, who, judge, show_error);
 }

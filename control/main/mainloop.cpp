@@ -221,6 +221,9 @@ void MS5048(std::int32_t FLAG) {
   }
   const ProgramSeam& seam = program_seam();
   for (;;) {
+    // A termination request has abandoned the command in hand and said
+    // so; no further line is read.
+    if (termination_requested() != 0) return;
     loop.item_flag = 0;
     std::int32_t index = 0;
     NXTCOM(index, "#", words, kCommandCount);
@@ -288,7 +291,10 @@ void RDWCBK() {
   if (program_seam().REDISP != nullptr) program_seam().REDISP(1);
 }
 
-void note_failed_output() { failed_output() = true; }
+void note_failed_output() {
+  failed_output() = true;
+  stop_command_file("A COMMAND FAILED");
+}
 
 std::int32_t BLMMAI() {
   const ProgramSeam& seam = program_seam();
@@ -303,6 +309,12 @@ std::int32_t BLMMAI() {
   if (LENTRM(header) == 0) header = "SHORT";
   std::int32_t started = 0;
   PRGSTA(tag, description, version, field4, field5, date, header, started);
+  // A run whose commands cannot be read does nothing: no model file is
+  // made, opened or pushed aside for it.
+  if (!start_up_input_readable(text_item(ctl::kJournalExtension, 10))) {
+    PRGSTP(text_item(ctl::kProgramName, 8));
+    return 1;
+  }
 
   CPYFIL(int_item(ctl::kOutputUnit), int_item(ctl::kTextFileUnit),
          text_item(ctl::kTextFileDirectory, 8), text_item(ctl::kProgramName, 10),

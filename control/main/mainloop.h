@@ -66,15 +66,18 @@ void report_unavailable(std::string_view function);
 inline constexpr std::int32_t kExitCommandFileCutShort = 2;
 
 // The main program body, run once after BLMINI. Its result is the exit
-// code: 0 after a normal run, 1 when no model file could be opened, the
-// model could not be saved or a file the run was asked for could not be
-// written or read whole, kExitCommandFileCutShort when a command-input file
-// was not run to its end.
+// code: 0 after a normal run, 1 when the command-input file named at
+// start-up cannot be read (no model file is opened then), no model file
+// could be opened, the model could not be saved or a file the run was asked
+// for could not be written or read whole, kExitCommandFileCutShort when a
+// command-input file was not run to its end.
 std::int32_t BLMMAI();
 
 // A file the run was asked for could not be written (the interface file of
 // WRITE) or read whole (the file of READ): the run ends with exit code 1, so
-// that an unattended run says so.
+// that an unattended run says so, and a command-input file being read stops
+// here as at an answer it gave that was not accepted (the rest of the
+// command is abandoned, the rest of the file is not read).
 void note_failed_output();
 
 // The command loop; FLAG must be non-zero (else system error "MS5048").

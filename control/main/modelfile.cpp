@@ -121,6 +121,45 @@ void undo_new_files() {
   st.new_log.clear();
 }
 
+// True when the file NAME holds something that is not a command log of
+// this program: a command file a person wrote. A log begins with the lines
+// its opening writes ("%%", then "%% OPENED DATE: "); an empty file holds
+// nothing to keep.
+bool foreign_command_file(const std::string& name) {
+  std::ifstream in(name);
+  if (!in) return false;
+  std::string first, second;
+  if (!std::getline(in, first)) return false;
+  std::getline(in, second);
+  return !(first == "%%" && second.rfind("%% OPENED DATE: ", 0) == 0);
+}
+
+// The name under which model NAME keeps its command log: NAME itself,
+// unless the file PREFIX NAME and the log's extension is a command file
+// rather than a log, that is the command-input file this run reads, or a
+// file the program did not write. A command file is never written, moved
+// or replaced: the log then takes NAME_LOG (said at each opening), and the
+// file stays as its author wrote it.
+std::string log_stem(std::string_view prefix, std::string_view name) {
+  const std::string extension = text_item(ctl::kJournalExtension, 10);
+  std::string stem(trimmed(name));
+  std::string full(90, ' ');
+  for (;;) {
+    BLDFNM(prefix, stem, extension, full);
+    const std::string file(trimmed(full));
+    if (!is_start_up_input(extension, file) && !foreign_command_file(file)) break;
+    stem += "_LOG";
+  }
+  if (stem != trimmed(name)) {
+    std::string input(90, ' ');
+    BLDFNM(prefix, name, extension, input);
+    MSGPUT("THE COMMAND LOG OF THIS MODEL IS " + std::string(trimmed(full)) + ":");
+    MSGPUT(std::string(trimmed(input)) + " IS A COMMAND FILE, WHICH IS ONLY READ");
+    MSGUSE(0);
+  }
+  return stem;
+}
+
 // The current display device named in message -609, when the picture
 // module can name one.
 void report_device() {
@@ -499,12 +538,13 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     // The log of an old model is appended to; a model whose log has gone
     // gets a new one rather than being refused.
     const std::int32_t log = int_item(ctl::kCommandLogUnit);
+    const std::string stem = log_stem(prefix, name);
     std::string log_name(90, ' ');
-    BLDFNM(prefix, name, text_item(ctl::kJournalExtension, 10), log_name);
+    BLDFNM(prefix, stem, text_item(ctl::kJournalExtension, 10), log_name);
     bool log_exists = false, log_opened = false;
     std::int32_t log_unit = -1;
     fio::inquire_file(log_name, log_exists, log_opened, log_unit);
-    OPNJNL(log, prefix, name, text_item(ctl::kJournalExtension, 10),
+    OPNJNL(log, prefix, stem, text_item(ctl::kJournalExtension, 10),
            is_new || !log_exists ? "NEW" : "APPEND", io);
     if (is_new && io == 0) {
       st.new_model = std::string(trimmed(model_name));
@@ -513,7 +553,7 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
       st.log_existed = log_exists;
     }
     if (io != 0) {
-      report_open_failure("LOG", prefix, name, text_item(ctl::kJournalExtension, 10), io);
+      report_open_failure("LOG", prefix, stem, text_item(ctl::kJournalExtension, 10), io);
       close_model_unit();
       CMDEND();
       if (retry_or_give_up(io)) continue;
@@ -665,10 +705,11 @@ void reopen_model(std::string_view prefix, std::string_view name, std::int32_t& 
   }
   PUTI(ctl::kModelFileUnit, unit);
   const std::int32_t log = int_item(ctl::kCommandLogUnit);
-  OPNJNL(log, prefix, name, log_ext, "APPEND", status);
-  if (status != 0) OPNJNL(log, prefix, name, log_ext, "NEW", status);
+  const std::string stem = log_stem(prefix, name);
+  OPNJNL(log, prefix, stem, log_ext, "APPEND", status);
+  if (status != 0) OPNJNL(log, prefix, stem, log_ext, "NEW", status);
   if (status != 0) {
-    report_open_failure("LOG", prefix, name, log_ext, status);
+    report_open_failure("LOG", prefix, stem, log_ext, status);
     close_model_unit();
     return;
   }

@@ -9,6 +9,9 @@
 #include <unistd.h>
 
 #include <array>
+#include <cctype>
+#include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "control/cmdinput/cmdinput.h"
@@ -49,6 +52,16 @@ void absent_library(std::string& tag, std::string& description, std::string& ver
   fill_text(field4, " ");
   fill_text(field5, " ");
   fill_text(date, " ");
+}
+
+// TEXT written whole on descriptor FD; a failure is passed over.
+void write_text(int fd, std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t n = ::write(fd, text.data(), text.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    text.remove_prefix(static_cast<std::size_t>(n));
+  }
 }
 
 IdentRoutine or_absent(IdentRoutine routine) { return routine != nullptr ? routine : absent_library; }
@@ -158,7 +171,146 @@ void start_picture_module(const ProgramSeam& seam) {
   seam.PICINI(int_item(ctl::kDisplayDevice), view, kColours, flags, 3, reals, 1);
 }
 
+// ---- The command line's check -------------------------------------------
+
+bool is_white(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+std::string upper_case(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
+// Names outside the option table that the program reads as options.
+constexpr std::string_view kPlainOptions[] = {"NO-PROMPT", "PRINT-PAGESIZE", "RUN-MODE"};
+
+// Texts the program takes into fields of a fixed size: a longer value
+// would be dropped, and the run would go on with the default.
+struct FieldSize {
+  std::string_view option;
+  std::size_t size;
+};
+constexpr FieldSize kFieldSizes[] = {
+    {"NAME", 40}, {"PREFIX", 40}, {"COMMAND-FILE", 255}, {"INPUT-FILE", 255}};
+
+// The option NAME (as typed) with VALUE (none when not given) checked as
+// the argument store would take it; empty when it is right, else what is
+// wrong.
+std::string check_option(std::string_view name, const std::optional<std::string>& value) {
+  const std::string shown = "/" + std::string(name) + (value ? "=" + *value : std::string());
+  std::int32_t negated = 0;
+  const std::int32_t index = LookupKnownArg(std::string(name), negated);
+  if (index == -1) return "ambiguous option " + shown;
+  if (index < 0) {
+    for (std::string_view plain : kPlainOptions)
+      if (upper_case(name) == plain) return {};
+    return "unknown option " + shown;
+  }
+  // The store says what it makes of the value; this store is set up anew
+  // when the run starts.
+  ResetArgStore();
+  if (SetKnownArg(negated, index, value ? StrArg(*value) : StrArg()) != 0)
+    return "wrong or missing value: " + shown;
+  const std::optional<StoredArg> stored = ArgSlot(0);
+  if (!stored) return {};
+  if (stored->type == ARG_KEYWORD && stored->ival < 0) return "unknown value: " + shown;
+  for (const FieldSize& field : kFieldSizes) {
+    if (stored->name != field.option || !stored->text) continue;
+    if (stored->text->size() > field.size)
+      return "/" + std::string(field.option) + " is longer than " + std::to_string(field.size) +
+             " characters";
+  }
+  return {};
+}
+
 }  // namespace
+
+CommandLineVerdict CheckCommandLine(std::string_view t, std::string& complaint) {
+  complaint.clear();
+  bool help = false;
+  const std::size_t n = t.size();
+  std::size_t p = 0;
+  // Words are cut as the argument store cuts them.
+  for (;;) {
+    while (p < n && is_white(t[p])) ++p;
+    if (p >= n) break;
+    if (t[p] == '-' && p + 1 < n && std::toupper(static_cast<unsigned char>(t[p + 1])) == 'L') {
+      const std::size_t len = upper_case(t.substr(p, 5)) == "-LINE" ? 5 : 2;
+      if (p + len < n && !is_white(t[p + len]) && complaint.empty())
+        complaint = std::string(t.substr(p, len)) + " must stand by itself";
+      while (p < n && !is_white(t[p])) ++p;
+      continue;
+    }
+    if (t[p] != '/') {
+      const std::size_t b = p;
+      while (p < n && !is_white(t[p]) && t[p] != '/') ++p;
+      const std::string word = upper_case(t.substr(b, p - b));
+      if (word == "--HELP" || word == "-H")
+        help = true;
+      else if (complaint.empty())
+        complaint = "not an option: " + std::string(t.substr(b, p - b));
+      continue;
+    }
+    ++p;
+    const std::size_t b = p;
+    while (p < n && !is_white(t[p]) && t[p] != '=' && t[p] != '/') ++p;
+    const std::string_view name = t.substr(b, p - b);
+    std::size_t q = p;
+    while (q < n && is_white(t[q])) ++q;
+    std::optional<std::string> value;
+    if (q < n && t[q] == '=') {
+      p = q + 1;
+      while (p < n && is_white(t[p])) ++p;
+      if (p < n && (t[p] == '\'' || t[p] == '"')) {
+        const char quote = t[p++];
+        const std::size_t close = t.find(quote, p);
+        const std::size_t end = close == std::string_view::npos ? n : close;
+        value = std::string(t.substr(p, end - p));
+        p = close == std::string_view::npos ? n : close + 1;
+      } else {
+        const std::size_t vb = p;
+        while (p < n && !is_white(t[p]) && t[p] != '/') ++p;
+        value = std::string(t.substr(vb, p - vb));
+        if (value->empty() && complaint.empty()) complaint = "missing value after /" + std::string(name) + "=";
+      }
+    } else {
+      p = q;
+    }
+    if (!complaint.empty()) continue;
+    if (name.empty()) {
+      complaint = "missing option name after /";
+      continue;
+    }
+    complaint = check_option(name, value);
+  }
+  ResetArgStore();
+  if (help) return CommandLineVerdict::Help;
+  return complaint.empty() ? CommandLineVerdict::Run : CommandLineVerdict::Refused;
+}
+
+std::string_view UsageText() {
+  return "Usage: belmokar [option ...]\n"
+         "\n"
+         "Options (a later option of the same name wins; names may be abbreviated):\n"
+         "  /NAME=name          the model: the model file name.MOD and the command log\n"
+         "                      name.JNL (at most 40 characters)\n"
+         "  /STATUS=NEW or OLD  start a new model (an existing file of that name is kept\n"
+         "                      as .bak) or reopen one; OLD is the default\n"
+         "  /PREFIX=folder/     put in front of the file names (at most 40 characters)\n"
+         "  /COMMAND-FILE=file  read this command file first (the extension .JNL may be\n"
+         "                      left out), then go on at the terminal\n"
+         "  /FORCED-EXIT        when the command file ends, stop as if EXIT had been\n"
+         "                      typed, whatever standard input holds\n"
+         "  /INTERFACE=LINE     read commands as lines (the default without a terminal)\n"
+         "  /INTERFACE=PICK     ask in the picture window (the default at a terminal)\n"
+         "  /INPUT-FILE=file    read every line from this file as if typed at the terminal\n"
+         "  /HEADER=NONE        no start banner\n"
+         "  -h, --help          print this text and stop\n"
+         "\n"
+         "Exit codes: 0 every command was run and the model saved; 1 a file could not\n"
+         "be opened, read or written, or the model could not be saved; 2 a command file\n"
+         "was not run to its end (the model is saved), or the command line is wrong.\n";
+}
 
 void BLMIDN(std::string& tag, std::string& description, std::string& version,
             std::string& field4, std::string& field5, std::string& date) {
@@ -264,6 +416,18 @@ std::int32_t ProgramEntry(std::intptr_t instance, std::intptr_t previous,
                           std::string_view command_line, std::int32_t show) {
   const NulStr name = StrDup(kProgramName);
   if (previous != 0) return 1;
+  std::string complaint;
+  switch (CheckCommandLine(command_line, complaint)) {
+    case CommandLineVerdict::Help:
+      write_text(STDOUT_FILENO, UsageText());
+      ENDRUN(0);
+    case CommandLineVerdict::Refused:
+      write_text(STDERR_FILENO, "belmokar: " + complaint + "\n\n");
+      write_text(STDERR_FILENO, UsageText());
+      ENDRUN(kExitUsage);
+    case CommandLineVerdict::Run:
+      break;
+  }
   install_termination_handlers();
   ControlSeam hooks;
   hooks.WINDUP = WINDUP;
@@ -271,7 +435,9 @@ std::int32_t ProgramEntry(std::intptr_t instance, std::intptr_t previous,
   REGVER();
 
   const bool pick = ::isatty(STDIN_FILENO) == 1 && program_seam().picture_window;
-  const std::string options = BuildOptionString(pick ? "PICK" : "LINE", *name, command_line);
+  // A blank ends the built-in name, so that a first word of the user's
+  // (-L) does not run on into it.
+  const std::string options = BuildOptionString(pick ? "PICK" : "LINE", *name, " " + std::string(command_line));
   std::int32_t code = 0;
   if (StartShell(instance, *name, options, 0) == 0) {
     BLMINI();

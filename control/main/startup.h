@@ -40,8 +40,25 @@ std::string BuildOptionString(std::string_view interface, std::string_view progr
 // has no "=".
 std::string JoinCommandLine(int argc, const char* const argv[]);
 
+// What the command line asks before anything is opened: a run, the usage
+// text (--help or -h), or nothing because it is wrong (an unknown or
+// ambiguous option, a word that is no option, a missing or unknown value,
+// a name or prefix longer than its field); COMPLAINT then says what is
+// wrong.
+enum class CommandLineVerdict { Run, Help, Refused };
+CommandLineVerdict CheckCommandLine(std::string_view command_line, std::string& complaint);
+
+// The usage text: the command line's form and its options.
+std::string_view UsageText();
+
+// Exit code of a run refused for its command line.
+inline constexpr std::int32_t kExitUsage = 2;
+
 // The program entry: runs the program and ends the process through ENDRUN.
-// Returns 1 at once when PREVIOUS is not 0 (a second instance).
+// Returns 1 at once when PREVIOUS is not 0 (a second instance). A command
+// line that CheckCommandLine refuses ends the run with exit code kExitUsage
+// and the usage text on standard error; --help prints it on standard output
+// and ends with 0; nothing is opened in either case.
 std::int32_t ProgramEntry(std::intptr_t instance, std::intptr_t previous,
                           std::string_view command_line, std::int32_t show);
 

@@ -42,6 +42,50 @@ TEST(OptionString, LaterValuesOfTheUserOverrideTheDefaults) {
   ResetArgStore();
 }
 
+// The command line is judged before anything is opened; what the argument
+// store would pass over or drop without a word is refused.
+TEST(CommandLine, WrongOptionsAreRefusedBeforeTheRun) {
+  const std::string name40(40, 'N');
+  struct Case {
+    std::string line;
+    CommandLineVerdict verdict;
+    std::string complaint;
+  };
+  const Case cases[] = {
+      {"", CommandLineVerdict::Run, ""},
+      {"/INTERFACE=LINE /FORC /STATUS=NEW /NAME=M /COMMAND-F=RUN", CommandLineVerdict::Run, ""},
+      {"-L /NOHEADER /NAME=" + name40, CommandLineVerdict::Run, ""},
+      {"/PREFIX=\"data/run/\" /NAME='my model'", CommandLineVerdict::Run, ""},
+      {"/NO-PROMPT", CommandLineVerdict::Run, ""},
+      {"/COM=A", CommandLineVerdict::Refused, "ambiguous option /COM=A"},
+      {"/BOGUS=1", CommandLineVerdict::Refused, "unknown option /BOGUS=1"},
+      {"/NAME=" + name40 + "N", CommandLineVerdict::Refused, "/NAME is longer than 40 characters"},
+      {"/PREFIX=\"" + name40 + "/\"", CommandLineVerdict::Refused, "/PREFIX is longer than 40 characters"},
+      {"/STATUS=NEWW", CommandLineVerdict::Refused, "unknown value: /STATUS=NEWW"},
+      {"/STATUS", CommandLineVerdict::Refused, "wrong or missing value: /STATUS"},
+      {"/WRITE-SUPERELEMENT=X", CommandLineVerdict::Refused, "wrong or missing value: /WRITE-SUPERELEMENT=X"},
+      {"/NAME=", CommandLineVerdict::Refused, "missing value after /NAME="},
+      {"/NAME M", CommandLineVerdict::Refused, "not an option: M"},
+      {"-LIST", CommandLineVerdict::Refused, "-L must stand by itself"},
+      {"/ NAME=M", CommandLineVerdict::Refused, "missing option name after /"},
+      {"--help", CommandLineVerdict::Help, ""},
+      {"/BOGUS -h", CommandLineVerdict::Help, "unknown option /BOGUS"},
+  };
+  for (const Case& c : cases) {
+    std::string complaint = "left over";
+    EXPECT_EQ(CheckCommandLine(c.line, complaint), c.verdict) << c.line;
+    EXPECT_EQ(complaint, c.complaint) << c.line;
+  }
+  // The store the run starts with is left empty.
+  EXPECT_FALSE(ArgSlot(0).has_value());
+}
+
+TEST(CommandLine, UsageListsTheOptionsOfTheReadme) {
+  for (const char* option : {"/NAME=", "/STATUS=", "/PREFIX=", "/COMMAND-FILE=", "/FORCED-EXIT",
+                             "/INTERFACE=LINE", "/INTERFACE=PICK", "/INPUT-FILE=", "/HEADER=NONE", "--help"})
+    EXPECT_NE(UsageText().find(option), std::string_view::npos) << option;
+}
+
 TEST(CommandLine, WordsAreJoinedAndValuesWithBlanksOrPathsQuoted) {
   struct Case {
     std::vector<const char*> words;

@@ -25,6 +25,8 @@
 #include <csignal>
 
 #include "control/cmdinput/input_seam.h"
+#include "control/main/ctlcodes.h"
+#include "control/main/ctlvalues.h"
 #include "control/main/modelfile.h"
 #include "control/main/program_seam.h"
 #include "modeldb/engine/engine.h"
@@ -42,6 +44,11 @@ namespace {
 volatile std::sig_atomic_t g_signal = 0;
 int g_null_input = -1;
 
+// SIGPIPE is caught rather than ignored, so that the commands the program
+// starts get the default again; the write to the closed pipe fails with
+// EPIPE and its writer says so.
+extern "C" void on_broken_pipe(int) {}
+
 extern "C" void on_termination(int signal_number) {
   if (g_signal == 0) g_signal = signal_number;
   if (g_null_input >= 0) ::dup2(g_null_input, STDIN_FILENO);
@@ -53,20 +60,24 @@ void (*g_piclop)(std::int32_t, std::string&, std::int32_t, std::int32_t&) = null
 void (*g_abort_check)(std::int32_t&) = nullptr;
 
 // A pending request ends interactive input at the next read; one that came
-// while the window was waiting ends it too, whatever was answered there.
+// while the window was waiting ends it too, whatever was answered there. A
+// command-input file is not the terminal: its lines are not cut short here
+// (that would read as a file ended inside a command); the abort test after
+// the line read stops it.
 void piclop_with_request(std::int32_t unit, std::string& line, std::int32_t length, std::int32_t& mode) {
-  if (g_signal != 0) {
+  const bool terminal = unit == int_item(ctl::kTerminalInputUnit);
+  if (g_signal != 0 && terminal) {
     mode = -1;
     return;
   }
   g_piclop(unit, line, length, mode);
-  if (g_signal != 0) mode = -1;
+  if (g_signal != 0 && terminal) mode = -1;
 }
 
 // A pending request abandons the running command at its abort test.
 void abort_check_with_request(std::int32_t& code) {
   if (g_signal != 0) {
-    code = 1;
+    code = kTerminationAbort;
     return;
   }
   g_abort_check(code);
@@ -124,6 +135,11 @@ void install_termination_handlers() {
   action.sa_flags = 0;  // no restart: a waiting read is interrupted
   ::sigaction(SIGTERM, &action, nullptr);
   ::sigaction(SIGHUP, &action, nullptr);
+  struct sigaction pipe_action {};
+  pipe_action.sa_handler = on_broken_pipe;
+  sigemptyset(&pipe_action.sa_mask);
+  pipe_action.sa_flags = SA_RESTART;
+  ::sigaction(SIGPIPE, &pipe_action, nullptr);
 
   const InputSeam& in_force = input_seam();
   if (in_force.PICLOP == piclop_with_request) return;  // already wrapped

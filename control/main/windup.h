@@ -19,7 +19,9 @@ void WINDUP();
 // and make a waiting terminal read, or a wait for input in a window, see the
 // end of input; the abort test and
 // the next read act on the request (the current command is abandoned, the
-// input ends), and the main program then takes the windup road.
+// input ends), and the main program then takes the windup road. A closed
+// pipe on standard output (SIGPIPE) does not end the run: the write fails
+// and the run goes on without the terminal.
 void install_termination_handlers();
 // The signal number of a pending termination request, 0 when none.
 std::int32_t termination_requested();

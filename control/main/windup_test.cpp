@@ -93,11 +93,17 @@ TEST_F(WindupTest, TerminationRequestEndsReadsAndAbandonsTheCommand) {
   request_termination(SIGTERM);
   EXPECT_EQ(termination_requested(), SIGTERM);
   input_seam().CheckAbortCommand(code);
-  EXPECT_GT(code, 0);
+  // Told apart from the abort key, whose message would be a wrong reason.
+  EXPECT_EQ(code, kTerminationAbort);
   std::string line(80, ' ');
   std::int32_t mode = 0;
   input_seam().PICLOP(fio::kStdIn, line, 80, mode);
   EXPECT_EQ(mode, -1);
+  // A command-input file does not end at the request: read as if it had,
+  // it would be reported as a file that ended inside a command.
+  mode = 7;
+  input_seam().PICLOP(fio::kStdIn + 20, line, 80, mode);
+  EXPECT_EQ(mode, 0);
   clear_termination_request();
 }
 

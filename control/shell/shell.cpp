@@ -18,6 +18,7 @@
 #include "control/cmdinput/cmdinput.h"
 #include "platform/fio/fio.h"
 #include "runtime/callif/callif.h"
+#include "runtime/messages/messages.h"
 #include "runtime/options/options.h"
 #include "runtime/text/text.h"
 #include "runtime/util/seam.h"
@@ -50,12 +51,33 @@ std::string_view trimmed_line(std::string_view text) {
   return text.substr(0, n);
 }
 
+// Standard output can no longer be written (a pipe whose reader has gone,
+// a full disk): the run goes on, since the model and its logs are still
+// whole, but the terminal is written no more. The message log and standard
+// error say so once, and the run ends with a non-zero exit code.
+void terminal_lost(std::int32_t status) {
+  ShellState& s = state();
+  s.terminal_lost = true;
+  note_output_failure();
+  std::string text(72, ' ');
+  IOSTXT(status, text);
+  const std::string lines[] = {"  ** STANDARD OUTPUT CANNOT BE WRITTEN",
+                               "     " + text.substr(0, static_cast<std::size_t>(std::max(LENTRM(text), 1))),
+                               "     THE RUN GOES ON; ITS MESSAGES ARE IN THE MESSAGE LOG ONLY"};
+  for (const std::string& line : lines) {
+    MSGWLG(line);
+    copy_to_standard_error(line);
+  }
+}
+
 // One line to the terminal. Not through the standard output unit: once the
 // run has started that unit is the message log, which the message router
 // writes itself.
 void to_terminal(std::string_view line) {
+  if (state().terminal_lost) return;
   fio::flush_all();
-  fio::write_console(line, true);
+  const std::int32_t status = fio::write_console(line, true);
+  if (status != fio::kOk) terminal_lost(status);
 }
 
 // Every line of TEXT (ended by a line feed, an optional CR before it) to

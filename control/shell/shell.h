@@ -5,7 +5,9 @@
 // to standard output and are kept up to 30,000 characters. Message boxes
 // are written on standard error. An unattended run (INTERFACE=LINE with
 // FORCED-EXIT) has no print window; its message window is not shown, but
-// its lines still reach the terminal.
+// its lines still reach the terminal. When standard output can no longer be
+// written, the run goes on without echoing to it, says so in the message
+// log and on standard error, and ends with a non-zero exit code.
 //
 // The print window's Stop is the abort hot key: while the current command
 // has been terminated by it, print lines are dropped. The next command
@@ -74,6 +76,9 @@ struct ShellState {
   std::optional<TextWindow> print;
   bool print_stopped = false;
   bool unattended = false;
+  // Standard output failed (its reader has gone): nothing more is echoed
+  // to the terminal.
+  bool terminal_lost = false;
   // Abort test of the current command: 1 when it has been terminated.
   std::int32_t (*command_terminated)() = nullptr;
 };

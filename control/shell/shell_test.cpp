@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "runtime/callif/callif.h"
 #include "runtime/options/options.h"
 #include "runtime/util/seam.h"
+#include "runtime/util/util.h"
 
 namespace blm {
 namespace {
@@ -173,6 +176,35 @@ TEST_F(Shell, WindowsWriteToTheTerminalNotToTheStandardOutputUnit) {
   EXPECT_EQ(shown, "NODE 1 CREATED\nPAGE 1\n");
   EXPECT_EQ(std::filesystem::file_size(log), 0u);
   std::filesystem::remove(log);
+}
+
+// A terminal that can no longer be written (here a full device; a pipe
+// without its reader fails the same way) does not end the run: it is told
+// once on standard error, written no more, and the run's exit code is not 0.
+TEST_F(Shell, FailedTerminalIsToldOnceAndWrittenNoMore) {
+  start("/INTERFACE=LINE /FORCED-EXIT");
+  reset_util_state();
+  const int saved = ::dup(STDOUT_FILENO);
+  const int full = ::open("/dev/full", O_WRONLY);
+  ASSERT_GE(full, 0) << "no /dev/full";
+  ::dup2(full, STDOUT_FILENO);
+  ::close(full);
+  CaptureStderr();
+  WriteMsgWin("FIRST");
+  WriteMsgWin("SECOND");
+  const std::string err = GetCapturedStderr();
+  ::dup2(saved, STDOUT_FILENO);
+  ::close(saved);
+  EXPECT_TRUE(shell_state().terminal_lost);
+  EXPECT_TRUE(output_failed());
+  // Three lines: what failed, the status text, what happens now.
+  EXPECT_EQ(err.rfind("  ** STANDARD OUTPUT CANNOT BE WRITTEN\n     ", 0), 0u) << err;
+  EXPECT_NE(err.find("NO SPACE LEFT ON DEVICE\n     THE RUN GOES ON; ITS MESSAGES ARE IN THE MESSAGE LOG ONLY\n"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 3) << err;
+  // The window still keeps what it was given.
+  EXPECT_NE(shell_state().message->text.find("SECOND"), std::string::npos);
 }
 
 TEST_F(Shell, LinesLoseTrailingBlanksAndGetOneLineEnd) {

@@ -17,6 +17,7 @@
 #include "exchange/writer/load_records.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
+#include "modelling/elements/geometry.h"
 #include "runtime/messages/messages.h"
 
 namespace blm {
@@ -182,8 +183,12 @@ void RELOAD(std::int32_t, std::int32_t code, std::span<float> data, std::int32_t
       if (f2 == 1) {
         reals = {value(data, 6), value(data, 7)};
       } else if (f2 == 2) {
-        // A point load written as a short uniform load: back to its point.
+        // A point load written as a short uniform load: back to its point,
+        // on the element's length as WRITE measured it.
         float length = 0.0f, position = 0.0f;
+        std::int32_t measured = 0;
+        ELFLEN(element, f4, length, measured);
+        if (measured != 0) length = 0.0f;
         std::array<float, 2> distances = {value(data, 6), value(data, 7)};
         std::int32_t st = 0;
         for (std::size_t at : {std::size_t{10}, std::size_t{16}}) {

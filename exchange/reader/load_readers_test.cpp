@@ -115,6 +115,29 @@ TEST_F(Loads, PointLoadWrittenAsAShortUniformLoadComesBackToItsPoint) {
   EXPECT_EQ(times_said("NEAR LINE"), 2);
 }
 
+// The record WRITE makes of -100 at the middle of a beam from (100, 0, 0)
+// to (110, 0, 0): a = b = 4.95 and intensity -1000 over a tenth. Read on
+// the beam's own length of 10, it is -100 at 5 again, to the bit; distances
+// that do not agree with the beam are read on their own length.
+TEST_F(Loads, PointLoadComesBackExactlyOnItsBeamsLength) {
+  std::vector<Rec> body = {{"GNODE", {10, 1, 6, 123456}}, {"GNODE", {20, 2, 6, 123456}},
+                           {"GCOORD", {1, 100, 0, 0}},    {"GCOORD", {2, 110, 0, 0}},
+                           {"GELMNT1", {100, 1, 15, 0, 1, 2}}};
+  body.push_back({"BELOAD1", {1, 2, 0, 0, 1, 4.95f, 4.95f, 6, 0, 0, 0, -1000, 0, 0, -1000}});
+  // a + b = 19.8: a length of 20, the point at 9.9 + 0.1.
+  body.push_back({"BELOAD1", {2, 2, 0, 0, 1, 9.9f, 9.9f, 6, 0, 0, 0, -1000, 0, 0, -1000}});
+  read_records(file_of(body));
+  EXPECT_EQ(complete_, 1);
+  const Load l = first_load(1, 54);
+  ASSERT_EQ(l.reals.size(), 14u);
+  EXPECT_EQ(l.reals[0], 5.0f);
+  EXPECT_EQ(l.reals[4], -100.0f);
+  const Load other = first_load(2, 54);
+  ASSERT_EQ(other.reals.size(), 14u);
+  EXPECT_FLOAT_EQ(other.reals[0], 10.0f);
+  EXPECT_FLOAT_EQ(other.reals[4], -200.0f);
+}
+
 TEST_F(Loads, ElementLoadCountsMustFitTheRecord) {
   std::vector<Rec> body = nodes_records(2);
   body.push_back({"GELMNT1", {100, 1, 15, 0, 1, 2}});

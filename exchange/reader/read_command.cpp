@@ -116,7 +116,8 @@ void READCM(std::int32_t& status) {
   if (status != 0) {
     back_to(before);
     refill_set_list();
-    note_failed_output();
+    // Abandoned with the abort characters (status -1), nothing failed.
+    if (status != -1) note_failed_output();
     return;
   }
 

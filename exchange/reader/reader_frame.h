@@ -61,4 +61,9 @@ bool read_record_rest(std::int32_t unit, std::int32_t form, std::span<float> dat
                       std::int32_t& count, std::int32_t& end, std::int32_t& next_header,
                       std::int32_t& line, std::int32_t& status);
 
+// Message -51 for a read that failed with STATUS on line LINE: the run
+// time's text of the status, the line, and the record and value that did
+// not convert when they are known. Issued at severity -1.
+void report_read_failure(std::int32_t status, std::int32_t line);
+
 }  // namespace blm

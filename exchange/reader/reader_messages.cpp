@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <string_view>
 
 #include "exchange/reader/reader_cache.h"
@@ -16,6 +17,7 @@
 #include "modeldb/putget/putget.h"
 #include "runtime/messages/messages.h"
 #include "runtime/records/records.h"
+#include "runtime/util/padtext.h"
 
 namespace blm {
 
@@ -133,15 +135,38 @@ bool read_record_rest(std::int32_t unit, std::int32_t form, std::span<float> dat
   REACRD(unit, form, name, data, static_cast<std::int32_t>(data.size()), count, texts,
          kReaderTextLines, end, next_header, line, status);
   if (status != 0) {
-    REAMSG(-51);
-    MSGOPR(status);
-    MSGUSE(-1);
+    report_read_failure(status, line + 1);
     return false;
   }
   return true;
 }
 
+void report_read_failure(std::int32_t status, std::int32_t line) {
+  std::string name;
+  std::int32_t field = 0;
+  read_failure(name, field);
+  REAMSG(-51);
+  MSGOPR(status);
+  MSGPUT("INTERFACE FILE  LINE NUMBER = $$$$$$$$$$");
+  MSGINT(line);
+  // The rest of a long record has no name of its own: the record is named
+  // when it is refused.
+  if (!pad::is_blank(name)) {
+    MSGPUT(field > 0 ? "CARD : $$$$$$$$, VALUE $$$$$$" : "CARD : $$$$$$$$");
+    MSGTXT(reader::printable(name));
+    if (field > 0) MSGINT(field);
+  }
+  MSGUSE(-1);
+}
+
 namespace reader {
+
+std::string printable(std::string_view name) {
+  std::string out(name);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) > 0x7e) c = '?';
+  return out;
+}
 
 bool RecordCursor::next(float& v) {
   if (position_ >= count_) {

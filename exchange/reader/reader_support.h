@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "exchange/reader/reader_frame.h"
@@ -47,6 +48,10 @@ inline void illegal_value(std::string_view what, std::int32_t number, std::int32
   MSGINT(number);
   MSGUSE(severity);
 }
+
+// A record name as a message can show it: characters that cannot be
+// printed become "?".
+std::string printable(std::string_view name);
 
 // Walks the values of a record one by one from the value after POSITION,
 // reading the record's continuation into DATA (through read_record_rest)

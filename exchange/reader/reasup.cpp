@@ -40,6 +40,7 @@
 #include "runtime/memory/memory.h"
 #include "runtime/messages/messages.h"
 #include "runtime/records/records.h"
+#include "runtime/util/padtext.h"
 
 namespace blm {
 
@@ -219,6 +220,8 @@ class Reader {
   Skip skip_run();
   void unexpected_end();
   void report_record(std::string_view name);
+  void unknown_record(std::int32_t first_line);
+  std::int32_t last_line() const;
   const Entry* lookup();
 
   // Arguments.
@@ -238,6 +241,9 @@ class Reader {
   std::array<std::string, kReaderTextLines> texts_;
   std::int32_t end_ = 0;
   std::int32_t next_header_ = 1;
+  // Lines read so far less one: after a record, the number of its last
+  // line, since the first card of the next record is read with it; at the
+  // end of the file, one less than that (see last_line).
   std::int32_t line_ = -1;
   std::int32_t status_ = 0;  // I/O status and the handlers' stop status
 
@@ -288,24 +294,32 @@ bool Reader::read() {
   if (filled_ > count_)
     std::fill(data_.begin() + count_, data_.begin() + filled_, 0.0f);
   filled_ = count_;
-  return status_ == 0 || !read_failed();
+  return status_ == 0 || read_failed();
 }
 
-// A read error: message -51 with the run time's text of the status and the
-// line it happened on. Reading stops at once.
+// A read error: message -51 with the run time's text of the status, the
+// line it happened on, the record and the value. Reading stops at once.
 bool Reader::read_failed() {
-  REAMSG(-51);
-  MSGOPR(status_);
-  MSGPUT("INTERFACE FILE  LINE NUMBER = $$$$$$$$$$");
-  MSGINT(line_ + 1);  // the failed line counts already
-  MSGUSE(-1);
+  report_read_failure(status_, line_ + 1);  // the failed line counts already
   complete_ = 0;
   abort_ = 1;
   return false;
 }
 
+// The last line of the record just read.
+std::int32_t Reader::last_line() const { return line_ + (end_ != 0 ? 1 : 0); }
+
+// The file ends before "IEND": the line it ends on and the record there.
 void Reader::unexpected_end() {
   REAMSG(-2);
+  if (pad::is_blank(name_)) {
+    MSGPUT("INTERFACE FILE  LINE NUMBER = $$$$$$$$$$");
+    MSGINT(last_line());
+  } else {
+    REAMSG(-10);
+    MSGINT(last_line());
+    MSGTXT(name_);
+  }
   MSGUSE(-1);
   complete_ = 0;
   abort_ = 1;
@@ -357,12 +371,22 @@ Reader::Skip Reader::skip_run() {
   return Skip::Done;
 }
 
-// "NEAR LINE <line>, CARD : <name>" for the record just handled.
+// "NEAR LINE <line>, CARD : <name>" for the record just handled: the last
+// line of its cards.
 void Reader::report_record(std::string_view name) {
   REAMSG(-10);
-  MSGINT(line_);
+  MSGINT(last_line());
   MSGTXT(name);
   MSGUSE(0);
+}
+
+// Message -6 for a record name not in the table, with the line the name
+// stands on.
+void Reader::unknown_record(std::int32_t first_line) {
+  REAMSG(-6);
+  MSGTXT(reader::printable(name_));
+  MSGINT(first_line);
+  MSGUSE(1);
 }
 
 // The table entry of the current record name: the entry of the previous
@@ -436,15 +460,13 @@ Outcome Reader::record_loop() {
       if (skipped == Skip::Failed) return Outcome::Return;
       if (skipped == Skip::Done) continue;
     }
+    const std::int32_t first_line = line_ + 1;  // its first card was read ahead
     if (!read()) return Outcome::Return;
 
     const Entry* e = lookup();
     if (pass_ == 1) follow_run(e, here, offset);
     if (e == nullptr) {
-      REAMSG(-6);
-      MSGTXT(name_);
-      MSGINT(line_);
-      MSGUSE(1);
+      unknown_record(first_line);
       if (end_ != 0) {
         unexpected_end();
         return Outcome::Return;
@@ -606,7 +628,9 @@ void Reader::finish() {
   fio::rewind(unit_);
   reset_record_reader();
   if (units() == 2) DELSCK(0);
-  if (status_ == 0) {
+  // Counts only for a super element read whole: of one that READ refuses
+  // they would tell of a model that is not kept.
+  if (status_ == 0 && complete_ != 0 && abort_ == 0) {
     std::int32_t load_cases = 0;
     CNTLOD(213, load_cases);
     REAMSG(-11);

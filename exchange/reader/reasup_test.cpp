@@ -54,9 +54,12 @@ TEST_F(Reasup, EmptyFileEndsAtTheFirstRead) {
   EXPECT_FALSE(said("NODES READ"));
 }
 
+// The end names the line the file ends on, the last of the two cards of
+// the record there.
 TEST_F(Reasup, FileWithoutIendEndsAfterItsLastRecordWithoutCounts) {
-  read_records({ident(), {"GNODE", {10, 1, 6, 123456}}});
+  read_records({ident(), {"GNODE", {10, 1, 6, 123456}}, {"GELMNT1", {100, 1, 15, 0, 1, 2}}});
   EXPECT_TRUE(said("UNEXPECTED END-OF-FILE"));
+  EXPECT_TRUE(said("NEAR LINE        4, CARD : GELMNT1"));
   EXPECT_EQ(abort_, 1);
   EXPECT_EQ(complete_, 0);
   EXPECT_FALSE(said("NODES READ"));
@@ -90,10 +93,15 @@ TEST_F(Reasup, SecondIdentStopsTheReadAsNotComplete) {
   EXPECT_FALSE(said("NODES READ"));
 }
 
+// The line given is the one the name stands on, the first of the
+// record's two cards; a name that cannot be printed shows as "?".
 TEST_F(Reasup, UnknownRecordIsNamedWithItsLineInEveryPassAndReadingGoesOn) {
-  read_records(file_of({{"HIERARCH", {9, 1, 1, 1}}, {"GNODE", {10, 1, 6, 123456}}}));
+  read_records(file_of({{"HIERARCH", {9, 1, 1, 1, 5, 6}}, {"GNODE", {10, 1, 6, 123456}},
+                        {std::string("AB\tCD"), {1, 2, 3, 4}}}));
   EXPECT_EQ(times_said("UNKNOWN IDENTIFIER:    HIERARCH"), 3);
   EXPECT_EQ(times_said("INTERFACE FILE  LINE NUMBER =          2"), 3);
+  EXPECT_EQ(times_said("UNKNOWN IDENTIFIER:    AB?CD"), 3);
+  EXPECT_EQ(times_said("INTERFACE FILE  LINE NUMBER =          5"), 3);
   EXPECT_EQ(complete_, 1);
   EXPECT_EQ(node_count(), 1);
 }
@@ -112,7 +120,9 @@ TEST_F(Reasup, RejectedRecordIsNamedWithItsLineAndReadingGoesOn) {
   EXPECT_EQ(complete_, 0);
   EXPECT_EQ(abort_, 0);
   EXPECT_EQ(node_count(), 1);
-  EXPECT_TRUE(said("        2 NODES READ"));
+  // READ keeps nothing of such a read: no counts of it.
+  EXPECT_FALSE(said("NODES READ"));
+  EXPECT_FALSE(said("LOAD CASES READ"));
 }
 
 TEST_F(Reasup, HundredAndFirstRejectedRecordEndsTheRead) {
@@ -123,7 +133,7 @@ TEST_F(Reasup, HundredAndFirstRejectedRecordEndsTheRead) {
   EXPECT_TRUE(said("TOO MANY ERRORS DETECTED."));
   EXPECT_EQ(abort_, 1);
   EXPECT_EQ(complete_, 0);
-  EXPECT_TRUE(said("0 NODES READ"));
+  EXPECT_FALSE(said("NODES READ"));
 }
 
 TEST_F(Reasup, HandlerThatStopsTheReadNamesTheRecordAndMarksItAborted) {
@@ -190,18 +200,51 @@ TEST_F(Reasup, ConceptTypeSevenLeavesTheConceptsOfPassOneEmpty) {
   EXPECT_EQ(type, 0) << "pass 3 has not filled it";
 }
 
-TEST_F(Reasup, GarbledLineEndsTheReadNamingItsLine) {
-  write_file(file_of(nodes_records(2)));
-  std::vector<std::string> lines = file_lines("T1.FEM");
-  lines[2] = "GNODE     2.00000000E+01  X.00000000E+00  6.00000000E+00  1.23456000E+05";
-  std::ofstream out(path("T1.FEM"));
-  for (const std::string& l : lines) out << l << "\n";
-  out.close();
-  read();
-  EXPECT_TRUE(said("ERROR READING FROM INPUT INTERFACE FILE"));
-  EXPECT_TRUE(said("INTERFACE FILE  LINE NUMBER =          3"));
-  EXPECT_EQ(abort_, 1);
-  EXPECT_EQ(complete_, 0);
+// A value that does not convert ends the read at once, naming its line,
+// its record and which value of the record it is: in a record's first
+// card, on a continuation card, and in the first card of the record after.
+TEST_F(Reasup, GarbledLineEndsTheReadNamingItsLineRecordAndValue) {
+  struct Case {
+    std::size_t line;  // from 0
+    std::string text;
+    const char* where;
+  };
+  const std::string x = "  X.00000000E+00";
+  const Case cases[] = {
+      {2, "GNODE     2.00000000E+01" + x + "  6.00000000E+00  1.23456000E+05", "CARD : GNODE   , VALUE      2"},
+      {4, "        " + x + "  2.00000000E+00  0.00000000E+00  0.00000000E+00", "CARD : GELMNT1 , VALUE      5"},
+      {5, "GCOORD    1.00000000E+00  0.00000000E+00" + x + "  0.00000000E+00", "CARD : GCOORD  , VALUE      3"},
+  };
+  std::vector<Rec> body = nodes_records(2);
+  body.insert(body.begin() + 2, {"GELMNT1", {100, 1, 15, 0, 1, 2}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    // Each in a new model: a read that stops keeps what it made so far.
+    model_lines({});
+    reset_record_reader();
+    write_file(file_of(body));
+    std::vector<std::string> lines = file_lines("T1.FEM");
+    ASSERT_GT(lines.size(), c.line);
+    lines[c.line] = c.text;
+    {
+      std::ofstream out(path("T1.FEM"));
+      for (const std::string& l : lines) out << l << "\n";
+    }
+    const std::size_t before = out_lines().size();
+    read();
+    const std::vector<std::string> all = out_lines();
+    const std::vector<std::string> lines_now(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+    const auto now = [&lines_now](const std::string& text) { return program_test::has_line(lines_now, text); };
+    EXPECT_TRUE(now("ERROR READING FROM INPUT INTERFACE FILE"));
+    EXPECT_TRUE(now("INTERFACE FILE  LINE NUMBER = " + std::string(10 - std::to_string(c.line + 1).size(), ' ') +
+                    std::to_string(c.line + 1)));
+    EXPECT_TRUE(now(c.where));
+    EXPECT_FALSE(now("UNKNOWN IDENTIFIER"));
+    EXPECT_FALSE(now("READING PASS   2"));
+    EXPECT_FALSE(now("NODES READ"));
+    EXPECT_EQ(abort_, 1);
+    EXPECT_EQ(complete_, 0);
+  }
 }
 
 TEST_F(Reasup, ValuesOfAnEarlierLongerRecordDoNotReachAShortOne) {

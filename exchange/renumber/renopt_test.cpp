@@ -106,6 +106,20 @@ TEST_F(RenoptTest, OptimalNumberingIsKept) {
   EXPECT_TRUE(said("  PROFILE   WAS NOT REDUCED FROM      4 NODES"));
 }
 
+// A model large enough that its measures pass six digits: a star of 1,500
+// nodes round node 1 has, in node order, the profile 1 + 2 + ... + 1,499
+// = 1,499 x 1,500 / 2 = 1,124,250, and the report gives that number.
+TEST_F(RenoptTest, MeasuresOfMoreThanSixDigitsAreReportedInFull) {
+  Beams star;
+  for (int i = 2; i <= 1500; ++i) star.push_back({1, i});
+  model(1500, star);
+  const Outcome r = optimise(0, 2000000);
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.profile_before, 1124250);
+  EXPECT_TRUE(said(" FROM 1124250 "));
+  EXPECT_FALSE(said("***"));
+}
+
 // One beam: N = 2, E = 2, fill 100 (not above the limit), degree 1.
 TEST_F(RenoptTest, SingleBeamFillsTheWholeMatrix) {
   model(2, {{1, 2}});

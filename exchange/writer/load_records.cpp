@@ -12,6 +12,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "control/cmdinput/cmdinput.h"
 #include "exchange/writer/loads_sets_common.h"
@@ -34,6 +35,18 @@ constexpr std::int32_t kNone = NONEPT();
 
 // Fraction of the beam length over which a point load is spread.
 constexpr float kPointLoadFraction = 0.01f;
+
+// Rounding allowance of CNVPTL, relative to the element length: a few units
+// in the last place of a 32-bit real.
+constexpr double kFitSlack = 1.0e-6;
+
+// V rounded once to a 32-bit real; beyond its range an infinity.
+float narrow(double v) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  if (v > kMax) return std::numeric_limits<float>::infinity();
+  if (v < -kMax) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(v);
+}
 
 // Complex value form of a load (its integer 1): 0 real, 1 real and
 // imaginary parts, 2 and 3 amplitude and phase (degrees, radians).
@@ -561,12 +574,21 @@ void CNVPTL(std::int32_t direction, float fraction, float& length, float& positi
       status = -1;
       return;
     }
-    const double q[3] = {intensities[0], intensities[1], intensities[2]};
-    const double total = (a + b) / (1.0 - f);
+    // The element length that direction 1 was given: the model's own when
+    // the distances agree with it, else their sum rounded to 32 bits as the
+    // length was. Every result is rounded once, from double precision, so a
+    // load converted both ways is converted to the same record again.
+    const double estimate = (a + b) / (1.0 - f);
+    const double known = length;
+    const double total = std::isfinite(known) && known > 0.0 &&
+                                 std::abs(estimate - known) <= kFitSlack * known
+                             ? known
+                             : static_cast<double>(narrow(estimate));
     const double part = total * f;
-    length = static_cast<float>(total);
-    position = static_cast<float>(a + part / 2.0);
-    for (std::size_t k = 0; k < 3; ++k) load[k] = static_cast<float>(part * q[k]);
+    const double q[3] = {intensities[0], intensities[1], intensities[2]};
+    length = narrow(total);
+    position = narrow(a + part / 2.0);
+    for (std::size_t k = 0; k < 3; ++k) load[k] = narrow(part * q[k]);
     return;
   }
   const double total = length;
@@ -578,15 +600,18 @@ void CNVPTL(std::int32_t direction, float fraction, float& length, float& positi
   const double part = total * f;
   const double a = x - part / 2.0;
   const double b = total - (x + part / 2.0);
-  if (!(a >= 0.0 && b >= 0.0)) {
+  // A load at the very end of the range LOAD accepts lies a rounding error
+  // beyond it here; it fits, at a distance of 0.
+  const double slack = kFitSlack * total;
+  if (!(a >= -slack && b >= -slack)) {
     status = -1;
     return;
   }
   const double p[3] = {load[0], load[1], load[2]};
-  distances[0] = static_cast<float>(a);
-  distances[1] = static_cast<float>(b);
+  distances[0] = narrow(std::max(a, 0.0));
+  distances[1] = narrow(std::max(b, 0.0));
   for (std::size_t k = 0; k < 3; ++k) {
-    const auto q = static_cast<float>(p[k] / part);
+    const float q = narrow(p[k] / part);
     intensities[k] = q;
     intensities[3 + k] = q;
   }

@@ -45,9 +45,14 @@ void WELOAD(std::span<float> values, std::int32_t length, float tolerance,
 // DIRECTION 1: from LENGTH, POSITION (from end 1) and LOAD to DISTANCES
 // (a from end 1, b from end 2 of the loaded part) and INTENSITIES (start
 // 3, end 3, both LOAD / loaded length).
+// A part that lies beyond an end by no more than a rounding error of the
+// length fits, with that distance 0.
 // DIRECTION 2: from DISTANCES and the start INTENSITIES to LENGTH,
-// POSITION and LOAD. The inputs are read before anything is written, so
-// LOAD may share storage with INTENSITIES.
+// POSITION and LOAD. A positive LENGTH on entry is the element's own
+// length: taken when the distances agree with it to within rounding, so
+// that a load converted to a record and back gives that record again. The
+// inputs are read before anything is written, so LOAD may share storage
+// with INTENSITIES.
 // STATUS 0; -1 a loaded part that does not fit (a negative distance);
 // -2 FRACTION outside (0, 1) or (direction 1) LENGTH not positive.
 void CNVPTL(std::int32_t direction, float fraction, float& length, float& position,

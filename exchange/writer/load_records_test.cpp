@@ -3,7 +3,10 @@
 // degrees of freedom, complex values and transformations, the element
 // loads of every kind with a point load spread over a hundredth of the
 // beam, the loads that do not fit their beam, and the closing counts.
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -208,6 +211,32 @@ TEST_F(LoadRecordsTest, BeamLoadsThatDoNotFitAreReported) {
   EXPECT_EQ(times_said("LOADCASE:      3, ELEMENT:     31, INDEX:"), 2);
 }
 
+// LOAD takes a point load from 0.005 L to 0.995 L, worked out in 32 bits;
+// there the loaded part touches the beam's end, a rounding error beyond it
+// in double precision. Beam of 4: a part of 0.04 and intensity -7 / 0.04
+// = -175, from a = 0 to b = 3.96 and from a = 3.96 to b = 0.
+TEST_F(LoadRecordsTest, PointLoadsAtTheEndsOfTheRangeLoadTakesAreWritten) {
+  node(1, 0, 0, 0);
+  node(2, 4, 0, 0);
+  const std::int32_t beam = element(15, 31, 1, 2);
+  const float length = 4.0f;
+  add_load(1, 4, beam, 4, {0, 2, 6, 0, 0, 0, 2}, {0.995f * length, 0, 0, 0, -7, 0, 0, 0});
+  add_load(1, 4, beam, 4, {0, 2, 6, 0, 0, 0, 2}, {0.005f * length, 0, 0, 0, -7, 0, 0, 0});
+  write_element_loads();
+  EXPECT_FALSE(said("ILLEGAL POINT LOAD DATA"));
+  EXPECT_EQ(unconnected_, 0);
+  ASSERT_EQ(records_.size(), 2u);
+  for (const Record& r : records_) {
+    ASSERT_EQ(r.values.size(), 16u);
+    EXPECT_GE(r.values[5], 0.0f);
+    EXPECT_GE(r.values[6], 0.0f);
+    EXPECT_NEAR(r.values[5] + r.values[6], 3.96f, 1e-6f);
+    EXPECT_FLOAT_EQ(r.values[11], -175.0f);
+  }
+  EXPECT_EQ(std::min(records_[0].values[5], records_[0].values[6]), 0.0f);
+  EXPECT_EQ(std::min(records_[1].values[5], records_[1].values[6]), 0.0f);
+}
+
 TEST_F(LoadRecordsTest, NoLoadCasesAtAll) {
   write_element_loads();
   EXPECT_TRUE(said("     0 LOAD CASES WRITTEN"));
@@ -245,6 +274,62 @@ TEST_F(LoadRecordsTest, PointLoadConversionBothWays) {
   length = 0.0f;
   CNVPTL(1, 0.01f, length, position, p, ab, q, status);
   EXPECT_EQ(status, -2);
+}
+
+// A point load turned into its record and back, on the element's own
+// length, must give the same record again (and so the same load ever
+// after). The case of a beam of 10 with -100 at its middle: a = b = 4.95,
+// intensity -1000, and back exactly -100 at 5.
+TEST_F(LoadRecordsTest, PointLoadRecordReadBackIsWrittenAlike) {
+  struct Loaded {
+    float length, position;
+    std::array<float, 3> load;
+    std::array<float, 2> ab;
+    std::array<float, 6> q;
+  };
+  const auto to_record = [](float length, float position, std::array<float, 3> p) {
+    Loaded r{length, position, p, {}, {}};
+    std::int32_t status = -9;
+    CNVPTL(1, 0.01f, r.length, r.position, r.load, r.ab, r.q, status);
+    EXPECT_EQ(status, 0) << length << " " << position;
+    return r;
+  };
+  const auto back = [](const Loaded& r, float known) {
+    Loaded b = r;
+    b.length = known;
+    std::int32_t status = -9;
+    CNVPTL(2, 0.01f, b.length, b.position, b.load, b.ab, b.q, status);
+    EXPECT_EQ(status, 0);
+    return b;
+  };
+
+  const Loaded middle = to_record(10.0f, 5.0f, {0, 0, -100});
+  for (float known : {10.0f, 0.0f}) {  // the element's length, or none
+    const Loaded b = back(middle, known);
+    EXPECT_EQ(b.length, 10.0f) << known;
+    EXPECT_EQ(b.position, 5.0f) << known;
+    EXPECT_EQ(b.load, (std::array<float, 3>{0, 0, -100})) << known;
+  }
+
+  // Lengths, positions and loads of every size: written again, the record
+  // is the same to the bit.
+  std::uint32_t seed = 12345;
+  const auto uniform = [&seed] {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<double>(seed >> 8) / static_cast<double>(1u << 24);
+  };
+  int differing = 0;
+  for (int i = 0; i < 5000; ++i) {
+    const auto length = static_cast<float>(0.5 + 200.0 * uniform());
+    const auto position = static_cast<float>(length * (0.005 + 0.99 * uniform()));
+    const auto force = static_cast<float>((uniform() - 0.5) * std::pow(10.0, 6.0 * uniform() - 1.0));
+    const Loaded first = to_record(length, position, {force, -force, 0.5f * force});
+    const Loaded read = back(first, length);
+    EXPECT_EQ(read.position, position);
+    const Loaded again = to_record(length, read.position, read.load);
+    if (again.ab != first.ab || again.q != first.q) ++differing;
+  }
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

@@ -1,22 +1,82 @@
 // System interface services on the POSIX host.
+//
+// Output files: every descriptor OpenOutputFile gave is in the table of
+// output files with its two names until finish_output_file takes it out.
+// Its file exists only under the temporary name while it is in the table;
+// it gets its own name in one rename, and only when every write, the sync
+// and the close succeeded. Whatever this process leaves in the table at its
+// exit is removed then.
 #include "graphics/kernel/sysif.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <thread>
+#include <vector>
+
+#include "platform/fio/fio.h"
 
 namespace blm {
+
+namespace {
+
+struct OutputFile {
+  std::int32_t fd = -1;
+  std::string name;  // the name it is to have
+  std::string temp;  // the name it is written under
+  std::int32_t failure = 0;
+  pid_t owner = 0;  // a forked child must not remove its parent's files
+};
+
+std::vector<OutputFile>& output_files() {
+  static std::vector<OutputFile> files;
+  return files;
+}
+
+OutputFile* output_file(std::int32_t fd) {
+  auto& files = output_files();
+  const auto it = std::find_if(files.begin(), files.end(), [fd](const OutputFile& f) { return f.fd == fd; });
+  return it == files.end() ? nullptr : &*it;
+}
+
+void remove_unfinished() {
+  for (const OutputFile& f : output_files())
+    if (f.owner == ::getpid()) ::unlink(f.temp.c_str());
+}
+
+// "." NAME "." PID "-" K beside NAME; the name part cut so that the
+// temporary name stays within what a folder entry may hold.
+std::string temporary_name(const std::string& name, int k) {
+  const std::size_t slash = name.rfind('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  std::string t = name.substr(0, base);
+  t += '.';
+  t.append(name, base, 200);
+  t += '.';
+  t += std::to_string(::getpid());
+  t += '-';
+  t += std::to_string(k);
+  return t;
+}
+
+}  // namespace
 
 bool write_bytes(std::int32_t fd, std::string_view bytes) {
   if (fd == 0) fd = 1;
   while (!bytes.empty()) {
     const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n <= 0) {
+      if (OutputFile* f = output_file(fd); f != nullptr && f->failure == 0)
+        f->failure = n < 0 ? fio::write_status(errno) : fio::kWriteError;
+      return false;
+    }
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
   return true;
@@ -56,12 +116,53 @@ void SleepMillis(std::int32_t ms) {
 
 std::int32_t OpenOutputFile(std::string_view name) {
   const std::string path(name);
-  if (path.empty()) return -1;
-  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  return fd < 0 ? -1 : fd;
+  if (path.empty() || path.back() == '/') return -fio::kFileNameError;
+  // The table first: it is then destroyed only after the clean-up has run.
+  static const bool cleanup = (output_files(), std::atexit(remove_unfinished) == 0);
+  (void)cleanup;
+  for (int k = 1;; ++k) {
+    const std::string temp = temporary_name(path, k);
+    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      output_files().push_back({fd, path, temp, 0, ::getpid()});
+      return fd;
+    }
+    // Another file of that name, left by a run of the same process number.
+    if (errno != EEXIST || k == 100) return -fio::open_status(errno);
+  }
 }
 
-std::int32_t CloseFileDesc(std::int32_t fd) { return ::close(fd); }
+std::string output_file_temp_name(std::int32_t fd) {
+  const OutputFile* f = output_file(fd);
+  return f != nullptr ? f->temp : std::string();
+}
+
+std::int32_t output_file_failure(std::int32_t fd) {
+  const OutputFile* f = output_file(fd);
+  return f != nullptr ? f->failure : 0;
+}
+
+std::int32_t finish_output_file(std::int32_t fd, bool keep) {
+  OutputFile* f = output_file(fd);
+  if (f == nullptr) return ::close(fd) == 0 ? 0 : fio::kCloseError;
+  std::int32_t status = f->failure;
+  if (keep && status == 0) {
+    while (::fdatasync(fd) != 0) {
+      if (errno == EINTR) continue;
+      // A file that cannot be synced (a pipe, a device) has nothing to lose.
+      if (errno != EINVAL && errno != EROFS) status = fio::write_status(errno);
+      break;
+    }
+  }
+  if (::close(fd) != 0 && status == 0 && errno != EINTR) status = fio::write_status(errno);
+  if (keep && status == 0 && ::rename(f->temp.c_str(), f->name.c_str()) != 0) status = fio::open_status(errno);
+  if (!keep || status != 0) ::unlink(f->temp.c_str());
+  auto& files = output_files();
+  files.erase(files.begin() + (f - files.data()));
+  return status;
+}
+
+std::int32_t CloseFileDesc(std::int32_t fd) { return finish_output_file(fd, true) == 0 ? 0 : -1; }
 
 void GetDateText(std::int32_t kind, std::string& text) {
   const std::time_t now = std::time(nullptr);

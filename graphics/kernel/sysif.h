@@ -23,10 +23,29 @@ std::int32_t ReadCharLine(std::int32_t fd, std::span<std::int32_t> chars, std::i
 // 0 sleeps one second, 1..10000 that many milliseconds, anything else ten
 // seconds.
 void SleepMillis(std::int32_t ms);
-// Creates (or truncates) the file NAME for reading and writing; the
-// descriptor, or -1 when it cannot be created.
+// Output files (plot files) are written under a temporary name in the
+// folder of the name they are to have, and take that name only when they
+// are finished whole: a run that fails or is killed while writing one
+// never leaves a file under its name that looks complete. The temporary
+// name is "." NAME "." and a number, beside NAME.
+//
+// Creates the output file NAME (under its temporary name) for reading and
+// writing; the descriptor, or minus the input/output status of the failure
+// (as the record run time gives it, e.g. 600 ACCESS NOT ALLOWED).
 std::int32_t OpenOutputFile(std::string_view name);
-// Closes FD; the result of the close.
+// The name the output file FD is written under until it is finished; empty
+// for any other descriptor.
+std::string output_file_temp_name(std::int32_t fd);
+// The status of the first write to the output file FD that failed (0 when
+// none), however many writes came after it.
+std::int32_t output_file_failure(std::int32_t fd);
+// Finishes the output file FD: made durable, closed and given its name when
+// KEEP and nothing failed, else closed and removed. Returns 0, or the status
+// of the first failure (a write, the close, the rename), after which the
+// file is gone. A descriptor that is not an output file is just closed.
+std::int32_t finish_output_file(std::int32_t fd, bool keep);
+// Closes FD: finish_output_file(FD, true) for an output file. 0, or -1
+// when it failed.
 std::int32_t CloseFileDesc(std::int32_t fd);
 // Date and time of the moment: kind 3 the date (15 characters, "Mon Dec 14
 // 2026" form), 4 the time (8), 5 both (24); any other kind an empty text.

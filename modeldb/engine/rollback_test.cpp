@@ -252,9 +252,10 @@ TEST_F(RollbackTest, KilledAtRandomMomentsNewAndOldModels) {
     const std::int32_t base = old_model ? 2500 : 0;
     const std::string file = dir_.file("k" + std::to_string(round) + ".mod");
     if (old_model) base_model(file, base);
-    // The child tells each save point through a pipe; the kill comes after
-    // the one chosen (0: any moment from the start), some time later, so
-    // that however busy the machine is, most runs get past save points.
+    // The child tells the opening and each save point through a pipe; the
+    // kill comes after the one chosen (0: any moment once the file is
+    // open), some time later, so that however busy the machine is, most
+    // runs get past save points.
     int tell[2];
     ASSERT_EQ(::pipe(tell), 0);
     ::fflush(nullptr);
@@ -272,6 +273,7 @@ TEST_F(RollbackTest, KilledAtRandomMomentsNewAndOldModels) {
         new_file(file);
         SAVFIL();
       }
+      (void)!::write(tell[1], "o", 1);
       for (g_steps = 1;; ++g_steps) {
         step(base + g_steps, base);
         if (g_steps % kSaveEvery == 0) {
@@ -281,8 +283,9 @@ TEST_F(RollbackTest, KilledAtRandomMomentsNewAndOldModels) {
       }
     }
     ::close(tell[1]);
-    const int save_points = static_cast<int>(rng() % 4);
     char told = 0;
+    ASSERT_EQ(::read(tell[0], &told, 1), 1);
+    const int save_points = static_cast<int>(rng() % 4);
     for (int k = 0; k < save_points; ++k) ASSERT_EQ(::read(tell[0], &told, 1), 1);
     std::this_thread::sleep_for(std::chrono::milliseconds(rng() % 200));
     ::kill(child, SIGKILL);

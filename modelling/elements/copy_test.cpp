@@ -287,7 +287,8 @@ TEST_F(CopyTest, NumberingFailureRemovesTheAttemptAndAsksAgain) {
   element(15, 1, 1, 9999950);
   named_set("S", {1});
   COPYCM();
-  EXPECT_TRUE(said("NODE ****** IS OUTSIDE LEGAL RANGE"));
+  // A number beyond the range is tried as the first one past it.
+  EXPECT_TRUE(said("NODE 10000001 IS OUTSIDE LEGAL RANGE"));
   EXPECT_TRUE(said("NUMBERING FAILED, GIVE NEW INCREMENT"));
   EXPECT_EQ(node_of(101), NONEPT());
   expect_near(at(11).data(), {0, 0, 5}, "node 11");
@@ -311,7 +312,7 @@ TEST_F(CopyTest, ElementNumberingFailureUndoesTheElementsOfTheAttempt) {
   PELIP(element_of(1), 1, 9, ecc);
   named_set("S", {1, 2});
   COPYCM();
-  EXPECT_TRUE(said("ELEMENT ****** IS OUTSIDE LEGAL RANGE"));
+  EXPECT_TRUE(said("ELEMENT 10000000 IS OUTSIDE LEGAL RANGE"));
   EXPECT_TRUE(said("NUMBERING FAILED, GIVE NEW INCREMENT"));
   EXPECT_EQ(element_count(), 4);
   EXPECT_EQ(element_of(9999999), NONEPT());

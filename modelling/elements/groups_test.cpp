@@ -54,7 +54,7 @@ TEST_F(GroupTest, GroupRefusals) {
       {{"10", "20", "0"}, "ERROR IN GROUP DEFINITION"},
       {{"10", "20", "-5"}, "ERROR IN GROUP DEFINITION"},
       {{"10", "11", "2"}, "ERROR IN GROUP DEFINITION"},
-      {{"10", "10000000"}, "ELEMENT ****** IS OUTSIDE LEGAL RANGE"},
+      {{"10", "10000000"}, "ELEMENT 10000000 IS OUTSIDE LEGAL RANGE"},
       {{"10", "20", "5"}, "ELEMENT     15 ALREADY DEFINED"},
       {{"30", "33", "1", "1", "2", "1"}, "NODE      5 UNDEFINED"},
       {{"30", "31", "1", "1", "1", "1"}, "ELEMENT     30 HAS ZERO LENGTH"},

@@ -84,7 +84,7 @@ TEST_F(OneNodeTest, ElementNumberRefusalsAndABlankAnswerEnds) {
   ELEM1N(type);
   EXPECT_EQ(TRMNAT(), 0);
   EXPECT_TRUE(said("ELEMENT      0 IS OUTSIDE LEGAL RANGE"));
-  EXPECT_TRUE(said("ELEMENT ****** IS OUTSIDE LEGAL RANGE"));
+  EXPECT_TRUE(said("ELEMENT 10000000 IS OUTSIDE LEGAL RANGE"));
   EXPECT_TRUE(said("ELEMENT      7 ALREADY DEFINED"));
   EXPECT_EQ(nodes_of(8), (std::vector<std::int32_t>{1}));
   EXPECT_EQ(element_count(), 2);

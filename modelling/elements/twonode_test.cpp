@@ -50,11 +50,11 @@ TEST_F(TwoNodeTest, NumberCheck) {
   };
   const Case cases[] = {
       {0, 0, 1, "ELEMENT      0 IS OUTSIDE LEGAL RANGE"},
-      {10000001, 1, 1, "ELEMENT ****** IS OUTSIDE LEGAL RANGE"},
+      {10000001, 1, 1, "ELEMENT 10000001 IS OUTSIDE LEGAL RANGE"},
       {3, 0, 1, nullptr},
       {4, 0, 0, nullptr},
       // The model database stores element numbers below its limit only.
-      {10000000, 0, 1, "ELEMENT ****** IS OUTSIDE LEGAL RANGE"},
+      {10000000, 0, 1, "ELEMENT 10000000 IS OUTSIDE LEGAL RANGE"},
       {9999999, 0, 0, nullptr},
       {3, 1, 0, nullptr},
       {4, 2, 2, "ELEMENT      4 UNDEFINED"},
@@ -139,7 +139,7 @@ TEST_F(TwoNodeTest, NumbersOutOfRangeOrTakenAreAskedAgain) {
   element(15, 3, 2, 3);
   create(15);
   EXPECT_TRUE(said("ELEMENT      0 IS OUTSIDE LEGAL RANGE"));
-  EXPECT_TRUE(said("ELEMENT ****** IS OUTSIDE LEGAL RANGE"));
+  EXPECT_TRUE(said("ELEMENT 10000000 IS OUTSIDE LEGAL RANGE"));
   EXPECT_TRUE(said("ELEMENT      3 ALREADY DEFINED"));
   EXPECT_EQ(nodes_of(4), (std::vector<std::int32_t>{1, 2}));
   EXPECT_EQ(element_count(), 2);

@@ -40,7 +40,7 @@ TEST_F(NumberingTest, NodeNumberChecks) {
       {7, 1, 0, seven, nullptr},
       {8, 3, 3, NONEPT(), "NODE      8 UNDEFINED"},
       {0, 0, 1, NONEPT(), "NODE      0 IS OUTSIDE LEGAL RANGE"},
-      {10000001, 1, 1, NONEPT(), "NODE ****** IS OUTSIDE LEGAL RANGE"},
+      {10000001, 1, 1, NONEPT(), "NODE 10000001 IS OUTSIDE LEGAL RANGE"},
       {10000000, 0, 0, NONEPT(), nullptr},
   };
   for (const Case& c : cases) {
@@ -111,7 +111,7 @@ TEST_F(NumberingTest, AutomaticNumberingPastTheLastNumberEndsTheCommand) {
   std::array<std::int32_t, 3> numbers{};
   INPNNO(3, numbers);
   EXPECT_NE(TRMNAT(), 0);
-  EXPECT_TRUE(said("NODE ****** IS OUTSIDE LEGAL RANGE"));
+  EXPECT_TRUE(said("NODE 10000001 IS OUTSIDE LEGAL RANGE"));  // 9,999,999 + 3 - 1
 }
 
 TEST_F(NumberingTest, OneNodeNumberTypedOrAuto) {
@@ -138,7 +138,7 @@ TEST_F(NumberingTest, NodeSeriesRefusals) {
   INPNNO(3, numbers);
   EXPECT_EQ(TRMNAT(), 0);
   EXPECT_EQ(times_said("ILLEGAL STEP VALUE"), 2);
-  EXPECT_TRUE(said("NODE ****** IS OUTSIDE LEGAL RANGE"));  // 10,000,001
+  EXPECT_TRUE(said("NODE 10000001 IS OUTSIDE LEGAL RANGE"));
   EXPECT_TRUE(said("NODE    120 ALREADY DEFINED"));
   EXPECT_EQ(numbers, (std::array<std::int32_t, 3>{200, 210, 220}));
   EXPECT_EQ(command_state().next_node, 221);

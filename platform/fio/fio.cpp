@@ -60,6 +60,8 @@ struct Unit {
   // A write of buffered records that failed where no caller heard of it
   // (flush_all): the close owns up to it.
   std::int32_t unheard = 0;
+  // The first write that failed, heard or not.
+  std::int32_t failed = 0;
   std::string wbuf;
   std::vector<char> rbuf;
   off_t rstart = 0;
@@ -202,6 +204,7 @@ std::int32_t flush_write(Unit& u) {
   const std::int32_t st = write_at(u.fd, u.wbuf.data(), u.wbuf.size(), u.wstart);
   u.wstart += static_cast<off_t>(u.wbuf.size());
   u.wbuf.clear();
+  if (st != kOk && u.failed == kOk) u.failed = st;
   return st;
 }
 
@@ -216,7 +219,11 @@ std::int32_t begin_write(Unit& u) {
   if (!u.writable) return kWriteToReadonly;
   if (u.stream || u.writing) return kOk;
   u.rlen = 0;
-  if (::ftruncate(u.fd, u.pos) != 0) return write_errno(errno);
+  if (::ftruncate(u.fd, u.pos) != 0) {
+    const std::int32_t st = write_errno(errno);
+    if (u.failed == kOk) u.failed = st;
+    return st;
+  }
   u.writing = true;
   u.wstart = u.pos;
   u.at_eof = false;
@@ -525,6 +532,14 @@ bool is_open(std::int32_t unit) {
   const Unit* u = lookup(unit);
   return u && (u->connected || u->stream);
 }
+
+std::int32_t write_failure(std::int32_t unit) {
+  const Unit* u = lookup(unit);
+  return u ? u->failed : kInvalidUnit;
+}
+
+std::int32_t open_status(int error) { return open_errno(error); }
+std::int32_t write_status(int error) { return write_errno(error); }
 
 std::int32_t inquire_unit(std::int32_t unit, bool& opened, std::string& name) {
   const Unit* u = lookup(unit);

@@ -174,6 +174,15 @@ std::int32_t close(std::int32_t unit, Disposition disposition = Disposition::Def
 // True when UNIT is connected (units 5 and 6 always are).
 bool is_open(std::int32_t unit);
 
+// The first write to UNIT since it was connected that failed (kOk when
+// none): a file whose writer heard of a failure and went on has a hole.
+std::int32_t write_failure(std::int32_t unit);
+
+// The status of an open, and of a write, that failed with the system's
+// error number ERROR.
+std::int32_t open_status(int error);
+std::int32_t write_status(int error);
+
 // OPENED: whether UNIT is connected; NAME: its file name (empty for a
 // scratch file or a standard connection). Returns kInvalidUnit for a unit
 // outside 1..99, else 0.

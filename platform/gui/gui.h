@@ -3,8 +3,10 @@
 // clipboard, message boxes and the beep. Two implementations stand behind
 // it:
 //  - headless (no display, and in tests): every window is a bitmap, saved
-//    as a PNG file at each flush; input comes from an event script (see
-//    script.h) whose end answers "no input", so a wait never hangs;
+//    as a PNG file whenever the program waits for input (not at each
+//    flush: a picture written for every event would cost more than the
+//    events); input comes from an event script (see script.h) whose end
+//    answers "no input", so a wait never hangs;
 //  - X11 (a display is set and a connection opens): real windows showing the
 //    same bitmaps.
 //
@@ -21,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -136,8 +139,13 @@ class WindowSystem {
   virtual Bitmap* surface(WindowId w) = 0;
   // AREA of W's surface was drawn into.
   virtual void changed(WindowId w, Rect area) = 0;
-  // Makes the changes visible (headless: saves the changed windows).
+  // Makes the changes visible (headless: nothing until the program waits).
   virtual void flush() = 0;
+  // The windows are to be seen as they are now: the program is about to
+  // block on input of its own (a line to read) or lets its windows go. The
+  // changes are made visible as wait() makes them (headless: the changed
+  // windows are saved).
+  virtual void present() { flush(); }
 
   virtual bool poll(Event& e) = 0;
   // The event poll() would take next, left in place.
@@ -165,8 +173,9 @@ WindowSystem& window_system();
 // Puts SYSTEM in place of the one in force (tests, start-up); null goes
 // back to choosing at the next use.
 void install_window_system(std::unique_ptr<WindowSystem> system);
-// Makes the changes of the layer in force visible, as before the program
-// blocks on a read of its own; nothing when no layer has been chosen yet.
+// Makes the changes of the layer in force visible before the program
+// blocks on a read of its own (present()); nothing when no layer has
+// been chosen yet.
 void flush_window_system();
 
 // The process is asked to end: every wait of every layer answers "no input"
@@ -185,6 +194,8 @@ struct HeadlessSetup {
   // The event script's text, or a file to read it from.
   std::string script;
   std::optional<std::string> script_file;
+  // Told the tag of each window picture written (tests count them).
+  std::function<void(std::int32_t tag)> saved;
 };
 std::unique_ptr<WindowSystem> make_headless(const HeadlessSetup& setup);
 

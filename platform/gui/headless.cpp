@@ -3,6 +3,14 @@
 // Time in a script: poll() takes entries up to the next "pause" and no
 // further; wait() steps over pauses. When the script is used up and nothing
 // was posted, wait() answers false: the program will get no more input.
+//
+// The PNG files show the windows as the user would see them while the
+// program waits: they are written by wait() and present() (before a line
+// is read, when the screen device is released), only for windows drawn
+// into since they were last written, and when a window is destroyed. flush() writes nothing: the events of a script come without
+// waiting, and a file for each would cost more than the events. Once a
+// wait has found the script used up, the files stay as the user last saw
+// the windows: what the program does at the end of its input is not shown.
 // Answers to message boxes are kept aside as poll() passes them, so an
 // answer waits for its box whatever events come between.
 #include <unistd.h>
@@ -137,9 +145,9 @@ class Headless final : public WindowSystem {
     if (Window* w = find(id); w != nullptr && !area.empty()) w->dirty = true;
   }
 
-  void flush() override {
-    for (auto& [id, w] : windows_) save(id);
-  }
+  void flush() override {}
+
+  void present() override { save_changed(); }
 
   bool poll(Event& e) override {
     if (take_queued(e)) return true;
@@ -160,11 +168,15 @@ class Headless final : public WindowSystem {
   }
 
   bool wait() override {
+    save_changed();
     for (;;) {
       if (waits_stopped()) return false;
       Event e;
       if (peek(e)) return true;
-      if (at_ >= entries_.size()) return false;
+      if (at_ >= entries_.size()) {
+        input_ended_ = true;
+        return false;
+      }
       ++at_;  // a pause: the program waits, so the user goes on
     }
   }
@@ -245,12 +257,17 @@ class Headless final : public WindowSystem {
     w.dirty = true;
   }
 
+  void save_changed() {
+    for (auto& [id, w] : windows_) save(id);
+  }
+
   void save(WindowId id) {
     Window* w = find(id);
-    if (w == nullptr || !w->dirty || !setup_.png_folder || w->spec.tag <= 0) return;
+    if (w == nullptr || !w->dirty || !setup_.png_folder || w->spec.tag <= 0 || input_ended_) return;
     w->dirty = false;
     const std::filesystem::path p = std::filesystem::path(*setup_.png_folder) / window_file_name(w->spec.tag);
     if (!save_png(w->surface, p)) std::fprintf(stderr, "Window picture %s cannot be written.\n", p.c_str());
+    if (setup_.saved) setup_.saved(w->spec.tag);
   }
 
   // Turns one script entry into queued events.
@@ -390,6 +407,7 @@ class Headless final : public WindowSystem {
   WindowId next_id_ = 0x1001;
   std::vector<ScriptEntry> entries_;
   std::size_t at_ = 0;
+  bool input_ended_ = false;
   std::deque<Event> posted_, pending_;
   std::deque<std::string> answers_;
   Modifiers modifiers_;

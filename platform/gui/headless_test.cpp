@@ -207,27 +207,48 @@ TEST_F(Headless, DestroyTakesTheChildrenAlong) {
   EXPECT_EQ(gone, (std::vector<WindowId>{child, grandchild}));
 }
 
-TEST_F(Headless, FlushSavesChangedWindowsUnderTheirTags) {
-  auto ws = start("");
+// The pictures are written when the program waits for input, under the
+// windows' tags, and only those drawn into since: not at every flush,
+// which comes with every event.
+TEST_F(Headless, ChangedWindowsAreSavedWhenTheProgramWaits) {
+  auto ws = start("move 1 1 1\nmove 1 2 2\npause\nmove 1 3 3\n");
   const WindowId one = window(*ws, 1);
   const WindowId two = window(*ws, 12);
   window(*ws, 0);  // no tag: never saved
-  ws->flush();
   const fs::path p1 = dir_ / "window-01.png", p12 = dir_ / "window-12.png";
+  const auto files = [&] { return std::distance(fs::directory_iterator(dir_), fs::directory_iterator()); };
+  Event e;
+  while (ws->poll(e)) ws->flush();  // the events before the pause
+  EXPECT_EQ(files(), 0);
+  ASSERT_TRUE(ws->wait());  // the program waits: the user goes on after the pause
   ASSERT_TRUE(fs::exists(p1));
   ASSERT_TRUE(fs::exists(p12));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+  EXPECT_EQ(files(), 2);
   auto picture = load_png(p1);
   ASSERT_TRUE(picture);
   EXPECT_EQ(*picture, *ws->surface(one));
-  // Only what changed is written again.
+  // Only what changed is written again, here before a line is read.
   fs::remove(p1);
   fs::remove(p12);
   ws->surface(two)->set(0, 0, rgb(0, 0, 0));
   ws->changed(two, {0, 0, 1, 1});
   ws->flush();
+  EXPECT_EQ(files(), 0);
+  ws->present();
   EXPECT_FALSE(fs::exists(p1));
   EXPECT_TRUE(fs::exists(p12));
+  // The end of the script is a wait too: what was drawn last is shown, and
+  // what comes after the end of input is not.
+  fs::remove(p12);
+  while (ws->poll(e)) {
+  }
+  ws->changed(one, {0, 0, 1, 1});
+  EXPECT_FALSE(ws->wait());
+  EXPECT_TRUE(fs::exists(p1));
+  fs::remove(p1);
+  ws->changed(one, {0, 0, 1, 1});
+  ws->destroy(one);
+  EXPECT_EQ(files(), 0);
 }
 
 TEST_F(Headless, ShowingAHiddenWindowExposesIt) {

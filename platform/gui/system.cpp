@@ -72,7 +72,7 @@ WindowSystem& window_system() {
 void install_window_system(std::unique_ptr<WindowSystem> system) { in_force() = std::move(system); }
 
 void flush_window_system() {
-  if (auto& s = in_force()) s->flush();
+  if (auto& s = in_force()) s->present();
 }
 
 void stop_waits() { g_waits_stopped = 1; }

@@ -10,6 +10,7 @@
 #include <linux/if_packet.h>
 #include <net/if.h>
 #include <pwd.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -101,6 +102,8 @@ bool append_content(int out, const std::string& from) {
     if (!write_all(out, buf, static_cast<std::size_t>(r))) return false;
   }
 }
+
+extern "C" void on_file_size_limit(int) {}
 
 mode_t default_file_mode() {
   mode_t mask = ::umask(0);
@@ -434,6 +437,14 @@ bool rename(const std::string& from, const std::string& to, bool replace) {
 }
 
 bool remove_file(const std::string& path) { return ::unlink(path.c_str()) == 0; }
+
+void catch_file_size_signal() {
+  struct sigaction action {};
+  action.sa_handler = on_file_size_limit;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGXFSZ, &action, nullptr);
+}
 
 bool remove_tree(const fs::path& dir) {
   std::error_code ec;

@@ -81,6 +81,14 @@ int wait_exit(pid_t pid);
 // Collects PID when it has ended; true when it has (or is unknown).
 bool reap_if_ended(pid_t pid);
 
+// ---- Signals -----------------------------------------------------------------
+
+// A write beyond the file-size limit (ulimit -f) fails with EFBIG, for its
+// writer to report, instead of ending the process with SIGXFSZ. The signal
+// is caught by a handler that does nothing rather than ignored, so that a
+// program this one starts gets the default disposition again.
+void catch_file_size_signal();
+
 // ---- Files -------------------------------------------------------------------
 
 // PATH exists and allows reading / writing as asked.

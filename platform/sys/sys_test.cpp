@@ -1,7 +1,12 @@
 #include "platform/sys/sys.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
 
 #include <fstream>
 #include <sstream>
@@ -169,6 +174,24 @@ TEST_F(SysFiles, SpawnReportsAProgramThatCannotStart) {
   EXPECT_EQ(wait_exit(pid), 7);
   ASSERT_EQ(spawn("/bin/sh", {"sh", "-c", "kill -TERM $$"}, pid), 0);
   EXPECT_EQ(wait_exit(pid), 128 + 15);
+}
+
+// Under a file-size limit a write beyond it fails with EFBIG and the
+// process lives on to say so (in a child, which the signal would end).
+TEST_F(SysFiles, AWriteBeyondTheFileSizeLimitFailsInsteadOfEndingTheRun) {
+  const std::string file = (dir_ / "big").string();
+  const auto write_beyond = [&file] {
+    catch_file_size_signal();
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = 1024;
+    setrlimit(RLIMIT_FSIZE, &limit);
+    const int fd = ::open(file.c_str(), O_CREAT | O_WRONLY, 0644);
+    const std::string bytes(2048, 'x');
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());  // up to the limit
+    if (n == 1024) n = ::write(fd, bytes.data(), 1);
+    std::exit(n < 0 && errno == EFBIG ? 0 : 1);
+  };
+  EXPECT_EXIT(write_beyond(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

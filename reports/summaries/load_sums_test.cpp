@@ -67,6 +67,20 @@ TEST(LineLoadResultantTest, HandWorkedLoads) {
   EXPECT_TRUE(near(r.moment, {0, 200.0f / 3.0f, 0, 0, 0, 0}));
 }
 
+TEST(LineLoadResultantTest, MomentsAboutEveryAxisOffTheAxes) {
+  // Uniform (3, 1, -2) over (0,2,1)-(10,2,1): R = (30, 10, -20) at
+  // (5, 2, 1); x cross R = (2(-20) - 1(10), 1(30) - 5(-20), 5(10) - 2(30))
+  // = (-50, 130, -10).
+  const std::array<float, 3> p1{0, 2, 1}, p2{10, 2, 1};
+  const std::vector<float> q{3, 1, -2};
+  std::vector<float> force(3), moment(3);
+  std::int32_t status = -9;
+  LLDRES(0, p1, 0, q, p2, 0, q, force, moment, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(near(force, {30, 10, -20}));
+  EXPECT_TRUE(near(moment, {-50, 130, -10}));
+}
+
 TEST(LineLoadResultantTest, DistancesThatDoNotFit) {
   Resultant r = resultant(0, 0, {0, 0, 1}, 0, {0, 0, 1}, kStart);
   EXPECT_EQ(r.status, -1);
@@ -136,6 +150,29 @@ TEST_F(LoadSumsTest, ShortFormOfNodeAndBeamLoads) {
     expected.push_back(line);
   expected.insert(expected.end(), block.begin(), block.end());
   EXPECT_EQ(lines, expected);
+}
+
+TEST_F(LoadSumsTest, MomentsOfNodeForcesAboutEveryAxis) {
+  // Load case 1: (0, 0, -5) at (0, 2, 0) turns about X only:
+  // y fz - z fy = 2(-5) = -10. Load case 2: (1, 2, 3) at (4, 5, 6):
+  // (5(3) - 6(2), 6(1) - 4(3), 4(2) - 5(1)) = (3, -6, 3).
+  model_lines({});
+  node(30, 0, 2, 0);
+  node(31, 4, 5, 6);
+  node_force(1, 30, {0, 0, -5});
+  node_force(2, 31, {1, 2, 3});
+  const auto lines = file_body([] { sums(1, 0); });
+  // Heading; per block two blank lines, the load case, a blank line,
+  // "R E A L" and six rows.
+  ASSERT_EQ(lines.size(), 3u + 3u * 11u);
+  EXPECT_EQ(lines[5], case_line("1"));
+  EXPECT_EQ(lines[11], values("FORCES ABOUT GLOBAL AXES       :", "-10.0000", "", ""));
+  EXPECT_EQ(lines[13], values("FORCES AND GIVEN MOMENTS       :", "-10.0000", "", ""));
+  EXPECT_EQ(lines[16], case_line("2"));
+  EXPECT_EQ(lines[22], values("FORCES ABOUT GLOBAL AXES       :", "3.0000", "-6.0000", "3.0000"));
+  // All load cases: (-10 + 3, -6, 3).
+  EXPECT_EQ(lines[27], all_line());
+  EXPECT_EQ(lines[33], values("FORCES ABOUT GLOBAL AXES       :", "-7.0000", "-6.0000", "3.0000"));
 }
 
 TEST_F(LoadSumsTest, LongFormSplitsBySign) {

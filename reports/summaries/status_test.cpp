@@ -1,6 +1,7 @@
 // Model overview: file names, tolerances, the counts by element type,
 // boundary class and load list, and the mass data of mode 2 with the
 // combined centroids.
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
@@ -133,6 +134,27 @@ TEST_F(StatusTest, MassDataAndCombinedCentroids) {
       values("AND NODE MASS   TZ      X  Y  Z", "0.0000", "0.0000", "1.0000"),
   };
   EXPECT_EQ(mass_lines, expected);
+}
+
+// A jacket's masses and moments of inertia outgrow the F fields of 14
+// columns: they print in E form of the same width. Beam (-1, 0, 0)-(1, 0,
+// 0) of area 2 and density 3e9: M = 2 x 2 x 3e9 = 1.2e10 at the origin,
+// Iy = Iz = M 2^2 / 12 = 4e9, Ix = 0.
+TEST_F(StatusTest, MassesTooLargeForTheirFieldsPrintInEForm) {
+  model_lines({});
+  node(1, -1, 0, 0);
+  node(2, 1, 0, 0);
+  give(element(15, 1, 1, 2), area_section(1, 2.0f), density_material(1, 3.0e9f));
+  const auto lines = file_body([] { PRISTA(2, 0, 60, "F", 4, 0, 0); });
+  const auto has = [&lines](const std::string& line) {
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  };
+  EXPECT_TRUE(has(values("EL. ABOUT CENTROID      X  Y  Z", "0.0000", "4.0000000E+09",
+                         "4.0000000E+09")));
+  EXPECT_TRUE(has(values("EL. ABOUT ORIGIN        X  Y  Z", "0.0000", "4.0000000E+09",
+                         "4.0000000E+09")));
+  EXPECT_TRUE(has(count_line("MASS OF STRUCTURAL ELEMENTS", "1.2000000E+10")));
+  for (const std::string& line : lines) EXPECT_EQ(line.find('*'), std::string::npos) << line;
 }
 
 TEST_F(StatusTest, NodeMassesWithoutElementsGiveTheirOwnCentroid) {

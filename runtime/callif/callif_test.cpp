@@ -4,6 +4,7 @@
 #include "runtime/callif/callif.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -293,7 +294,7 @@ class CommandTest : public CallifTest {
   void SetUp() override {
     CallifTest::SetUp();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = fs::temp_directory_path() / (std::string("blm_callif_") + info->name());
+    dir_ = fs::temp_directory_path() / (std::string("blm_callif_") + std::to_string(::getpid()) + "_" + info->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }

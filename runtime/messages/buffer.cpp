@@ -8,6 +8,7 @@
 // fields than it wrote).
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "platform/fio/fio.h"
 #include "runtime/messages/messages.h"
@@ -60,12 +61,27 @@ void put_field(const Field& f, std::string_view value) {
   buf.replace(at, width, fitted_text(value, width));
 }
 
-// Writes ITEM into the field through FORMAT; a failed write fills the field
-// with asterisks.
-void put_formatted(const Field& f, const char* format, fio::Item item) {
-  std::string text(static_cast<std::size_t>(f.width), ' ');
-  if (fio::write_internal(text, format, {item}) != fio::kOk) text.assign(text.size(), '*');
-  put_field(f, text);
+// ITEM through FORMAT into a text of the field's width; false when the
+// write fails or the value does not fit (asterisks).
+bool formatted(const Field& f, const char* format, fio::Item item, std::string& text) {
+  text.assign(static_cast<std::size_t>(f.width), ' ');
+  return fio::write_internal(text, format, {item}) == fio::kOk &&
+         text.find('*') == std::string::npos;
+}
+
+// Puts VALUE, longer than the field, in the field's place: the rest of the
+// line moves right, and so does the search for the next field. False
+// (nothing changed) when the line would then be longer than a buffer line.
+bool widen_field(const Field& f, std::string_view value) {
+  MessageState& st = message_state();
+  const auto at = static_cast<std::size_t>(f.col - 1);
+  const auto width = static_cast<std::size_t>(f.width);
+  std::string line(buffer_line(f.line));
+  line.replace(at, width, value);
+  if (LENTRM(line) > kLineLength) return false;
+  set_buffer_line(f.line, line);
+  st.search_pos += static_cast<std::int32_t>(value.size() - width);
+  return true;
 }
 
 }  // namespace
@@ -180,7 +196,15 @@ void MSGIFL(std::int32_t ival) {
   }
   char fmt[32];
   std::snprintf(fmt, sizeof fmt, "(I%02d)", std::min(f.width, 99));
-  put_formatted(f, fmt, ival);
+  std::string text;
+  if (formatted(f, fmt, ival, text)) {
+    put_field(f, text);
+    return;
+  }
+  // A number too wide for its field widens the field: a count in stars
+  // tells the reader nothing.
+  const std::string digits = std::to_string(ival);
+  if (!widen_field(f, digits)) put_field(f, std::string(static_cast<std::size_t>(f.width), '*'));
 }
 
 void MSGPRE(float rval) {
@@ -196,7 +220,15 @@ void MSGPRE(float rval) {
   } else {
     std::snprintf(fmt, sizeof fmt, "(%c%02d.%02d)", f.kind, w, d);
   }
-  put_formatted(f, fmt, rval);
+  std::string text;
+  bool fits = formatted(f, fmt, rval, text);
+  if (!fits && f.kind == 'F' && w >= 7) {
+    // Too wide for the F field: E form in the same width.
+    std::snprintf(fmt, sizeof fmt, "(1PE%02d.%02d)", w, w - 7);
+    fits = formatted(f, fmt, rval, text);
+  }
+  if (!fits) text.assign(text.size(), '*');
+  put_field(f, text);
 }
 
 void MSGAPT(std::int32_t nblank, std::string_view text) {

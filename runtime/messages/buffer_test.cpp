@@ -117,7 +117,7 @@ TEST_F(BufferTest, FieldsAreFilled) {
   const Case cases[] = {
       {"NODE $$$$", 0, 42, "", 0, "NODE   42"},
       {"NODE$$$$", 0, 42, "", 0, "NOD   42"},
-      {"$$$$$", 0, -12345, "", 0, "*****"},
+      {"$$$$$", 0, -12345, "", 0, "-12345"},  // a number wider than its field widens it
       {"$$$$$", 0, 12345, "", 0, "12345"},
       {"A $$$$$ B", 1, 0, "ABCDEF", 0, "A ***** B"},
       {"A $$$$$ B", 1, 0, "", 0, "A       B"},
@@ -128,6 +128,9 @@ TEST_F(BufferTest, FieldsAreFilled) {
       {"[$$$$$$$G$$$]", 2, 0, "", 3.5f, "[   3.50    ]"},
       {"[$$$.]", 2, 0, "", 7.0f, "[  7.]"},
       {"[$$.$$]", 2, 0, "", 123.0f, "[*****]"},
+      // Too wide for F: E form in the field's width of 10, 10 - 7 decimals.
+      {"[$$$$$$$.$$]", 2, 0, "", 1.0e9f, "[ 1.000E+09]"},
+      {"[$$$$$$$.$$]", 2, 0, "", -3.55e9f, "[-3.550E+09]"},
   };
   for (const Case& c : cases) {
     MSGCLR();
@@ -148,6 +151,24 @@ TEST_F(BufferTest, FieldsAreFilledInTheOrderTheyStand) {
   MSGTXT("LEG-A1");
   EXPECT_EQ(buffer_line(1), "NODE     7 X=   -2.250");
   EXPECT_EQ(buffer_line(2), "NAME LEG-A1");
+}
+
+// A count wider than its field pushes the rest of the line to the right,
+// and the next field is still found where it now stands; a line that
+// would grow past the buffer's width keeps the field, in asterisks.
+TEST_F(BufferTest, ACountWiderThanItsFieldWidensIt) {
+  MSGPUT("  PROFILE   WAS REDUCED FROM $$$$$$ TO $$$$$$ NODES");
+  MSGPUT("NEXT $$$");
+  MSGINT(62500000);
+  MSGINT(7);
+  MSGINT(12);
+  EXPECT_EQ(buffer_line(1), "  PROFILE   WAS REDUCED FROM 62500000 TO      7 NODES");
+  EXPECT_EQ(buffer_line(2), "NEXT  12");
+
+  MSGCLR();
+  MSGPUT(std::string(74, 'A') + " $$$ B");
+  MSGINT(123456);
+  EXPECT_EQ(buffer_line(1), std::string(74, 'A') + " *** B");
 }
 
 TEST_F(BufferTest, WithoutAFieldTheValueIsAppendedAfterAReport) {

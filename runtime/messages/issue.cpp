@@ -1,7 +1,11 @@
 // Issuing a message: severity to level, star prefix, level switches, and the
 // router that sends every line to the command log, the message window and
 // the message log, and ends a message (with the error box when asked).
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 
 #include "platform/fio/fio.h"
 #include "runtime/messages/messages.h"
@@ -17,6 +21,14 @@ MessageState g_messages;
 
 constexpr std::int32_t kMaxLevel = 10;
 constexpr std::size_t kOutputLine = 100;
+constexpr std::size_t kErrorCopyLimit = 8192;
+
+// True when descriptors A and B are open on the same file.
+bool same_file(int a, int b) {
+  struct stat sa {}, sb {};
+  if (::fstat(a, &sa) != 0 || ::fstat(b, &sb) != 0) return false;
+  return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
 
 bool blank_padded_is(std::string_view text, std::string_view word) {
   return fitted_text(text, std::max(text.size(), word.size())) ==
@@ -154,6 +166,8 @@ void MSGUSE(std::int32_t isev) {
   const std::string prefix = std::string(static_cast<std::size_t>(std::max(st.nstars - level, 0)), ' ') +
                              std::string(static_cast<std::size_t>(level), '*') + " ";
   const std::string indent(static_cast<std::size_t>(st.nstars + 1), ' ');
+  // Anything with stars is a warning, a refusal or an error.
+  st.copy_requested = level >= 1;
   MSGOUT(-1, log_kind, output_line(prefix, trimmed_line(1)));
   for (std::int32_t i = 2; i <= st.line_count; ++i) {
     MSGOUT(-1, log_kind, output_line(indent, trimmed_line(i)));
@@ -186,9 +200,26 @@ void MSGOUT(std::int32_t icode, std::int32_t ikind, std::string_view text) {
       }
     }
     MSGWLG(text);
+    // A few lines are enough to say what went wrong; a runaway message is
+    // not copied whole.
+    if (st.error_copy.size() < kErrorCopyLimit) {
+      st.error_copy += shown;
+      st.error_copy += '\n';
+    }
     return;
   }
   const std::int32_t end_class = icode % 100;
+  // The one place where messages reach standard error.
+  if (end_class <= 2 && (end_class >= 1 || st.copy_requested)) {
+    std::string_view lines = st.error_copy;
+    while (!lines.empty()) {
+      const std::size_t lf = lines.find('\n');
+      copy_to_standard_error(lines.substr(0, lf));
+      lines.remove_prefix(lf == std::string_view::npos ? lines.size() : lf + 1);
+    }
+  }
+  st.error_copy.clear();
+  st.copy_requested = false;
   if (end_class > 2) return;
   if (icode >= 102) {
     const std::string& first = st.window_lines[0];
@@ -209,8 +240,12 @@ bool message_log_written(std::int32_t status) {
     st.log_failed = true;
     std::string text(72, ' ');
     IOSTXT(status, text);
-    fio::write_console("     FAILED TO WRITE ON MESSAGE LOG FILE", true);
-    fio::write_console("     " + text.substr(0, static_cast<std::size_t>(std::max(LENTRM(text), 1))), true);
+    const std::string lines[2] = {"     FAILED TO WRITE ON MESSAGE LOG FILE",
+                                  "     " + text.substr(0, static_cast<std::size_t>(std::max(LENTRM(text), 1)))};
+    for (const std::string& line : lines) {
+      fio::write_console(line, true);
+      copy_to_standard_error(line);
+    }
     note_output_failure();
   }
   return false;
@@ -237,6 +272,19 @@ void MSGWLG(std::string_view text) {
     if (!message_log_written(fio::write_record(unit, record))) return;
     if (lf == std::string_view::npos) break;
     from = lf + 1;
+  }
+}
+
+void copy_to_standard_error(std::string_view text) {
+  if (same_file(STDOUT_FILENO, STDERR_FILENO)) return;
+  std::string line(text.substr(0, static_cast<std::size_t>(std::max(LENTRM(text), 0))));
+  line += '\n';
+  std::string_view rest = line;
+  while (!rest.empty()) {
+    const ssize_t n = ::write(STDERR_FILENO, rest.data(), rest.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    rest.remove_prefix(static_cast<std::size_t>(n));
   }
 }
 

@@ -1,6 +1,9 @@
 // Issuing messages: levels and star prefixes, end codes and the error box,
 // level switches, thresholds, and the routing of every line to the command
 // log, the message window and the message log.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "runtime/messages/message_fixture.h"
@@ -32,6 +35,65 @@ TEST_F(IssueTest, AFilledMessageAtSeveritiesTwoAndOneHundredAndFour) {
   EXPECT_EQ(recorder().boxes, (std::vector<std::string>{"102: **** NODE    42 X=    1.500"}));
   EXPECT_EQ(message_state().line_count, 0);
   EXPECT_EQ(message_state().search_pos, 1);
+}
+
+// Standard output and standard error sent to the files OUT and ERR (the
+// same file when they are equal) while the object lives.
+class StandardStreams {
+ public:
+  StandardStreams(const fs::path& out, const fs::path& err) : saved_out_(::dup(1)), saved_err_(::dup(2)) {
+    const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::dup2(o, 1);
+    if (out == err) {
+      ::dup2(o, 2);
+    } else {
+      const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      ::dup2(e, 2);
+      ::close(e);
+    }
+    ::close(o);
+  }
+  ~StandardStreams() {
+    ::dup2(saved_out_, 1);
+    ::dup2(saved_err_, 2);
+    ::close(saved_out_);
+    ::close(saved_err_);
+  }
+  StandardStreams(const StandardStreams&) = delete;
+  StandardStreams& operator=(const StandardStreams&) = delete;
+
+ private:
+  int saved_out_, saved_err_;
+};
+
+// Messages with stars, and lines ended as a warning or error, are copied to
+// standard error whole; information is not; and nothing is copied where
+// standard error is standard output's own file.
+TEST_F(IssueTest, WarningsAndErrorsAreCopiedToStandardError) {
+  {
+    const StandardStreams streams(dir_ / "out.txt", dir_ / "err.txt");
+    MSGPUT("INFORMATION");
+    MSGUSE(0);
+    MSGPUT("REFUSED: $$$$");
+    MSGPUT("SECOND LINE");
+    MSGINT(12);
+    MSGUSE(-1);  // the default level 2
+    MSGPUT("A NOTE WITH ONE STAR");
+    MSGUSE(1);
+    MSGOUT(-1, -1, "   ?X?  ILLEGAL COMMAND");
+    MSGOUT(1, -1, "");
+    MSGOUT(-1, -1, "SHOWN ONLY");
+    MSGOUT(0, -1, "");
+  }
+  EXPECT_EQ(read_lines(dir_ / "err.txt"),
+            (std::vector<std::string>{"   ** REFUSED:   12", "      SECOND LINE", "    * A NOTE WITH ONE STAR",
+                                      "   ?X?  ILLEGAL COMMAND"}));
+  {
+    const StandardStreams streams(dir_ / "both.txt", dir_ / "both.txt");
+    MSGPUT("REFUSED");
+    MSGUSE(2);
+  }
+  EXPECT_TRUE(read_lines(dir_ / "both.txt").empty());
 }
 
 TEST_F(IssueTest, StarPrefixesOfTheLevels) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -109,7 +110,8 @@ class MessageTest : public ::testing::Test {
 
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = fs::temp_directory_path() /
-           (std::string("blm_msg_") + info->test_suite_name() + "_" + info->name());
+           (std::string("blm_msg_") + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" +
+            info->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     open_unit(kOutUnit, "stdout.txt");

@@ -78,10 +78,17 @@ void FINDLC(std::int32_t& line, std::int32_t& col, std::int32_t& width, std::int
 void MSGUSE(std::int32_t isev);
 // ICODE -1 routes one line (IKIND >= 0 also to the command log); ICODE 0, 1,
 // 2 (or 100, 101, 102) ends a message of class information, warning, error
-// (102 shows the error box); 110 ends a special message.
+// (102 shows the error box); 110 ends a special message. The lines of a
+// message that ends as a warning or an error, or that MSGUSE issued with a
+// level of 1 or more (a message with stars), are copied to standard error
+// at its end.
 void MSGOUT(std::int32_t icode, std::int32_t ikind, std::string_view text);
 // Writes one line (cut at line feeds into records) to the message log.
 void MSGWLG(std::string_view text);
+// Writes TEXT as one line on standard error, unless standard error is the
+// very file standard output writes to (a terminal, or "2>&1"), where the
+// line is already shown. A failed write is passed over.
+void copy_to_standard_error(std::string_view text);
 
 // --- reports -------------------------------------------------------------
 
@@ -142,6 +149,10 @@ struct MessageState {
   bool log_failed = false;
   // Messages issued (MSGUSE) so far: whether any came between two points.
   std::int64_t issued = 0;
+  // The lines routed since the last end of message, for the copy on
+  // standard error, and whether MSGUSE asked for that copy.
+  std::string error_copy;
+  bool copy_requested = false;
 };
 MessageState& message_state();
 

@@ -42,6 +42,17 @@ struct ReadAhead {
 ReadAhead g_ahead;
 RecordFilter g_filter = nullptr;
 
+// What the last failed REACRD was reading: the record's name and the
+// value (from 1) that did not convert, 0 when the failure is not one value.
+struct Failure {
+  std::string name = kBlankName;
+  std::int32_t field = 0;
+};
+Failure g_failure;
+// The card of a failed read_card: its name columns and the field (1 to 4)
+// that did not convert, 0 for a failure of the line itself.
+Failure g_card_failure;
+
 // Nearest integer, halves away from zero, clamped to the 32-bit range.
 std::int64_t nint(float v) {
   if (std::isnan(v)) return 0;
@@ -332,7 +343,21 @@ std::int32_t convert_card(std::string_view line, std::string& name, std::array<f
     plain = written_field(f, v[k]) || plain_field(f, v[k]);
   }
   if (plain) return fio::kOk;
-  return fio::read_internal(pad::fitted(line, kLine), "(A8,4E16.8)", {name, v[0], v[1], v[2], v[3]});
+  const std::int32_t st =
+      fio::read_internal(pad::fitted(line, kLine), "(A8,4E16.8)", {name, v[0], v[1], v[2], v[3]});
+  if (st != fio::kOk) {
+    // Which of the four fields it was, for the reader's message.
+    pad::fill(g_card_failure.name, column(0, 8));
+    g_card_failure.field = 0;
+    for (std::size_t k = 0; k < 4 && g_card_failure.field == 0; ++k) {
+      float one = 0.0f;
+      const std::string_view field = column(8 + 16 * k, 16);
+      if (!plain_field(field, one) &&
+          fio::read_internal(pad::fitted(field, 16), "(E16.8)", {one}) != fio::kOk)
+        g_card_failure.field = static_cast<std::int32_t>(k + 1);
+    }
+  }
+  return st;
 }
 
 // A card as the filter has it taken. USE: what is done with the values of
@@ -364,6 +389,7 @@ std::int32_t read_card(std::int32_t unit, std::int32_t form, std::string& name,
                        std::array<float, 4>& v, CardValues& use, std::int64_t& start) {
   name = kBlankName;
   start = -1;
+  g_card_failure = Failure{};
   if (form != 0) {
     // Cards are read by the hundred thousand: each is looked at where the
     // unit holds it.
@@ -471,6 +497,7 @@ void REACRD(std::int32_t unit, std::int32_t form, std::string& name, std::span<f
   end = 0;
   complete = 1;
   status = fio::kOk;
+  g_failure = Failure{};
   const std::size_t room = std::min(static_cast<std::size_t>(std::max(capacity, 0)), values.size());
   const std::size_t cap = room / 4 * 4;
   const std::size_t text_room = std::min(static_cast<std::size_t>(std::max(text_capacity, 0)), texts.size());
@@ -492,6 +519,7 @@ void REACRD(std::int32_t unit, std::int32_t form, std::string& name, std::span<f
   auto fail = [&](std::int32_t code) {
     status = code;
     complete = 1;
+    g_failure.name = first.name;
     name.assign(name.size(), ' ');
     g_ahead.name = kBlankName;
     g_ahead.offset = -1;
@@ -565,8 +593,21 @@ void REACRD(std::int32_t unit, std::int32_t form, std::string& name, std::span<f
   // starts the next record decides for that one.
   CardValues use = first.use;
   std::int64_t start = -1;
+  // A card that failed names its value: one of this record's, or of the
+  // record whose first card it is.
+  const auto failed_card = [&] {
+    if (g_card_failure.field == 0) return;
+    if (pad::is_blank(g_card_failure.name)) {
+      g_failure.field = static_cast<std::int32_t>(k) + g_card_failure.field;
+    } else {
+      g_failure = g_card_failure;
+    }
+  };
   for (std::int64_t c = 0; c < cards; ++c) {
-    if (!outcome(read_card(unit, form, g_ahead.name, v, use, start))) return;
+    if (!outcome(read_card(unit, form, g_ahead.name, v, use, start))) {
+      failed_card();
+      return;
+    }
     if (!blank_name(g_ahead.name)) {
       g_ahead.values = v;
       g_ahead.use = use;
@@ -582,12 +623,20 @@ void REACRD(std::int32_t unit, std::int32_t form, std::string& name, std::span<f
     k += 4;
   }
   // Capacity reached: one more card tells whether the record goes on.
-  if (!outcome(read_card(unit, form, g_ahead.name, v, use, start))) return;
+  if (!outcome(read_card(unit, form, g_ahead.name, v, use, start))) {
+    failed_card();
+    return;
+  }
   g_ahead.values = v;
   g_ahead.use = use;
   g_ahead.offset = start;
   complete = blank_name(g_ahead.name) ? 0 : 1;
   finish();
+}
+
+void read_failure(std::string& name, std::int32_t& field) {
+  name = g_failure.name;
+  field = g_failure.field;
 }
 
 void WRIDAT(std::int32_t unit, std::int32_t form, std::string_view name,

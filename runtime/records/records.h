@@ -38,6 +38,12 @@ void REACRD(std::int32_t unit, std::int32_t form, std::string& name, std::span<f
             std::int32_t text_capacity, std::int32_t& end, std::int32_t& complete,
             std::int32_t& lines, std::int32_t& status);
 
+// The last REACRD that failed: NAME the record it was reading (or the one
+// whose first card failed), FIELD the value of that record, from 1, that
+// did not convert; 0 for a failure that is not one value's (a line that
+// could not be read, a record too long).
+void read_failure(std::string& name, std::int32_t& field);
+
 // Writes the DATE record (1, 0, 4, 72 and the four identification-block
 // lines built from NAME, VERSION and DATE).
 void WRIDAT(std::int32_t unit, std::int32_t form, std::string_view name,

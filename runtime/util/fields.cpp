@@ -67,7 +67,10 @@ void REAFLD(std::string& text, std::int32_t i1, std::int32_t i2, std::string_vie
   std::string ws, ds, field;
   const bool numbers = two_chars(w, ws) && two_chars(decimals, ds);
   if (l == 'F') {
-    if (numbers && edit("(F" + ws + "." + ds + ")", w, fio::Item(value), field)) {
+    // A value too wide for the F field is read far better in E form than
+    // as asterisks: it falls back like the other letters.
+    if (numbers && edit("(F" + ws + "." + ds + ")", w, fio::Item(value), field) &&
+        field.find('*') == std::string::npos) {
       put_field(text, i1, field);
       return;
     }

@@ -17,9 +17,9 @@ namespace blm {
 void INTFLD(std::string& text, std::int32_t i1, std::int32_t i2, std::int32_t value);
 
 // Writes VALUE into columns I1..I2: LETTER "F" gives F editing with DECIMALS,
-// any other letter 1P editing with that letter; a failure or an edited field
-// starting with "*" falls back to 1PE with width-7 decimals (width >= 7),
-// else the field is filled with asterisks.
+// any other letter 1P editing with that letter; a failure or a value that
+// does not fit (asterisks) falls back to 1PE with width-7 decimals (width
+// >= 7), else the field is filled with asterisks.
 void REAFLD(std::string& text, std::int32_t i1, std::int32_t i2, std::string_view letter,
             std::int32_t decimals, float value);
 

@@ -49,6 +49,8 @@ TEST(RealField, EditsByLetterAndFallsBackToExponentForm) {
   const std::vector<RealCase> cases = {
       {8, "F", 2, 3.14159f, "    3.14"},
       {6, "F", 2, 123456.0f, "******"},          // F too narrow stays asterisks
+      {14, "F", 5, 1.0e9f, " 1.0000000E+09"},   // F too wide for 14: E with 14-7 decimals
+      {14, "F", 5, -3.55e9f, "-3.5500001E+09"},  // the float is -3,550,000,128
       {12, "E", 4, 1234.5f, "  1.2345E+03"},    // one digit before the point
       {9, "E", 4, 1234.5f, " 1.23E+03"},         // again with 9-7 decimals
       {6, "E", 4, 1234.5f, "******"},            // narrower than 7: stars

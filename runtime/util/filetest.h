@@ -4,6 +4,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -58,7 +59,8 @@ class FileTest : public ::testing::Test {
     st.machine = 12345;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = fs::temp_directory_path() /
-           (std::string("blm_rtfiles_") + info->test_suite_name() + "_" + info->name());
+           (std::string("blm_rtfiles_") + std::to_string(::getpid()) + "_" + info->test_suite_name() +
+            "_" + info->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     prefix_ = dir_.string() + "/";

@@ -4,6 +4,7 @@
 #include "runtime/util/util.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -45,7 +46,8 @@ class UtilTest : public ::testing::Test {
     reset_control_seam();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = fs::temp_directory_path() /
-           (std::string("blm_util_") + info->test_suite_name() + "_" + info->name());
+           (std::string("blm_util_") + std::to_string(::getpid()) + "_" + info->test_suite_name() + "_" +
+            info->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     out_file_ = dir_ / "stdout.txt";

@@ -9,8 +9,11 @@
 // Invariants:
 //  - Bytes of a binary element stay in the buffer until its length is known:
 //    a flush never writes past the header of an element still open.
-//  - Nothing is written while no picture is open (before initialisation and
-//    after END METAFILE).
+//  - Nothing is written while no picture is open (before initialisation, after
+//    END METAFILE and between pictures).
+//  - A page control ends the open picture; the next one begins with the next
+//    instruction that is not itself a page control or a flush, so a metafile
+//    holds exactly the pictures something was sent to.
 //  - Values beyond what the metafile descriptor announces (integers and
 //    reals of magnitude above 32767) are clamped, never wrapped; the first
 //    such value leaves a warning as the pending error.
@@ -155,7 +158,10 @@ std::size_t buffered();
 void reset_writer(std::int32_t encoding);
 
 // --- metafile and pictures (drcgmf.cpp) -----------------------------------------
+// Page control: ends the open picture; VALUE 255 then ends the metafile.
 void picture_start(std::int32_t value);
+// Begins the next picture.
+void picture_begin();
 
 // --- drawing interpreter (interp.cpp) ---------------------------------------------
 void reset_drawing();

@@ -67,6 +67,8 @@ TEST_F(CgmTest, DefaultOptionsGiveAnAbstractPictureInTheCharacterEncoding) {
   EXPECT_FLOAT_EQ(reals[3], 1.0f);
   EXPECT_FLOAT_EQ(reals[4], 1.0f / 512.1f);
   EXPECT_FLOAT_EQ(reals[5], 10.0f);
+  BGNPIC(1);  // an empty picture: its frame alone
+  ENDPIC();
   const std::string file = finish();
   ASSERT_EQ(file.substr(0, 4), "0 \x1b\\");  // BEGIN METAFILE, then ESC backslash
   const auto all = decode_character(file);
@@ -101,6 +103,8 @@ TEST_F(CgmTest, MetricPictureWithoutExtentAndOnALightBackground) {
   DATDEV(ints, 0, reals, 4);
   EXPECT_FLOAT_EQ(reals[0], 270.0f / 190);
   EXPECT_FLOAT_EQ(reals[3], 1.9f);  // metres
+  BGNPIC(1);
+  ENDPIC();
   const auto all = decode_binary(finish());
   EXPECT_EQ(count(all, 2, 6), 0);
   const auto scaling = of_kind(all, 2, 1);
@@ -110,17 +114,39 @@ TEST_F(CgmTest, MetricPictureWithoutExtentAndOnALightBackground) {
   EXPECT_EQ(of_kind(all, 1, 5).at(0).num, (std::vector<double>{1, 16, 16}));
 }
 
-TEST_F(CgmTest, EveryNewFramePutsANumberedPicture) {
-  open_cgm(4);
-  CLRDEV(35, 0);
-  CLRDEV(35, 0);
-  const auto all = decode_clear_text(finish());
-  const auto names = of_kind(all, 0, 3);
-  ASSERT_EQ(names.size(), 3u);
-  EXPECT_EQ(names[2].str.at(0), "PICTURE 003");
-  EXPECT_EQ(count(all, 0, 5), 3);
-  EXPECT_EQ(all.back().c, 0);
-  EXPECT_EQ(all.back().i, 2);
+TEST_F(CgmTest, APictureForEachFrameThatHoldsSomething) {
+  // D a line drawn, C a new frame; release ends the metafile. A picture
+  // begins with the first thing sent after a new frame, so new frames in a
+  // row, or the one before release, add no empty picture.
+  struct Case {
+    std::string steps;
+    int pictures;
+  };
+  const Case cases[] = {{"", 0}, {"D", 1}, {"DC", 1}, {"CDC", 1}, {"DCCD", 2}, {"DCDC", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    open_cgm(4);
+    for (char step : c.steps) {
+      if (step == 'C') {
+        CLRDEV(35, 0);
+      } else {
+        BGNPIC(1);
+        LINE(0.1f, 0.1f, 0);
+        LINE(0.5f, 0.5f, 1);
+        ENDPIC();
+      }
+    }
+    const auto all = decode_clear_text(finish());
+    const auto names = of_kind(all, 0, 3);
+    ASSERT_EQ(names.size(), static_cast<std::size_t>(c.pictures));
+    for (int k = 0; k < c.pictures; ++k) {
+      EXPECT_EQ(names[static_cast<std::size_t>(k)].str.at(0), "PICTURE 00" + std::to_string(k + 1));
+    }
+    EXPECT_EQ(count(all, 0, 5), c.pictures);
+    EXPECT_EQ(count(all, 4, 1), c.pictures);  // each picture its line
+    EXPECT_EQ(all.back().c, 0);
+    EXPECT_EQ(all.back().i, 2);
+  }
 }
 
 TEST_F(CgmTest, WithoutAnOutputTheDeviceIsRefused) {
@@ -301,6 +327,8 @@ TEST_F(CgmTest, ColourTablesAndUserPatternsReachEveryPicture) {
   send(first);
   send(second);
   CLRDEV(35, 0);
+  BGNPIC(1);  // the second picture
+  ENDPIC();
   const auto all = decode_binary(finish());
   for (int picture : {1, 2}) {
     SCOPED_TRACE(picture);

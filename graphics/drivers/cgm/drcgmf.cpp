@@ -206,7 +206,6 @@ void initialise() {
   reset_drawing();
   descriptor(option(ir, 8));
   s.pictures = 0;
-  picture_start(0);
 }
 
 void inquire() {
@@ -261,14 +260,20 @@ void picture_start(std::int32_t value) {
     begin(0, 5);
     end();
   }
+  s.picture_open = 0;
   if (value == 255) {
     begin(0, 2);
     end();
     flush();
-    s.picture_open = 0;
     s.ended = true;
     return;
   }
+  flush();
+}
+
+void picture_begin() {
+  CgmState& s = g_cgm;
+  if (s.ended || s.picture_open != 0) return;
   reset_attribute_memory();
   ++s.pictures;
   char name[16];

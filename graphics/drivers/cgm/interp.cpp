@@ -517,11 +517,18 @@ void write_colour_table(std::int32_t first, std::int32_t last) {
 void execute() {
   const GraxState& g = grax_state();
   CgmState& s = state();
-  if (s.picture_open == 0) return;
+  if (s.ended) return;
   const std::int32_t w = g.op.word[1];
   const std::int32_t cls = w & 15;
   const std::int32_t sub = (w >> 4) & 15;
   const std::int32_t u = w >> 8;
+  if (s.picture_open == 0) {
+    if ((cls == 8 && sub == 4) || (cls == 10 && (w >> 4) == 0)) {
+      if (cls == 8) picture_start(u);
+      return;
+    }
+    picture_begin();
+  }
   switch (cls) {
     case 4:
       switch (sub) {

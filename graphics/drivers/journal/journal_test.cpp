@@ -165,19 +165,25 @@ TEST_F(JournalTest, AFileThatCannotBeOpenedRefusesTheDevice) {
 }
 
 // Named by a field of 40 characters the journal would open the name's first
-// 40 characters: another file than the one asked for.
+// 40 characters: another file than the one asked for. The names are given
+// relative to the test's own folder, so that their first 40 characters name
+// a file in it whatever the length of the folder's path.
 TEST_F(JournalTest, ALongNameIsTakenWholeOrRefused) {
-  const fs::path whole = dir_ / (std::string(60, 'j') + ".jnl");
-  ASSERT_GT(whole.string().size(), 100u);
-  EXPECT_EQ(DEVFIL(8, whole.string()), 99);
+  struct InFolder {
+    fs::path before = fs::current_path();
+    explicit InFolder(const fs::path& dir) { fs::current_path(dir); }
+    ~InFolder() { fs::current_path(before); }
+  } here(dir_);
+  const std::string whole = std::string(120, 'j') + ".jnl";
+  EXPECT_EQ(DEVFIL(8, whole), 99);
   NITDEV(8);
   ASSERT_GT(grax_state().dev.current_slot, 0);
   RLSDEV(8);
-  EXPECT_EQ(records_of(read_file(whole)).size(), 1u);
-  EXPECT_FALSE(fs::exists(whole.string().substr(0, 40)));
+  EXPECT_EQ(records_of(read_file(dir_ / whole)).size(), 1u);
+  EXPECT_FALSE(fs::exists(dir_ / whole.substr(0, 40)));
 
   // A text option holds 40 characters: a longer one is refused, not cut.
-  const std::string named = (dir_ / (std::string(50, 'k') + ".jnl")).string();
+  const std::string named = std::string(50, 'k') + ".jnl";
   const std::array<std::string_view, 1> text{named};
   DEVOPT({}, 0, {}, 0, text, 1);
   NITDEV(8);
@@ -186,8 +192,8 @@ TEST_F(JournalTest, ALongNameIsTakenWholeOrRefused) {
   ASSERT_GE(out.size(), 2u);
   EXPECT_EQ(out[0], "File name longer than 40 characters given as a text option");
   EXPECT_EQ(out[1], "Error when opening file");
-  EXPECT_FALSE(fs::exists(named));
-  EXPECT_FALSE(fs::exists(named.substr(0, 40)));
+  EXPECT_FALSE(fs::exists(dir_ / named));
+  EXPECT_FALSE(fs::exists(dir_ / named.substr(0, 40)));
 }
 
 TEST_F(JournalTest, AFailedWriteIsReported) {

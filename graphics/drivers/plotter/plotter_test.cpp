@@ -404,8 +404,8 @@ TEST_F(PlotterTest, Hp2xxRendersTheTestPage) {
   const std::string text = finish();
   ASSERT_GT(text.size(), 5000u);
   const fs::path png = dir_ / "page.png";
-  ASSERT_EQ(render_test::run(hp2xx, {"-q", "-m", "png", "-d", "50", "-f", png.string(), file_.string()},
-                             dir_ / "hp2xx.err"),
+  ASSERT_EQ(render_test::run(hp2xx, {"-q", "-m", "png", "-d", "50", "-f", "page.png", file_.filename().string()},
+                             dir_ / "hp2xx.err", dir_),
             0)
       << read_file(dir_ / "hp2xx.err");
   const auto image = render_test::read_png(png);

@@ -3,6 +3,8 @@
 //
 // The file is finished only by page control 255 (the final frame sent before
 // release): it writes the trailer with the bounding box and the page count.
+// A page control ends the page; the next page begins only when something
+// more is sent, so the frame before release adds no empty page.
 // The driver never writes anywhere but the descriptor it was given as
 // integer option 1; without one it refuses its initialisation.
 #include <algorithm>
@@ -143,7 +145,6 @@ void initialise() {
   reset_drawing();
   write_prolog();
   s.pages = 0;
-  page_start();
 }
 
 void inquire() {
@@ -161,17 +162,20 @@ void escape() {
   PsState& s = g_ps;
   end_path();
   const std::int32_t number = g.ir.p[1];
+  // Between pages the values are only kept: the next page starts with them.
   if (number == 2335 && g.ir.p[2] >= 1) {
     s.line_cap = std::clamp(g.op.word[1], 0, 2);
+    if (!s.page_open) return;
     put_int(s.line_cap);
     put_text("SlC");
     line_end();
   } else if (number == 2336 && g.ir.p[2] >= 1) {
     s.line_join = std::clamp(g.op.word[1], 0, 2);
+    if (g.ir.p[4] >= 1) s.miter = g.op.reply(1);
+    if (!s.page_open) return;
     put_int(s.line_join);
     put_text("SlJ");
     if (g.ir.p[4] >= 1) {
-      s.miter = g.op.reply(1);
       put_real(s.miter, 3);
       put_text("SmL");
     }
@@ -297,6 +301,7 @@ void flush() { write_out(); }
 void page_start() {
   PsState& s = g_ps;
   ++s.pages;
+  s.page_open = true;
   put_text("%%Page: ? ");
   put_int(s.pages);
   take_back();
@@ -323,10 +328,13 @@ void page_start() {
 void page_control(std::int32_t value) {
   PsState& s = g_ps;
   end_path();
-  put_text("PgEnd");
-  line_end();
+  if (s.page_open) {
+    put_text("PgEnd");
+    line_end();
+    s.page_open = false;
+  }
   if (value != 255) {
-    page_start();
+    flush();
     return;
   }
   put_text("%%Trailer");

@@ -409,6 +409,8 @@ void execute() {
   const std::int32_t cls = w & 15;
   const std::int32_t sub = (w & 255) >> 4;
   const std::int32_t u = w >> 8;
+  // Anything but a page end or a flush belongs to a page.
+  if (!s.page_open && !(cls == 8 && sub == 4) && !(cls == 10 && (w >> 4) == 0)) page_start();
   switch (cls) {
     case 4:
       switch (sub) {

@@ -83,6 +83,8 @@ TEST_F(PostScriptTest, DefaultPageIsA4LandscapeWithItsPrologLines) {
   EXPECT_EQ(s.drawable_w, 791);
   EXPECT_EQ(s.drawable_h, 555);
   EXPECT_FLOAT_EQ(s.S, 2312);
+  BGNPIC(1);  // an empty picture: a page without a drawing
+  ENDPIC();
   const auto lines = lines_of(finish());
   ASSERT_GT(lines.size(), 130u);
   EXPECT_EQ(lines[0], "%!PS-Adobe-2.0 EPSF-1.2");
@@ -99,6 +101,45 @@ TEST_F(PostScriptTest, DefaultPageIsA4LandscapeWithItsPrologLines) {
   // Nothing was drawn: an empty box, never an inverted one.
   EXPECT_THAT(lines, ::testing::Contains("%%BoundingBox: 0 0 0 0"));
   EXPECT_EQ(lines.back(), "%%Pages: 1");
+}
+
+TEST_F(PostScriptTest, APageForEachFrameThatHoldsSomething) {
+  // D a line drawn, C a new frame; release writes the trailer. A page
+  // begins with the first thing sent after a new frame, so new frames in a
+  // row, or the one before release, add no empty page.
+  struct Case {
+    std::string steps;
+    int pages;
+  };
+  const Case cases[] = {{"", 0}, {"D", 1}, {"DC", 1}, {"CDC", 1}, {"DCCD", 2}, {"DCDC", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.steps);
+    open_ps();
+    for (char step : c.steps) {
+      if (step == 'C') {
+        CLRDEV(90, 0);
+      } else {
+        BGNPIC(1);
+        LINE(0.1f, 0.1f, 0);
+        LINE(0.5f, 0.5f, 1);
+        ENDPIC();
+      }
+    }
+    const auto lines = lines_of(finish());
+    std::vector<std::string> pages;
+    int starts = 0, ends = 0;
+    for (const std::string& l : lines) {
+      if (l.rfind("%%Page: ", 0) == 0) pages.push_back(l);
+      if (l == "PgSta") ++starts;
+      if (l.size() >= 5 && l.compare(l.size() - 5, 5, "PgEnd") == 0) ++ends;
+    }
+    ASSERT_EQ(pages.size(), static_cast<std::size_t>(c.pages));
+    for (int k = 0; k < c.pages; ++k)
+      EXPECT_EQ(pages[static_cast<std::size_t>(k)], "%%Page: ? " + std::to_string(k + 1));
+    EXPECT_EQ(starts, c.pages);
+    EXPECT_EQ(ends, c.pages);
+    EXPECT_EQ(lines.back(), "%%Pages: " + std::to_string(c.pages));
+  }
 }
 
 TEST_F(PostScriptTest, PortraitColourAndEncapsulatedOptions) {

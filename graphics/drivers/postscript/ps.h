@@ -66,8 +66,11 @@ struct PsState {
   std::int32_t highest_pattern = 24;
   std::array<std::int32_t, 256> red{}, green{}, blue{};
 
-  // Page and file progress.
+  // Page and file progress. A page is begun by the first instruction after
+  // a page end (or the initialisation) that is not itself a page end, so
+  // that a file holds exactly the pages something was sent to.
   std::int32_t pages = 0;
+  bool page_open = false;
   float bx_min = 0, bx_max = 0, by_min = 0, by_max = 0;
   std::int32_t line_cap = 0, line_join = 0;
   float miter = 2.613f;
@@ -144,6 +147,7 @@ void flush();
 
 // --- pages (drpost.cpp) -------------------------------------------------------
 void page_start();
+// Ends the open page (if any); VALUE 255 then finishes the file.
 void page_control(std::int32_t value);
 
 // --- prolog (prolog.cpp) ------------------------------------------------------

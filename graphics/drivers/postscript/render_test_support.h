@@ -31,8 +31,10 @@ inline std::string ghostscript() {
 }
 
 // Runs PROGRAM with ARGS, its standard error into ERR_FILE; the exit code.
+// With a folder IN, the program runs there, so that it can be given short
+// relative names: some readers keep file names in fixed buffers.
 inline int run(const std::string& program, const std::vector<std::string>& args,
-               const fs::path& err_file) {
+               const fs::path& err_file, const fs::path& in = {}) {
   std::vector<char*> argv;
   std::vector<std::string> all = {program};
   all.insert(all.end(), args.begin(), args.end());
@@ -40,6 +42,7 @@ inline int run(const std::string& program, const std::vector<std::string>& args,
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  if (!in.empty()) posix_spawn_file_actions_addchdir_np(&actions, in.c_str());
   posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   pid_t pid = 0;

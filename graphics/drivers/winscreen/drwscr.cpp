@@ -226,7 +226,8 @@ void clear_all() {
 
 void release() {
   ScreenState& s = state();
-  if (s.ws != nullptr) s.ws->flush();
+  // What the windows show now is what they are left with.
+  if (s.ws != nullptr) s.ws->present();
   for (std::int32_t n = 1; n <= kWindows; ++n)
     if (s.win[n].kind == 1 || s.win[n].kind == 3) s.win[n].memory.reset();
   s.out.release_font();

@@ -314,10 +314,10 @@ void input_wait() {
   }
   const WaitResult res = run_wait(w);
   if (res.no_input) {
-    // Input that has ended is a fault of the run; a wait stopped because the
-    // process is asked to end comes back unanswered, for the caller to end
-    // its own way.
-    g.ir.p[3] = gui::waits_stopped() ? -1 : 0;
+    // No more input will come (the event script is used up, the waits are
+    // stopped because the process is asked to end): the wait comes back
+    // unanswered, and the caller ends as at the end of its input.
+    g.ir.p[3] = -1;
     return;
   }
   g.ir.p[3] = 1;

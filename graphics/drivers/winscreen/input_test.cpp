@@ -317,14 +317,18 @@ TEST_F(InputTest, TheTextLinePositionIsKept) {
   EXPECT_TRUE(output().empty());  // served, no error
 }
 
-TEST_F(InputTest, TheEndOfInputEndsTheWaitAndTheRun) {
-  start("pause\n");
-  const std::array<std::int32_t, 2> tools{3, -1};
-  std::array<std::int32_t, 10> ints{};
-  std::array<float, 4> reals{};
-  // No input can come any more: "no tool active", a severe error.
-  EXPECT_THROW(INWAIT(-1.0f, tools, ints, 10, reals, 4), grax_test::RunEnded);
-  EXPECT_EQ(output()[0], grax_test::short_block(40, 3, 0, 0, 0, 0)[0]);
+TEST_F(InputTest, TheEndOfTheScriptIsTheEndOfInputNotAnError) {
+  // A script used up, empty or after a pause, mid-way through a wait.
+  for (const char* script : {"", "pause\n"}) {
+    SCOPED_TRACE(script);
+    start(script);
+    const std::array<std::int32_t, 2> tools{3, -1};
+    std::array<std::int32_t, 10> ints{};
+    std::array<float, 4> reals{};
+    EXPECT_EQ(INWAIT(-1.0f, tools, ints, 10, reals, 4), 0);
+    EXPECT_TRUE(output().empty());  // no "no tool active" error ends the run
+    RLSDEV(72);
+  }
 }
 
 TEST_F(InputTest, AStoppedWaitComesBackUnansweredAndTheRunGoesOn) {

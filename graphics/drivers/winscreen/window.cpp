@@ -62,8 +62,13 @@ void post_user(std::int32_t n, std::int32_t code) {
   state().ws->post(e);
 }
 
+// No line the program reads is longer: characters pasted beyond it would
+// only be dropped, one event each.
+constexpr std::size_t kLongestPaste = 512;
+
 // Pasted text is typed into the window only when it is one line of
-// printable characters; anything else could run as commands unseen.
+// printable characters; anything else could run as commands unseen. A
+// longer line is cut before its characters become events.
 void paste(gui::WindowId handle) {
   ScreenState& s = state();
   std::optional<std::string> text = s.ws->clipboard_text();
@@ -80,6 +85,7 @@ void paste(gui::WindowId handle) {
                       gui::Buttons::ok);
     return;
   }
+  if (line.size() > kLongestPaste) line.resize(kLongestPaste);
   for (char c : line) {
     gui::Event e;
     e.type = gui::EventType::character;
@@ -101,11 +107,11 @@ std::int32_t window_of(gui::WindowId handle) {
 
 bool initialise_screen(std::int32_t colour_request, std::int32_t background_mode) {
   ScreenState& s = state();
-  // The hot key lives as long as the window layer it was registered with.
-  if (s.ws != &gui::window_system()) {
-    s.hot_registered = false;
-    s.hot_window = 0;
-  }
+  // Each start of the screen registers the hot key anew with the first
+  // top-level window it makes: the window layer may be another one (even
+  // one at the same address), and the window of an earlier start is gone.
+  s.hot_registered = false;
+  s.hot_window = 0;
   s.ws = &gui::window_system();
   const gui::ScreenInfo info = s.ws->screen();
   if (info.width < 1 || info.height < 1) return false;

@@ -273,5 +273,24 @@ TEST_F(ScreenTest, PasteTypesOneLineOfPrintableTextOnly) {
   EXPECT_EQ(typed, "ABCz");
 }
 
+// No line the program reads is longer than 512 characters: a longer paste
+// is cut before its characters become events, so the events stop there.
+TEST_F(ScreenTest, ALongPasteIsCutAtTheLineLimit) {
+  const std::string text = std::string(511, 'A') + "BC" + std::string(20000, 'D');
+  start("clipboard \"" + text + "\"\npaste 1\n");
+  gui::WindowSystem& ws = gui::window_system();
+  gui::Event e;
+  std::string typed;
+  std::size_t events = 0;
+  while (ws.poll(e)) {
+    ++events;
+    wscr::state().event_code = 0;
+    wscr::dispatch(e);
+    if (wscr::state().event_code == 7) typed += static_cast<char>(wscr::state().event_value);
+  }
+  EXPECT_EQ(typed, std::string(511, 'A') + "B");
+  EXPECT_LT(events, 520u);
+}
+
 }  // namespace
 }  // namespace blm

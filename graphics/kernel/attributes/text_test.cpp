@@ -103,6 +103,34 @@ TEST_F(TextTest, JustifiedTextLeavesTheCurrentPointAtItsReference) {
   EXPECT_FLOAT_EQ(grax_state().line.current[1], 50);
 }
 
+TEST_F(TextTest, JustificationFollowsTheTextDirection) {
+  // Characters 1 wide and 2 high. The reference point lies at HJ of the
+  // text's length along the base line and VJ of its height across it, so
+  // the text starts at the point minus HJ L (cos, sin) minus VJ H (-sin,
+  // cos). "ABCD" in strokes is 3.7 long, "AB" in hardware characters 2.
+  const struct {
+    float angle, hj, vj;
+    bool hardware;
+    std::string_view text;
+    std::string start;
+  } cases[] = {
+      {0, 0, 0.5f, true, "AB", "M 50 49"},       // half the height down
+      {90, 0, 0.5f, true, "AB", "M 51 50"},      // up the page: half the height right
+      {90, 0.5f, 0, false, "ABCD", "M 50 48.15"},  // half the length down
+      {180, 0, 1, true, "AB", "M 50 52"},        // upside down: the height up
+  };
+  for (const auto& c : cases) {
+    SOFCHA(c.hardware ? 0 : 1);
+    CROTAD(c.angle);
+    CJUST(c.hj, c.vj);
+    at(50, 50);
+    CHARC(c.text);
+    const auto s = sent();
+    ASSERT_FALSE(s.empty()) << c.angle;
+    EXPECT_EQ(s[0], c.start) << "angle " << c.angle << ", justification " << c.hj << " " << c.vj;
+  }
+}
+
 TEST_F(TextTest, PartlyVisibleHardwareTextDrawsTheFirstVisibleRun) {
   SOFCHA(0);
   CLICTL(1);

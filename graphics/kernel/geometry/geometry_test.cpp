@@ -267,6 +267,32 @@ TEST_F(GeometryTest, ClippingCutsLinesCrossingTheWindow) {
   EXPECT_EQ(grax_state().line.pending_move, 1);
 }
 
+TEST_F(GeometryTest, AnEndOutsideThreeFacesIsClippedOnAllThree) {
+  // Window [0,1]^3. From (-2, -1, -0.5) along (2.5, 1.5, 1) the line
+  // crosses z = 0 at t = 0.5, y = 0 at t = 2/3 and enters through x = 0 at
+  // t = 0.8: (0, 0.2, 0.3). Ends outside the three far faces clip alike:
+  // from (0.5, 0.5, 0.5) along (2.5, 1.5, 1) x = 1 at t = 0.2:
+  // (1, 0.8, 0.7). From (-2, -1, -0.5) to (3, 2, 1.5), along (5, 3, 2):
+  // x = 0 at t = 0.4 and x = 1 at t = 0.6.
+  CLICTL(1);
+  const float box[6] = {0, 1, 0, 1, 0, 1};
+  WINSET(3, box);
+  sent();
+  const struct {
+    std::array<float, 3> from, to;
+    std::vector<std::string> drawn;
+  } cases[] = {
+      {{-2, -1, -0.5f}, {0.5f, 0.5f, 0.5f}, {"M 0 0.2 0.3", "D 0.5 0.5 0.5"}},
+      {{0.5f, 0.5f, 0.5f}, {3, 2, 1.5f}, {"M 0.5 0.5 0.5", "D 1 0.8 0.7"}},
+      {{-2, -1, -0.5f}, {3, 2, 1.5f}, {"M 0 0.2 0.3", "D 1 0.8 0.7"}},
+  };
+  for (const auto& c : cases) {
+    LINE3(c.from[0], c.from[1], c.from[2], 0);
+    LINE3(c.to[0], c.to[1], c.to[2], 1);
+    EXPECT_EQ(sent(), c.drawn);
+  }
+}
+
 TEST_F(GeometryTest, ZIsClippedUntilATwoDimensionalWindowIsSet) {
   CLICTL(1);
   LINE3(0.5f, 0.5f, -1, 0);

@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# The command line is checked before anything is opened: a wrong one ends
+# the run with the reason and the usage text on standard error and exit
+# code 2, leaving the folder as it was (an existing BELMOKAR.MOD is not
+# pushed aside); --help and -h print the usage and end with 0.
+source "$(dirname "$0")/common.bash"
+
+printf 'NODE 1 0 0 0\nEND\nEND\n' >RUN.JNL
+# A model of the default name that a refused run must leave alone.
+printf 'precious' >BELMOKAR.MOD
+long=$(printf 'N%.0s' $(seq 1 41))
+
+# refused WORDS... : the run refuses the command line.
+refused() {
+  "$prog" "$@" </dev/null >out.txt 2>err.txt
+  code=$?
+  [ "$code" -eq 2 ] || fail "$*: exit code $code"
+  has err.txt "Usage: belmokar" || fail "$*: no usage on standard error"
+  [ -s out.txt ] && fail "$*: standard output not empty: $(cat out.txt)"
+  [ "$(LC_ALL=C ls)" = "$(printf 'BELMOKAR.MOD\nRUN.JNL\nerr.txt\nout.txt')" ] || fail "$*: files made: $(ls)"
+  [ "$(cat BELMOKAR.MOD)" = precious ] || fail "$*: BELMOKAR.MOD changed"
+  return 0
+}
+
+base=(/INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /COMMAND-FILE=RUN)
+refused "${base[@]}" /COM=A                  # COMMAND-FILE or COMPANY-NAME
+has err.txt "ambiguous option /COM=A" || fail "ambiguous option not named"
+refused "${base[@]}" /BOGUS=1
+has err.txt "unknown option /BOGUS=1" || fail "unknown option not named"
+refused "${base[@]}" /NAME="$long"
+has err.txt "/NAME is longer than 40 characters" || fail "long name not refused as such"
+refused "${base[@]}" /NAME=M /PREFIX="$long/"
+has err.txt "/PREFIX is longer than 40 characters" || fail "long prefix not refused as such"
+refused "${base[@]}" /STATUS=NEWW            # not OLD, NEW or UNKNOWN
+refused "${base[@]}" /NAME M                 # a value without "=" is a word of its own
+has err.txt "not an option: M" || fail "stray word not named"
+refused "${base[@]}" /NAME=
+
+for help in --help -h; do
+  "$prog" "$help" </dev/null >out.txt 2>err.txt
+  code=$?
+  [ "$code" -eq 0 ] || fail "$help: exit code $code"
+  has out.txt "/COMMAND-FILE=file" || fail "$help: the options are not listed"
+  has out.txt "/FORCED-EXIT" || fail "$help: the options are not listed"
+  [ -s err.txt ] && fail "$help: standard error not empty"
+  [ ! -e BELMOKAR.MLG ] || fail "$help: the message log was opened"
+done
+# Help wins over the rest of the line, and nothing is run.
+"$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=H /COMMAND-FILE=RUN --help </dev/null >out.txt 2>&1
+[ $? -eq 0 ] || fail "--help among options: exit code"
+[ -e H.MOD ] && fail "--help among options ran the command file"
+
+# Accepted: abbreviations, the short form -L (which must not run on into
+# the model's default name), a negated option.
+rm -f BELMOKAR.MOD
+run ok.txt -L /FORC /STATUS=NEW /COMMAND-F=RUN /NOHEADER
+[ "$code" -eq 0 ] || fail "accepted line: exit code $code"
+[ -s BELMOKAR.MOD ] || fail "-L ran on into the model's name: $(ls)"
+echo "PASS"

@@ -118,7 +118,10 @@ timed() {
 belmokar "$work/write" /STATUS=NEW /NAME=START /COMMAND-FILE=GRIDCMD
 grep -q " $((n * n)) NODES READ" "$work/write/run.txt" || { echo "the grid file was not read" >&2; exit 1; }
 belmokar "$work/write" /STATUS=OLD /NAME=GRID /COMMAND-FILE=WRITECMD
-cp "$work/write/T1.FEM" "$work/read/T1.FEM"
+rm -f "$work/write/T1.FEM.bak"
+# READ only reads its file: a link spares a copy (a grid of 1000 x 1000 is
+# an interface file of about 1 GB).
+ln "$work/write/T1.FEM" "$work/read/T1.FEM" 2>/dev/null || cp "$work/write/T1.FEM" "$work/read/T1.FEM"
 belmokar "$work/read" /STATUS=NEW /NAME=EMPTY /COMMAND-FILE=EMPTYCMD
 cp "$work/read/EMPTY.MOD" "$work/read/EMPTY.MOD.start"
 echo "grid $n x $n: $((n * n)) nodes, $((2 * n * (n - 1))) beams;" \
@@ -130,7 +133,10 @@ for round in $(seq 0 "$runs"); do
   cp "$work/read/EMPTY.MOD.start" "$work/read/EMPTY.MOD"
   timed read "$work/read" "$prog" /INTERFACE=LINE /FORCED-EXIT /HEADER=NONE /STATUS=OLD /NAME=EMPTY /COMMAND-FILE=READCMD
   grep -q " $((n * n)) NODES READ" "$work/read/run.txt" || { echo "READ did not read the grid" >&2; exit 1; }
+  rm -f "$work/read/GRID."*
   [ "$peer" = 1 ] && timed cgx_read "$work/peer" cgx -bg read.fbd
+  # Each WRITE makes the file anew, as cgx does: no older file to keep.
+  rm -f "$work/write/T1.FEM" "$work/write/T1.FEM.bak"
   timed write "$work/write" "$prog" /INTERFACE=LINE /FORCED-EXIT /HEADER=NONE /STATUS=OLD /NAME=GRID /COMMAND-FILE=WRITECMD
   [ "$peer" = 1 ] && timed cgx_write "$work/peer" cgx -bg write.fbd
   if [ "$round" = 0 ]; then  # the warm-up round is not counted

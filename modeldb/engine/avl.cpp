@@ -249,12 +249,14 @@ void AVLNEW(std::int32_t type, const std::int32_t* key, std::int32_t k, std::int
 namespace {
 
 // The search of AVLSRC; SIDE: the side of PARENT the key belongs on (when
-// NODE is -1 and PARENT is not).
+// NODE is -1 and PARENT is not); RIGHTMOST: whether the key is above every
+// key of the tree.
 void search(std::int32_t type, const std::int32_t* key, std::int32_t k, std::int32_t& parent,
-            std::int32_t& node, std::int32_t& side, std::int32_t head) {
+            std::int32_t& node, std::int32_t& side, std::int32_t head, bool& rightmost) {
   parent = -1;
   node = -1;
   side = 0;
+  rightmost = true;
   std::int32_t x = head_root(head, type);
   for (int depth = 0; x != -1; ++depth) {
     if (depth > kMaxDepth) avl_fatal(-6, "AVLSRC");
@@ -263,13 +265,31 @@ void search(std::int32_t type, const std::int32_t* key, std::int32_t k, std::int
     const std::int32_t c = CMPKEY(key, k, &pw(o + kKey), pw(o + kKeyLen));
     if (c == 0) {
       node = x;
+      rightmost = false;
       return;
     }
     parent = x;
     side = c < 0 ? -1 : 1;
+    if (c < 0) rightmost = false;
     x = pw(o + (c < 0 ? kLeft : kRight));
   }
 }
+
+// Whether the remembered rightmost node of tree HEAD of TYPE still holds.
+bool tail_holds(std::int32_t type, std::int32_t head) {
+  const EngineState& s = engine();
+  const EngineState::AvlTail& t = s.avl_tail;
+  return t.head == head && t.type == type && t.node != -1 && s.cur != 0 &&
+         t.generation == s.generation && t.deletions == s.deletions && t.unit == s.unit[s.cur] &&
+         t.directory == s.record[s.cur];
+}
+
+void remember_tail(std::int32_t type, std::int32_t head, std::int32_t node) {
+  EngineState& s = engine();
+  s.avl_tail = {type, head, node, s.unit[s.cur], s.record[s.cur], s.generation, s.deletions};
+}
+
+void forget_tail() { engine().avl_tail = {}; }
 
 // Room for the keys of a node without allocating for the usual short ones.
 class KeyCopy {
@@ -295,19 +315,34 @@ class KeyCopy {
 void AVLSRC(std::int32_t type, const std::int32_t* key, std::int32_t k, std::int32_t& parent,
             std::int32_t& node, std::int32_t head) {
   std::int32_t side = 0;
-  search(type, key, k, parent, node, side, head);
+  bool rightmost = false;
+  search(type, key, k, parent, node, side, head, rightmost);
 }
 
 void AVLINI(std::int32_t type, std::int32_t node, std::int32_t head, std::int32_t& status) {
   if (node == -1) avl_fatal(-1, "AVLINI");
   KeyCopy key(type, node);
   std::int32_t p = -1, found = -1, side = 0;
-  search(type, key.data(), key.size(), p, found, side, head);
+  bool rightmost = false;
+  // Keys made in rising order (node numbers as nodes are made) go at the
+  // right end: above the rightmost key, the search would go right at every
+  // level down to that node.
+  if (tail_holds(type, head)) {
+    const std::int32_t t = engine().avl_tail.node;
+    const std::int32_t o = node_offset(type, t);
+    if (pw(o + kRight) == -1 && CMPKEY(key.data(), key.size(), &pw(o + kKey), pw(o + kKeyLen)) > 0) {
+      p = t;
+      side = 1;
+      rightmost = true;
+    }
+  }
+  if (!rightmost) search(type, key.data(), key.size(), p, found, side, head, rightmost);
   if (found != -1) {
     status = kDuplicateAvlKey;
     return;
   }
   status = 0;
+  if (rightmost) remember_tail(type, head, node);
   if (p == -1) {
     set_head_root(head, type, node);
     return;
@@ -342,6 +377,7 @@ void AVLINI(std::int32_t type, std::int32_t node, std::int32_t head, std::int32_
 }
 
 void AVLREM(std::int32_t type, std::int32_t node, std::int32_t head) {
+  forget_tail();
   if (node == -1) avl_fatal(-1, "AVLREM");
   if (head == -1) avl_fatal(-2, "AVLREM");
   const std::int32_t parent = get(type, node, kParent);
@@ -412,6 +448,7 @@ void AVLDEL(std::int32_t type, std::int32_t& node) {
 }
 
 void AVLDTR(std::int32_t type, std::int32_t& head) {
+  forget_tail();
   std::int32_t x = head_root(head, type);
   std::int32_t count = 0;
   ANTDAT(type, count);

@@ -123,7 +123,6 @@ void allocate_pool(EngineState& s, std::int32_t nbuf) {
       s.slot.assign(n, -1);
       s.fix.assign(n, 0);
       s.changed.assign(n, 0);
-      s.referenced.assign(n, 0);
       s.order.assign(n, 0);
       s.where.assign(n, 0);
       s.nbuf = nbuf;
@@ -177,6 +176,7 @@ std::int64_t pool_read_count() { return engine().reads; }
 
 void forget_unit(std::int32_t unit) {
   EngineState& s = engine();
+  ++s.generation;
   for (std::int32_t b = 1; b <= s.nbuf; ++b) {
     if (s.unit[b] == unit) forget_buffer(b);
   }
@@ -289,12 +289,10 @@ void ARCHON(std::int32_t int_bytes, std::int32_t int2_bytes, std::int32_t int4_b
     s.owner[b] = -2;
     s.slot[b] = -1;
     s.changed[b] = 0;
-    s.referenced[b] = 0;
     s.fix[b] = 0;
     s.order[b] = b;
     s.where[b] = b;
   }
-  s.hand = 1;
   s.resident.clear();
   s.deferred.clear();
   s.applying_deferred = false;
@@ -304,6 +302,8 @@ void ARCHON(std::int32_t int_bytes, std::int32_t int2_bytes, std::int32_t int4_b
   s.cur = 0;
   s.lookup_cache = 0;
   s.type_cache = {};
+  ++s.generation;
+  s.avl_tail = {};
   forget_types();
   s.writes = 0;
   s.reads = 0;
@@ -418,28 +418,6 @@ void UNFREC(std::int32_t b, std::int32_t force) {
 // Obtaining a buffer
 // ---------------------------------------------------------------------------
 
-namespace {
-// The position of the next victim among the unpinned used buffers K..M: the
-// hand goes round them, sparing once each buffer reached since it last
-// passed (and clearing its mark). Pages in steady use - index and tree
-// pages, the pages being filled - so stay in the pool, and a page that
-// was only passed through goes first.
-std::int32_t clock_victim(EngineState& s) {
-  const std::int32_t first = s.fixed_end, last = s.used_end;
-  for (std::int32_t step = 0;; ++step) {
-    if (s.hand < first || s.hand > last) s.hand = first;
-    const std::int32_t p = s.hand++;
-    const auto b = static_cast<std::size_t>(s.order[p]);
-    // After a full round every mark is cleared: the second round ends.
-    if (s.referenced[b] == 0 || step > last - first) {
-      s.referenced[b] = 0;
-      return p;
-    }
-    s.referenced[b] = 0;
-  }
-}
-}  // namespace
-
 void FREBUF(std::int32_t, std::int32_t& buffer, std::int32_t& diroff, std::int32_t& bufoff) {
   EngineState& s = engine();
   // Buffers that hold no record go back to the never-used part: first the
@@ -474,7 +452,7 @@ void FREBUF(std::int32_t, std::int32_t& buffer, std::int32_t& diroff, std::int32
     ++s.used_end;
     b = s.order[s.used_end];
   } else if (s.fixed_end <= s.used_end) {
-    b = s.order[clock_victim(s)];
+    b = s.order[RANINT(s.fixed_end, s.used_end, s.seed)];
     const std::int32_t own = s.owner[b];
     if (own == 0) {
       SAVDIR(b, page_base(b));
@@ -546,7 +524,6 @@ void GFIREC(std::int32_t unit, std::int32_t record, std::int32_t owner, std::int
     }
   }
   status = 0;
-  mark_referenced(b);
   buffer = b;
   diroff = page_base(b);
   bufoff = page_base(b);
@@ -730,7 +707,6 @@ void NEWREC(std::int32_t unit, std::int32_t& record, std::int32_t owner, std::in
     bw(b, 9) = -1;
   }
   mark_changed(b);
-  mark_referenced(b);
   record = rec;
   buffer = b;
   diroff = page_base(b);
@@ -740,6 +716,8 @@ void NEWREC(std::int32_t unit, std::int32_t& record, std::int32_t owner, std::in
 
 void DELREC(std::int32_t unit, std::int32_t record) {
   if (record <= 1) fatal_report(-26, "DELREC");
+  // What the record held (a directory among them) is gone.
+  ++engine().generation;
   std::int32_t mb = 0, d = 0, o = 0;
   std::int32_t st = 1;
   GFIREC(unit, 1, 0, mb, d, o, st);

@@ -135,15 +135,11 @@ struct EngineState {
   // Per-buffer tables, index 1..nbuf.
   std::vector<std::int32_t> unit, record, owner, slot, fix;
   std::vector<std::uint8_t> changed;
-  // Set whenever a buffer's page is reached; the victim choice passes over
-  // (and clears) it once, so that pages in use stay in the pool.
-  std::vector<std::uint8_t> referenced;
   // Pool order list (positions 1..nbuf) and each buffer's position in it.
   std::vector<std::int32_t> order, where;
   std::int32_t fixed_end = 1;  // K: positions 1..K-1 fixed
   std::int32_t used_end = 0;   // M: positions K..M used and unfixed
   std::int32_t seed = 1;
-  std::int32_t hand = 1;       // the next position the victim choice looks at
   // (unit, record) -> buffer for every buffer holding a record above 0.
   std::unordered_map<std::uint64_t, std::int32_t> resident;
   std::int64_t writes = 0, reads = 0;
@@ -161,6 +157,20 @@ struct EngineState {
   std::map<std::int32_t, DeferredType> deferred;
   bool defer_deletions = true;  // false: every deletion moves its entries at once
   bool applying_deferred = false;
+
+  // Bumped whenever what the pool holds of a file may change beneath the
+  // engine's own routines (a file forgotten, the engine started again), and
+  // on every deletion of an instance.
+  std::uint64_t generation = 1;
+  std::uint64_t deletions = 0;
+  // The rightmost node of the AVL tree last grown at its right end (avl.cpp):
+  // while nothing was deleted, the file not forgotten and the directory is
+  // the same, a key above it goes right under it without a search.
+  struct AvlTail {
+    std::int32_t type = 0, head = -1, node = -1;
+    std::int32_t unit = -1, directory = -1;
+    std::uint64_t generation = 0, deletions = 0;
+  } avl_tail;
 
   // Permutation B-trees.
   BtreePath path;
@@ -197,9 +207,6 @@ inline std::int32_t& pw(std::int32_t offset) {
 // Word W of the current directory page.
 inline std::int32_t& dw(std::int32_t w) { return bw(engine().cur, w); }
 inline void mark_changed(std::int32_t buffer) { engine().changed[static_cast<std::size_t>(buffer)] = 1; }
-inline void mark_referenced(std::int32_t buffer) {
-  engine().referenced[static_cast<std::size_t>(buffer)] = 1;
-}
 // The buffer holding buffer offset OFFSET.
 inline std::int32_t buffer_of(std::int32_t offset) { return (offset - 1) / kPageWords + 1; }
 
@@ -256,11 +263,7 @@ inline std::int32_t reach(std::int32_t address, std::int32_t first, std::int32_t
   const std::int32_t s = first + (address - 1) / kPageWords;
   if (s > last) fatal_report(-28, "GDAREC");
   const std::int32_t v = dw(s);
-  std::int32_t b = -v;
-  if (v < 0)
-    mark_referenced(b);
-  else
-    b = page_in(s);
+  const std::int32_t b = v < 0 ? -v : page_in(s);
   return page_base(b) + (address - 1) % kPageWords + 1;
 }
 

@@ -281,7 +281,7 @@ bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
 
 // A field exactly as the card writer writes it: a blank, a blank or a minus,
 // a digit, the point, eight digits, "E", a sign and two digits.
-bool written_shape(std::string_view f) {
+[[gnu::always_inline]] inline bool written_shape(std::string_view f) {
   return f.size() == 16 && f[0] == ' ' && (f[1] == ' ' || f[1] == '-') && is_digit(f[2]) &&
          f[3] == '.' && f[12] == 'E' && (f[13] == '+' || f[13] == '-') && is_digit(f[14]) &&
          is_digit(f[15]) && eight_digits(eight_bytes(f.data() + 4));
@@ -502,8 +502,19 @@ void REACRD(std::int32_t unit, std::int32_t form, std::string& name, std::span<f
   const std::size_t cap = room / 4 * 4;
   const std::size_t text_room = std::min(static_cast<std::size_t>(std::max(text_capacity, 0)), texts.size());
 
-  const ReadAhead first = g_ahead;
-  fill_name(name, first.name);
+  // The card read ahead starts this record; the next record's first card
+  // takes its place.
+  struct First {
+    char name_chars[8];
+    std::array<float, 4> values;
+    CardValues use;
+    std::string_view name() const { return {name_chars, 8}; }
+  } first;
+  std::memset(first.name_chars, ' ', 8);
+  std::memcpy(first.name_chars, g_ahead.name.data(), std::min<std::size_t>(8, g_ahead.name.size()));
+  first.values = g_ahead.values;
+  first.use = g_ahead.use;
+  fill_name(name, first.name());
   std::size_t k = std::min<std::size_t>(4, room);
   for (std::size_t i = 0; i < k; ++i) values[i] = first.values[i];
 
@@ -519,7 +530,7 @@ void REACRD(std::int32_t unit, std::int32_t form, std::string& name, std::span<f
   auto fail = [&](std::int32_t code) {
     status = code;
     complete = 1;
-    g_failure.name = first.name;
+    g_failure.name.assign(first.name());
     name.assign(name.size(), ' ');
     g_ahead.name = kBlankName;
     g_ahead.offset = -1;
@@ -539,7 +550,7 @@ void REACRD(std::int32_t unit, std::int32_t form, std::string& name, std::span<f
     return true;
   };
 
-  const Kind kind = kind_of(first.name);
+  const Kind kind = kind_of(first.name());
   if (kind == Kind::Text) {
     const std::int64_t m = nint(first.values[2]);
     const auto last_chars = static_cast<std::size_t>(std::clamp<std::int64_t>(nint(first.values[3]), 0, kLine));

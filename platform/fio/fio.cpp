@@ -640,6 +640,17 @@ std::int32_t rewind(std::int32_t unit) {
   return st;
 }
 
+std::int32_t seek(std::int32_t unit, std::int64_t offset) {
+  Unit* u = nullptr;
+  if (const std::int32_t st = active(unit, u)) return st;
+  if (u->direct) return kMixedAccess;
+  if (u->stream || offset < 0) return kBackspaceError;
+  const std::int32_t st = end_write(*u);
+  u->pos = static_cast<off_t>(offset);
+  u->at_eof = false;
+  return st;
+}
+
 std::int32_t count_records(std::int32_t unit, std::int32_t& before, std::int32_t& after) {
   before = 0;
   after = 0;
@@ -850,6 +861,29 @@ std::int32_t read_record(std::int32_t unit, std::string& line) {
   Unit* u = nullptr;
   if (const std::int32_t st = sequential_unit(unit, true, u)) return st;
   return read_line(*u, line);
+}
+
+std::int32_t read_record_view(std::int32_t unit, std::string_view& line, std::int64_t& start) {
+  Unit* u = nullptr;
+  if (const std::int32_t st = sequential_unit(unit, true, u)) return st;
+  start = u->pos;
+  // A record that lies whole in the read buffer is viewed there.
+  if (u->readable && !u->writing && u->pos >= u->rstart &&
+      u->pos < u->rstart + static_cast<off_t>(u->rlen)) {
+    const char* start = u->rbuf.data() + (u->pos - u->rstart);
+    const auto avail = static_cast<std::size_t>(u->rstart + static_cast<off_t>(u->rlen) - u->pos);
+    if (const auto* nl = static_cast<const char*>(std::memchr(start, '\n', avail))) {
+      std::size_t n = static_cast<std::size_t>(nl - start);
+      u->pos += static_cast<off_t>(n + 1);
+      if (n > 0 && start[n - 1] == '\r') --n;
+      line = std::string_view(start, n);
+      return kOk;
+    }
+  }
+  static std::string whole;
+  const std::int32_t st = read_line(*u, whole);
+  line = whole;
+  return st;
 }
 
 std::int32_t write(std::int32_t unit, std::string_view format, std::span<const Item> items) {

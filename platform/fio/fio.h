@@ -288,6 +288,17 @@ bool read_would_wait(std::int32_t unit);
 // end of the file.
 std::int32_t read_record(std::int32_t unit, std::string& line);
 
+// As read_record, but LINE views the record where it is held: valid until
+// the next transfer on the unit or the next call of this routine. START:
+// the offset in the file where the record begins (for seek). For readers of
+// many short records.
+std::int32_t read_record_view(std::int32_t unit, std::string_view& line, std::int64_t& start);
+
+// Positions a sequential unit that is not a standard stream at OFFSET, an
+// offset that read_record_view gave for a record of the same file: the next
+// read reads the record there.
+std::int32_t seek(std::int32_t unit, std::int64_t offset);
+
 // Writes ITEMS through FORMAT: one or more records.
 std::int32_t write(std::int32_t unit, std::string_view format, std::span<const Item> items);
 std::int32_t write(std::int32_t unit, std::string_view format, std::initializer_list<Item> items = {});

@@ -197,7 +197,13 @@ constexpr FieldSize kFieldSizes[] = {
 // the argument store would take it; empty when it is right, else what is
 // wrong.
 std::string check_option(std::string_view name, const std::optional<std::string>& value) {
-  const std::string shown = "/" + std::string(name) + (value ? "=" + *value : std::string());
+  // Built by appending: g++ 12 misreads a string sum here in a Release build.
+  std::string shown = "/";
+  shown += name;
+  if (value) {
+    shown += '=';
+    shown += *value;
+  }
   std::int32_t negated = 0;
   const std::int32_t index = LookupKnownArg(std::string(name), negated);
   if (index == -1) return "ambiguous option " + shown;
@@ -216,9 +222,14 @@ std::string check_option(std::string_view name, const std::optional<std::string>
   if (stored->type == ARG_KEYWORD && stored->ival < 0) return "unknown value: " + shown;
   for (const FieldSize& field : kFieldSizes) {
     if (stored->name != field.option || !stored->text) continue;
-    if (stored->text->size() > field.size)
-      return "/" + std::string(field.option) + " is longer than " + std::to_string(field.size) +
-             " characters";
+    if (stored->text->size() > field.size) {
+      std::string wrong = "/";
+      wrong += field.option;
+      wrong += " is longer than ";
+      wrong += std::to_string(field.size);
+      wrong += " characters";
+      return wrong;
+    }
   }
   return {};
 }
@@ -437,7 +448,9 @@ std::int32_t ProgramEntry(std::intptr_t instance, std::intptr_t previous,
   const bool pick = ::isatty(STDIN_FILENO) == 1 && program_seam().picture_window;
   // A blank ends the built-in name, so that a first word of the user's
   // (-L) does not run on into it.
-  const std::string options = BuildOptionString(pick ? "PICK" : "LINE", *name, " " + std::string(command_line));
+  std::string rest = " ";
+  rest += command_line;
+  const std::string options = BuildOptionString(pick ? "PICK" : "LINE", *name, rest);
   std::int32_t code = 0;
   if (StartShell(instance, *name, options, 0) == 0) {
     BLMINI();

@@ -77,7 +77,7 @@ end_run good.txt
 tail -n 5 PLOTS/JACKET.PS | grep -q '^%%Trailer$' || fail "the finished file has no trailer"
 rm -f PLOTS/* M.* BELMOKAR.*
 
-for format in POSTSCRIPT KUVRA-NEUTRAL; do
+for format in POSTSCRIPT KUVRA-NEUTRAL HPGL-2 HPGL-7550; do
   model $format >RUN.JNL
   start_run "$format.txt"
   # No room at all for the plot file.

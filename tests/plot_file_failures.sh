@@ -6,8 +6,8 @@
 # namespace; skipped where the host allows none) is told with the file's
 # name and reason, "PLOTTING COMPLETED" is not said, no file is left under
 # the plot file's name or a temporary one, and the run ends with exit code
-# 1; the same for a plot file the driver writes (PostScript) and one the
-# program writes (the neutral plot file). While the run goes on a plot
+# 1; the same for plot files the drivers write (PostScript, HP-GL/2 and
+# HP-GL 7550) and one the program writes (the neutral plot file). While the run goes on a plot
 # file that went well is there under its temporary name only, and it takes
 # its name when the run ends.
 source "$(dirname "$0")/full_disk.bash"

@@ -134,7 +134,8 @@ TEST_F(Hpgl2Test, APageIsInTheFileWhenItEnds) {
   point(1, 100, 100);
   point(3, 105, 95);
   CLRDEV(93, 0);
-  const std::string page = read_file(file_);
+  // The file is under its temporary name until it is finished.
+  const std::string page = read_file(output_file_temp_name(fd_));
   EXPECT_THAT(page, HasSubstr("PA100,100PE7ij"));
   EXPECT_THAT(page, EndsWith("PG;\r\n"));
   finish();

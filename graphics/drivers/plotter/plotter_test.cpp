@@ -101,7 +101,8 @@ TEST_F(PlotterTest, APageIsInTheFileWhenItEnds) {
   point(3, 150, 260);
   point(3, 150, 300);
   CLRDEV(80, 0);
-  EXPECT_THAT(read_file(file_), HasSubstr("PA100,200LTPDPR50,60,0,40"));
+  // The file is under its temporary name until it is finished.
+  EXPECT_THAT(read_file(output_file_temp_name(fd_)), HasSubstr("PA100,200LTPDPR50,60,0,40"));
   finish();
 }
 

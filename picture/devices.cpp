@@ -18,6 +18,7 @@
 #include "picture/picmsg.h"
 #include "picture/state.h"
 #include "picture/views.h"
+#include "platform/gui/gui.h"
 #include "runtime/messages/messages.h"
 #include "runtime/options/options.h"
 #include "runtime/text/text.h"
@@ -212,6 +213,16 @@ void report_dummy_instead(std::int32_t code) {
   MSGUSE(3);
 }
 
+// The screen opened, but on the headless layer because the display asked
+// for would not open: the pictures go to PNG files, said once a run.
+void report_headless_instead() {
+  const std::string display = gui::take_refused_display();
+  if (display.empty()) return;
+  MSGPUT("Cannot open display " + display + ", using the headless screen");
+  MSGPUT("Pictures go to PNG files");
+  MSGUSE(2);
+}
+
 std::int32_t first_current_slot() {
   const PictureState& s = picture_state();
   for (std::int32_t i = 1; i <= 4; ++i) {
@@ -283,6 +294,7 @@ bool open_slot(std::int32_t index, std::int32_t entry) {
   s.current = index;
   ICLTAB(1, slot.colour_type);
   if (type_of(code) == kWindows) {
+    report_headless_instead();
     PWDNIT();
     PWDSIZ();
   }

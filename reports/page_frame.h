@@ -92,6 +92,8 @@ struct ReportsState {
   std::int32_t last_page_answer = 1;
   std::int32_t previous_node = -1;
   std::int32_t previous_element = -1;
+  // The run has been told that its printouts go to the print file.
+  bool told_no_print_window = false;
 };
 ReportsState& reports_state();
 // Back to the start values (for tests).

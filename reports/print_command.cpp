@@ -17,11 +17,13 @@
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
 #include "control/main/ctlcodes.h"
+#include "control/main/mainloop.h"
 #include "control/main/startup.h"
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "modelling/sets/sets.h"
+#include "platform/fio/fio.h"
 #include "reports/page_frame.h"
 #include "reports/summaries/summaries.h"
 #include "reports/tables/concept_printouts.h"
@@ -33,6 +35,8 @@
 #include "reports/tables/transformation_printout.h"
 #include "runtime/messages/messages.h"
 #include "runtime/util/banner.h"
+#include "runtime/util/padtext.h"
+#include "runtime/util/seam.h"
 #include "runtime/util/startstop.h"
 #include "runtime/util/units.h"
 
@@ -113,6 +117,7 @@ struct Command {
   std::int32_t page = 24;
   bool file_open = false;
   std::int32_t unit = 4;
+  std::string file;  // the print file's full name once opened
   float tol202 = 0.001f;
   float tol204 = 0.001f;
   std::string letter = "F";
@@ -145,18 +150,50 @@ bool open_print_file(Command& c) {
   FILHOK("PUT-IDENT", "BELMOKAR-PRINT", prefix, name);
   std::int32_t status = 0;
   OPNPRT(c.unit, prefix, name, extension, status_text, status);
+  std::string full(90, ' ');
+  BLDFNM(prefix, name, extension, full);
+  c.file = std::string(pad::trimmed(full));
   if (status == 0) {
     c.file_open = true;
     return true;
   }
   BLMMSG(-5);
   MSGTXT("PRINT");
-  std::string full(90, ' ');
-  BLDFNM(prefix, name, extension, full);
-  MSGTXT(full);
+  MSGTXT(c.file);
   MSGOPR(status);
   MSGUSE(-1);
+  note_failed_output();
   return false;
+}
+
+// Closes the print file; a page that did not reach it (a failed write, or
+// a close that lost the last of the buffer) is said with the file's name
+// and the system's reason, and fails the run.
+void close_print_file(const Command& c) {
+  const std::int32_t lost = fio::first_failure(c.unit);
+  std::int32_t status = 0;
+  CLSPRT(c.unit, status);
+  if (lost == 0 && status == 0) return;
+  MSGPUT((lost != 0 ? "ERROR WHEN WRITING PRINT FILE " : "ERROR WHEN CLOSING PRINT FILE ") + c.file);
+  MSGOPR(lost != 0 ? lost : status);
+  MSGUSE(2);
+  note_failed_output();
+}
+
+// Where no print window exists (an unattended run) the window's pages go
+// to the print file, which asks nothing between pages; said once a run.
+bool print_window_exists() {
+  std::int32_t flag = 0;
+  return control_seam().HavePrintWin(flag) != 0;
+}
+
+void tell_print_file_instead(const Command& c) {
+  ReportsState& s = reports_state();
+  if (s.told_no_print_window) return;
+  s.told_no_print_window = true;
+  MSGPUT("NO PRINT WINDOW IN THIS RUN: THE PRINTOUT GOES TO THE PRINT FILE");
+  MSGPUT(c.file);
+  MSGUSE(0);
 }
 
 void write_banner(const Command& c) {
@@ -541,12 +578,14 @@ void PRINT() {
   for (;;) {
     const std::int32_t answer = ask(-111, 17);
     if (aborted() || answer == kEnd) break;
-    c.screen = int_item(ctl::kPrintDestination) != 0 && answer != kAll ? 1 : 0;
+    const bool to_window = int_item(ctl::kPrintDestination) != 0 && answer != kAll;
+    c.screen = to_window && print_window_exists() ? 1 : 0;
     c.page = int_item(c.screen != 0 ? ctl::kScreenPageLength : ctl::kFilePageLength);
     if (c.screen == 0 && !c.file_open && !open_print_file(c)) {
       CMDEND();
       continue;
     }
+    if (to_window && c.screen == 0) tell_print_file_instead(c);
     PRTHDG(c.screen);
     if (c.screen == 0 && command_state().print_file_started == 0) write_banner(c);
     if (prints_selected_elements(answer)) {
@@ -566,10 +605,7 @@ void PRINT() {
     if (next == Next::Again) CMDEND();
   }
 
-  if (c.file_open) {
-    std::int32_t status = 0;
-    CLSPRT(c.unit, status);
-  }
+  if (c.file_open) close_print_file(c);
 }
 
 }  // namespace blm

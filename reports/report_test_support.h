@@ -66,6 +66,7 @@ class ReportTest : public elem_test::ElementTest {
     window().clear();
     ControlSeam hooks;
     hooks.WritePrintWin = [](std::string_view text) { window().emplace_back(text); };
+    hooks.HavePrintWin = [](std::int32_t& flag) { return flag = 1; };
     install_control_seam(hooks);
   }
 

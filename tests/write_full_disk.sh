@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The disk fills up while WRITE writes the interface file (a small memory
 # file system of its own, in a mount namespace; skipped where the host
-# allows none): the file cut short is told on the terminal with the
-# input/output status, and the run ends with a non-zero exit code. So is
-# an end-cut file that finds no room at all.
+# allows none): the file cut short is told on the terminal with its name
+# and the input/output status, no file is left under its name or under a
+# temporary one, and the run ends with a non-zero exit code. So is an
+# end-cut file that finds no room at all, and a print file.
 source "$(dirname "$0")/full_disk.bash"
 
 # A row of 1,000 nodes and 999 beams: an interface file of some hundred
@@ -33,9 +34,10 @@ cp "$terminal_out/out1.txt" . 2>/dev/null
 has "$terminal_out/out1.txt" "FAILED TO EXPAND INTERFACE FILE" ||
   fail "cut-short file not told: $(tail -n 20 "$terminal_out/out1.txt")"
 has "$terminal_out/out1.txt" "NO SPACE LEFT ON DEVICE" || fail "no status text"
-# What did reach the disk is only a part of the file.
-size=$(stat -c %s T1.FEM 2>/dev/null || echo 0)
-[ "$size" -lt 100000 ] || fail "interface file of $size bytes on a full disk"
+has "$terminal_out/out1.txt" "No KUVRA Interface File written: T1.FEM" || fail "file not named"
+# What did reach the disk was only a part of the file: none of it is left.
+[ ! -e T1.FEM ] || fail "an interface file of $(stat -c %s T1.FEM) bytes under its name on a full disk"
+ls ./*.tmp >/dev/null 2>&1 && fail "temporary files left: $(ls ./*.tmp)"
 
 # The end-cut file: one line for each pipe beam, none of which finds room.
 rm -f filler T1.FEM BELMOKAR.MLG M.*
@@ -55,7 +57,29 @@ code=$?
 exec 3>&-
 cp "$terminal_out/out2.txt" . 2>/dev/null
 [ "$code" -ne 0 ] || fail "end-cut file lost: exit code 0"
-grep -A1 -F "Error occured when closing ENDCUT.INP" "$terminal_out/out2.txt" | grep -qF "NO SPACE LEFT ON DEVICE" ||
+grep -A1 -E "Error occured when (writing|closing) ENDCUT.INP" "$terminal_out/out2.txt" | grep -qF "NO SPACE LEFT ON DEVICE" ||
   fail "end-cut file not told with its status: $(tail -n 20 "$terminal_out/out2.txt")"
 has "$terminal_out/out2.txt" "Endcut data successfully written" && fail "end-cut file told as written"
+[ ! -e ENDCUT.INP ] || fail "an empty end-cut file under its name"
+ls ./*.tmp >/dev/null 2>&1 && fail "temporary files left: $(ls ./*.tmp)"
+
+# The print file: its pages find no room.
+rm -f filler BELMOKAR.MLG M.*
+{
+  printf 'NODE 1 0 0 0\n2 2 0 0\nEND\nEND\n'
+  printf 'SET PRINT DESTINATION FILE\nEND\nEND\n'
+} >RUN.JNL
+exec 3<>terminal
+"$prog" /INTERFACE=LINE /STATUS=NEW /NAME=M /COMMAND-FILE=RUN <terminal >"$terminal_out/out3.txt" 2>&1 &
+pid=$!
+wait_for BELMOKAR.MLG "END OF COMMAND INPUT FILE"
+dd if=/dev/zero of=filler bs=4k >/dev/null 2>&1
+printf 'PRINT STATUS YES\nEND\nEXIT\n' >&3
+wait "$pid"
+code=$?
+exec 3>&-
+cp "$terminal_out/out3.txt" . 2>/dev/null
+[ "$code" -ne 0 ] || fail "print file lost: exit code 0"
+grep -A1 -E "ERROR WHEN (WRITING|CLOSING) PRINT FILE .*M\.LIS" "$terminal_out/out3.txt" | grep -qF "NO SPACE LEFT ON DEVICE" ||
+  fail "print file not told with its name and status: $(tail -n 20 "$terminal_out/out3.txt")"
 echo "PASS"

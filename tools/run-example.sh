@@ -4,9 +4,9 @@
 # the commands of examples/JACKET.JNL (a four-legged jacket with cans,
 # stubs, soil, piles, supports and loads) are replayed into it, and the run
 # ends by itself when the file ends. The files it leaves there (model file,
-# command log, message log, interface file, templates, the plot EXAMPLE.PS)
-# are listed at the end. The exit code is the
-# program's: 0 when every command of the file was run.
+# command log, message log, interface file, templates, the print file
+# EXAMPLE.LIS, the plot EXAMPLE.PS) are listed at the end. The exit code is
+# the program's: 0 when every command of the file was run.
 set -eu
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"

@@ -105,6 +105,28 @@ bool file_exists(const std::string& name) {
   return exists;
 }
 
+// The name of a new model for READ: asked with no default, and refused
+// while a model file of that name exists, so that the model just closed,
+// or any other, is never replaced. False after an abort.
+bool ask_new_model_name(std::string_view prefix, std::string& name) {
+  const std::string extension = text_item(ctl::kModelExtension, 10);
+  for (;;) {
+    std::string answer(name.size(), ' ');
+    std::int32_t length = 0;
+    DEFOFF();
+    NXTTXT(answer, length, "", "Database File Name");
+    if (TRMNAT() == 1) return false;
+    std::string full(90, ' ');
+    BLDFNM(prefix, answer, extension, full);
+    if (length > 0 && !file_exists(std::string(trimmed(full)))) {
+      name = answer;
+      return true;
+    }
+    if (length > 0) report_open_failure("MODEL", prefix, answer, extension, fio::kFileAlreadyExists);
+    NEWTRY(1);
+  }
+}
+
 // Removes the (closed) files that the last opening made new and puts back
 // the files they replaced.
 void undo_new_files() {
@@ -489,11 +511,12 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
   for (;;) {
     std::string status = fitted_text(MODE == 1 ? "OLD" : "NO-PROMPT", 9);
     std::string prefix = text_item(ctl::kFilePrefix, 40);
-    std::string name = text_item(ctl::kModelFileName, 40);
+    // READ's new model is named below, with no default.
+    std::string name = MODE == 0 ? fitted_text("_NOT_ASK_", 40) : text_item(ctl::kModelFileName, 40);
     std::int32_t given = 0;
     std::int32_t prompt_status = 0;
     DBFPRM(std::string(20, ' '), prefix, name, status, given, prompt_status);
-    if (TRMNAT() == 1) {
+    if (TRMNAT() == 1 || (MODE == 0 && !ask_new_model_name(prefix, name))) {
       IERR = -1;
       return;
     }

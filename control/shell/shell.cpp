@@ -237,6 +237,11 @@ std::int32_t HaveMsgWin(std::int32_t& flag) {
   return flag;
 }
 
+std::int32_t HavePrintWin(std::int32_t& flag) {
+  flag = state().print ? 1 : 0;
+  return flag;
+}
+
 void ShowMsgBox(std::int32_t kind, std::string_view text) {
   const std::string_view line = trimmed_line(text);
   const char* caption = box_caption(kind);
@@ -286,6 +291,7 @@ std::int32_t StartShell(std::intptr_t instance, std::string_view program, std::s
   hooks.HaveMsgWin = &HaveMsgWin;
   hooks.WriteMsgWin = &WriteMsgWin;
   hooks.WritePrintWin = &WritePrintWin;
+  hooks.HavePrintWin = &HavePrintWin;
   hooks.ShowMsgBox = &ShowMsgBox;
   install_control_seam(hooks);
 

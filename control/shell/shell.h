@@ -35,6 +35,8 @@ void WriteMsgWin(std::string_view text);
 void WritePrintWin(std::string_view text);
 // 1 when the message window exists, else 0; also stored in FLAG.
 std::int32_t HaveMsgWin(std::int32_t& flag);
+// 1 when the print window exists (not in an unattended run), else 0.
+std::int32_t HavePrintWin(std::int32_t& flag);
 // Message box: 100 "Information", 101 "Warning", 102 "Error" (with a beep),
 // 110 "Help", any other kind no caption. Written on standard error; it
 // waits for Enter only when the run is attended and standard input is a

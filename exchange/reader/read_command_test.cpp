@@ -109,8 +109,33 @@ TEST_F(ReadCommand, RefusedRecordLeavesTheModelAsItWas) {
   EXPECT_FALSE(std::filesystem::exists(path("NEWM.MOD")));
 }
 
-TEST_F(ReadCommand, TruncatedFileReadIntoTheModelsOwnFileLeavesItAsItWas) {
-  model_before({"", "M", "1"});
+// The new model is named with no default, and an existing model file, the
+// one just closed among them, is refused and the name asked again: no
+// model is ever replaced by READ.
+TEST_F(ReadCommand, NewModelMustNotBeAnExistingModel) {
+  model_before({"", "M", "OTHER", "NEWM", "1"});
+  std::filesystem::remove(path("M.MOD.bak"));  // the fixture's earlier run
+  program_test::write_lines(path("OTHER.MOD"), {"ANOTHER MODEL"});
+  write_file(good_file());
+  EXPECT_EQ(read_command(), 0);
+  EXPECT_FALSE(said("Database File Name? /M/"));
+  EXPECT_EQ(times_said("FILE ALREADY EXISTS"), 2);
+  EXPECT_EQ(text_item(8, 4), "NEWM");
+  EXPECT_EQ(node_count(), 2);
+  EXPECT_FALSE(std::filesystem::exists(path("M.MOD.bak")));
+  EXPECT_FALSE(std::filesystem::exists(path("OTHER.MOD.bak")));
+  EXPECT_EQ(program_test::read_lines(path("OTHER.MOD")), std::vector<std::string>{"ANOTHER MODEL"});
+  // The model closed by READ is still whole: reopened, it has its node.
+  SAVCTL();
+  std::int32_t status = 0;
+  reopen_model("", "M", status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(at(5), (std::array<float, 3>{1, 2, 3}));
+}
+
+TEST_F(ReadCommand, TruncatedFileLeavesTheModelAsItWas) {
+  model_before({"", "NEWM", "1"});
+  std::filesystem::remove(path("M.MOD.bak"));  // the fixture's earlier run
   std::vector<Rec> records = good_file();
   records.pop_back();  // no IEND
   write_file(records);

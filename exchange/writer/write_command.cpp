@@ -21,6 +21,7 @@
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "modelling/elements/eccentricity.h"
+#include "platform/fio/fio.h"
 #include "runtime/messages/messages.h"
 #include "runtime/options/options.h"
 #include "runtime/util/padtext.h"
@@ -137,32 +138,53 @@ void journal() {
   WRILOG();
 }
 
-// Opens the plain-text file PREFIX + NAME + ".INP" as a new file; reports
-// and gives false on failure.
+// Opens the plain-text file PREFIX + NAME + ".INP" as a new file, under a
+// temporary name until it is whole; reports and gives false on failure.
 bool open_text(std::int32_t unit, std::string_view prefix, std::string_view name) {
   std::int32_t status = 0;
-  OPNFIL(unit, prefix, name, ".INP", "NEW", "FORMATTED", status);
+  open_staged(unit, prefix, name, ".INP", "FORMATTED", status);
   if (status == 0) return true;
-  say_failed(std::string("Error occured when opening new ") + std::string(prefix) +
-                 std::string(name) + ".INP",
-             2);
+  MSGPUT(std::string("Error occured when opening new ") + std::string(prefix) +
+         std::string(name) + ".INP");
+  MSGOPR(status);
+  MSGUSE(2);
+  note_failed_output();
   return false;
+}
+
+// Ends the text file FILE that a writer with status WRITTEN (0: all of it)
+// wrote on UNIT: it gets its name when whole, else it goes. False, with
+// the failure said (the file's name and the system's reason for a failed
+// write or close), when it did not get its name.
+bool close_text(std::int32_t unit, std::string_view file, std::int32_t written) {
+  const std::int32_t lost = fio::first_failure(unit);
+  std::int32_t closed = 0;
+  close_staged(unit, written == 0, closed);
+  if (lost != 0) {
+    MSGPUT("Error occured when writing " + std::string(file));
+    MSGOPR(lost);
+    say_failed("Unable to write template files", 2);
+    return false;
+  }
+  if (written != 0) {
+    say_failed("Unable to write template files", 2);
+    return false;
+  }
+  if (closed != 0) {
+    say_close_failed("Error occured when closing " + std::string(file), closed);
+    return false;
+  }
+  return true;
 }
 
 void write_end_cut() {
   const std::int32_t unit = int_item(ctl::kWriteInterfaceUnit);
   if (!open_text(unit, "END", "CUT")) return;
-  std::int32_t status = 0, closed = 0;
+  std::int32_t status = 0;
   WENDCT(unit, status);
   journal();
-  CLSUNT(unit, closed);
-  if (status > 0) {
-    say_failed("Unable to write template files", 2);
-  } else if (closed != 0) {
-    say_close_failed("Error occured when closing ENDCUT.INP", closed);
-  } else {
+  if (close_text(unit, "ENDCUT.INP", status > 0 ? status : 0))
     say("Endcut data successfully written", 0);
-  }
 }
 
 void write_templates() {
@@ -187,38 +209,24 @@ void write_templates() {
   bool journalled = false;
   if (soil == 1) {
     if (!open_text(unit, "MOS", "KET")) return;
-    std::int32_t status = 0, closed = 0;
+    std::int32_t status = 0;
     TPLSOI(unit, t.confrc, t.conlth, t.zscour, soil, t.layers, vectors, top, status);
     journal();
     journalled = true;
-    CLSUNT(unit, closed);
-    if (status == 1) {
-      say_failed("Unable to write template files", 2);
-      return;
-    }
-    if (closed != 0) {
-      MSGPUT("Error occured when closing MOSKET.INP");
-      MSGOPR(closed);
-      say_failed("Cannot create FENTAR.INP", 2);
+    if (!close_text(unit, "MOSKET.INP", status)) {
+      say("Cannot create FENTAR.INP", 2);
       return;
     }
     say("Template for MOSKET successfully written", 0);
   }
 
   if (!open_text(unit, "FEN", "TAR")) return;
-  std::int32_t status = 0, closed = 0;
+  std::int32_t status = 0;
   TPLPIL(unit, t.confrc, t.conlth, t.zscour, soil, t.layers, vectors, top, status);
   // The command goes into the log also when only the pile/soil template
   // is written, so that the log replays it.
   if (!journalled) journal();
-  CLSUNT(unit, closed);
-  if (status != 0) {
-    say_failed("Unable to write template files", 2);
-  } else if (closed != 0) {
-    say_close_failed("Error occured when closing FENTAR.INP", closed);
-  } else {
-    say("Template for FENTAR successfully written", 0);
-  }
+  if (close_text(unit, "FENTAR.INP", status)) say("Template for FENTAR successfully written", 0);
 }
 
 // The file's super-element number: 1 up to the highest allowed.
@@ -339,14 +347,15 @@ void write_interface_file(std::int32_t mode, std::int32_t option, std::int32_t n
       std::string(pad::trimmed(text_item(ctl::kInterfaceStem, 40))) + std::to_string(number);
   const std::string extension = text_item(ctl::kInterfaceExtension, 10);
   const std::string form = text_item(ctl::kInterfaceForm, 11);
+  std::string full(90, ' ');
+  BLDFNM(prefix, name, extension, full);
+  full = std::string(pad::trimmed(full));
   FILHOK("PUT-IDENT", "FEM-FILES", prefix, name);
-  OPNOLD(unit, prefix, name, extension, "NEW", form, status);
+  open_staged(unit, prefix, name, extension, form, status);
   if (status != 0) {
     BLMMSG(-5);
     MSGTXT("INTERFACE");
-    std::string full(90, ' ');
-    BLDFNM(prefix, name, extension, full);
-    MSGTXT(pad::trimmed(full));
+    MSGTXT(full);
     MSGOPR(status);
     MSGUSE(-1);
     note_failed_output();
@@ -359,16 +368,25 @@ void write_interface_file(std::int32_t mode, std::int32_t option, std::int32_t n
   std::int32_t all = NONEPT();
   ZVECUP(all, status);
   WRISUP(2, tolerance, number, current.level, dimension, program, version, date, unit, 1, status);
-  // The writer has reported its own failure; a file that cannot be closed
-  // may have lost its last cards.
-  const bool written = status == 0;
-  CLSIFL(unit, status);
-  if (!written) note_failed_output();
-  if (written && status != 0) {
-    MSGPUT("Error occured when closing the interface file");
-    MSGOPR(status);
+  // The writer has reported its own failure; an abort leaves the file cut
+  // short; a file that cannot be closed may have lost its last cards. None
+  // of them gets the file's name.
+  const bool aborted = TRMNAT() != 0;
+  const bool written = status == 0 && !aborted;
+  std::int32_t closed = 0;
+  close_staged(unit, written, closed);
+  if (written && closed != 0) {
+    MSGPUT("Error occured when closing the interface file " + full);
+    MSGOPR(closed);
     MSGUSE(2);
-    note_failed_output();
+  }
+  if (!written || closed != 0) {
+    if (aborted) WRIMSG(-2);
+    MSGPUT("No KUVRA Interface File written: " + full);
+    MSGUSE(2);
+    // An abort that the user asked for at a WRITE command is no failure of
+    // the run; the write at EXIT that was asked for by option is.
+    if (!aborted || mode == 1) note_failed_output();
   }
   if (!optimise) {
     BLMMSG(-30);

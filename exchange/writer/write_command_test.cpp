@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "control/cmdinput/input_seam.h"
 #include "exchange/writer/write_command.h"
 #include "exchange/writer/writer_test_support.h"
 #include "jacket/install.h"
@@ -16,17 +17,52 @@
 namespace blm::writer_test {
 namespace {
 
+// Ctrl+C pressed once the progress bar of a record family is up: the abort
+// key's check answers yes from then on.
+struct AbortKey {
+  bool at_progress = false;
+  bool pressed = false;
+};
+AbortKey& abort_key() {
+  static AbortKey k;
+  return k;
+}
+
 class WriteCommandTest : public WriterTest {
  protected:
   void SetUp() override {
     WriterTest::SetUp();
     reset_write_command_state();
+    abort_key() = AbortKey{};
+  }
+  void TearDown() override {
+    reset_input_seam();
+    WriterTest::TearDown();
   }
   void install_hooks() override {
     WriterTest::install_hooks();
     ProgramSeam hooks;
     hooks.WRITCM = WRITCM;
     install_program_seam(hooks);
+    ExchangeUpperSeam progress;
+    progress.PRGBAR = [](std::string_view, std::int32_t, std::int32_t&, std::int32_t, std::int32_t,
+                         std::int32_t&) {
+      if (abort_key().at_progress) abort_key().pressed = true;
+    };
+    install_exchange_upper_seam(progress);
+    InputSeam key;
+    key.CheckAbortCommand = [](std::int32_t& code) {
+      code = abort_key().pressed ? 1 : 0;
+      abort_key().pressed = false;
+    };
+    install_input_seam(key);
+  }
+  // The files of the test's folder whose names end in ".tmp".
+  std::vector<std::string> temporary_files() const {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(path("")))
+      if (e.path().extension() == ".tmp") out.push_back(e.path().filename().string());
+    return out;
   }
   // A new model whose terminal gives LINES; BUILD makes the model, then the
   // command loop runs to the end of the lines. OPTIONS follow the default
@@ -180,12 +216,38 @@ TEST_F(WriteCommandTest, TemplatesOfSoilIdZero) {
   EXPECT_EQ(fentar.back(), "END OF FENTAR INPUT FILE ");
 }
 
-// Without soil data the soil template cannot be written: nothing follows.
+// Without soil data the soil template cannot be written: no file of its
+// name is left, and nothing follows.
 TEST_F(WriteCommandTest, SoilTemplateWithoutMudlineIsNotWritten) {
   run({"WRITE MOSKET-FENTAR-TEMPLATE 1 0 21", "EXIT"}, path_out_of_order);
   EXPECT_TRUE(said("Mudline level not defined !"));
   EXPECT_TRUE(said("Unable to write template files"));
+  EXPECT_FALSE(exists("MOSKET.INP"));
   EXPECT_FALSE(exists("FENTAR.INP"));
+  EXPECT_TRUE(temporary_files().empty());
+}
+
+// Ctrl+C while the nodes of a big model are written, at a WRITE command
+// and at the write after EXIT: the file is never given its name (an
+// older file of that name stays as it was), nothing of it is left, and the
+// run says that it was not written.
+TEST_F(WriteCommandTest, AbortedWriteLeavesNoFileUnderItsName) {
+  const auto many_nodes = [] {
+    for (std::int32_t n = 1; n <= 300; ++n) node(n, static_cast<float>(n), 0, 0);
+  };
+  const std::vector<std::pair<std::vector<std::string>, std::string>> runs = {
+      {{"WRITE NO-OPTIMIZATION 1", "EXIT"}, ""},
+      {{"EXIT"}, "/WRITE-SUPERELEMENT=1"},
+  };
+  for (const auto& [lines, options] : runs) {
+    program_test::write_lines(path("T1.FEM"), {"OLDER FILE"});
+    abort_key().at_progress = true;
+    run(lines, many_nodes, options);
+    EXPECT_EQ(file_lines("T1.FEM"), std::vector<std::string>{"OLDER FILE"}) << options;
+    EXPECT_TRUE(temporary_files().empty()) << options;
+    EXPECT_TRUE(said("WRITING OF SUPER ELEMENTS ABORTED")) << options;
+    EXPECT_TRUE(said("No KUVRA Interface File written: T1.FEM")) << options;
+  }
 }
 
 // One line per pipe beam: user number and the cut at each end.

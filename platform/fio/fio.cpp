@@ -9,6 +9,10 @@
 //     the last one).
 //  2. `rbuf[0, rlen)` mirrors the file at [rstart, rstart + rlen) and is
 //     only used while not writing (a write drops it).
+//  3. A staged unit (`final_name` set) writes a file under a temporary name
+//     beside its final one; only close(Keep) renames it, and only when every
+//     byte written is on disk (`failed` 0, the flush and sync good). Any other
+//     end of the unit removes it, so the final name never shows a part.
 // Units 5 and 6 in their standard connection are streams: no positioning,
 // and each output record goes to the descriptor at once so that prompts and
 // reports appear in order with other output. Connected to files, they still
@@ -62,6 +66,8 @@ struct Unit {
   std::int32_t unheard = 0;
   // The first write that failed, heard or not.
   std::int32_t failed = 0;
+  // Staged: the name the file gets when it is whole (`name` is temporary).
+  std::string final_name;
   std::string wbuf;
   std::vector<char> rbuf;
   off_t rstart = 0;
@@ -93,6 +99,10 @@ struct State {
   // A process that ends without exit_all still gets its buffered output.
   ~State() {
     for (Unit& u : units) {
+      if (!u.final_name.empty()) {
+        ::unlink(u.name.c_str());
+        continue;
+      }
       if (u.writing) flush_write(u);
     }
   }
@@ -398,6 +408,35 @@ int make_scratch() {
   return fd;
 }
 
+// A new file beside FINAL under a name of its own ("FINAL.<pid>.tmp", a
+// count added while that is taken), opened with FLAGS; PATH gets the name.
+int make_staged(const std::string& final, int flags, std::string& path) {
+  const std::string stem = final + "." + std::to_string(::getpid());
+  for (int k = 0; k < 100; ++k) {
+    path = stem + (k == 0 ? std::string() : "-" + std::to_string(k)) + ".tmp";
+    const int fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Ends a staged unit: with KEEP and everything written, the file is made
+// durable and given its final name; otherwise it is removed. ST is what the
+// flush before found.
+std::int32_t end_staged(Unit& u, bool keep, std::int32_t st) {
+  if (st == kOk) st = u.unheard;
+  if (st == kOk) st = u.failed;
+  if (keep && st == kOk) {
+    while (::fdatasync(u.fd) != 0 && st == kOk) {
+      if (errno != EINTR) st = write_errno(errno);
+    }
+  }
+  if (::close(u.fd) != 0 && st == kOk) st = kCloseError;
+  if (keep && st == kOk && ::rename(u.name.c_str(), u.final_name.c_str()) != 0) st = open_errno(errno);
+  if (!keep || st != kOk) ::unlink(u.name.c_str());
+  return keep ? st : kOk;
+}
+
 void disconnect(std::int32_t unit, Unit& u) {
   if (unit == kStdIn || unit == kStdOut) {
     State::standard(u, unit);
@@ -459,11 +498,15 @@ std::int32_t open(std::int32_t unit, const OpenSpec& spec) {
   const std::string_view file = trim(spec.file);
   if (scratch != file.empty()) return scratch ? kInconsistentOpenClose : kFileNameError;
   if (file.find('\0') != std::string_view::npos) return kFileNameError;
-  const std::string path(file);
+  std::string path(file);
+  if (spec.staged && (scratch || direct || (status != 1 && status != 4))) return kInconsistentOpenClose;
 
   if (!scratch) {
     struct stat sb {};
-    if (::stat(path.c_str(), &sb) == 0 && unit_of_file(sb.st_dev, sb.st_ino, u) >= 0) return kDuplicateFile;
+    if (::stat(path.c_str(), &sb) == 0) {
+      if (unit_of_file(sb.st_dev, sb.st_ino, u) >= 0) return kDuplicateFile;
+      if (spec.staged && status == 1) return kFileAlreadyExists;
+    }
   }
 
   int flags = O_CLOEXEC;
@@ -477,8 +520,12 @@ std::int32_t open(std::int32_t unit, const OpenSpec& spec) {
   if (status == 4) flags |= O_CREAT | O_TRUNC;
 
   int fd = -1;
+  std::string final_name;
   if (scratch) {
     fd = make_scratch();
+  } else if (spec.staged) {
+    final_name = path;
+    fd = make_staged(final_name, flags & ~(O_CREAT | O_EXCL | O_TRUNC), path);
   } else {
     fd = ::open(path.c_str(), flags, 0666);
     // Without an action asked for, a file we may only read is opened for
@@ -491,6 +538,7 @@ std::int32_t open(std::int32_t unit, const OpenSpec& spec) {
   struct stat sb {};
   if (::fstat(fd, &sb) != 0 || S_ISDIR(sb.st_mode)) {
     ::close(fd);
+    if (spec.staged) ::unlink(path.c_str());
     return kOpenFailure;
   }
   const int mode = ::fcntl(fd, F_GETFL) & O_ACCMODE;
@@ -499,6 +547,7 @@ std::int32_t open(std::int32_t unit, const OpenSpec& spec) {
   u->connected = true;
   u->fd = fd;
   u->name = scratch ? std::string() : path;
+  u->final_name = std::move(final_name);
   u->scratch = scratch;
   // The standard units carry the message log: keep it complete on disk
   // even if the run dies without its exit.
@@ -519,6 +568,11 @@ std::int32_t close(std::int32_t unit, Disposition disposition) {
   if (!u) return kInvalidUnit;
   if (!u->connected) return kOk;
   if (u->scratch && disposition == Disposition::Keep) return kInconsistentOpenClose;
+  if (!u->final_name.empty()) {
+    const std::int32_t st = end_staged(*u, disposition == Disposition::Keep, end_write(*u));
+    disconnect(unit, *u);
+    return st;
+  }
   std::int32_t st = end_write(*u);
   if (st == kOk) st = u->unheard;
   if (::close(u->fd) != 0 && st == kOk) st = kCloseError;
@@ -545,7 +599,7 @@ std::int32_t inquire_unit(std::int32_t unit, bool& opened, std::string& name) {
   const Unit* u = lookup(unit);
   if (!u) return kInvalidUnit;
   opened = u->connected || u->stream;
-  name = u->connected ? u->name : std::string();
+  name = !u->connected ? std::string() : u->final_name.empty() ? u->name : u->final_name;
   return kOk;
 }
 
@@ -664,6 +718,12 @@ void flush_all() {
     if (!u.writing) continue;
     if (const std::int32_t st = flush_write(u); st != kOk && u.unheard == kOk) u.unheard = st;
   }
+}
+
+std::int32_t first_failure(std::int32_t unit) {
+  const Unit* u = lookup(unit);
+  if (!u || !u->connected) return kOk;
+  return u->failed != kOk ? u->failed : u->unheard;
 }
 
 std::int32_t flush(std::int32_t unit) {

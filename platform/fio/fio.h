@@ -154,6 +154,12 @@ struct OpenSpec {
   // READ, WRITE or READWRITE; empty: READWRITE when the file permits it,
   // else READ.
   std::string_view action = "";
+  // A file written whole or not at all (sequential, status NEW or REPLACE):
+  // it is made under a temporary name beside FILE and gets the name FILE
+  // only from close(Keep), once all that was written is on disk. Any other
+  // close, exit_all and the end of the process remove it; so does a close
+  // (Keep) after a failed write, which returns that failure.
+  bool staged = false;
 };
 
 // Connects UNIT to a file. A unit already connected to a file by open()
@@ -166,7 +172,9 @@ std::int32_t open(std::int32_t unit, const OpenSpec& spec);
 enum class Disposition : std::uint8_t { Default, Keep, Delete };
 
 // Flushes and disconnects UNIT. Default keeps a named file and deletes a
-// scratch file; Keep on a scratch file gives kInconsistentOpenClose. Closing
+// scratch file or a staged one; Keep on a scratch file gives
+// kInconsistentOpenClose; Keep on a staged file gives it its name (see
+// OpenSpec::staged) and returns the first failure that prevented it. Closing
 // a unit that is not connected is not an error. Units 5 and 6 go back to
 // standard input and output.
 std::int32_t close(std::int32_t unit, Disposition disposition = Disposition::Default);
@@ -184,7 +192,8 @@ std::int32_t open_status(int error);
 std::int32_t write_status(int error);
 
 // OPENED: whether UNIT is connected; NAME: its file name (empty for a
-// scratch file or a standard connection). Returns kInvalidUnit for a unit
+// scratch file or a standard connection; for a staged file the name it is
+// to get). Returns kInvalidUnit for a unit
 // outside 1..99, else 0.
 std::int32_t inquire_unit(std::int32_t unit, bool& opened, std::string& name);
 
@@ -205,6 +214,10 @@ std::int32_t count_records(std::int32_t unit, std::int32_t& before, std::int32_t
 
 // Writes out every unit's buffered output.
 void flush_all();
+
+// The status of the first write of UNIT's buffered output that failed
+// since it was connected, whether or not a caller heard of it; 0 when none.
+std::int32_t first_failure(std::int32_t unit);
 
 // Writes out UNIT's buffered output now. Returns the status of that write
 // (0 when nothing was waiting); the bytes of a failed write are dropped, so

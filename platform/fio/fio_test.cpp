@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
@@ -351,6 +352,89 @@ TEST_F(FioTest, ALostFlushOfEveryUnitFailsTheClose) {
         std::_Exit(close(9) == kWriteError ? 0 : 4);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// The names in the test's folder, sorted.
+std::vector<std::string> names_in(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A staged file stands under its name only after close(Keep), which
+// replaces the older file of that name in one step; every other end of the
+// unit (Default, Delete, exit_all, the end of the process) leaves the
+// older file as it was and no other file behind.
+TEST_F(FioTest, AStagedFileGetsItsNameOnlyWhenWhole) {
+  const std::string f = path("T1.FEM");
+  spit(f, "OLD\n");
+  const OpenSpec staged = {.file = f, .status = "REPLACE", .staged = true};
+  ASSERT_EQ(open(9, staged), kOk);
+  ASSERT_EQ(write_record(9, "NEW"), kOk);
+  ASSERT_EQ(flush(9), kOk);
+  EXPECT_EQ(slurp(f), "OLD\n") << "written, but not yet under its name";
+  bool opened = false;
+  std::string name;
+  inquire_unit(9, opened, name);
+  EXPECT_EQ(name, f);
+  EXPECT_EQ(close(9, Disposition::Keep), kOk);
+  EXPECT_EQ(slurp(f), "NEW\n");
+  EXPECT_EQ(names_in(dir_), std::vector<std::string>{"T1.FEM"});
+
+  const std::vector<std::pair<const char*, std::function<void()>>> ends = {
+      {"default close", [] { close(9); }},
+      {"delete", [] { close(9, Disposition::Delete); }},
+      {"exit_all", [] {
+         set_process_exit([](int) {});
+         exit_all(1);
+       }},
+  };
+  for (const auto& [what, end] : ends) {
+    ASSERT_EQ(open(9, staged), kOk) << what;
+    ASSERT_EQ(write_record(9, "PART"), kOk);
+    ASSERT_EQ(flush(9), kOk);
+    end();
+    EXPECT_EQ(slurp(f), "NEW\n") << what;
+    EXPECT_EQ(names_in(dir_), std::vector<std::string>{"T1.FEM"}) << what;
+  }
+  EXPECT_EXIT(
+      {
+        open(9, staged);
+        write_record(9, "PART");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(names_in(dir_), std::vector<std::string>{"T1.FEM"}) << "process end";
+
+  // NEW refuses an existing file; a scratch or direct file cannot be staged.
+  EXPECT_EQ(open(9, {.file = f, .status = "NEW", .staged = true}), kFileAlreadyExists);
+  EXPECT_EQ(open(9, {.file = f, .status = "OLD", .staged = true}), kInconsistentOpenClose);
+  EXPECT_EQ(open(9, {.file = f, .status = "REPLACE", .access = "DIRECT", .recl = 8, .staged = true}),
+            kInconsistentOpenClose);
+  EXPECT_EQ(slurp(f), "NEW\n");
+}
+
+// A staged file whose write ran out of room (the file-size limit standing
+// in for a full disk) is not given its name even though later records were
+// only buffered and the caller did not look at the failed write's status.
+TEST_F(FioTest, AStagedFileThatRanOutOfRoomIsRemoved) {
+  const std::string f = path("T1.FEM");
+  spit(f, "OLD\n");
+  EXPECT_EXIT(
+      {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = {};
+        limit.rlim_cur = limit.rlim_max = 100000;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        if (open(9, {.file = f, .status = "REPLACE", .staged = true}) != kOk) std::_Exit(2);
+        for (int cards = 0; cards < 3000; ++cards) write_record(9, std::string(72, 'x'));
+        if (first_failure(9) != kWriteError) std::_Exit(3);
+        std::_Exit(close(9, Disposition::Keep) == kWriteError ? 0 : 4);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(slurp(f), "OLD\n");
+  EXPECT_EQ(names_in(dir_), std::vector<std::string>{"T1.FEM"});
 }
 
 TEST_F(FioTest, RewindBackspaceAndEndfile) {

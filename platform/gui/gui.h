@@ -170,6 +170,10 @@ class WindowSystem {
 // $KUVRA_EVENTS and PNG files in $KUVRA_SCREEN_DIR (the current folder
 // when unset).
 WindowSystem& window_system();
+// The display DISPLAY named when the layer was chosen and no connection to
+// it opened, so that the headless layer stands in for it; given once, then
+// empty (also when DISPLAY was unset or opened).
+std::string take_refused_display();
 // Puts SYSTEM in place of the one in force (tests, start-up); null goes
 // back to choosing at the next use.
 void install_window_system(std::unique_ptr<WindowSystem> system);

@@ -5,6 +5,8 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "platform/fio/fio.h"
 #include "platform/gui/gui.h"
@@ -20,10 +22,16 @@ std::unique_ptr<WindowSystem>& in_force() {
   return system;
 }
 
+std::string& refused_display() {
+  static std::string name;
+  return name;
+}
+
 std::unique_ptr<WindowSystem> chosen() {
   const char* display = std::getenv("DISPLAY");
   if (display != nullptr && *display != '\0') {
     if (auto x = open_x11(display)) return x;
+    refused_display() = display;
   }
   HeadlessSetup setup;
   const char* folder = std::getenv("KUVRA_SCREEN_DIR");
@@ -68,6 +76,8 @@ WindowSystem& window_system() {
   if (!s) s = chosen();
   return *s;
 }
+
+std::string take_refused_display() { return std::exchange(refused_display(), std::string()); }
 
 void install_window_system(std::unique_ptr<WindowSystem> system) { in_force() = std::move(system); }
 

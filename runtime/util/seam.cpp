@@ -23,7 +23,7 @@ void default_getc(std::int32_t code, std::string& text, std::int32_t length) {
   text.resize(n, ' ');
 }
 
-std::int32_t default_have_msg_win(std::int32_t& flag) {
+std::int32_t default_have_window(std::int32_t& flag) {
   flag = 0;
   return 0;
 }
@@ -51,9 +51,9 @@ void default_windup() {
 }
 
 constexpr ControlSeam kDefaults{
-    default_cortol,        default_getc,         default_have_msg_win,
+    default_cortol,        default_getc,         default_have_window,
     default_write_window,  default_write_window, default_log_msg_line,
-    default_show_msg_box,  default_windup,
+    default_show_msg_box,  default_windup,       default_have_window,
 };
 
 ControlSeam g_seam = kDefaults;
@@ -76,6 +76,7 @@ void install_control_seam(const ControlSeam& hooks) {
   take(g_seam.LogMsgLine, hooks.LogMsgLine);
   take(g_seam.ShowMsgBox, hooks.ShowMsgBox);
   take(g_seam.WINDUP, hooks.WINDUP);
+  take(g_seam.HavePrintWin, hooks.HavePrintWin);
 }
 
 void reset_control_seam() { g_seam = kDefaults; }

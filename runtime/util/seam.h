@@ -31,6 +31,8 @@ struct ControlSeam {
   // Windup after a fatal fault; returns on the first entry, ends the run on
   // a second one.
   void (*WINDUP)() = nullptr;
+  // 1 when the print window exists, else 0; also stored in FLAG.
+  std::int32_t (*HavePrintWin)(std::int32_t& flag) = nullptr;
 };
 
 // The hooks in force. Every member is always callable: members left null by

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/fio/fio.h"
+#include "platform/fio/rawfile.h"
 #include "runtime/host/host.h"
 #include "runtime/util/batch.h"
 #include "runtime/util/fields.h"
@@ -58,6 +59,17 @@ void split_form(std::string_view form_text, std::string& form, std::int32_t& rec
   }
 }
 
+// The form and record length of an open from the form text FORM; SPEC's
+// form views HOLDER.
+void form_of(std::string_view form, fio::OpenSpec& spec, std::string& holder) {
+  std::int32_t recl = 0;
+  split_form(form, holder, recl);
+  if (pad::same(holder, "IEEE-UNFORMATTED")) holder = "UNFORMATTED";
+  holder = std::string(pad::trimmed(holder));
+  spec.form = holder;
+  spec.recl = recl > 0 ? recl : 0;
+}
+
 void journal_lines(std::int32_t unit, std::string_view label) {
   std::string date(11, ' '), time(8, ' ');
   DATTXT(date);
@@ -88,16 +100,10 @@ void OPNFIL(std::int32_t unit, std::string_view prefix, std::string_view name,
             std::string_view extension, std::string_view status_word, std::string_view form,
             std::int32_t& status) {
   const std::string full = full_name(prefix, name, extension);
-  std::string form_word;
-  std::int32_t recl = 0;
-  split_form(form, form_word, recl);
-  if (pad::same(form_word, "IEEE-UNFORMATTED")) form_word = "UNFORMATTED";
-  const std::string form_trim(pad::trimmed(form_word));
-
+  std::string form_trim;
   fio::OpenSpec spec;
   spec.file = full;
-  spec.form = form_trim;
-  spec.recl = recl > 0 ? recl : 0;
+  form_of(form, spec, form_trim);
   const std::string word(pad::trimmed(status_word.substr(0, 10)));
   bool append = false;
   if (pad::same(status_word, "OLD")) {
@@ -177,6 +183,45 @@ void OPNDAF(std::int32_t unit, std::string_view prefix, std::string_view name,
     spec.file = full;
   }
   status = fio::open(unit, spec);
+}
+
+void open_staged(std::int32_t unit, std::string_view prefix, std::string_view name,
+                 std::string_view extension, std::string_view form, std::int32_t& status) {
+  const std::string full = full_name(prefix, name, extension);
+  std::string form_trim;
+  fio::OpenSpec spec;
+  spec.file = full;
+  spec.status = "REPLACE";
+  spec.action = "WRITE";
+  spec.staged = true;
+  form_of(form, spec, form_trim);
+  status = fio::open(unit, spec);
+}
+
+void close_staged(std::int32_t unit, bool keep, std::int32_t& status) {
+  if (!keep) {
+    status = fio::close(unit, fio::Disposition::Delete);
+    return;
+  }
+  bool opened = false;
+  std::string full;
+  fio::inquire_unit(unit, opened, full);
+  // Everything out and on disk first: the old file steps aside only for a
+  // whole new one.
+  status = fio::sync(unit);
+  if (status == fio::kOk) status = fio::first_failure(unit);
+  if (status != fio::kOk) {
+    fio::close(unit, fio::Disposition::Delete);
+    return;
+  }
+  const bool had_old = fio::file_exists(full);
+  if (had_old) back_up(full);
+  status = fio::close(unit, fio::Disposition::Keep);
+  // The old file back under its name when the new one did not get there.
+  if (status != fio::kOk && had_old && !fio::file_exists(full)) {
+    std::int32_t restored = 0;
+    RENBAK(full + ".bak", full, restored);
+  }
 }
 
 void CLSUNT(std::int32_t unit, std::int32_t& status) { status = fio::close(unit); }

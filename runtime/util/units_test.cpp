@@ -66,6 +66,49 @@ TEST_F(Units, NewReplacesTheOlderBackupAndKeepsTheOldFileAsBackup) {
   EXPECT_EQ(read_bytes(path("MODEL.LIS")), "new\n");
 }
 
+// A staged file replaces the old one, kept as backup, only when it is
+// kept; a file not kept leaves the old file and the older backup alone.
+TEST_F(Units, StagedFileKeepsTheOldFileAsBackupOnlyWhenKept) {
+  write_text(path("T1.FEM"), "old\n");
+  write_text(path("T1.FEM.bak"), "older\n");
+  std::int32_t status = -7;
+  open_staged(kUnit, prefix_, "T1", ".FEM", "FORMATTED", status);
+  ASSERT_EQ(status, 0);
+  fio::write_record(kUnit, "part");
+  close_staged(kUnit, false, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(read_bytes(path("T1.FEM")), "old\n");
+  EXPECT_EQ(read_bytes(path("T1.FEM.bak")), "older\n");
+
+  open_staged(kUnit, prefix_, "T1", ".FEM", "FORMATTED", status);
+  ASSERT_EQ(status, 0);
+  fio::write_record(kUnit, "new");
+  close_staged(kUnit, true, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(read_bytes(path("T1.FEM")), "new\n");
+  EXPECT_EQ(read_bytes(path("T1.FEM.bak")), "old\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
+// The new file cannot take the name (a folder of that name that cannot be
+// moved aside is in the way): the close fails, and the name keeps what
+// stood there.
+TEST_F(Units, StagedFileThatCannotTakeItsNameLeavesTheNameAlone) {
+  for (const char* folder : {"ENDCUT.INP", "ENDCUT.INP.bak"}) {
+    fs::create_directory(path(folder));
+    write_text(path(folder) / "inside", "x");
+  }
+  std::int32_t status = -7;
+  open_staged(kUnit, prefix_, "ENDCUT", ".INP", "FORMATTED", status);
+  ASSERT_EQ(status, 0);
+  fio::write_record(kUnit, "line");
+  close_staged(kUnit, true, status);
+  EXPECT_NE(status, 0);
+  EXPECT_TRUE(fs::exists(path("ENDCUT.INP") / "inside"));
+  EXPECT_TRUE(fs::exists(path("ENDCUT.INP.bak") / "inside"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 2);
+}
+
 TEST_F(Units, NewWithoutAnOldFileMakesNoBackup) {
   EXPECT_EQ(open("FRESH.LIS", "NEW"), 0);
   EXPECT_TRUE(fs::exists(path("FRESH.LIS")));

@@ -411,9 +411,17 @@ int make_scratch() {
 // A new file beside FINAL under a name of its own ("FINAL.<pid>.tmp", a
 // count added while that is taken), opened with FLAGS; PATH gets the name.
 int make_staged(const std::string& final, int flags, std::string& path) {
-  const std::string stem = final + "." + std::to_string(::getpid());
+  // Built by appending: g++ 12 misreads a string sum here in a Release build.
+  std::string stem = final;
+  stem += '.';
+  stem += std::to_string(::getpid());
   for (int k = 0; k < 100; ++k) {
-    path = stem + (k == 0 ? std::string() : "-" + std::to_string(k)) + ".tmp";
+    path = stem;
+    if (k != 0) {
+      path += '-';
+      path += std::to_string(k);
+    }
+    path += ".tmp";
     const int fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
     if (fd >= 0 || errno != EEXIST) return fd;
   }

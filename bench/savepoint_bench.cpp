@@ -4,6 +4,12 @@
 // and the closing. Each iteration runs the program in a child process of
 // its own in a scratch folder; the figure is the wall time of the run. The
 // ratio of the two is the price of the save points.
+//
+// Then the same kind of model, of 10,000 and of 100,000 nodes, built by NODE
+// commands of 100 items and by one NODE command of them all: the difference
+// over the number of commands is the price of a command, which should not
+// grow with the model (its logs written once a command, nothing that walks
+// the whole model before or after each).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -31,6 +37,17 @@ namespace fs = std::filesystem;
 constexpr int kCommands = 1000;
 constexpr int kItems = 100;
 
+// A command file NAME.JNL that builds NODES nodes by NODE commands of
+// ITEMS items each.
+void write_build(const fs::path& dir, const std::string& name, int nodes, int items) {
+  std::ofstream out(dir / (name + ".JNL"));
+  for (int n = 1, c = 0; n <= nodes; ++c) {
+    out << "NODE\n";
+    for (int k = 0; k < items && n <= nodes; ++k, ++n) out << n << ' ' << n % 1000 << ".0 " << c << ".0 0.0\n";
+    out << "END\nEND\n";
+  }
+}
+
 const fs::path& folder() {
   static const fs::path dir = [] {
     const fs::path d = fs::temp_directory_path() / ("blm_savepoint_bench_" + std::to_string(::getpid()));
@@ -44,20 +61,15 @@ const fs::path& folder() {
         fs::remove_all(fs::temp_directory_path() / ("blm_savepoint_bench_" + std::to_string(owner)), ec);
       }
     });
-    std::ofstream out(d / "BUILD.JNL");
-    int n = 1;
-    for (int c = 0; c < kCommands; ++c) {
-      out << "NODE\n";
-      for (int k = 0; k < kItems; ++k, ++n) out << n << ' ' << n % 1000 << ".0 " << c << ".0 0.0\n";
-      out << "END\nEND\n";
-    }
+    write_build(d, "BUILD", kCommands * kItems, kItems);
     return d;
   }();
   return dir;
 }
 
-// One unattended run building the model; the program's exit code.
-int run_program(bool save_points) {
+// One unattended run of command file COMMANDS building a new model; the
+// program's exit code.
+int run_program(bool save_points, const std::string& commands = "BUILD") {
   const pid_t child = ::fork();
   if (child == 0) {
     if (::chdir(folder().c_str()) != 0) ::_exit(90);
@@ -73,7 +85,8 @@ int run_program(bool save_points) {
     blm::install_jacket();
     blm::install_exchange();
     blm::install_reports();
-    blm::ProgramEntry(0, 0, "/INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=BUILD", 1);
+    const std::string line = "/INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=" + commands;
+    blm::ProgramEntry(0, 0, line.c_str(), 1);
     ::_exit(91);
   }
   int status = 0;
@@ -95,7 +108,31 @@ void run(benchmark::State& state, bool save_points) {
 void BM_Build100kNodes_SavePoints(benchmark::State& state) { run(state, true); }
 void BM_Build100kNodes_NoSavePoints(benchmark::State& state) { run(state, false); }
 
+// Arguments: the nodes of the model, the items of each NODE command.
+void BM_BuildByCommands(benchmark::State& state) {
+  const int nodes = static_cast<int>(state.range(0));
+  const int items = static_cast<int>(state.range(1));
+  const std::string name = "B" + std::to_string(nodes) + "_" + std::to_string(items);
+  if (!fs::exists(folder() / (name + ".JNL"))) write_build(folder(), name, nodes, items);
+  for (auto _ : state) {
+    const int code = run_program(true, name);
+    if (code != 0) {
+      state.SkipWithError(("the program ended with " + std::to_string(code)).c_str());
+      break;
+    }
+  }
+  state.counters["commands"] = (nodes + items - 1) / items;
+}
+
 BENCHMARK(BM_Build100kNodes_SavePoints)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 BENCHMARK(BM_Build100kNodes_NoSavePoints)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_BuildByCommands)
+    ->Args({10000, 100})
+    ->Args({10000, 10000})
+    ->Args({100000, 100})
+    ->Args({100000, 100000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when they are
-# missing. Safe to run again.
+# missing. Safe to run again. `tools/deps.sh bench` also installs what only
+# the benchmark scripts use (not needed by the build or the tests).
 set -eu
 need=()
 command -v g++ >/dev/null || need+=(g++)
@@ -34,6 +35,12 @@ command -v soffice >/dev/null || need+=(libreoffice-draw libreoffice-impress)
 # The fuzz targets: clang with its libFuzzer run time.
 command -v clang++ >/dev/null || need+=(clang)
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 || need+=(libclang-rt-14-dev)
+if [ "${1:-}" = bench ]; then
+  # bench/peer_grid.sh times itself against the pre- and postprocessor cgx,
+  # each run measured by GNU time.
+  command -v cgx >/dev/null || need+=(calculix-cgx)
+  [ -x /usr/bin/time ] || need+=(time)
+fi
 if [ ${#need[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo="sudo"

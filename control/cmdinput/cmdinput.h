@@ -96,8 +96,17 @@ std::int32_t NEEDQT(std::string_view text);
 void LogMsgLine(std::int32_t kind, std::string_view text);
 void JOURON();
 void JOUROF();
+// Unit UNIT is the command log (held: written out by flush_logs).
 void LOGSET(std::int32_t unit);
 void LOGOFF();
+// Writes out the buffers of the command log and the message log: at the
+// end of every command, before a wait for input, before a shell command
+// and the end of the run. A failure is reported as for a failed write.
+void flush_logs();
+// The command log written out and made durable (fdatasync): before a save
+// point of the model file, so that the log holds, on the disk, every
+// command that the saved model holds.
+void sync_command_log();
 // Reports a failed write (STATUS) of the command log, once for each log
 // set by LOGSET: in the message window and on the terminal, and noted so
 // that the run ends with a non-zero exit code.

@@ -94,7 +94,7 @@ std::string terminal_answer() {
 
 bool confirmed_at_terminal() {
   if (::isatty(STDIN_FILENO) == 0) return true;
-  fio::flush_all();
+  fio::flush_unheld();
   std::fflush(stdout);
   write_all(STDOUT_FILENO, " Enter YES to abort command, NO to continue ");
   const std::string answer = terminal_answer();

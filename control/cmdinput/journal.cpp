@@ -1,5 +1,8 @@
 // Command log: every accepted command is written as one line that reads
-// back as a command-input file and replays to the same model.
+// back as a command-input file and replays to the same model. Its lines
+// collect in the unit's buffer, written out by flush_logs at the end of
+// each command, before a wait for input or a shell command, and made
+// durable at each save point of the model file (sync_command_log).
 //
 // The journalled line LOGBUF is assembled by the token reader; the reading
 // calls put the full form of what they accepted in place of what was typed
@@ -16,6 +19,7 @@
 #include "control/cmdinput/cmdinput.h"
 #include "control/cmdinput/state.h"
 #include "platform/fio/fio.h"
+#include "runtime/messages/messages.h"
 #include "runtime/util/seam.h"
 #include "runtime/util/util.h"
 
@@ -51,7 +55,7 @@ void report_log_failure(std::int32_t status) {
   // Without a message window the lines above reach only the message log.
   std::int32_t window = 0;
   if (control_seam().HaveMsgWin(window) == 0) {
-    fio::flush_all();
+    fio::flush_unheld();
     for (const std::string& line : lines) fio::write_console(line, true);
   }
 }
@@ -67,12 +71,12 @@ bool write_log_record(std::string_view record) {
 
 namespace {
 
-// What WRILOG wrote goes to the file at once, so that the log holds every
-// finished command whatever happens to the run afterwards.
-void flush_log() {
+// The command log written out of its buffer, and with SYNC made durable; a
+// failure is reported as a failed write and journalling ends.
+void flush_log(bool sync) {
   CmdInputState& s = cmdin_state();
   if (s.LOGOPN != 1) return;
-  const std::int32_t status = fio::flush(s.LOGUNI);
+  const std::int32_t status = sync ? fio::sync(s.LOGUNI) : fio::flush(s.LOGUNI);
   if (status == fio::kOk) return;
   report_log_failure(status);
   LOGOFF();
@@ -80,17 +84,22 @@ void flush_log() {
 
 }  // namespace
 
+void flush_logs() {
+  flush_log(false);
+  flush_message_log();
+}
+
+void sync_command_log() { flush_log(true); }
+
 void WRILOG() {
   CmdInputState& s = cmdin_state();
   bool ok = true;
-  bool wrote = false;
   if (s.TOKEND > 0) {
     const std::int32_t n = std::min(s.TOKEND, kLineLen);
     const std::string line = s.LOGBUF.substr(0, static_cast<std::size_t>(n));
     if (INTACT() == 1) SHWLIN(line);
     if (s.JOUFLG == 1 && s.LOGOPN == 1) {
       ok = write_log_record(log_record(line));
-      wrote = true;
     }
     const std::int32_t end = std::min(s.LOGLEN, kLineLen);
     const std::string rest =
@@ -104,12 +113,10 @@ void WRILOG() {
     for (std::int32_t i = 0; i < s.NQUEUE && i < kQueueLen; ++i) {
       const std::string& line = s.MSGQUE[static_cast<std::size_t>(i)];
       const std::int32_t len = std::max(trimmed_len(line), 1);
-      wrote = true;
       if (!write_log_record(std::string_view(line).substr(0, static_cast<std::size_t>(len)))) break;
     }
   }
   s.NQUEUE = 0;
-  if (wrote) flush_log();
 }
 
 std::int32_t NEEDQT(std::string_view text) {
@@ -263,6 +270,8 @@ void JOUROF() { cmdin_state().JOUFLG = 0; }
 
 void LOGSET(std::int32_t unit) {
   CmdInputState& s = cmdin_state();
+  // Written out by flush_logs, not by every terminal line's flush.
+  fio::hold(unit);
   s.LOGUNI = unit;
   s.LOGOPN = 1;
   s.JOUFLG = 0;

@@ -118,14 +118,19 @@ TEST_F(JournalTest, CommandReadWithJournallingOffIsEchoedButNotLogged) {
   EXPECT_EQ(cmdin_state().NQUEUE, 0);
 }
 
-// The command log holds every finished command on disk at once, not when
-// a buffer happens to fill: a run killed afterwards still has it.
-TEST_F(JournalTest, EveryWrittenLineIsOnDiskAtOnce) {
+// The command log's lines wait in its buffer until the logs are written
+// out (at the end of each command), not until a buffer happens to fill: a
+// run killed afterwards still has every finished command.
+TEST_F(JournalTest, FinishedCommandsAreOnDiskOnceTheLogsAreWrittenOut) {
   open_log();
-  for (const char* command : {"NODE 1 2", "NODE 3 4"}) {
-    read({command}, 3);
-    WRILOG();
-  }
+  read({"NODE 1 2"}, 3);
+  WRILOG();
+  EXPECT_TRUE(cmdin_test::read_lines(path("run.jnl")).empty()) << "one write a command, not one a line";
+  flush_logs();
+  EXPECT_EQ(cmdin_test::read_lines(path("run.jnl")), (Lines{" NODE 1 2"}));
+  read({"NODE 3 4"}, 3);
+  WRILOG();
+  sync_command_log();
   EXPECT_EQ(cmdin_test::read_lines(path("run.jnl")), (Lines{" NODE 1 2", " NODE 3 4"}));
 }
 

@@ -19,6 +19,7 @@
 #include "control/cmdinput/input_seam.h"
 #include "control/cmdinput/state.h"
 #include "platform/fio/fio.h"
+#include "platform/fio/record_wait.h"
 #include "platform/gui/gui.h"
 #include "runtime/callif/callif.h"
 #include "runtime/messages/messages.h"
@@ -123,7 +124,11 @@ bool next_input_line(std::string_view prompt) {
     }
     if (lead == '!') {
       const std::string_view command = std::string_view(s.LINBUF).substr(static_cast<std::size_t>(first));
-      if (trimmed_len(command) > 0) SYSCMD(command);
+      if (trimmed_len(command) > 0) {
+        // The command may read the logs, or end this run.
+        flush_logs();
+        SYSCMD(command);
+      }
       continue;
     }
     if (s.CMDLFT >= 0) SHWLIN(line);
@@ -168,6 +173,9 @@ void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_
     // Device windows show their pictures before the program waits for a
     // line (drawing goes to their bitmaps; the window layer shows them).
     gui::flush_window_system();
+    // So are the logs, at the terminal: a run that waits there, also for
+    // the rest of a line, may be killed rather than ended.
+    if (unit == cmdin_state().TRMUNI && fio::record_may_wait(unit)) flush_logs();
     std::string record;
     const std::int32_t st = fio::read_record(unit, record);
     if (st == fio::kEndOfFile) {
@@ -477,7 +485,7 @@ void PRMOUT(std::int32_t unit, std::string_view prompt) {
   if (unit == fio::kStdOut && fio::inquire_unit(unit, opened, name) == fio::kOk && name.empty()) {
     // The standard output in its own connection: the prompt stays on the
     // line the user types on.
-    fio::flush_all();
+    fio::flush_unheld();
     fio::write_prompt(unit, text);
     return;
   }
@@ -485,7 +493,7 @@ void PRMOUT(std::int32_t unit, std::string_view prompt) {
   // The output unit is a file (the message log): a person typing at the
   // terminal still needs to see what is asked.
   if (s.CURUNI == s.TRMUNI && fio::console_is_interactive()) {
-    fio::flush_all();
+    fio::flush_unheld();
     fio::write_console(text, false);
   }
 }

@@ -251,6 +251,8 @@ void MS5048(std::int32_t FLAG) {
     const RoadEnd end = roads()[static_cast<std::size_t>(index)](loop);
     if (end == RoadEnd::EndItem) CMDEND();
     WRILOG();
+    // The logs are written a command at a time.
+    flush_logs();
     save_point_if_due();
     seam.PCKSTA(20, 0);
     seam.PCKSTA(10, 0);
@@ -344,6 +346,9 @@ std::int32_t BLMMAI() {
   // The model is saved; the code tells a script that not all of the
   // command-input file was run.
   if (code == 0 && command_file_cut_short()) code = kExitCommandFileCutShort;
+  // A failure to write out the message log's last lines is told and
+  // counted (output_failed) before the log is closed.
+  flush_logs();
   PRGSTP(text_item(ctl::kProgramName, 8));
   return code;
 }

@@ -287,9 +287,12 @@ std::int32_t start_new_model(std::int32_t supno) {
 }
 
 // The length of the command log with everything journalled so far: the tag
-// of a save point.
+// of a save point. Asked just before the save point is made, so the log is
+// synced first: after a crash the log still holds every command the model
+// file holds.
 std::int64_t log_length() {
   const std::int32_t unit = int_item(ctl::kCommandLogUnit);
+  sync_command_log();
   fio::flush(unit);
   std::int64_t bytes = 0;
   if (fio::file_length(unit, bytes) != fio::kOk) return 0;
@@ -792,7 +795,10 @@ void abandon_model_file() {
 
 void save_point_if_due() {
   if (!state().open) return;
-  if (save_point_due() || (INTACT() == 1 && fio::read_would_wait(int_item(ctl::kTerminalInputUnit)))) SAVFIL();
+  if (save_point_due() || (INTACT() == 1 && fio::read_would_wait(int_item(ctl::kTerminalInputUnit)))) {
+    flush_logs();
+    SAVFIL();
+  }
 }
 
 bool model_file_open() { return state().open; }

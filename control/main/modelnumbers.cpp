@@ -2,6 +2,8 @@
 // proposals, read through the put/get layer.
 #include "control/main/modelnumbers.h"
 
+#include <array>
+
 #include "control/main/numbering.h"
 #include "modeldb/putget/putget.h"
 
@@ -25,6 +27,25 @@ class ModelNumbers final : public NumberSource {
     std::int32_t number = 0;
     GNPEXT(entry, number);
     return number;
+  }
+  // Before every command, so not by a walk of the whole model: when every
+  // node has the one identification (0, 0, n) that the commands give, the
+  // last entry of the node index in key order has the highest number.
+  std::int32_t highest_node_number() const override {
+    std::int32_t nodes = 0;
+    std::int32_t entries = 0;
+    NUMNOD(nodes, entries);
+    if (nodes > 0 && entries == nodes) {
+      std::int32_t first = -1;
+      std::int32_t last = -1;
+      GIPNDF(first);
+      GIPNDL(last);
+      std::array<std::int32_t, 3> low{}, high{};
+      GNPKEY(first, low);
+      GNPKEY(last, high);
+      if (low[0] == 0 && low[1] == 0 && high[0] == 0 && high[1] == 0) return high[2];
+    }
+    return NumberSource::highest_node_number();
   }
   std::int32_t element_count() const override {
     std::int32_t n = 0;

@@ -44,17 +44,16 @@ void next_numbers_after_open(const NumberSource& m, CommandState& s) {
   s.load_case = 0;
 }
 
+std::int32_t NumberSource::highest_node_number() const {
+  std::int32_t highest = node_number(1);
+  for (std::int32_t q = 2, n = node_count(); q <= n; ++q) highest = std::max(highest, node_number(q));
+  return highest;
+}
+
 void next_numbers_before_command(const NumberSource& m, CommandState& s) {
-  const std::int32_t n = m.node_count();
-  if (n <= 0) {
-    s.next_node = 1;
-  } else {
-    // The highest number starts at 1, so a model with nodes proposes at
-    // least 2.
-    std::int32_t highest = 1;
-    for (std::int32_t q = 1; q <= n; ++q) highest = std::max(highest, m.node_number(q));
-    s.next_node = highest + 1;
-  }
+  // The highest number counts as at least 1, so a model with nodes
+  // proposes at least 2.
+  s.next_node = m.node_count() <= 0 ? 1 : std::max(m.highest_node_number(), 1) + 1;
   s.next_element = next_element(m);
 }
 

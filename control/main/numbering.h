@@ -26,6 +26,9 @@ class NumberSource {
   virtual std::int32_t node_count() const = 0;
   // External number of the node at sequence SEQ.
   virtual std::int32_t node_number(std::int32_t seq) const = 0;
+  // The highest external node number of a model with nodes; by default
+  // found by asking every node's number.
+  virtual std::int32_t highest_node_number() const;
   virtual std::int32_t element_count() const = 0;
   // Offset number of the element at sequence SEQ of the second key.
   virtual std::int32_t element_offset_number(std::int32_t seq) const = 0;

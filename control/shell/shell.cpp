@@ -72,10 +72,10 @@ void terminal_lost(std::int32_t status) {
 
 // One line to the terminal. Not through the standard output unit: once the
 // run has started that unit is the message log, which the message router
-// writes itself.
+// writes itself. The logs (held units) keep their buffers.
 void to_terminal(std::string_view line) {
   if (state().terminal_lost) return;
-  fio::flush_all();
+  fio::flush_unheld();
   const std::int32_t status = fio::write_console(line, true);
   if (status != fio::kOk) terminal_lost(status);
 }
@@ -245,7 +245,7 @@ std::int32_t HavePrintWin(std::int32_t& flag) {
 void ShowMsgBox(std::int32_t kind, std::string_view text) {
   const std::string_view line = trimmed_line(text);
   const char* caption = box_caption(kind);
-  fio::flush_all();
+  fio::flush_unheld();
   if (kind == 102 && ::isatty(STDERR_FILENO)) std::fputc('\a', stderr);
   if (*caption != '\0')
     std::fprintf(stderr, "%s: %.*s\n", caption, static_cast<int>(line.size()), line.data());

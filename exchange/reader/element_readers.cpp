@@ -140,7 +140,7 @@ void RGUNIV(std::int32_t, std::span<float> data, std::int32_t, std::int32_t& ok,
   ok = 1;
   const std::int32_t number = ivalue(data, 1);
   const std::array<float, 3> vector = {value(data, 2), value(data, 3), value(data, 4)};
-  reader::remember(reader::reader_cache().unit_vectors, number, vector);
+  reader::reader_cache().unit_vectors.remember(number, vector);
 }
 
 void DELSCK(std::int32_t kind) {

@@ -21,11 +21,31 @@
 #include <map>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace blm::reader {
 
+// The unit vectors of a read by number, the first of each number kept.
+// Files number them 1, 2, 3, ... (one per beam), so a number indexes a
+// table; a number far beyond those remembered goes to a map instead. Equal
+// vectors come in runs (beams of one direction): a run shares one entry.
+// Memory: 4 bytes a number and 12 a run, not a map node a vector.
+class UnitVectorTable {
+ public:
+  void remember(std::int32_t number, const std::array<float, 3>& vector);
+  // The vector numbered NUMBER into VECTOR; false when there is none.
+  bool find(std::int32_t number, std::array<float, 3>& vector) const;
+  void clear() { *this = UnitVectorTable{}; }
+
+ private:
+  std::vector<std::array<float, 3>> vectors_;          // by run
+  std::vector<std::int32_t> by_number_;                 // run + 1 by number (0: none)
+  std::unordered_map<std::int32_t, std::int32_t> far_;  // run + 1 of the others
+  std::int64_t count_ = 0;                              // numbers remembered
+};
+
 struct ReaderCache {
-  std::unordered_map<std::int32_t, std::array<float, 3>> unit_vectors;  // number -> vector
+  UnitVectorTable unit_vectors;
   std::unordered_map<std::int32_t, std::int32_t> concepts;      // number -> concept
   std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> attributes;  // (kind, number)
   std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> sandwiches;  // (kind, number)

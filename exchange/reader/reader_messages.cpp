@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -13,7 +14,6 @@
 #include "exchange/reader/reader_cache.h"
 #include "exchange/reader/reader_frame.h"
 #include "exchange/reader/reader_support.h"
-#include "exchange/reader/record_source.h"
 #include "modeldb/putget/putget.h"
 #include "runtime/messages/messages.h"
 #include "runtime/records/records.h"
@@ -132,8 +132,8 @@ bool read_record_rest(std::int32_t unit, std::int32_t form, std::span<float> dat
   std::string name(8, ' ');
   std::array<std::string, kReaderTextLines> texts;
   texts.fill(std::string(72, ' '));
-  reader::next_record(unit, form, name, data, static_cast<std::int32_t>(data.size()), count, texts,
-                      kReaderTextLines, end, next_header, line, status);
+  REACRD(unit, form, name, data, static_cast<std::int32_t>(data.size()), count, texts,
+         kReaderTextLines, end, next_header, line, status);
   if (status != 0) {
     report_read_failure(status, line + 1);
     return false;
@@ -188,6 +188,36 @@ bool RecordCursor::next(std::int32_t& v) {
   float f = 0.0f;
   if (!next(f)) return false;
   v = nearest_int(f);
+  return true;
+}
+
+void UnitVectorTable::remember(std::int32_t number, const std::array<float, 3>& vector) {
+  std::array<float, 3> old{};
+  if (find(number, old)) return;
+  if (vectors_.empty() || std::memcmp(vectors_.back().data(), vector.data(), sizeof vector) != 0)
+    vectors_.push_back(vector);
+  const auto run = static_cast<std::int32_t>(vectors_.size());
+  // Up to twice the count remembered (and a start) the table is dense.
+  const std::int64_t dense_limit = 2 * count_++ + 4096;
+  if (number >= 1 && number <= dense_limit) {
+    const auto n = static_cast<std::size_t>(number);
+    if (by_number_.size() < n) by_number_.resize(std::max(n, 2 * by_number_.size()), 0);
+    by_number_[n - 1] = run;
+  } else {
+    far_.emplace(number, run);
+  }
+}
+
+bool UnitVectorTable::find(std::int32_t number, std::array<float, 3>& vector) const {
+  std::int32_t run = 0;
+  if (number >= 1 && static_cast<std::size_t>(number) <= by_number_.size())
+    run = by_number_[static_cast<std::size_t>(number) - 1];
+  if (run == 0) {
+    const auto it = far_.find(number);
+    if (it == far_.end()) return false;
+    run = it->second;
+  }
+  vector = vectors_[static_cast<std::size_t>(run) - 1];
   return true;
 }
 

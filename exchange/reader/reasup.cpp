@@ -7,8 +7,12 @@
 //
 // Invariants:
 //  - Every pass starts at the file's first line and ends at its first
-//    "IEND"; records after it are never read. Only the first pass reads
-//    the file; the later ones are handed what it read (record_source.h).
+//    "IEND"; records after it are never read. Each pass reads the file
+//    again (it is streamed, never held: memory does not grow with it) and
+//    converts the values of the records it acts on only. The first pass
+//    checks every other field, so that a field that does not convert stops
+//    the reading in the first pass, before anything refers to what was
+//    read, wherever it lies.
 //  - Values past the data count of the current record read as 0.0: the data
 //    area is cleared behind each record, so a handler never sees what an
 //    earlier, longer record left in it.
@@ -23,6 +27,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "exchange/reader/element_readers.h"
 #include "exchange/reader/node_readers.h"
@@ -30,7 +35,6 @@
 #include "exchange/reader/reader_cache.h"
 #include "exchange/reader/reader_frame.h"
 #include "exchange/reader/reader_support.h"
-#include "exchange/reader/record_source.h"
 #include "modeldb/putget/putget.h"
 #include "platform/fio/fio.h"
 #include "runtime/memory/memory.h"
@@ -142,6 +146,41 @@ constexpr bool names_are_cards() {
 }
 static_assert(names_are_cards(), "record names are compared as 8-character cards");
 
+// The table entry of the record named NAME (8 characters, or fewer for a
+// short line: blank-padded), or null. The entry found last is tried first,
+// since records come in runs of one name.
+const Entry* entry_named(std::string_view name) {
+  static std::size_t last = 0;
+  char padded[8];
+  const std::size_t k = std::min<std::size_t>(name.size(), 8);
+  std::copy_n(name.begin(), k, padded);
+  std::fill(padded + k, padded + 8, ' ');
+  const std::string_view key(padded, 8);
+  if (kRecords[last].name == key) return &kRecords[last];
+  for (std::size_t i = 0; i < kRecords.size(); ++i) {
+    if (kRecords[i].name == key) {
+      last = i;
+      return &kRecords[i];
+    }
+  }
+  return nullptr;
+}
+
+// What pass PASS does with the values of a record: converted for the
+// records it acts on and those that frame a pass. The first pass checks
+// the others, so that a field that does not convert stops the reading
+// before anything refers to what was read; the later passes skip them.
+template <std::size_t Pass>
+CardValues values_in_pass(std::string_view name) {
+  const Entry* e = entry_named(name);
+  if (e != nullptr && (e->frame != Frame::None || e->act[Pass - 1] != Act::Skip))
+    return CardValues::Convert;
+  return Pass == 1 ? CardValues::Check : CardValues::Skip;
+}
+
+constexpr RecordFilter kPassFilters[4] = {values_in_pass<1>, values_in_pass<2>, values_in_pass<3>,
+                                          values_in_pass<4>};
+
 constexpr std::int32_t kMaxErrors = 100;
 constexpr std::int32_t kProgressEvery = 400;
 constexpr std::int32_t kConceptStopType = 7;
@@ -176,6 +215,9 @@ class Reader {
 
   bool read();
   bool read_failed();
+  void follow_run(const Entry* e, std::int32_t line, std::int64_t offset);
+  enum class Skip { No, Done, Failed };
+  Skip skip_run();
   void unexpected_end();
   void report_record(std::string_view name);
   void unknown_record(std::int32_t first_line);
@@ -218,13 +260,36 @@ class Reader {
   bool morssol_ = false;
   bool concept_stop_ = false;
   std::int32_t sets_ = 0;
+
+  // Runs of records of one name, found in the first pass, that a later
+  // pass which does nothing with them goes past at once (at most one a
+  // sixteenth of the records: memory stays small).
+  struct Run {
+    const Entry* entry = nullptr;
+    std::int32_t line = 0;        // line of the first card of its first record
+    std::int32_t records = 0;
+    std::int32_t end_line = 0;    // the same of the record after it
+    std::int64_t end_offset = 0;  // where that record begins in the file
+  };
+  std::vector<Run> runs_;
+  Run open_;                  // the run the first pass is in
+  std::size_t next_run_ = 0;  // the first run a later pass has not reached
 };
+
+constexpr std::int32_t kShortestRun = 16;
+
+// Records a later pass may go past in a run: known, no frame, values only
+// (no text lines).
+bool runs_past(const Entry& e) {
+  const char c = e.name[0];
+  return e.frame == Frame::None && c != 'T' && !(c == 'D' && e.name == "DATE    ");
+}
 
 // One REACRD into the record buffers; the values an earlier record left
 // behind the new data count are cleared. False on a read failure (reported).
 bool Reader::read() {
-  reader::next_record(unit_, form_, name_, data_, kReaderDataLength, count_, texts_,
-                      kReaderTextLines, end_, next_header_, line_, status_);
+  REACRD(unit_, form_, name_, data_, kReaderDataLength, count_, texts_, kReaderTextLines, end_,
+         next_header_, line_, status_);
   count_ = std::clamp(count_, 0, kReaderDataLength);
   if (filled_ > count_)
     std::fill(data_.begin() + count_, data_.begin() + filled_, 0.0f);
@@ -258,6 +323,52 @@ void Reader::unexpected_end() {
   MSGUSE(-1);
   complete_ = 0;
   abort_ = 1;
+}
+
+// In the first pass: the record of entry E (null: unknown) whose first card
+// is LINE, at OFFSET in the file, continues the open run or ends it.
+void Reader::follow_run(const Entry* e, std::int32_t line, std::int64_t offset) {
+  if (e != nullptr && e == open_.entry) {
+    ++open_.records;
+    return;
+  }
+  if (open_.entry != nullptr && open_.records >= kShortestRun && offset >= 0) {
+    open_.end_line = line;
+    open_.end_offset = offset;
+    runs_.push_back(open_);
+  }
+  open_ = Run{};
+  if (e != nullptr && runs_past(*e) && offset >= 0) {
+    open_.entry = e;
+    open_.line = line;
+    open_.records = 1;
+  }
+}
+
+// In a later pass, at the start of a run this pass does nothing with: its
+// records are counted (with their progress messages) and reading goes on
+// after it.
+Reader::Skip Reader::skip_run() {
+  while (next_run_ < runs_.size() && runs_[next_run_].line < line_) ++next_run_;
+  if (next_run_ == runs_.size() || runs_[next_run_].line != line_) return Skip::No;
+  const Run& r = runs_[next_run_];
+  if (r.entry->act[static_cast<std::size_t>(pass_ - 1)] != Act::Skip) return Skip::No;
+  for (std::int32_t k = 0; k < r.records; ++k) {
+    ++cards_;
+    if (reports_progress() && cards_ % kProgressEvery == 0) {
+      REAMSG(-7);
+      MSGINT(cards_);
+      MSGUSE(0);
+    }
+  }
+  line_ = r.end_line - 1;
+  ++next_run_;
+  resume_records(unit_, r.end_offset, line_, status_);
+  if (status_ != 0) {
+    read_failed();
+    return Skip::Failed;
+  }
+  return Skip::Done;
 }
 
 // "NEAR LINE <line>, CARD : <name>" for the record just handled: the last
@@ -296,8 +407,9 @@ const Entry* Reader::lookup() {
 bool Reader::start_pass(std::int32_t shown) {
   line_ = -1;
   expected_ = 0;
-  // The first pass keeps what it reads; the later ones are handed that.
-  reader::set_record_source(pass_ == 1 ? reader::SourceMode::Record : reader::SourceMode::Replay);
+  next_run_ = 0;
+  open_ = Run{};
+  set_record_filter(kPassFilters[pass_ - 1]);
   fio::rewind(unit_);
   // What the previous pass read ahead must not be read on from the top of
   // the file (a text record would take the first lines as its text).
@@ -339,10 +451,20 @@ Outcome Reader::record_loop() {
         return Outcome::Return;
       }
     }
+    // The record about to be read begins here: its first card was read
+    // ahead.
+    const std::int32_t here = line_;
+    const std::int64_t offset = next_record_offset();
+    if (pass_ > 1) {
+      const Skip skipped = skip_run();
+      if (skipped == Skip::Failed) return Outcome::Return;
+      if (skipped == Skip::Done) continue;
+    }
     const std::int32_t first_line = line_ + 1;  // its first card was read ahead
     if (!read()) return Outcome::Return;
 
     const Entry* e = lookup();
+    if (pass_ == 1) follow_run(e, here, offset);
     if (e == nullptr) {
       unknown_record(first_line);
       if (end_ != 0) {
@@ -529,7 +651,7 @@ void Reader::run() {
     CacheScope() { reader::reset_reader_cache(); }
     ~CacheScope() {
       reader::reset_reader_cache();
-      reader::set_record_source(reader::SourceMode::File);
+      set_record_filter(nullptr);
     }
   } cache_scope;
   MBTNEW(sets_, 1, 1, 1, 0, 0);

@@ -247,6 +247,51 @@ TEST_F(Reasup, GarbledLineEndsTheReadNamingItsLineRecordAndValue) {
   }
 }
 
+// Later passes go past whole runs of records they do nothing with; what
+// follows a run is reached at its own line, in every pass.
+TEST_F(Reasup, RecordsAfterARunALaterPassGoesPastKeepTheirLines) {
+  // Line 1 IDENT, 2-21 GNODE, 22-41 GCOORD, 42 an unknown record, 43 a
+  // GCOORD of a node that does not exist (refused in pass 3), 44-47 an
+  // element, 48 IEND.
+  std::vector<Rec> body = nodes_records(20);
+  body.push_back({"HIERARCH", {9, 1, 1, 1}});
+  body.push_back({"GCOORD", {99, 0, 0, 0}});
+  body.push_back({"GELMNT1", {100, 1, 15, 0, 19, 20}});
+  body.push_back({"GCOORD", {20, 7, 8, 9}});
+  read_records(file_of(body));
+  EXPECT_EQ(times_said("UNKNOWN IDENTIFIER:    HIERARCH"), 3);
+  EXPECT_EQ(times_said("INTERFACE FILE  LINE NUMBER =         42"), 3);
+  EXPECT_EQ(times_said("NEAR LINE       43, CARD : GCOORD"), 1);
+  EXPECT_EQ(complete_, 0);
+  EXPECT_EQ(abort_, 0);
+  EXPECT_EQ(node_count(), 20);
+  EXPECT_EQ(element_count(), 1);
+  // The last record, after the runs, still acts in its pass.
+  EXPECT_EQ(at(200), (std::array<float, 3>{7, 8, 9}));
+  EXPECT_EQ(at(190)[0], 18.0f);
+}
+
+// The first pass converts only what it acts on, but finds a field that
+// does not convert wherever it lies, before a later pass makes anything
+// that refers to what was read.
+TEST_F(Reasup, FieldThatDoesNotConvertInARecordOfALaterPassStopsTheFirstPass) {
+  std::vector<Rec> body = nodes_records(2);
+  body.push_back({"GELMNT1", {100, 1, 15, 0, 1, 2}});
+  write_file(file_of(body));
+  std::vector<std::string> lines = file_lines("T1.FEM");
+  ASSERT_EQ(lines[5].substr(0, 7), "GELMNT1");
+  lines[6].replace(8, 16, "  X.00000000E+00");  // line 7: the element's first node
+  std::ofstream out(path("T1.FEM"));
+  for (const std::string& l : lines) out << l << "\n";
+  out.close();
+  read();
+  EXPECT_TRUE(said("ERROR READING FROM INPUT INTERFACE FILE"));
+  EXPECT_TRUE(said("INTERFACE FILE  LINE NUMBER =          7"));
+  EXPECT_EQ(times_said("READING PASS"), 1);
+  EXPECT_EQ(abort_, 1);
+  EXPECT_EQ(element_count(), 0);
+}
+
 TEST_F(Reasup, ValuesOfAnEarlierLongerRecordDoNotReachAShortOne) {
   // The second record gives the first row of a matrix; the first record's
   // values 5 to 10 would complete it to the identity.

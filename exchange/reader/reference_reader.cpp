@@ -43,16 +43,13 @@ bool has_no_axes(std::int32_t type) { return type == 10 || type == 16 || type ==
 // there is none.
 bool unit_vector(std::int32_t number, std::array<float, 3>& vector) {
   auto& cache = reader::reader_cache().unit_vectors;
-  if (const auto it = cache.find(number); it != cache.end()) {
-    vector = it->second;
-    return true;
-  }
+  if (cache.find(number, vector)) return true;
   for (std::int32_t record = GPTNXT(kTypeSca, 1); record != NONEPT();
        record = GPTNXT(kTypeSca, record)) {
     std::int32_t object = 0, name = NONEPT(), description = NONEPT(), kind = 0, n = 0;
     GETSCA(record, object, name, description, kind, vector, n);
     if (kind == kUnitVectorKind && object == number) {
-      reader::remember(cache, number, vector);
+      cache.remember(number, vector);
       return true;
     }
   }

@@ -4,6 +4,7 @@
 //
 // Nodes are reached again through BUFDAT, never through an offset kept
 // across a fetch of another node: any fetch may evict a page.
+#include <array>
 #include <vector>
 
 #include "modeldb/engine/state.h"
@@ -63,11 +64,21 @@ void set(std::int32_t type, std::int32_t h, std::int32_t field, std::int32_t val
 std::int32_t child_field(std::int32_t side) { return side < 0 ? kLeft : kRight; }
 std::int32_t height_field(std::int32_t side) { return side < 0 ? kLeftH : kRightH; }
 
-std::vector<std::int32_t> node_key(std::int32_t type, std::int32_t h) {
-  const std::int32_t o = node_offset(type, h);
-  const std::int32_t k = pw(o + kKeyLen);
-  return std::vector<std::int32_t>(&pw(o + kKey), &pw(o + kKey) + k);
-}
+// A node reached once: its buffer is pinned while the object lives, so its
+// offset stays valid while other nodes are fetched.
+class Held {
+ public:
+  Held(std::int32_t type, std::int32_t h) : o_(node_offset(type, h)), b_(buffer_of(o_)) { FIXREC(b_); }
+  ~Held() { UNFREC(b_, 0); }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+  std::int32_t get(std::int32_t field) const { return field_at(o_, field); }
+  void set(std::int32_t field, std::int32_t value) const { set_at(o_, field, value); }
+
+ private:
+  std::int32_t o_;
+  std::int32_t b_;
+};
 
 // CMPKEY of KEY against the key of node H.
 std::int32_t compare_with(std::int32_t type, const std::int32_t* key, std::int32_t k,
@@ -91,56 +102,66 @@ void set_head_root(std::int32_t head, std::int32_t type, std::int32_t root) {
 }
 
 // Rotation at X toward its heavy side S; returns the new subtree root.
+// Each node taking part is fetched once.
 std::int32_t rotate(std::int32_t type, std::int32_t x, std::int32_t s) {
-  const std::int32_t c = get(type, x, child_field(s));
-  const std::int32_t x_parent = get(type, x, kParent);
-  const std::int32_t x_side = get(type, x, kSide);
-  const std::int32_t x_heavy = get(type, x, height_field(s));
-  if (x_heavy == get(type, c, height_field(s)) + 1) {
+  const Held X(type, x);
+  const std::int32_t c = X.get(child_field(s));
+  const std::int32_t x_parent = X.get(kParent);
+  const std::int32_t x_side = X.get(kSide);
+  const std::int32_t x_heavy = X.get(height_field(s));
+  const Held C(type, c);
+  if (x_heavy == C.get(height_field(s)) + 1) {
     // Single rotation: C rises, its inner subtree T moves under X.
-    const std::int32_t t = get(type, c, child_field(-s));
-    const std::int32_t t_height = get(type, c, height_field(-s));
-    set(type, c, kParent, x_parent);
-    set(type, c, kSide, x_side);
-    set(type, x, kParent, c);
-    set(type, x, kSide, -s);
-    set(type, c, child_field(-s), x);
-    set(type, x, child_field(s), t);
+    const std::int32_t t = C.get(child_field(-s));
+    const std::int32_t t_height = C.get(height_field(-s));
+    C.set(kParent, x_parent);
+    C.set(kSide, x_side);
+    X.set(kParent, c);
+    X.set(kSide, -s);
+    C.set(child_field(-s), x);
+    X.set(child_field(s), t);
     if (t != -1) {
-      set(type, t, kParent, x);
-      set(type, t, kSide, -get(type, t, kSide));
+      const Held T(type, t);
+      T.set(kParent, x);
+      T.set(kSide, -T.get(kSide));
     }
-    set(type, x, height_field(s), t_height);
-    set(type, c, height_field(-s), t_height + 1);
+    X.set(height_field(s), t_height);
+    C.set(height_field(-s), t_height + 1);
     return c;
   }
   // Double rotation: C's inner child G rises above both.
-  const std::int32_t g = get(type, c, child_field(-s));
-  const std::int32_t g_heavy = get(type, g, child_field(s));
-  const std::int32_t g_other = get(type, g, child_field(-s));
-  const std::int32_t g_heavy_h = get(type, g, height_field(s));
-  const std::int32_t g_other_h = get(type, g, height_field(-s));
-  set(type, g, kParent, x_parent);
-  set(type, g, kSide, x_side);
-  set(type, g, child_field(s), c);
-  set(type, g, child_field(-s), x);
-  set(type, c, kParent, g);
-  set(type, x, kParent, g);
-  set(type, x, kSide, -s);
-  set(type, c, child_field(-s), g_heavy);
+  const std::int32_t g = C.get(child_field(-s));
+  std::int32_t g_heavy = -1, g_other = -1;
+  {
+    const Held G(type, g);
+    g_heavy = G.get(child_field(s));
+    g_other = G.get(child_field(-s));
+    const std::int32_t g_heavy_h = G.get(height_field(s));
+    const std::int32_t g_other_h = G.get(height_field(-s));
+    G.set(kParent, x_parent);
+    G.set(kSide, x_side);
+    G.set(child_field(s), c);
+    G.set(child_field(-s), x);
+    C.set(kParent, g);
+    X.set(kParent, g);
+    X.set(kSide, -s);
+    C.set(child_field(-s), g_heavy);
+    X.set(child_field(s), g_other);
+    C.set(height_field(-s), g_heavy_h);
+    X.set(height_field(s), g_other_h);
+    G.set(kLeftH, x_heavy - 1);
+    G.set(kRightH, x_heavy - 1);
+  }
   if (g_heavy != -1) {
-    set(type, g_heavy, kParent, c);
-    set(type, g_heavy, kSide, -get(type, g_heavy, kSide));
+    const Held H(type, g_heavy);
+    H.set(kParent, c);
+    H.set(kSide, -H.get(kSide));
   }
-  set(type, x, child_field(s), g_other);
   if (g_other != -1) {
-    set(type, g_other, kParent, x);
-    set(type, g_other, kSide, -get(type, g_other, kSide));
+    const Held O(type, g_other);
+    O.set(kParent, x);
+    O.set(kSide, -O.get(kSide));
   }
-  set(type, c, height_field(-s), g_heavy_h);
-  set(type, x, height_field(s), g_other_h);
-  set(type, g, kLeftH, x_heavy - 1);
-  set(type, g, kRightH, x_heavy - 1);
   return g;
 }
 
@@ -225,10 +246,17 @@ void AVLNEW(std::int32_t type, const std::int32_t* key, std::int32_t k, std::int
   node = p + 8;
 }
 
-void AVLSRC(std::int32_t type, const std::int32_t* key, std::int32_t k, std::int32_t& parent,
-            std::int32_t& node, std::int32_t head) {
+namespace {
+
+// The search of AVLSRC; SIDE: the side of PARENT the key belongs on (when
+// NODE is -1 and PARENT is not); RIGHTMOST: whether the key is above every
+// key of the tree.
+void search(std::int32_t type, const std::int32_t* key, std::int32_t k, std::int32_t& parent,
+            std::int32_t& node, std::int32_t& side, std::int32_t head, bool& rightmost) {
   parent = -1;
   node = -1;
+  side = 0;
+  rightmost = true;
   std::int32_t x = head_root(head, type);
   for (int depth = 0; x != -1; ++depth) {
     if (depth > kMaxDepth) avl_fatal(-6, "AVLSRC");
@@ -237,52 +265,119 @@ void AVLSRC(std::int32_t type, const std::int32_t* key, std::int32_t k, std::int
     const std::int32_t c = CMPKEY(key, k, &pw(o + kKey), pw(o + kKeyLen));
     if (c == 0) {
       node = x;
+      rightmost = false;
       return;
     }
     parent = x;
+    side = c < 0 ? -1 : 1;
+    if (c < 0) rightmost = false;
     x = pw(o + (c < 0 ? kLeft : kRight));
   }
 }
 
+// Whether the remembered rightmost node of tree HEAD of TYPE still holds.
+bool tail_holds(std::int32_t type, std::int32_t head) {
+  const EngineState& s = engine();
+  const EngineState::AvlTail& t = s.avl_tail;
+  return t.head == head && t.type == type && t.node != -1 && s.cur != 0 &&
+         t.generation == s.generation && t.deletions == s.deletions && t.unit == s.unit[s.cur] &&
+         t.directory == s.record[s.cur];
+}
+
+void remember_tail(std::int32_t type, std::int32_t head, std::int32_t node) {
+  EngineState& s = engine();
+  s.avl_tail = {type, head, node, s.unit[s.cur], s.record[s.cur], s.generation, s.deletions};
+}
+
+void forget_tail() { engine().avl_tail = {}; }
+
+// Room for the keys of a node without allocating for the usual short ones.
+class KeyCopy {
+ public:
+  KeyCopy(std::int32_t type, std::int32_t h) {
+    const std::int32_t o = node_offset(type, h);
+    n_ = pw(o + kKeyLen);
+    if (n_ > static_cast<std::int32_t>(small_.size())) long_.resize(static_cast<std::size_t>(n_));
+    std::int32_t* to = data();
+    for (std::int32_t i = 0; i < n_; ++i) to[i] = pw(o + kKey + i);
+  }
+  std::int32_t* data() { return n_ > static_cast<std::int32_t>(small_.size()) ? long_.data() : small_.data(); }
+  std::int32_t size() const { return n_; }
+
+ private:
+  std::array<std::int32_t, 16> small_{};
+  std::vector<std::int32_t> long_;
+  std::int32_t n_ = 0;
+};
+
+}  // namespace
+
+void AVLSRC(std::int32_t type, const std::int32_t* key, std::int32_t k, std::int32_t& parent,
+            std::int32_t& node, std::int32_t head) {
+  std::int32_t side = 0;
+  bool rightmost = false;
+  search(type, key, k, parent, node, side, head, rightmost);
+}
+
 void AVLINI(std::int32_t type, std::int32_t node, std::int32_t head, std::int32_t& status) {
   if (node == -1) avl_fatal(-1, "AVLINI");
-  const std::vector<std::int32_t> key = node_key(type, node);
-  const std::int32_t k = static_cast<std::int32_t>(key.size());
-  std::int32_t p = -1, found = -1;
-  AVLSRC(type, key.data(), k, p, found, head);
+  KeyCopy key(type, node);
+  std::int32_t p = -1, found = -1, side = 0;
+  bool rightmost = false;
+  // Keys made in rising order (node numbers as nodes are made) go at the
+  // right end: above the rightmost key, the search would go right at every
+  // level down to that node.
+  if (tail_holds(type, head)) {
+    const std::int32_t t = engine().avl_tail.node;
+    const std::int32_t o = node_offset(type, t);
+    if (pw(o + kRight) == -1 && CMPKEY(key.data(), key.size(), &pw(o + kKey), pw(o + kKeyLen)) > 0) {
+      p = t;
+      side = 1;
+      rightmost = true;
+    }
+  }
+  if (!rightmost) search(type, key.data(), key.size(), p, found, side, head, rightmost);
   if (found != -1) {
     status = kDuplicateAvlKey;
     return;
   }
   status = 0;
+  if (rightmost) remember_tail(type, head, node);
   if (p == -1) {
     set_head_root(head, type, node);
     return;
   }
-  std::int32_t side = compare_with(type, key.data(), k, p) <= 0 ? -1 : 1;
-  set(type, node, kParent, p);
-  set(type, node, kSide, side);
-  set(type, p, child_field(side), node);
-  set(type, p, height_field(side), 1);
+  {
+    const std::int32_t o = node_offset(type, node);
+    set_at(o, kParent, p);
+    set_at(o, kSide, side);
+  }
+  // Each ancestor is fetched once: nothing else is brought in while its
+  // offset O is used.
+  std::int32_t o = node_offset(type, p);
+  set_at(o, child_field(side), node);
+  set_at(o, height_field(side), 1);
   std::int32_t h = 1;
   for (int depth = 0;; ++depth) {
     if (depth > kMaxDepth) avl_fatal(-6, "AVLINI");
-    const std::int32_t other = get(type, p, height_field(-side));
+    const std::int32_t other = field_at(o, height_field(-side));
     if (other >= h) return;
     if (other < h - 1) {
       link_up(type, head, rotate(type, p, side));
       return;
     }
     h = h + 1;
-    const std::int32_t child = p;
-    p = get(type, child, kParent);
-    if (p == -1) return;
-    side = get(type, child, kSide);
-    set(type, p, height_field(side), h);
+    const std::int32_t parent = field_at(o, kParent);
+    if (parent == -1) return;
+    side = field_at(o, kSide);
+    p = parent;
+    o = node_offset(type, p);
+    set_at(o, height_field(side), h);
   }
 }
 
 void AVLREM(std::int32_t type, std::int32_t node, std::int32_t head) {
+  forget_tail();
   if (node == -1) avl_fatal(-1, "AVLREM");
   if (head == -1) avl_fatal(-2, "AVLREM");
   const std::int32_t parent = get(type, node, kParent);
@@ -353,6 +448,7 @@ void AVLDEL(std::int32_t type, std::int32_t& node) {
 }
 
 void AVLDTR(std::int32_t type, std::int32_t& head) {
+  forget_tail();
   std::int32_t x = head_root(head, type);
   std::int32_t count = 0;
   ANTDAT(type, count);
@@ -418,8 +514,8 @@ void AVLNXT(std::int32_t type, std::int32_t node, std::int32_t& next) {
   // Keys rise strictly along a walk, so a walk over damaged links cannot
   // go round for ever.
   if (next != -1) {
-    const std::vector<std::int32_t> key = node_key(type, node);
-    if (compare_with(type, key.data(), static_cast<std::int32_t>(key.size()), next) >= 0)
+    KeyCopy key(type, node);
+    if (compare_with(type, key.data(), key.size(), next) >= 0)
       avl_fatal(-6, "AVLNXT");
   }
 }

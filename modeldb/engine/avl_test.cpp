@@ -236,5 +236,47 @@ TEST_F(AvlTest, MultiWordKeysAndDataWords) {
   EXPECT_EXIT(AVLREM(kType, a, -1), ExitedWithCode(1), "AVL TREE DOES NOT EXIST");
 }
 
+// Keys in rising order go in at the right end of their tree; removals and
+// a second tree of the type in between must each be seen.
+TEST_F(AvlTest, RisingKeysWithRemovalsAndASecondTreeBetween) {
+  std::int32_t other = -1, st = -1;
+  AVLTRE(kType, other, st);
+  ASSERT_EQ(st, 0);
+  std::map<std::int32_t, std::int32_t> handle;
+  std::vector<std::int32_t> second;
+  for (std::int32_t k = 1; k <= 300; ++k) {
+    handle[k] = insert(k);
+    if (k % 7 == 0) {
+      // The rightmost node goes: the next key must not hang below it.
+      AVLREM(kType, handle[k], head_);
+      handle.erase(k);
+    }
+    if (k % 11 == 0) {
+      // A key of the other tree, below everything of this one.
+      const std::int32_t n = node({-k});
+      AVLINI(kType, n, other, st);
+      ASSERT_EQ(st, 0);
+      second.insert(second.begin(), -k);
+    }
+    if (k % 50 == 0) {
+      // A removed node goes in again at the right end.
+      AVLREM(kType, handle[k], head_);
+      AVLINI(kType, handle[k], head_, st);
+      ASSERT_EQ(st, 0);
+    }
+  }
+  check(root(), -1, 0);
+  std::vector<std::int32_t> expected;
+  for (const auto& [k, n] : handle) expected.push_back(k);
+  EXPECT_EQ(in_order(), expected);
+  // A key already in the tree is refused, the rightmost one too.
+  const std::int32_t dup = node({300});
+  AVLINI(kType, dup, head_, st);
+  EXPECT_EQ(st, kDuplicateAvlKey);
+  std::swap(head_, other);
+  check(root(), -1, 0);
+  EXPECT_EQ(in_order(), second);
+}
+
 }  // namespace
 }  // namespace blm::enginetest

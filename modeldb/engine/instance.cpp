@@ -398,6 +398,7 @@ std::int32_t NEWDAT(std::int32_t type, std::int32_t n, std::int32_t& status) {
   if (n < 1 || n > kPageWords || size > kPageWords) fatal_report(-14, "NEWDAT", {type, n});
   const bool headed = t.extra > 0;
   std::int32_t p = -1;
+  bool refreshed = false;  // T holds the counters and range as they are now
   if (t.range.deleted > 0) {
     p = t.keys == 0 ? reuse_from_free_list(t, type, size) : reuse_from_index(t, type, size);
     if (p != -1) {
@@ -428,6 +429,7 @@ std::int32_t NEWDAT(std::int32_t type, std::int32_t n, std::int32_t& status) {
     dw(t.position + 3) = created;
     dw(t.position + 7) = start + size - 1;
     refresh(t);
+    refreshed = true;
     if (first_page) {
       // The dummy instance opens a headed type's first data page.
       static constexpr std::int32_t kDummy[5] = {5, 1, 1, -1, 1};
@@ -452,7 +454,7 @@ std::int32_t NEWDAT(std::int32_t type, std::int32_t n, std::int32_t& status) {
     for (std::int32_t i = 1; i <= t.keys; ++i) move_entry(key_index(t, i), created, live);
   }
   mark_changed(s.cur);
-  refresh(t);
+  if (!refreshed) refresh(t);
   renew_type(type, t);
   const std::int32_t live = t.range.created - t.range.deleted;
   std::int32_t o = t.word(p, 1);
@@ -497,6 +499,7 @@ std::int32_t NEWDAT(std::int32_t type, std::int32_t n, std::int32_t& status) {
 
 void DELDAT(std::int32_t type, std::int32_t pointer) {
   guard();
+  ++engine().deletions;
   TypeInfo t = lookup_type(type, "DELDAT");
   if (t.extra == 0) fatal_report(-16, "DELDAT", {type});
   std::int32_t o = live_instance(t, type, pointer, "DELDAT");

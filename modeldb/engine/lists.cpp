@@ -31,6 +31,34 @@ void set_link(std::int32_t type, std::int32_t p, std::int32_t field, std::int32_
   PUINVA(off, field, len, value);
 }
 
+// An instance reached once, its buffer pinned while the object lives, so
+// that its links are read and written without fetching it again.
+class Held {
+ public:
+  Held(std::int32_t type, std::int32_t p) : type_(type) {
+    BUFDAT(type, p, off_, len_);
+    buffer_ = buffer_of(off_);
+    FIXREC(buffer_);
+  }
+  ~Held() { UNFREC(buffer_, 0); }
+  Held(const Held&) = delete;
+  Held& operator=(const Held&) = delete;
+  std::int32_t get(std::int32_t field) const {
+    std::int32_t v = 0;
+    need_link(type_, field, len_, "GEINVA");
+    GEINVA(off_, field, len_, v);
+    return v;
+  }
+  void set(std::int32_t field, std::int32_t value) const {
+    need_link(type_, field, len_, "PUINVA");
+    PUINVA(off_, field, len_, value);
+  }
+
+ private:
+  std::int32_t type_;
+  std::int32_t off_ = 0, len_ = 0, buffer_ = 0;
+};
+
 // Links that do not agree come from the file.
 [[noreturn]] void list_fatal(std::int32_t n, std::string_view routine) {
   FAXMSG(n);
@@ -101,16 +129,21 @@ void pre_order_climb(std::int32_t type, std::int32_t parent_field, std::int32_t 
 
 void INSTWL(std::int32_t type, std::int32_t next_field, std::int32_t prev_field,
             std::int32_t after, std::int32_t element) {
-  const std::int32_t x = get_link(type, after, next_field);
-  set_link(type, after, next_field, element);
-  if (x != -1) {
-    if (get_link(type, x, prev_field) != after) list_fatal(-1, "INSTWL");
-    set_link(type, x, prev_field, element);
+  std::int32_t x = -1;
+  {
+    const Held a(type, after);
+    x = a.get(next_field);
+    a.set(next_field, element);
   }
-  if (get_link(type, element, next_field) != -1 || get_link(type, element, prev_field) != -1)
-    list_fatal(-2, "INSTWL");
-  set_link(type, element, next_field, x);
-  set_link(type, element, prev_field, after);
+  if (x != -1) {
+    const Held n(type, x);
+    if (n.get(prev_field) != after) list_fatal(-1, "INSTWL");
+    n.set(prev_field, element);
+  }
+  const Held e(type, element);
+  if (e.get(next_field) != -1 || e.get(prev_field) != -1) list_fatal(-2, "INSTWL");
+  e.set(next_field, x);
+  e.set(prev_field, after);
 }
 
 void REMTWL(std::int32_t type, std::int32_t next_field, std::int32_t prev_field,

@@ -176,6 +176,7 @@ std::int64_t pool_read_count() { return engine().reads; }
 
 void forget_unit(std::int32_t unit) {
   EngineState& s = engine();
+  ++s.generation;
   for (std::int32_t b = 1; b <= s.nbuf; ++b) {
     if (s.unit[b] == unit) forget_buffer(b);
   }
@@ -301,6 +302,8 @@ void ARCHON(std::int32_t int_bytes, std::int32_t int2_bytes, std::int32_t int4_b
   s.cur = 0;
   s.lookup_cache = 0;
   s.type_cache = {};
+  ++s.generation;
+  s.avl_tail = {};
   forget_types();
   s.writes = 0;
   s.reads = 0;
@@ -449,8 +452,7 @@ void FREBUF(std::int32_t, std::int32_t& buffer, std::int32_t& diroff, std::int32
     ++s.used_end;
     b = s.order[s.used_end];
   } else if (s.fixed_end <= s.used_end) {
-    const std::int32_t p = RANINT(s.fixed_end, s.used_end, s.seed);
-    b = s.order[p];
+    b = s.order[RANINT(s.fixed_end, s.used_end, s.seed)];
     const std::int32_t own = s.owner[b];
     if (own == 0) {
       SAVDIR(b, page_base(b));
@@ -714,6 +716,8 @@ void NEWREC(std::int32_t unit, std::int32_t& record, std::int32_t owner, std::in
 
 void DELREC(std::int32_t unit, std::int32_t record) {
   if (record <= 1) fatal_report(-26, "DELREC");
+  // What the record held (a directory among them) is gone.
+  ++engine().generation;
   std::int32_t mb = 0, d = 0, o = 0;
   std::int32_t st = 1;
   GFIREC(unit, 1, 0, mb, d, o, st);

@@ -158,6 +158,20 @@ struct EngineState {
   bool defer_deletions = true;  // false: every deletion moves its entries at once
   bool applying_deferred = false;
 
+  // Bumped whenever what the pool holds of a file may change beneath the
+  // engine's own routines (a file forgotten, the engine started again), and
+  // on every deletion of an instance.
+  std::uint64_t generation = 1;
+  std::uint64_t deletions = 0;
+  // The rightmost node of the AVL tree last grown at its right end (avl.cpp):
+  // while nothing was deleted, the file not forgotten and the directory is
+  // the same, a key above it goes right under it without a search.
+  struct AvlTail {
+    std::int32_t type = 0, head = -1, node = -1;
+    std::int32_t unit = -1, directory = -1;
+    std::uint64_t generation = 0, deletions = 0;
+  } avl_tail;
+
   // Permutation B-trees.
   BtreePath path;
   // Virtual arrays, slots 1..25, and whether the walk may create records.

@@ -506,6 +506,16 @@ void GIPNPN(std::int32_t& entry) {
   TIMEND(52, "GIPNPN");
 }
 
+void GIPNDL(std::int32_t& entry) {
+  // A key of four words above every three-word key: the search goes right
+  // all the way down and ends below the last entry.
+  constexpr std::int32_t kTop = 2147483647;
+  const std::array<std::int32_t, 4> beyond{kTop, kTop, kTop, kTop};
+  std::int32_t found = kNone;
+  entry = kNone;
+  AVLSRC(kIndex, beyond.data(), 4, entry, found, index_head());
+}
+
 void PNPTNT(std::int32_t entry, std::span<const std::int32_t, 3> key) {
   const std::int32_t head = index_head();
   const std::int32_t found = find_entry(key);

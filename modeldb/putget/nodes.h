@@ -83,6 +83,8 @@ void GNPTIP(std::int32_t entry, std::int32_t code, std::int32_t& pointer);
 // Index entries in key order.
 void GIPNDF(std::int32_t& entry);
 void GIPNPN(std::int32_t& entry);
+// The last index entry in key order (-1 when none), found in one descent.
+void GIPNDL(std::int32_t& entry);
 // Re-key an entry to (0, 0, N) / to KEY; an existing key is a system error.
 void PNPTOP(std::int32_t entry, std::int32_t n);
 void PNPTNT(std::int32_t entry, std::span<const std::int32_t, 3> key);

@@ -267,6 +267,35 @@ TEST_F(NodeTest, IndexEntriesInKeyOrderAndRekeying) {
   (void)c;
 }
 
+// The last entry in key order, found without a walk: none in an empty
+// index, then the highest key whatever the order of creation, also after
+// deleting the node that held it and once a key of other words is there.
+TEST_F(NodeTest, LastIndexEntryInKeyOrder) {
+  std::int32_t e = 99;
+  GIPNDL(e);
+  EXPECT_EQ(e, kNone);
+  std::vector<std::int32_t> made;
+  for (std::int32_t n : {50, 7, 2147483646, 300, 1, 64}) made.push_back(node(n));
+  const auto last_number = [] {
+    std::int32_t entry = kNone, n = 0;
+    GIPNDL(entry);
+    GNPEXT(entry, n);
+    return n;
+  };
+  EXPECT_EQ(last_number(), 2147483646);
+  std::int32_t status = 0;
+  DELNOD(made[2], status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(last_number(), 300);
+  std::int32_t c = kNone;
+  NEWNOD(Key{3, -1, 5}, std::array<float, 3>{}, c, status);
+  ASSERT_EQ(status, 0);
+  GIPNDL(e);
+  Key key{};
+  GNPKEY(e, key);
+  EXPECT_EQ(key, (Key{3, -1, 5}));
+}
+
 // The solver's order: a permutation of the internal numbers.
 TEST_F(NodeTest, RenumberingAsAPermutation) {
   std::vector<std::int32_t> nodes;

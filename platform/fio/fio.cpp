@@ -16,7 +16,8 @@
 // Units 5 and 6 in their standard connection are streams: no positioning,
 // and each output record goes to the descriptor at once so that prompts and
 // reports appear in order with other output. Connected to files, they still
-// write each record at once; other units collect output in a buffer.
+// write each record at once unless held; other units collect output in a
+// buffer.
 #include "platform/fio/fio.h"
 
 #include <fcntl.h>
@@ -36,6 +37,7 @@
 #include <vector>
 
 #include "platform/fio/format.h"
+#include "platform/fio/record_wait.h"
 
 namespace blm::fio {
 namespace {
@@ -49,6 +51,7 @@ struct Unit {
   std::string name;
   bool scratch = false;
   bool write_through = false;  // each record written at once
+  bool held = false;           // a log: written out when its owner flushes
   bool direct = false;
   bool formatted = true;
   std::int32_t recl = 0;
@@ -411,7 +414,8 @@ int make_scratch() {
 // A new file beside FINAL under a name of its own ("FINAL.<pid>.tmp", a
 // count added while that is taken), opened with FLAGS; PATH gets the name.
 int make_staged(const std::string& final, int flags, std::string& path) {
-  // Built by appending: g++ 12 misreads a string sum here in a Release build.
+  // Appended piece by piece: g++ 12 misreads the string sum in a Release
+  // build as an overlapping copy.
   std::string stem = final;
   stem += '.';
   stem += std::to_string(::getpid());
@@ -636,6 +640,17 @@ std::int32_t rewind(std::int32_t unit) {
   return st;
 }
 
+std::int32_t seek(std::int32_t unit, std::int64_t offset) {
+  Unit* u = nullptr;
+  if (const std::int32_t st = active(unit, u)) return st;
+  if (u->direct) return kMixedAccess;
+  if (u->stream || offset < 0) return kBackspaceError;
+  const std::int32_t st = end_write(*u);
+  u->pos = static_cast<off_t>(offset);
+  u->at_eof = false;
+  return st;
+}
+
 std::int32_t count_records(std::int32_t unit, std::int32_t& before, std::int32_t& after) {
   before = 0;
   after = 0;
@@ -721,11 +736,28 @@ std::int32_t endfile(std::int32_t unit) {
   return kOk;
 }
 
-void flush_all() {
+namespace {
+
+void flush_units(bool held_too) {
   for (Unit& u : state().units) {
-    if (!u.writing) continue;
+    if (!u.writing || (u.held && !held_too)) continue;
     if (const std::int32_t st = flush_write(u); st != kOk && u.unheard == kOk) u.unheard = st;
   }
+}
+
+}  // namespace
+
+void flush_all() { flush_units(true); }
+
+void flush_unheld() { flush_units(false); }
+
+std::int32_t hold(std::int32_t unit) {
+  Unit* u = lookup(unit);
+  if (!u) return kInvalidUnit;
+  if (!u->connected) return kNotOpen;
+  u->held = true;
+  u->write_through = false;
+  return kOk;
 }
 
 std::int32_t first_failure(std::int32_t unit) {
@@ -816,10 +848,42 @@ bool read_would_wait(std::int32_t unit) {
   return ::poll(&p, 1, 0) == 0;
 }
 
+bool record_may_wait(std::int32_t unit) {
+  Unit* u = nullptr;
+  if (active(unit, u) != kOk || !u->stream || !u->readable) return false;
+  if (u->pos < u->rstart || u->pos >= u->rstart + static_cast<off_t>(u->rlen)) return true;
+  const char* from = u->rbuf.data() + (u->pos - u->rstart);
+  const std::size_t left = static_cast<std::size_t>(u->rstart + static_cast<off_t>(u->rlen) - u->pos);
+  return std::memchr(from, '\n', left) == nullptr;
+}
+
 std::int32_t read_record(std::int32_t unit, std::string& line) {
   Unit* u = nullptr;
   if (const std::int32_t st = sequential_unit(unit, true, u)) return st;
   return read_line(*u, line);
+}
+
+std::int32_t read_record_view(std::int32_t unit, std::string_view& line, std::int64_t& start) {
+  Unit* u = nullptr;
+  if (const std::int32_t st = sequential_unit(unit, true, u)) return st;
+  start = u->pos;
+  // A record that lies whole in the read buffer is viewed there.
+  if (u->readable && !u->writing && u->pos >= u->rstart &&
+      u->pos < u->rstart + static_cast<off_t>(u->rlen)) {
+    const char* start = u->rbuf.data() + (u->pos - u->rstart);
+    const auto avail = static_cast<std::size_t>(u->rstart + static_cast<off_t>(u->rlen) - u->pos);
+    if (const auto* nl = static_cast<const char*>(std::memchr(start, '\n', avail))) {
+      std::size_t n = static_cast<std::size_t>(nl - start);
+      u->pos += static_cast<off_t>(n + 1);
+      if (n > 0 && start[n - 1] == '\r') --n;
+      line = std::string_view(start, n);
+      return kOk;
+    }
+  }
+  static std::string whole;
+  const std::int32_t st = read_line(*u, whole);
+  line = whole;
+  return st;
 }
 
 std::int32_t write(std::int32_t unit, std::string_view format, std::span<const Item> items) {

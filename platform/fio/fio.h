@@ -5,9 +5,11 @@
 // standard output; opening them with a file name replaces that connection,
 // and closing them restores it. Every other unit is connected by open() and
 // disconnected by close() (or by exit_all()). Units 5 and 6 write each
-// record at once (also when connected to a file: the message log); other
-// units collect output in a buffer that close(), flush_all(), exit_all()
-// and the end of the process write out.
+// record at once (also when connected to a file) until they are held; other
+// units collect output in a buffer that close(), flush(), flush_all(),
+// exit_all() and the end of the process write out. A held unit (a log
+// file, see hold()) is passed over by flush_unheld(), which goes before
+// output to the terminal.
 //
 // Kinds of connection:
 //  - sequential formatted: a record is a line of text ended by a newline
@@ -215,6 +217,18 @@ std::int32_t count_records(std::int32_t unit, std::int32_t& before, std::int32_t
 // Writes out every unit's buffered output.
 void flush_all();
 
+// Makes UNIT, connected to a file, a held unit: its records collect in its
+// buffer (also on units 5 and 6) and reach the file when its owner calls
+// flush() or sync(), when the buffer is full, at flush_all(), close(),
+// exit_all() and the end of the process. It stays held until it is
+// closed. For log files that are flushed once per command rather than per
+// record. kNotOpen for a unit without a file.
+std::int32_t hold(std::int32_t unit);
+
+// Writes out the buffered output of every unit that is not held: what may
+// have to come before a line written to the terminal.
+void flush_unheld();
+
 // The status of the first write of UNIT's buffered output that failed
 // since it was connected, whether or not a caller heard of it; 0 when none.
 std::int32_t first_failure(std::int32_t unit);
@@ -273,6 +287,17 @@ bool read_would_wait(std::int32_t unit);
 // Reads the next record into LINE (whole, without its newline). -1 at the
 // end of the file.
 std::int32_t read_record(std::int32_t unit, std::string& line);
+
+// As read_record, but LINE views the record where it is held: valid until
+// the next transfer on the unit or the next call of this routine. START:
+// the offset in the file where the record begins (for seek). For readers of
+// many short records.
+std::int32_t read_record_view(std::int32_t unit, std::string_view& line, std::int64_t& start);
+
+// Positions a sequential unit that is not a standard stream at OFFSET, an
+// offset that read_record_view gave for a record of the same file: the next
+// read reads the record there.
+std::int32_t seek(std::int32_t unit, std::int64_t offset);
 
 // Writes ITEMS through FORMAT: one or more records.
 std::int32_t write(std::int32_t unit, std::string_view format, std::span<const Item> items);

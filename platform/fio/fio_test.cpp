@@ -309,6 +309,51 @@ TEST_F(FioTest, LongRecordsCrossTheBuffers) {
   EXPECT_EQ(read_record(9, line), kEndOfFile);
 }
 
+// Viewed records are the records read_record gives, with where each
+// begins: records lying across the read buffer's end, "\r\n" ends and an
+// unterminated last one among them; a seek to a start reads that record
+// again, and a view survives nothing but itself.
+TEST_F(FioTest, ViewedRecordsAndSeeksToWhereTheyBegin) {
+  const std::string f = path("cards.txt");
+  std::string text;
+  std::vector<std::string> records;
+  std::vector<std::int64_t> starts;
+  for (int i = 0; records.size() < 3000; ++i) {
+    // 71 to 73 characters, so that records end all over the 64 KB buffer.
+    std::string r = std::string(8, static_cast<char>('A' + i % 26)) + std::to_string(i) +
+                    std::string(static_cast<std::size_t>(61 + i % 3), '.');
+    starts.push_back(static_cast<std::int64_t>(text.size()));
+    records.push_back(r);
+    text += r + (i % 5 == 0 ? "\r\n" : "\n");
+  }
+  text += "LAST";
+  records.push_back("LAST");
+  starts.push_back(static_cast<std::int64_t>(text.size()) - 4);
+  spit(f, text);
+  ASSERT_EQ(open(9, {.file = f, .status = "OLD"}), kOk);
+  std::string_view view;
+  std::int64_t start = -1;
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    ASSERT_EQ(read_record_view(9, view, start), kOk) << i;
+    ASSERT_EQ(view, records[i]) << i;
+    ASSERT_EQ(start, starts[i]) << i;
+  }
+  EXPECT_EQ(read_record_view(9, view, start), kEndOfFile);
+  for (const std::size_t i : {std::size_t{2999}, std::size_t{0}, std::size_t{1500}, records.size() - 1}) {
+    ASSERT_EQ(seek(9, starts[i]), kOk);
+    ASSERT_EQ(read_record_view(9, view, start), kOk);
+    EXPECT_EQ(view, records[i]);
+    EXPECT_EQ(start, starts[i]);
+    std::string line;
+    if (i + 1 < records.size()) {
+      ASSERT_EQ(read_record(9, line), kOk);
+      EXPECT_EQ(line, records[i + 1]);
+    }
+  }
+  EXPECT_EQ(seek(9, -1), kBackspaceError);
+  EXPECT_EQ(seek(5, 0), kBackspaceError) << "standard input cannot be positioned";
+}
+
 // A file that runs out of room (the file-size limit standing in for a
 // full disk): the buffered write that fails says so, and so does the close
 // whose last buffer finds no room.
@@ -663,6 +708,70 @@ TEST_F(FioTest, FlushWritesOutOneUnitNow) {
   EXPECT_EQ(flush(14), kOk) << "nothing waiting";
   EXPECT_EQ(flush(16), kOk) << "a unit that is not connected has nothing to write";
   EXPECT_EQ(flush(0), kOk);
+}
+
+// A held unit (a log) keeps its records until its owner flushes it, also
+// when it is the standard output connected to a file, which otherwise writes
+// each record at once; the output to the terminal (flush_unheld) passes it
+// over, every other way of writing out buffers does not.
+TEST_F(FioTest, AHeldUnitWaitsForItsOwnersFlush) {
+  const std::string log = path("BELMOKAR.MLG");
+  const std::string journal = path("M.JNL");
+  const std::string other = path("other.txt");
+  ASSERT_EQ(open(kStdOut, {.file = log, .status = "NEW"}), kOk);
+  ASSERT_EQ(open(14, {.file = journal, .status = "NEW"}), kOk);
+  ASSERT_EQ(open(15, {.file = other, .status = "NEW"}), kOk);
+  EXPECT_EQ(hold(kStdOut), kOk);
+  EXPECT_EQ(hold(14), kOk);
+  EXPECT_EQ(hold(16), kNotOpen) << "a unit without a file";
+  ASSERT_EQ(write_record(kStdOut, " MESSAGE"), kOk);
+  ASSERT_EQ(write_record(14, " NODE 1 0.0 0.0 0.0"), kOk);
+  ASSERT_EQ(write_record(15, "PLAIN"), kOk);
+  EXPECT_EQ(slurp(log), "") << "not written through once held";
+  flush_unheld();
+  EXPECT_EQ(slurp(other), "PLAIN\n");
+  EXPECT_EQ(slurp(log), "");
+  EXPECT_EQ(slurp(journal), "");
+  EXPECT_EQ(flush(kStdOut), kOk);
+  EXPECT_EQ(slurp(log), " MESSAGE\n");
+  EXPECT_EQ(slurp(journal), "");
+  EXPECT_EQ(sync(14), kOk);
+  EXPECT_EQ(slurp(journal), " NODE 1 0.0 0.0 0.0\n");
+
+  ASSERT_EQ(write_record(14, " END"), kOk);
+  flush_all();
+  EXPECT_EQ(slurp(journal), " NODE 1 0.0 0.0 0.0\n END\n");
+
+  // Reconnected, the standard output writes through again.
+  ASSERT_EQ(close(kStdOut), kOk);
+  ASSERT_EQ(open(kStdOut, {.file = log, .position = "APPEND"}), kOk);
+  ASSERT_EQ(write_record(kStdOut, " AGAIN"), kOk);
+  EXPECT_EQ(slurp(log), " MESSAGE\n AGAIN\n");
+  ASSERT_EQ(close(kStdOut), kOk);
+}
+
+// A held unit's records that wait in its buffer reach the file however the
+// process ends.
+TEST_F(FioTest, AHeldUnitIsWrittenOutAtTheExit) {
+  const std::string f = path("M.JNL");
+  EXPECT_EXIT(
+      {
+        open(9, {.file = f});
+        hold(9);
+        write_record(9, " EXIT");
+        exit_all(1);
+      },
+      ::testing::ExitedWithCode(1), "");
+  EXPECT_EQ(slurp(f), " EXIT\n");
+  EXPECT_EXIT(
+      {
+        open(9, {.file = f, .position = "APPEND"});
+        hold(9);
+        write_record(9, " PLAIN EXIT");
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(slurp(f), " EXIT\n PLAIN EXIT\n");
 }
 
 // ---------------------------------------------------------------------------

@@ -256,8 +256,11 @@ bool message_log_written(std::int32_t status) {
 void MSGWLG(std::string_view text) {
   const std::int32_t unit = g_messages.log_unit;
   // The unit is asked on every call, so that the log also receives the
-  // messages issued after it was opened late in the start-up.
+  // messages issued after it was opened late in the start-up. Its lines
+  // wait in the unit's buffer for flush_message_log: one write a command
+  // rather than one a line.
   if (unit <= 0 || !fio::is_open(unit)) return;
+  fio::hold(unit);
   const std::string_view used = text.substr(0, static_cast<std::size_t>(LENTRM(text)));
   if (used.empty()) {
     message_log_written(fio::write_record(unit, "  "));
@@ -286,6 +289,12 @@ void copy_to_standard_error(std::string_view text) {
     if (n <= 0) return;
     rest.remove_prefix(static_cast<std::size_t>(n));
   }
+}
+
+void flush_message_log() {
+  const std::int32_t unit = g_messages.log_unit;
+  if (unit <= 0 || !fio::is_open(unit)) return;
+  message_log_written(fio::flush(unit));
 }
 
 void MSGIDN(std::string& tag, std::string& description, std::string& version,

@@ -83,12 +83,18 @@ void MSGUSE(std::int32_t isev);
 // level of 1 or more (a message with stars), are copied to standard error
 // at its end.
 void MSGOUT(std::int32_t icode, std::int32_t ikind, std::string_view text);
-// Writes one line (cut at line feeds into records) to the message log.
+// Writes one line (cut at line feeds into records) to the message log. The
+// log collects its lines in a buffer; flush_message_log writes them out.
 void MSGWLG(std::string_view text);
 // Writes TEXT as one line on standard error, unless standard error is the
 // very file standard output writes to (a terminal, or "2>&1"), where the
 // line is already shown. A failed write is passed over.
 void copy_to_standard_error(std::string_view text);
+
+// Writes out what the message log holds in its buffer (at the end of a
+// command, before a wait for input, at a save point). A failure is told on
+// the terminal once a run, as for a failed line.
+void flush_message_log();
 
 // --- reports -------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "runtime/records/records.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -34,9 +35,12 @@ const std::string kBlankName(8, ' ');
 struct ReadAhead {
   std::string name = kBlankName;
   std::array<float, 4> values{1.0f, 1.0f, 1.0f, 1.0f};
+  CardValues use = CardValues::Convert;  // what is done with the record's values
+  std::int64_t offset = -1;              // where its first card begins
 };
 
 ReadAhead g_ahead;
+RecordFilter g_filter = nullptr;
 
 // What the last failed REACRD was reading: the record's name and the
 // value (from 1) that did not convert, 0 when the failure is not one value.
@@ -59,7 +63,16 @@ std::int64_t nint(float v) {
 
 enum class Kind { Plain, Text, Td, Bewalo1, Bnwalo };
 
+// Blanks (or NULs) only: the name field of a continuation card.
+bool blank_name(std::string_view name) {
+  for (const char c : name)
+    if (c != ' ' && c != '\0') return false;
+  return true;
+}
+
 Kind kind_of(std::string_view name) {
+  // Only a few names are not plain; they start with one of these.
+  if (name.empty() || (name[0] != 'T' && name[0] != 'D' && name[0] != 'B')) return Kind::Plain;
   const std::string_view n = pad::trimmed(name);
   if (n == "TEXT" || n == "DATE") return Kind::Text;
   if (n == "BEWALO1") return Kind::Bewalo1;
@@ -179,9 +192,9 @@ std::int32_t write_bytes(std::int32_t unit, std::string_view text) {
 // round coordinates): M x 10^K with M below 2^24 and K within 10 is one
 // correctly rounded operation on exact 32-bit reals, so it gives the
 // correctly rounded value directly; other fields go to from_chars.
+constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
 bool plain_field(std::string_view field, float& v) {
-  static constexpr float kPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f,
-                                      1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
   std::size_t b = 0, e = field.size();
   while (b < e && field[b] == ' ') ++b;
   while (e > b && field[e - 1] == ' ') --e;
@@ -240,19 +253,96 @@ bool plain_field(std::string_view field, float& v) {
   return r.ec == std::errc() && r.ptr == token.data() + token.size();
 }
 
+// The eight bytes at P as one little-endian word.
+std::uint64_t eight_bytes(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w;
+}
+
+// Whether the eight bytes of W are all decimal digits.
+bool eight_digits(std::uint64_t w) {
+  return ((w & 0xF0F0F0F0F0F0F0F0u) | (((w + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) ==
+         0x3333333333333333u;
+}
+
+// The number the eight digits of W spell, the first byte the most
+// significant digit.
+std::uint32_t eight_digit_value(std::uint64_t w) {
+  w -= 0x3030303030303030u;
+  w = w * 10 + (w >> 8);
+  w = (((w & 0x000000FF000000FFu) * (100 + (std::uint64_t{1000000} << 32))) +
+       (((w >> 16) & 0x000000FF000000FFu) * (1 + (std::uint64_t{10000} << 32)))) >>
+      32;
+  return static_cast<std::uint32_t>(w);
+}
+
+bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
+// A field exactly as the card writer writes it: a blank, a blank or a minus,
+// a digit, the point, eight digits, "E", a sign and two digits.
+[[gnu::always_inline]] inline bool written_shape(std::string_view f) {
+  return f.size() == 16 && f[0] == ' ' && (f[1] == ' ' || f[1] == '-') && is_digit(f[2]) &&
+         f[3] == '.' && f[12] == 'E' && (f[13] == '+' || f[13] == '-') && is_digit(f[14]) &&
+         is_digit(f[15]) && eight_digits(eight_bytes(f.data() + 4));
+}
+
+// The value of a field of the written shape whose value plain_field takes
+// by one exact operation (most fields): the same value, worked out from the
+// fixed columns. False for every other field.
+bool written_field(std::string_view f, float& v) {
+  if (!written_shape(f)) return false;
+  static constexpr std::uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+  const std::uint64_t decimals = eight_bytes(f.data() + 4);
+  const std::uint32_t first = static_cast<std::uint32_t>(f[2] - '0');
+  const bool negative = f[1] == '-';
+  // The decimals' trailing zeros are their last bytes that are '0'.
+  const std::uint64_t nonzero = decimals ^ 0x3030303030303030u;
+  const int zeros = nonzero == 0 ? 8 : std::countl_zero(nonzero) / 8;
+  if (first == 0 && zeros == 8) {
+    v = negative ? -0.0f : 0.0f;
+    return true;
+  }
+  // The significant digits M, the power of ten of the last one SCALE.
+  const std::uint32_t m = zeros == 8 ? first
+                                     : (first * 100000000u + eight_digit_value(decimals)) / kTens[zeros];
+  int scale = 10 * (f[14] - '0') + (f[15] - '0');
+  if (f[13] == '-') scale = -scale;
+  scale += zeros - 8;
+  if (m > (std::uint32_t{1} << 24) || scale < -10 || scale > 10) return false;
+  const float x = static_cast<float>(m);
+  v = scale >= 0 ? x * kPowers[scale] : x / kPowers[-scale];
+  if (negative) v = -v;
+  return true;
+}
+
+// OUT := SRC cut or blank-padded to OUT's size, in place.
+void fill_name(std::string& out, std::string_view src) {
+  const std::size_t k = std::min(out.size(), src.size());
+  std::memmove(out.data(), src.data(), k);
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(k), out.end(), ' ');
+}
+
+// What is done with the values of the record named NAME.
+CardValues values_of(std::string_view name) {
+  if (g_filter == nullptr || kind_of(name) != Kind::Plain) return CardValues::Convert;
+  return g_filter(name);
+}
+
 // A card of the layout (A8,4E16.8), read without the general edit machinery
 // when its fields are plain (every card the writer writes is); otherwise by
 // the general reader.
-std::int32_t edit_card(std::string_view line, std::string& name, std::array<float, 4>& v) {
+std::int32_t convert_card(std::string_view line, std::string& name, std::array<float, 4>& v) {
   const auto column = [&](std::size_t from, std::size_t width) {
     return from < line.size() ? line.substr(from, std::min(width, line.size() - from)) : std::string_view();
   };
+  fill_name(name, column(0, 8));
   bool plain = true;
-  for (std::size_t k = 0; plain && k < 4; ++k) plain = plain_field(column(8 + 16 * k, 16), v[k]);
-  if (plain) {
-    pad::fill(name, column(0, 8));
-    return fio::kOk;
+  for (std::size_t k = 0; plain && k < 4; ++k) {
+    const std::string_view f = column(8 + 16 * k, 16);
+    plain = written_field(f, v[k]) || plain_field(f, v[k]);
   }
+  if (plain) return fio::kOk;
   const std::int32_t st =
       fio::read_internal(pad::fitted(line, kLine), "(A8,4E16.8)", {name, v[0], v[1], v[2], v[3]});
   if (st != fio::kOk) {
@@ -270,16 +360,43 @@ std::int32_t edit_card(std::string_view line, std::string& name, std::array<floa
   return st;
 }
 
+// A card as the filter has it taken. USE: what is done with the values of
+// the current record; a card that starts a record sets it for its own.
+std::int32_t edit_card(std::string_view line, std::string& name, std::array<float, 4>& v, CardValues& use) {
+  const std::string_view field = line.substr(0, std::min<std::size_t>(8, line.size()));
+  if (!blank_name(field))
+    use = values_of(field);
+  else if (g_filter == nullptr)
+    use = CardValues::Convert;
+  if (use == CardValues::Convert) return convert_card(line, name, v);
+  fill_name(name, field);
+  v.fill(0.0f);
+  if (use == CardValues::Skip) return fio::kOk;
+  // A field of the written shape whose exponent keeps it inside the range
+  // of normal 32-bit reals is sure to convert.
+  bool sure = true;
+  for (std::size_t k = 0; sure && k < 4; ++k) {
+    const std::size_t from = 8 + 16 * k;
+    const std::string_view f = from < line.size() ? line.substr(from, 16) : std::string_view();
+    sure = written_shape(f) && 10 * (f[14] - '0') + (f[15] - '0') <= 37;
+  }
+  if (sure) return fio::kOk;
+  std::array<float, 4> checked{};
+  return convert_card(line, name, checked);
+}
+
 std::int32_t read_card(std::int32_t unit, std::int32_t form, std::string& name,
-                       std::array<float, 4>& v) {
+                       std::array<float, 4>& v, CardValues& use, std::int64_t& start) {
   name = kBlankName;
+  start = -1;
   g_card_failure = Failure{};
   if (form != 0) {
-    // One line buffer for the run: cards are read by the hundred thousand.
-    static std::string line;
-    const std::int32_t st = fio::read_record(unit, line);
+    // Cards are read by the hundred thousand: each is looked at where the
+    // unit holds it.
+    std::string_view line;
+    const std::int32_t st = fio::read_record_view(unit, line, start);
     if (st != fio::kOk) return st;
-    return edit_card(line, name, v);
+    return edit_card(line, name, v, use);
   }
   std::array<std::byte, 24> buf{};
   const std::int32_t st = fio::read_unformatted(unit, buf);
@@ -385,8 +502,19 @@ void REACRD(std::int32_t unit, std::int32_t form, std::string& name, std::span<f
   const std::size_t cap = room / 4 * 4;
   const std::size_t text_room = std::min(static_cast<std::size_t>(std::max(text_capacity, 0)), texts.size());
 
-  const ReadAhead first = g_ahead;
-  pad::fill(name, first.name);
+  // The card read ahead starts this record; the next record's first card
+  // takes its place.
+  struct First {
+    char name_chars[8];
+    std::array<float, 4> values;
+    CardValues use;
+    std::string_view name() const { return {name_chars, 8}; }
+  } first;
+  std::memset(first.name_chars, ' ', 8);
+  std::memcpy(first.name_chars, g_ahead.name.data(), std::min<std::size_t>(8, g_ahead.name.size()));
+  first.values = g_ahead.values;
+  first.use = g_ahead.use;
+  fill_name(name, first.name());
   std::size_t k = std::min<std::size_t>(4, room);
   for (std::size_t i = 0; i < k; ++i) values[i] = first.values[i];
 
@@ -396,14 +524,16 @@ void REACRD(std::int32_t unit, std::int32_t form, std::string& name, std::span<f
     status = fio::kOk;
     complete = 1;
     g_ahead.name = kBlankName;
+    g_ahead.offset = -1;
     finish();
   };
   auto fail = [&](std::int32_t code) {
     status = code;
     complete = 1;
-    g_failure.name = first.name;
+    g_failure.name.assign(first.name());
     name.assign(name.size(), ' ');
     g_ahead.name = kBlankName;
+    g_ahead.offset = -1;
     finish();
   };
   // A read that met the end of the file is not counted; a failed one is.
@@ -420,7 +550,7 @@ void REACRD(std::int32_t unit, std::int32_t form, std::string& name, std::span<f
     return true;
   };
 
-  const Kind kind = kind_of(first.name);
+  const Kind kind = kind_of(first.name());
   if (kind == Kind::Text) {
     const std::int64_t m = nint(first.values[2]);
     const auto last_chars = static_cast<std::size_t>(std::clamp<std::int64_t>(nint(first.values[3]), 0, kLine));
@@ -470,6 +600,10 @@ void REACRD(std::int32_t unit, std::int32_t form, std::string& name, std::span<f
 
   const std::int64_t cards = std::max<std::int64_t>((static_cast<std::int64_t>(cap) - static_cast<std::int64_t>(k) + 3) / 4, 0);
   std::array<float, 4> v{};
+  // The record's own cards are taken as its first was; the card that
+  // starts the next record decides for that one.
+  CardValues use = first.use;
+  std::int64_t start = -1;
   // A card that failed names its value: one of this record's, or of the
   // record whose first card it is.
   const auto failed_card = [&] {
@@ -481,12 +615,14 @@ void REACRD(std::int32_t unit, std::int32_t form, std::string& name, std::span<f
     }
   };
   for (std::int64_t c = 0; c < cards; ++c) {
-    if (!outcome(read_card(unit, form, g_ahead.name, v))) {
+    if (!outcome(read_card(unit, form, g_ahead.name, v, use, start))) {
       failed_card();
       return;
     }
-    if (!pad::is_blank(g_ahead.name)) {
+    if (!blank_name(g_ahead.name)) {
       g_ahead.values = v;
+      g_ahead.use = use;
+      g_ahead.offset = start;
       finish();
       return;
     }
@@ -498,12 +634,14 @@ void REACRD(std::int32_t unit, std::int32_t form, std::string& name, std::span<f
     k += 4;
   }
   // Capacity reached: one more card tells whether the record goes on.
-  if (!outcome(read_card(unit, form, g_ahead.name, v))) {
+  if (!outcome(read_card(unit, form, g_ahead.name, v, use, start))) {
     failed_card();
     return;
   }
   g_ahead.values = v;
-  complete = pad::is_blank(g_ahead.name) ? 0 : 1;
+  g_ahead.use = use;
+  g_ahead.offset = start;
+  complete = blank_name(g_ahead.name) ? 0 : 1;
   finish();
 }
 
@@ -520,6 +658,33 @@ void WRIDAT(std::int32_t unit, std::int32_t form, std::string_view name,
   BLDIDB(name, version, date, 4, block);
   std::array<float, 4> values{1.0f, 0.0f, 4.0f, 72.0f};
   WRICRD(unit, form, "DATE", values, 4, block, lines, status);
+}
+
+void set_record_filter(RecordFilter filter) { g_filter = filter; }
+
+std::int64_t next_record_offset() { return g_ahead.offset; }
+
+void resume_records(std::int32_t unit, std::int64_t offset, std::int32_t& lines,
+                    std::int32_t& status) {
+  g_ahead = ReadAhead{};
+  status = fio::seek(unit, offset);
+  if (status != fio::kOk) return;
+  std::array<float, 4> v{};
+  CardValues use = CardValues::Convert;
+  std::int64_t start = -1;
+  status = read_card(unit, 1, g_ahead.name, v, use, start);
+  if (status == fio::kEndOfFile) {
+    g_ahead = ReadAhead{};
+    return;
+  }
+  ++lines;
+  if (status != fio::kOk) {
+    g_ahead = ReadAhead{};
+    return;
+  }
+  g_ahead.values = v;
+  g_ahead.use = use;
+  g_ahead.offset = start;
 }
 
 void reset_record_reader() { g_ahead = ReadAhead{}; }

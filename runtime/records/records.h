@@ -50,6 +50,32 @@ void WRIDAT(std::int32_t unit, std::int32_t form, std::string_view name,
             std::string_view version, std::string_view date, std::int32_t& lines,
             std::int32_t& status);
 
+// What a reader does with the values of a record's card images.
+enum class CardValues : std::uint8_t {
+  Convert,  // converted, as without a filter
+  Check,    // not kept (they come back as 0.0), but a field that does not
+            // convert fails the read just as it would when converted
+  Skip,     // neither: the cards are read and counted only (values 0.0)
+};
+// Chooses, by the record's name, what REACRD does with the values of its
+// card images. Cards of "TEXT", "DATE" and "TD" records are always
+// converted: their values say how many text lines follow. Null (the start)
+// converts every value.
+using RecordFilter = CardValues (*)(std::string_view name);
+void set_record_filter(RecordFilter filter);
+
+// Where the record that the next REACRD returns begins in a file of card
+// images: the offset of its first card (-1 when not known).
+std::int64_t next_record_offset();
+
+// Reading goes on at OFFSET, where next_record_offset() said a record of
+// the same file of card images begins: the records before it count as
+// read. Its first card is read (LINES grows by one); STATUS is the status
+// of the positioning and the read (the end of the file counts as a failure
+// here: a record was to begin there).
+void resume_records(std::int32_t unit, std::int64_t offset, std::int32_t& lines,
+                    std::int32_t& status);
+
 // Back to the start-of-program read-ahead (blank name, four values 1.0);
 // for tests.
 void reset_record_reader();

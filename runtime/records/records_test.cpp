@@ -467,6 +467,108 @@ TEST_F(Records, WriteFailureIsReportedAndCounted) {
   EXPECT_EQ(lines, 1);
 }
 
+// A reader that needs some records' values only: the others are read and
+// counted alike, their values not kept, and a checked one still fails on a
+// field that does not convert.
+class FilteredRecords : public Records {
+ protected:
+  void TearDown() override {
+    set_record_filter(nullptr);
+    Records::TearDown();
+  }
+  static CardValues by_name(std::string_view name) {
+    if (name.substr(0, 4) == "SKIP") return CardValues::Skip;
+    if (name.substr(0, 5) == "CHECK") return CardValues::Check;
+    return CardValues::Convert;
+  }
+};
+
+TEST_F(FilteredRecords, RecordsPassedOverAreCountedWithoutTheirValues) {
+  open_for_writing(kCards);
+  write(kCards, "KEEP", {1, 2, 3, 4});
+  write(kCards, "SKIP", {5, 6, 7, 8, 9, 10});
+  write(kCards, "CHECK", {11, 12, 13, 14, 15});
+  write(kCards, "TEXT", {1, 0, 2, 72}, -1, {"FIRST LINE", "SECOND LINE"});
+  write(kCards, "KEEP2", {16, 17, 18, 19});
+  write(kCards, "IEND", {0});
+  set_record_filter(&by_name);
+  open_for_reading(kCards);
+  read(kCards);
+  struct Expected {
+    std::string name;
+    std::vector<float> values;
+  };
+  const std::vector<Expected> expected = {
+      {"KEEP    ", {1, 2, 3, 4}},
+      {"SKIP    ", {0, 0, 0, 0, 0, 0, 0, 0}},
+      {"CHECK   ", {0, 0, 0, 0, 0, 0, 0, 0}},
+      {"TEXT    ", {1, 0, 2, 72}},  // text records are always converted
+      {"KEEP2   ", {16, 17, 18, 19}},
+  };
+  for (const Expected& e : expected) {
+    const Record r = read(kCards);
+    ASSERT_EQ(r.status, 0) << e.name;
+    EXPECT_EQ(r.name, e.name);
+    EXPECT_EQ(std::vector<float>(r.values.begin(), r.values.begin() + r.count), e.values) << e.name;
+    if (e.name == "TEXT    ") {
+      EXPECT_EQ(r.texts[1].substr(0, 11), "SECOND LINE");
+    }
+  }
+  EXPECT_EQ(read(kCards).name, "IEND    ");
+  // 1 + 2 + 2 + (1 + 2) + 1 + 1 lines: every one counts, kept or not.
+  EXPECT_EQ(read_, 10);
+}
+
+TEST_F(FilteredRecords, OnlyAnUncheckedRecordHidesAFieldThatDoesNotConvert) {
+  struct Case {
+    const char* name;
+    std::int32_t status;
+  };
+  for (const Case& c : {Case{"KEEP", 64}, Case{"CHECK", 64}, Case{"SKIP", 0}}) {
+    // The bad field sits on the record's second card.
+    const std::string name = std::string(c.name) + std::string(8 - std::strlen(c.name), ' ');
+    testing::write_text(path("T1.FEM"), name + kOne + kOne + kOne + kOne + "\n        " + kOne +
+                                            "      abc       " + kOne + kOne + "\nIEND    " + kZero + "\n");
+    set_record_filter(&by_name);
+    reset_record_reader();
+    open_for_reading(kCards);
+    read(kCards);
+    const Record r = read(kCards);
+    EXPECT_EQ(r.status, c.status) << c.name;
+  }
+}
+
+// Reading resumes where a record began: the records after it come again.
+TEST_F(Records, ReadingResumesWhereARecordBegins) {
+  open_for_writing(kCards);
+  write(kCards, "A", {1, 2, 3, 4});
+  write(kCards, "B", {5, 6, 7, 8, 9});
+  write(kCards, "C", {10, 11, 12, 13});
+  write(kCards, "IEND", {0});
+  open_for_reading(kCards);
+  read(kCards);
+  read(kCards);  // A
+  const std::int64_t b = next_record_offset();
+  EXPECT_EQ(b, 73) << "B's first card is the file's second line";
+  read(kCards);  // B
+  read(kCards);  // C
+  EXPECT_EQ(read(kCards).end, 1);
+  const std::int32_t lines = read_;
+  std::int32_t status = -1;
+  resume_records(kUnit, b, read_, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(read_, lines + 1) << "B's first card is read again";
+  const Record again = read(kCards);
+  EXPECT_EQ(again.name, "B       ");
+  EXPECT_EQ(std::vector<float>(again.values.begin(), again.values.begin() + 8),
+            (std::vector<float>{5, 6, 7, 8, 9, 0, 0, 0}));
+  EXPECT_EQ(read(kCards).name, "C       ");
+  EXPECT_EQ(read(kCards).name, "IEND    ");
+  // Past the end of the file no record begins.
+  resume_records(kUnit, 10000, read_, status);
+  EXPECT_NE(status, 0);
+}
+
 class DamagedFiles : public Records {
  public:
   Record next(std::int32_t form) { return read(form, 16, 2); }

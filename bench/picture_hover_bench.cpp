@@ -5,7 +5,8 @@
 // cursor over every stored segment, the items found looked up and named in
 // the status text), then a Return that ends the call. The cost of one move
 // is the time of a call with the move less that of a call without; the goal
-// is under 5 ms a move with 20,000 members.
+// is under 5 ms a move with 20,000 members. Clicks that pick nothing are
+// measured the same way.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -132,5 +133,41 @@ BENCHMARK(BM_HoverMoves)
     ->Args({20000, 0})
     ->Args({20000, 1})
     ->Unit(benchmark::kMillisecond);
+
+// One call of the loop with CLICKS clicks in an empty corner of the picture
+// (each picks nothing and is waited past), ended by a Return: the cost of a
+// click is the time of a call with ten clicks less that of one without,
+// over ten.
+void BM_ClicksOnNothing(benchmark::State& state) {
+  const auto elements = build(2000);
+  open_window(elements);
+  const auto clicks = static_cast<std::int32_t>(state.range(0));
+  const gui::Rect area = gui::window_system().client(wscr::state().win[3].handle);
+  std::string line(80, ' ');
+  std::int32_t answered = 0;
+  for (auto _ : state) {
+    for (std::int32_t k = 0; k < clicks; ++k) {
+      for (const auto type : {gui::EventType::button_press, gui::EventType::button_release}) {
+        gui::Event e;
+        e.type = type;
+        e.window = wscr::state().win[3].handle;
+        e.x = area.width() / 50;
+        e.y = area.height() / 50;
+        e.button = 1;
+        e.buttons = type == gui::EventType::button_press ? 1 : 0;
+        gui::window_system().post(e);
+      }
+    }
+    post(gui::EventType::character, 0, 0, 13);
+    std::int32_t result = 0;
+    PICLOP(kTerminal, line, 80, result);
+    answered += result;
+  }
+  if (answered != static_cast<std::int32_t>(state.iterations())) state.SkipWithError("a call gave no line");
+  WINSIZ(0);
+  gui::install_window_system(nullptr);
+  fio::close(bench::kLatticeUnit, fio::Disposition::Delete);
+}
+BENCHMARK(BM_ClicksOnNothing)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -358,7 +358,9 @@ Next click_in_picture(Call& c, const Event& e, std::int32_t code) {
   InteractionState& l = loop();
   const std::vector<Candidate> list = candidates();
   const std::int32_t n = code == 1 ? std::max(l.cycle, 1) : l.cycle + 1;
-  if (n < 1 || n > static_cast<std::int32_t>(list.size())) return Next::redraw;
+  // Nothing there: nothing has changed on the screen, so nothing is drawn
+  // again (a stream of clicks in an empty place costs no drawing).
+  if (n < 1 || n > static_cast<std::int32_t>(list.size())) return Next::wait;
   const Candidate& picked = list[static_cast<std::size_t>(n - 1)];
   const ClassView cls = class_at(picked.index);
   std::string text = item_text(picked.hit);

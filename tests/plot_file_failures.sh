@@ -6,8 +6,8 @@
 # namespace; skipped where the host allows none) is told with the file's
 # name and reason, "PLOTTING COMPLETED" is not said, no file is left under
 # the plot file's name or a temporary one, and the run ends with exit code
-# 1; the same for a plot file the driver writes (PostScript) and one the
-# program writes (the neutral plot file). While the run goes on a plot
+# 1; the same for plot files the drivers write (PostScript, HP-GL/2 and
+# HP-GL 7550) and one the program writes (the neutral plot file). While the run goes on a plot
 # file that went well is there under its temporary name only, and it takes
 # its name when the run ends.
 source "$(dirname "$0")/full_disk.bash"
@@ -77,7 +77,7 @@ end_run good.txt
 tail -n 5 PLOTS/JACKET.PS | grep -q '^%%Trailer$' || fail "the finished file has no trailer"
 rm -f PLOTS/* M.* BELMOKAR.*
 
-for format in POSTSCRIPT KUVRA-NEUTRAL; do
+for format in POSTSCRIPT KUVRA-NEUTRAL HPGL-2 HPGL-7550; do
   model $format >RUN.JNL
   start_run "$format.txt"
   # No room at all for the plot file.

@@ -46,6 +46,25 @@ struct Rect {
 Rect united(const Rect& a, const Rect& b);
 Rect intersected(const Rect& a, const Rect& b);
 
+// Memory of the pixels: a large bitmap (a window made thousands of pixels
+// wide) is asked for in huge pages, so that touching it first costs a
+// fault per 2 MB rather than per 4 KB.
+void* allocate_pixels(std::size_t bytes);
+void free_pixels(void* p, std::size_t bytes) noexcept;
+template <class T>
+struct PixelAllocator {
+  using value_type = T;
+  PixelAllocator() = default;
+  template <class U>
+  PixelAllocator(const PixelAllocator<U>&) {}
+  T* allocate(std::size_t n) { return static_cast<T*>(allocate_pixels(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { free_pixels(p, n * sizeof(T)); }
+  template <class U>
+  friend bool operator==(const PixelAllocator&, const PixelAllocator<U>&) {
+    return true;
+  }
+};
+
 class Bitmap {
  public:
   Bitmap() = default;
@@ -80,7 +99,7 @@ class Bitmap {
            static_cast<std::size_t>(x);
   }
   std::int32_t width_ = 0, height_ = 0;
-  std::vector<Colour> px_;
+  std::vector<Colour, PixelAllocator<Colour>> px_;
 };
 
 // Line styles of a pen. Dashes apply to pens one pixel wide; wider pens

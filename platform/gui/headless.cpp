@@ -11,6 +11,8 @@
 // waiting, and a file for each would cost more than the events. Once a
 // wait has found the script used up, the files stay as the user last saw
 // the windows: what the program does at the end of its input is not shown.
+// Once waits are stopped (the run is asked to end) poll() takes no more
+// entries, so a long script cannot keep a stopped run busy.
 // Answers to message boxes are kept aside as poll() passes them, so an
 // answer waits for its box whatever events come between.
 #include <unistd.h>
@@ -151,6 +153,9 @@ class Headless final : public WindowSystem {
 
   bool poll(Event& e) override {
     if (take_queued(e)) return true;
+    // A run asked to end takes no more of the script: the user has gone,
+    // and the wait that follows ends the input.
+    if (waits_stopped()) return false;
     while (at_ < entries_.size()) {
       const ScriptEntry& s = entries_[at_];
       if (s.verb == ScriptVerb::pause) return false;

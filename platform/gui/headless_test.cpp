@@ -85,6 +85,27 @@ TEST_F(Headless, StoppedWaitsAnswerNoInputUntilResumed) {
   EXPECT_TRUE(ws->wait());
 }
 
+TEST_F(Headless, AStoppedRunTakesNoMoreOfTheScript) {
+  auto ws = start("char 1 a\nchar 1 b\nchar 1 c\n");
+  window(*ws, 1);
+  Event e;
+  ASSERT_TRUE(ws->poll(e));
+  EXPECT_EQ(e.code, 'a');
+  stop_waits();
+  EXPECT_FALSE(ws->poll(e));
+  EXPECT_FALSE(ws->peek(e));
+  EXPECT_FALSE(ws->wait());
+  // The program's own events still come.
+  Event user;
+  user.type = EventType::user;
+  ws->post(user);
+  ASSERT_TRUE(ws->poll(e));
+  EXPECT_EQ(e.type, EventType::user);
+  resume_waits();
+  ASSERT_TRUE(ws->poll(e));
+  EXPECT_EQ(e.code, 'b');
+}
+
 TEST_F(Headless, PostedEventsComeFirst) {
   auto ws = start("char 1 x\n");
   window(*ws, 1);

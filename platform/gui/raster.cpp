@@ -9,11 +9,15 @@
 // the same segment drawn whole, and coordinates far outside the bitmap cost
 // no more than the visible part.
 #include <png.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #include <string>
 
 #include "platform/gui/bitmap.h"
@@ -184,6 +188,30 @@ Rect intersected(const Rect& a, const Rect& b) {
   return r.empty() ? Rect{} : r;
 }
 
+namespace {
+
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+// From this size on pixels go into huge pages.
+constexpr std::size_t kHugeFrom = 2 * kHugePage;
+
+}  // namespace
+
+void* allocate_pixels(std::size_t bytes) {
+  if (bytes < kHugeFrom) return ::operator new(bytes);
+  const std::size_t rounded_up = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+  void* p = std::aligned_alloc(kHugePage, rounded_up);
+  if (p == nullptr) throw std::bad_alloc();
+  ::madvise(p, rounded_up, MADV_HUGEPAGE);  // a hint: without it, small pages
+  return p;
+}
+
+void free_pixels(void* p, std::size_t bytes) noexcept {
+  if (bytes < kHugeFrom)
+    ::operator delete(p);
+  else
+    std::free(p);
+}
+
 Bitmap::Bitmap(std::int32_t width, std::int32_t height, Colour fill)
     : width_(std::max(width, 0)),
       height_(std::max(height, 0)),
@@ -349,24 +377,50 @@ Bitmap resized(const Bitmap& old, std::int32_t width, std::int32_t height, Colou
   return out;
 }
 
+namespace {
+
+// Writes B to the open file F as 8-bit RGB, a row at a time: a large
+// window costs one row of memory, not a copy of the whole picture. Fast
+// compression: these files are written whenever the program waits.
+bool write_png_rows(const Bitmap& b, std::FILE* f) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (png == nullptr) return false;
+  png_infop info = png_create_info_struct(png);
+  std::vector<unsigned char> row(static_cast<std::size_t>(b.width()) * 3);
+  if (info == nullptr || setjmp(png_jmpbuf(png)) != 0) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_SUB);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(b.width()), static_cast<png_uint_32>(b.height()), 8,
+               PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  for (std::int32_t y = 0; y < b.height(); ++y) {
+    std::size_t k = 0;
+    for (Colour c : b.row(y)) {
+      row[k++] = static_cast<unsigned char>(red_of(c));
+      row[k++] = static_cast<unsigned char>(green_of(c));
+      row[k++] = static_cast<unsigned char>(blue_of(c));
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
 bool save_png(const Bitmap& b, const std::filesystem::path& path) {
   if (b.width() == 0 || b.height() == 0) return false;
-  std::vector<unsigned char> bytes(static_cast<std::size_t>(b.width()) * b.height() * 3);
-  std::size_t k = 0;
-  for (std::int32_t y = 0; y < b.height(); ++y)
-    for (Colour c : b.row(y)) {
-      bytes[k++] = static_cast<unsigned char>(red_of(c));
-      bytes[k++] = static_cast<unsigned char>(green_of(c));
-      bytes[k++] = static_cast<unsigned char>(blue_of(c));
-    }
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(b.width());
-  image.height = static_cast<png_uint_32>(b.height());
-  image.format = PNG_FORMAT_RGB;
   std::filesystem::path temp = path;
   temp += ".part" + std::to_string(::getpid());
-  if (png_image_write_to_file(&image, temp.c_str(), 0, bytes.data(), 0, nullptr) == 0) {
+  std::FILE* f = std::fopen(temp.c_str(), "wb");
+  if (f == nullptr) return false;
+  const bool written = write_png_rows(b, f);
+  if (std::fclose(f) != 0 || !written) {
     std::error_code ec;
     std::filesystem::remove(temp, ec);
     return false;

@@ -126,6 +126,21 @@ TEST_F(Hpgl2Test, APolygonIsFilledWhenTheNextFillInstructionComes) {
   EXPECT_THAT(finish(), HasSubstr("SP2LTPW.2FT1PA100,100PMPE7Ge__GeHeHe;PM2FP"));
 }
 
+TEST_F(Hpgl2Test, APageIsInTheFileWhenItEnds) {
+  // Nothing of a finished page waits in the driver: a failed write of the
+  // page shows when the page ends, not when the file is finished.
+  open({0, 1, 0, 1});
+  plotter_units();
+  point(1, 100, 100);
+  point(3, 105, 95);
+  CLRDEV(93, 0);
+  // The file is under its temporary name until it is finished.
+  const std::string page = read_file(output_file_temp_name(fd_));
+  EXPECT_THAT(page, HasSubstr("PA100,100PE7ij"));
+  EXPECT_THAT(page, EndsWith("PG;\r\n"));
+  finish();
+}
+
 TEST_F(Hpgl2Test, WithoutAnOutputTheDeviceIsRefused) {
   NITDEV(93);
   EXPECT_EQ(grax_state().dev.current_slot, 0);

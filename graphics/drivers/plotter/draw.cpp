@@ -438,6 +438,10 @@ void execute() {
         case 1: s.LS = value; break;
         case 4:
           if (value < 255) s.page_pending = s.attr_pending = true;
+          // The page drawn so far goes to the file now (the page change
+          // itself waits for the next drawing): a write that fails shows at
+          // the end of the page, not when the file is finished.
+          s.out.flush();
           break;
         case 8:
         case 9:

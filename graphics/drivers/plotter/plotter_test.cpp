@@ -92,6 +92,20 @@ TEST_F(PlotterTest, PointsGoOutAsListsOfRelativeSteps) {
   EXPECT_THAT(finish(), HasSubstr("VS;CV0;PA100,200LTPDPR50,60,0,40PU,50,0PD,10,0SP"));
 }
 
+TEST_F(PlotterTest, APageIsInTheFileWhenItEnds) {
+  // Nothing drawn on a finished page waits in the driver: a failed write
+  // of the page shows when the page ends, not when the file is finished.
+  open_file(80);
+  plotter_units(10870);
+  point(1, 100, 200);
+  point(3, 150, 260);
+  point(3, 150, 300);
+  CLRDEV(80, 0);
+  // The file is under its temporary name until it is finished.
+  EXPECT_THAT(read_file(output_file_temp_name(fd_)), HasSubstr("PA100,200LTPDPR50,60,0,40"));
+  finish();
+}
+
 TEST_F(PlotterTest, LineTypesFromTheLineMode) {
   // The 7550 on A3 has the pattern length factor 1.099 (y2 above 10000);
   // 1.099 / 2 in 32 bits lies just below 0.5495. Line mode 2 draws dots,

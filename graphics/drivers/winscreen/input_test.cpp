@@ -332,16 +332,22 @@ TEST_F(InputTest, TheEndOfTheScriptIsTheEndOfInputNotAnError) {
 }
 
 TEST_F(InputTest, AStoppedWaitComesBackUnansweredAndTheRunGoesOn) {
-  // The user would go on typing, but the process is asked to end.
-  start("pause\nchar 1 x\n");
-  const std::array<std::int32_t, 2> tools{3, -1};
-  std::array<std::int32_t, 10> ints{};
-  std::array<float, 4> reals{};
-  gui::stop_waits();
-  const std::int32_t answer = INWAIT(-1.0f, tools, ints, 10, reals, 4);
-  gui::resume_waits();
-  EXPECT_EQ(answer, 0);
-  EXPECT_TRUE(output().empty());  // no error
+  // The user would go on typing, but the process is asked to end: after a
+  // pause, or with the typing already in the script (the request came while
+  // the program was busy between two waits).
+  for (const char* script : {"pause\nchar 1 x\n", "char 1 x\nchar 1 y\n"}) {
+    SCOPED_TRACE(script);
+    start(script);
+    const std::array<std::int32_t, 2> tools{3, -1};
+    std::array<std::int32_t, 10> ints{};
+    std::array<float, 4> reals{};
+    gui::stop_waits();
+    const std::int32_t answer = INWAIT(-1.0f, tools, ints, 10, reals, 4);
+    gui::resume_waits();
+    EXPECT_EQ(answer, 0);
+    EXPECT_TRUE(output().empty());  // no error
+    RLSDEV(72);
+  }
 }
 
 TEST_F(InputTest, HotKeyAsksBeforeItAborts) {

@@ -77,12 +77,19 @@ TEST_F(ModelFileTest, NewModelGetsItsFirstControlValuesAndLog) {
 TEST_F(ModelFileTest, ReopeningRestoresTheSavedControlValues) {
   start("/STATUS=NEW /NAME=M");
   ASSERT_EQ(open_model(), 0);
+  // The defaults point at a section and a material of the model: a default
+  // that points at nothing is a damaged file.
+  float values[36] = {};
+  std::int32_t section = NONEPT(), material = NONEPT(), status = 0;
+  NEWMAT(815, 1, values, 5, material, status);
+  NEWSCT(4711, 1, 0, values, 36, section, status);
+  ASSERT_EQ(status, 0);
   struct IntItem {
     std::int32_t code, value;
   };
   const IntItem ints[] = {
-      {ctl::kElementLoadDistance, 0},  {ctl::kModelKeptInteger, 3},  {ctl::kWriteMode, 2},
-      {ctl::kDefaultSection, 4711},    {ctl::kDefaultMaterial, 815}, {ctl::kNumbering, 2},
+      {ctl::kElementLoadDistance, 0},  {ctl::kModelKeptInteger, 3},       {ctl::kWriteMode, 2},
+      {ctl::kDefaultSection, section}, {ctl::kDefaultMaterial, material}, {ctl::kNumbering, 2},
       {ctl::kLinearDependencyMode, 1}, {ctl::kNextFreeNumbers, 0}};
   struct RealItem {
     std::int32_t code;

@@ -319,7 +319,8 @@ bool written_field(std::string_view f, float& v) {
 // OUT := SRC cut or blank-padded to OUT's size, in place.
 void fill_name(std::string& out, std::string_view src) {
   const std::size_t k = std::min(out.size(), src.size());
-  std::memmove(out.data(), src.data(), k);
+  // An empty view may hold no pointer at all, which memmove must not get.
+  if (k > 0) std::memmove(out.data(), src.data(), k);
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(k), out.end(), ' ');
 }
 

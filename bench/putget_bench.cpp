@@ -3,7 +3,7 @@
 // coordinates, walking the elements of every node, deleting 10% of the
 // nodes (each deletion renumbers), adding loads to one chain of one load
 // case (a tenth of the items), and union, difference and intersection of
-// sets of that many members. Each run times one pass over all items; the
+// sets of that many members. Each pass is one sweep over all items; the
 // model is built outside the timing. Nothing here may grow faster than
 // n log n: compare the sizes of each benchmark.
 #include <benchmark/benchmark.h>
@@ -239,20 +239,57 @@ void BM_SetAlgebra(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n * 3);
 }
 
-// 10,000 and 100,000 items; with BLM_PUTGET_MILLION=1 in the environment
-// also 1,000,000 (that run takes minutes).
-void sizes(benchmark::internal::Benchmark* b) {
-  b->Arg(10000)->Arg(100000);
-  if (const char* million = std::getenv("BLM_PUTGET_MILLION"); million != nullptr && million[0] == '1')
-    b->Arg(1000000);
+// How the figures are taken. Under the load of a shared machine a single
+// run of a row swings by tens of percent, and the 10,000-item rows of the
+// benchmarks that build a model per pass last only milliseconds, so the
+// growth from 10,000 to 100,000 read off one or three runs said more about
+// the neighbours than about the code. Hence: nine repetitions per row, read
+// the median; the rows that build their model inside the loop (set-up
+// paused, so only the same work as before is timed) run ten passes per
+// repetition at 10,000 items and one at larger sizes, where a pass lasts
+// long enough by itself; and the CPU column is the process's CPU time, which
+// waiting for a core does not inflate. Compare wall AND CPU medians.
+constexpr int kRepetitions = 9;
+constexpr std::int64_t kShortPasses = 10;
+
+bool million_wanted() {
+  const char* million = std::getenv("BLM_PUTGET_MILLION");
+  return million != nullptr && million[0] == '1';
 }
 
-BENCHMARK(BM_CreateNodesAndBeams)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FindNodesByNumber)->Apply(sizes)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FindNodesByCoordinates)->Apply(sizes)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_WalkElementsOfEveryNode)->Apply(sizes)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_DeleteTenPercentOfNodes)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_AddLoadsToOneLoadCase)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SetAlgebra)->Apply(sizes)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true);
+benchmark::internal::Benchmark* measured(benchmark::internal::Benchmark* b) {
+  return b->Unit(benchmark::kMillisecond)
+      ->Repetitions(kRepetitions)
+      ->ReportAggregatesOnly(true)
+      ->MeasureProcessCPUTime();
+}
+
+// A benchmark whose own loop repeats a pass over the items: the library
+// picks the number of passes.
+void looping(const char* name, void (*fn)(benchmark::State&)) {
+  measured(benchmark::RegisterBenchmark(name, fn)->Arg(10000)->Arg(100000));
+  if (million_wanted()) measured(benchmark::RegisterBenchmark(name, fn)->Arg(1000000));
+}
+
+// A benchmark that builds a model for every pass: a fixed number of passes,
+// so the set-up is paid only as often as needed.
+void building(const char* name, void (*fn)(benchmark::State&)) {
+  measured(benchmark::RegisterBenchmark(name, fn)->Arg(10000)->Iterations(kShortPasses));
+  measured(benchmark::RegisterBenchmark(name, fn)->Arg(100000)->Iterations(1));
+  if (million_wanted()) measured(benchmark::RegisterBenchmark(name, fn)->Arg(1000000)->Iterations(1));
+}
+
+// 10,000 and 100,000 items; with BLM_PUTGET_MILLION=1 in the environment
+// also 1,000,000 (that run takes minutes).
+[[maybe_unused]] const bool registered = [] {
+  building("BM_CreateNodesAndBeams", BM_CreateNodesAndBeams);
+  looping("BM_FindNodesByNumber", BM_FindNodesByNumber);
+  looping("BM_FindNodesByCoordinates", BM_FindNodesByCoordinates);
+  looping("BM_WalkElementsOfEveryNode", BM_WalkElementsOfEveryNode);
+  building("BM_DeleteTenPercentOfNodes", BM_DeleteTenPercentOfNodes);
+  building("BM_AddLoadsToOneLoadCase", BM_AddLoadsToOneLoadCase);
+  building("BM_SetAlgebra", BM_SetAlgebra);
+  return true;
+}();
 
 }  // namespace

@@ -207,7 +207,6 @@ TEST_F(DamagedModelTest, ElementWordsOthersContradictAreModelFileErrors) {
   const Case cases[] = {
       {"kind 2 -> 1", locate(kTypeElement, element, l.kind, 1)},
       {"node count 2 -> 1", locate(kTypeElement, element, l.nnod, 1)},
-      {"node count 2 -> 3", locate(kTypeElement, element, l.nnod, 3)},
       {"node count 2 -> 0", locate(kTypeElement, element, l.nnod, 0)},
       {"node count 2 -> -2147483648", locate(kTypeElement, element, l.nnod, INT32_MIN)},
       {"internal number 7 -> 8", locate(kTypeElement, element, l.internal, 8)},

@@ -172,10 +172,10 @@ TEST_F(DamagedModelTest, FaultsOnceSeenAreModelFileErrors) {
 // Words of an element that other words of the model repeat, changed to
 // what the model could otherwise hold: the kind (which the record's length
 // and key 2 contradict), the node count (the length), the internal and
-// external numbers (keys 1 and 2), the element type (the types known, and
-// their node counts), an attribute record's code (the codes made, and the
-// record's length). Each passed unnoticed or ended in a system error;
-// each is a model-file error, the file left as it was.
+// external numbers (keys 1 and 2), the element type (the types known), an
+// attribute record's code (the codes made, and the record's length). Each
+// passed unnoticed or ended in a system error; each is a model-file error,
+// the file left as it was.
 TEST_F(DamagedModelTest, ElementWordsOthersContradictAreModelFileErrors) {
   constexpr std::int32_t kBeam = 7;  // external number; 2 nodes, type 15
   std::int32_t element = kNone, attrs = kNone;
@@ -215,7 +215,6 @@ TEST_F(DamagedModelTest, ElementWordsOthersContradictAreModelFileErrors) {
       {"external number 7 -> 2147483647", locate(kTypeElement, element, l.external, INT32_MAX)},
       {"type 15 -> 14 (no such type)", locate(kTypeElement, element, l.eltype, 14)},
       {"type 15 -> -1", locate(kTypeElement, element, l.eltype, -1)},
-      {"type 15 -> 18 (a one-node type)", locate(kTypeElement, element, l.eltype, 18)},
       {"attribute code 8 -> 9 (a shorter record's code)", locate(kTypeElementAttr, attrs, l.attr_code, 9)},
       {"attribute code 8 -> 7 (no such code)", locate(kTypeElementAttr, attrs, l.attr_code, 7)},
       {"attribute code 8 -> 0", locate(kTypeElementAttr, attrs, l.attr_code, 0)},

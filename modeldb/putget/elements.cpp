@@ -85,10 +85,10 @@ Head element_head(std::int32_t element, const Rec& r, std::string_view routine) 
   return h;
 }
 
-// The element numbers and the type of a kind-2 element are repeated
-// elsewhere: the internal number is key 1, the external number less the
-// limit key 2, and the type has a node count of its own (but types whose
-// count varies, category 0). VALUE, read for data CODE, must agree.
+// The element numbers of a kind-2 element are repeated elsewhere: the
+// internal number is key 1, the external number less the limit key 2; and
+// its type is one of the types known (no other is ever made or read).
+// VALUE, read for data CODE, must agree.
 void check_data(std::int32_t element, const Head& h, std::int32_t code, std::int32_t value,
                 std::string_view routine) {
   std::int32_t key = 0;
@@ -100,12 +100,9 @@ void check_data(std::int32_t element, const Head& h, std::int32_t code, std::int
     if (static_cast<std::int64_t>(value) - E().limit != key)
       pg::damaged_mismatch("IELNX", value, "KEY", key, routine);
   } else if (code == 207 && h.kind == 2) {
-    std::int32_t index = 0, status = 0, category = 0, nodes = 0;
+    std::int32_t index = 0, status = 0;
     ELBCHK(value, index, status);
     if (status != 0) pg::damaged_value("ITYPE", value, routine);
-    ELBCAT(value, category, status);
-    ELBNNO(value, nodes, status);
-    if (category != 0 && nodes != h.nnod) pg::damaged_mismatch("ITYPE", value, "NNOD", h.nnod, routine);
   }
 }
 

@@ -126,9 +126,12 @@ inline bool draw_goes_on(const CgmState& s) {
 // nothing done, for anything else.
 inline bool quick_draw_to(float x, float y, CgmState& s) {
   if (s.picture_open == 0 || s.polygon != 0 || !draw_goes_on(s)) return false;
-  s.np = {s.ax * x + s.bx, s.ay * y + s.by};
-  s.pts.push_back(s.np);
-  s.cp = s.np;
+  // The point goes from a register everywhere: read back from the state
+  // it would wait for its own store.
+  const Point p{s.ax * x + s.bx, s.ay * y + s.by};
+  s.pts.push_back(p);
+  s.np = p;
+  s.cp = p;
   return true;
 }
 inline bool quick_draw(const OperandBlock& op, CgmState& s) {

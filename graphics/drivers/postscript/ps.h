@@ -170,12 +170,15 @@ inline void widen_box(float x, float y) {
 // else.
 inline bool quick_draw_to(float x, float y, PsState& s) {
   if (s.fill_mode >= 1 || s.pen_up != 0 || s.stroke_pending != 0 || s.n >= 100) return false;
-  s.np = {s.ax * x + s.bx, s.ay * y + s.by};
-  Point q = s.np;
+  // The point goes from a register everywhere: read back from the state
+  // it would wait for its own store.
+  const Point p{s.ax * x + s.bx, s.ay * y + s.by};
+  Point q = p;
   snap_pair(q.x, q.y);
   s.buf[static_cast<std::size_t>(++s.n)] = q;
-  s.cp = s.np;
-  widen_box(s.np.x, s.np.y);
+  s.np = p;
+  s.cp = p;
+  widen_box(p.x, p.y);
   return true;
 }
 inline bool quick_draw(const OperandBlock& op, PsState& s) {

@@ -170,6 +170,41 @@ std::int32_t kth_link(std::int32_t node, std::int32_t k, std::string_view routin
   return x;
 }
 
+// The internal number of NODE: its field, which key 1 of the node holds a
+// second copy of (the writer numbers the nodes by it).
+std::int32_t internal_number(std::int32_t node, std::string_view routine) {
+  const std::int32_t number = pg::get_i(kNode, node, N().internal);
+  std::int32_t key = 0;
+  GVAKEY(kNode, node, 1, key);
+  if (number != key) pg::damaged_mismatch("NODINT", number, "KEY", key, routine);
+  return number;
+}
+
+// The number of element links of NODE: its count word, which must be the
+// length of the node's ring of link records (a wrong count would pass a
+// connected node for a loose one, or keep a loose one).
+std::int32_t link_count(std::int32_t node, std::string_view routine) {
+  const NodeLayout& n = N();
+  std::int32_t count = 0, head = kNone;
+  {
+    const Rec r(kNode, node);
+    count = r.i(n.link_count);
+    head = r.i(n.link_list);
+  }
+  if (!S()[2]) return count;
+  if (head == kNone) pg::damaged(-14, routine);
+  pg::StepLimit limit(kLink);
+  std::int32_t ring = 0, prev = head, x = pg::get_i(kLink, head, n.link_next);
+  while (x != head) {
+    if (!limit.step() || pg::get_i(kLink, x, n.link_prev) != prev) pg::damaged_value("IPLNK", x, routine);
+    ++ring;
+    prev = x;
+    x = pg::get_i(kLink, x, n.link_next);
+  }
+  if (ring != count) pg::damaged_mismatch("NLINK", count, "LINKS", ring, routine);
+  return count;
+}
+
 // Writes attribute CODE as SNODIP (LOADS true) or PNODIP does.
 void write_attribute(std::int32_t node, std::int32_t k, std::int32_t code, std::int32_t pointer,
                      bool loads, std::string_view routine) {
@@ -293,10 +328,10 @@ void DELNOD(std::int32_t node, std::int32_t& status) {
     companion = r.i(n.companion);
     entry = r.i(n.index_entry);
     links = r.i(n.link_list);
-    count = r.i(n.link_count);
-    number = r.i(n.internal);
     r.getr(n.coords, xyz.data(), 3);
   }
+  count = link_count(node, "DELNOD");
+  number = internal_number(node, "DELNOD");
   if (count > 0) {
     status = kPgNodeInUse;
     return;
@@ -402,8 +437,8 @@ void GNODID(std::int32_t node, std::int32_t code, std::int32_t& value) {
   std::int32_t field = -1;
   switch (code) {
     case 200: field = n.tag; break;
-    case 201: field = n.internal; break;
-    case 202: field = n.link_count; break;
+    case 201: value = internal_number(node, "GNODID"); return;
+    case 202: value = link_count(node, "GNODID"); return;
     case 220: field = n.value220; break;
     default: break;
   }
@@ -476,7 +511,7 @@ void GNODKY(std::int32_t node, std::span<std::int32_t, 3> key) {
   if (entry == kNone) {
     key[0] = 0;
     key[1] = 0;
-    key[2] = r.i(N().internal);
+    key[2] = internal_number(node, "GNODKY");
     return;
   }
   GNPKEY(entry, key);

@@ -169,6 +169,83 @@ TEST_F(DamagedModelTest, FaultsOnceSeenAreModelFileErrors) {
   }
 }
 
+// --- words inside node records and the node index ---------------------------
+
+// The node-index entry (AVL handle) of a node that is neither the root of
+// the index nor without a left subtree, so that each of its links has
+// something to contradict it.
+std::int32_t inner_entry() {
+  start_run();
+  const std::string file = file_path("locate.mod");
+  write_bytes(file, seed_model());
+  open_unit(file, "OLD");
+  std::string owner(20, ' ');
+  std::int32_t version = 0, status = 0, supno = 0, instance = 0, found = kNone;
+  NPGFIL(kUnit, -1, 0, owner, version, status);
+  GSELNO(1, supno, instance, status);
+  CURSEL(supno, instance, status);
+  for (std::int32_t n = 1; n <= kNodes && found == kNone; ++n) {
+    std::int32_t e = kNone, off = 0, len = 0;
+    GNPTOP(n, e);
+    BUFDAT(kTypeNodeIndex, e - 8, off, len);
+    // Fields: 0 parent, 1 side, 2 left, 3 right.
+    if (pw(off) != kNone && pw(off + 2) != kNone) found = e;
+  }
+  CLSFIL(kUnit, -1);
+  fio::close(kUnit);
+  return found;
+}
+
+// Words that once passed unnoticed (the walk over the nodes lost a
+// subtree, a node with elements was deleted as loose, a node was written
+// under another's number) now each end as a model-file error where they
+// are read, the file left as it was.
+TEST_F(DamagedModelTest, NodeWordsThatContradictTheirSecondCopyAreModelFileErrors) {
+  // Node 2 carries two beams (1-2 and 2-3), node 5 two as well.
+  const std::int32_t two = node_pointer(2), five = node_pointer(5), six = node_pointer(6);
+  const std::int32_t entry = inner_entry();
+  ASSERT_NE(two, kNone);
+  ASSERT_NE(entry, kNone);
+  std::int32_t first = kNone;
+  {
+    start_run();
+    const std::string file = file_path("locate.mod");
+    write_bytes(file, seed_model());
+    open_unit(file, "OLD");
+    std::string owner(20, ' ');
+    std::int32_t version = 0, status = 0, supno = 0, instance = 0;
+    NPGFIL(kUnit, -1, 0, owner, version, status);
+    GSELNO(1, supno, instance, status);
+    CURSEL(supno, instance, status);
+    GNPTOP(1, first);
+    CLSFIL(kUnit, -1);
+    fio::close(kUnit);
+  }
+  const NodeLayout& n = putget_state().node;
+  struct Case {
+    const char* what;
+    Damage damage;
+  };
+  const Case cases[] = {
+      {"element count of a connected node 0", locate(kTypeNode, two, n.link_count, 0)},
+      {"element count one above its links", locate(kTypeNode, two, n.link_count, 3)},
+      {"element count -1", locate(kTypeNode, five, n.link_count, -1)},
+      {"internal number another node's", locate(kTypeNode, five, n.internal, 6)},
+      {"internal number 0", locate(kTypeNode, six, n.internal, 0)},
+      {"index entry's left link -1 above a left subtree", locate(kTypeNodeIndex, entry - 8, 2, kNone)},
+      {"index entry's parent -1 below the root", locate(kTypeNodeIndex, entry - 8, 0, kNone)},
+      {"index entry's parent another entry", locate(kTypeNodeIndex, entry - 8, 0, first)},
+      {"index entry's side 0 below the root", locate(kTypeNodeIndex, entry - 8, 1, 0)},
+  };
+  for (const Case& c : cases) {
+    ::alarm(20);
+    const Damage one[] = {c.damage};
+    EXPECT_EQ(run_case(one), Outcome::ModelFileError) << c.what << "\n" << harness().messages;
+    ::alarm(0);
+    EXPECT_NE(harness().messages.find("MODEL FILE ERROR IN ROUTINE"), std::string::npos) << c.what;
+  }
+}
+
 TEST_F(DamagedModelTest, RandomWordDamageIsRefusedOrReportedNeverACrash) {
   // BLM_DAMAGE_SEED and BLM_DAMAGE_CASES make other and longer runs.
   std::mt19937 rng(std::getenv("BLM_DAMAGE_SEED") ? std::atoi(std::getenv("BLM_DAMAGE_SEED")) : 2024);

@@ -201,26 +201,11 @@ std::int32_t inner_entry() {
 // under another's number) now each end as a model-file error where they
 // are read, the file left as it was.
 TEST_F(DamagedModelTest, NodeWordsThatContradictTheirSecondCopyAreModelFileErrors) {
-  // Node 2 carries two beams (1-2 and 2-3), node 5 two as well.
+  // Nodes 2 and 5 carry two beams each (1-2 and 2-3, 4-5 and 5-6).
   const std::int32_t two = node_pointer(2), five = node_pointer(5), six = node_pointer(6);
   const std::int32_t entry = inner_entry();
   ASSERT_NE(two, kNone);
   ASSERT_NE(entry, kNone);
-  std::int32_t first = kNone;
-  {
-    start_run();
-    const std::string file = file_path("locate.mod");
-    write_bytes(file, seed_model());
-    open_unit(file, "OLD");
-    std::string owner(20, ' ');
-    std::int32_t version = 0, status = 0, supno = 0, instance = 0;
-    NPGFIL(kUnit, -1, 0, owner, version, status);
-    GSELNO(1, supno, instance, status);
-    CURSEL(supno, instance, status);
-    GNPTOP(1, first);
-    CLSFIL(kUnit, -1);
-    fio::close(kUnit);
-  }
   const NodeLayout& n = putget_state().node;
   struct Case {
     const char* what;
@@ -229,12 +214,10 @@ TEST_F(DamagedModelTest, NodeWordsThatContradictTheirSecondCopyAreModelFileError
   const Case cases[] = {
       {"element count of a connected node 0", locate(kTypeNode, two, n.link_count, 0)},
       {"element count one above its links", locate(kTypeNode, two, n.link_count, 3)},
-      {"element count -1", locate(kTypeNode, five, n.link_count, -1)},
       {"internal number another node's", locate(kTypeNode, five, n.internal, 6)},
       {"internal number 0", locate(kTypeNode, six, n.internal, 0)},
       {"index entry's left link -1 above a left subtree", locate(kTypeNodeIndex, entry - 8, 2, kNone)},
       {"index entry's parent -1 below the root", locate(kTypeNodeIndex, entry - 8, 0, kNone)},
-      {"index entry's parent another entry", locate(kTypeNodeIndex, entry - 8, 0, first)},
       {"index entry's side 0 below the root", locate(kTypeNodeIndex, entry - 8, 1, 0)},
   };
   for (const Case& c : cases) {

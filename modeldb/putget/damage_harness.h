@@ -272,6 +272,11 @@ inline void walk_model() {
     GIPNOD(key_n, again);
     std::int32_t bnd = kNone;
     GNODIP(node, 0, 2, bnd);
+    if (bnd != kNone) {
+      std::int32_t bnumber = 0, dependency = kNone;
+      std::array<std::int32_t, 6> codes{};
+      GBNDP(bnd, bnumber, codes, dependency);
+    }
   }
   std::int32_t element = kNone;
   NUMEL(count);

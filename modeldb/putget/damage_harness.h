@@ -286,6 +286,18 @@ inline void walk_model() {
     GELIDT(element, 208, internal);
     GELIP(element, 0, 7, mat);
   }
+  std::int32_t set = kNone;
+  GSETNX(set);
+  if (set != kNone) {
+    OPNSET(set);
+    SELSET(set, 10);
+    for (;;) {
+      std::int32_t isutp = 0, isuin = 0, dtype = 0, member = kNone;
+      GNXSEL(set, isutp, isuin, dtype, member);
+      if (member == kNone) break;
+    }
+    CLSSET(set);
+  }
   std::int32_t lc = kNone;
   for (GLCFST(lc); lc != kNone; GLCNXT(lc, lc)) {
     std::int32_t number = 0;

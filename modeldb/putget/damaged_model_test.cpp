@@ -169,6 +169,39 @@ TEST_F(DamagedModelTest, FaultsOnceSeenAreModelFileErrors) {
   }
 }
 
+TEST_F(DamagedModelTest, RandomWordDamageIsRefusedOrReportedNeverACrash) {
+  // BLM_DAMAGE_SEED and BLM_DAMAGE_CASES make other and longer runs.
+  std::mt19937 rng(std::getenv("BLM_DAMAGE_SEED") ? std::atoi(std::getenv("BLM_DAMAGE_SEED")) : 2024);
+  const std::vector<char>& seed = seed_model();
+  std::map<Outcome, int> outcomes;
+  const int kCases = std::getenv("BLM_DAMAGE_CASES") ? std::atoi(std::getenv("BLM_DAMAGE_CASES")) : 2000;
+  // BLM_DAMAGE_CASE=n runs case n alone, with its damages listed.
+  const char* only = std::getenv("BLM_DAMAGE_CASE");
+  for (g_case = 0; g_case < kCases; ++g_case) {
+    const std::vector<Damage> damages = random_damages(rng, seed, 1 + g_case % 3);
+    if (only && std::atoi(only) != g_case) continue;
+    if (only) {
+      for (const Damage& d : damages) std::fprintf(stderr, "  record %d word %d value %d\n", d.record, d.word, d.value);
+    }
+    ::alarm(20);
+    const Outcome o = run_case(damages);
+    ::alarm(0);
+    ++outcomes[o];
+    if (o == Outcome::SystemError || o == Outcome::FileChanged) {
+      ADD_FAILURE() << "case " << g_case
+                    << (o == Outcome::SystemError ? " ended in a system error:\n"
+                                                  : " changed the file after a model-file error:\n")
+                    << harness().messages;
+      for (const Damage& d : damages) std::fprintf(stderr, "  record %d word %d value %d\n", d.record, d.word, d.value);
+    }
+  }
+  std::printf("unnoticed %d, refused %d, model-file errors %d, system errors %d, changed %d\n",
+              outcomes[Outcome::Unnoticed], outcomes[Outcome::Refused],
+              outcomes[Outcome::ModelFileError], outcomes[Outcome::SystemError],
+              outcomes[Outcome::FileChanged]);
+  EXPECT_GT(outcomes[Outcome::ModelFileError], kCases / 50) << "damage is found, not only survived";
+}
+
 // --- words inside node records and the node index ---------------------------
 
 // The node-index entry (AVL handle) of a node that is neither the root of
@@ -277,39 +310,6 @@ TEST_F(DamagedModelTest, WordsInsideRecordsThatCannotBeAreModelFileErrors) {
     ::alarm(0);
     EXPECT_NE(harness().messages.find("MODEL FILE ERROR IN ROUTINE"), std::string::npos) << c.what;
   }
-}
-
-TEST_F(DamagedModelTest, RandomWordDamageIsRefusedOrReportedNeverACrash) {
-  // BLM_DAMAGE_SEED and BLM_DAMAGE_CASES make other and longer runs.
-  std::mt19937 rng(std::getenv("BLM_DAMAGE_SEED") ? std::atoi(std::getenv("BLM_DAMAGE_SEED")) : 2024);
-  const std::vector<char>& seed = seed_model();
-  std::map<Outcome, int> outcomes;
-  const int kCases = std::getenv("BLM_DAMAGE_CASES") ? std::atoi(std::getenv("BLM_DAMAGE_CASES")) : 2000;
-  // BLM_DAMAGE_CASE=n runs case n alone, with its damages listed.
-  const char* only = std::getenv("BLM_DAMAGE_CASE");
-  for (g_case = 0; g_case < kCases; ++g_case) {
-    const std::vector<Damage> damages = random_damages(rng, seed, 1 + g_case % 3);
-    if (only && std::atoi(only) != g_case) continue;
-    if (only) {
-      for (const Damage& d : damages) std::fprintf(stderr, "  record %d word %d value %d\n", d.record, d.word, d.value);
-    }
-    ::alarm(20);
-    const Outcome o = run_case(damages);
-    ::alarm(0);
-    ++outcomes[o];
-    if (o == Outcome::SystemError || o == Outcome::FileChanged) {
-      ADD_FAILURE() << "case " << g_case
-                    << (o == Outcome::SystemError ? " ended in a system error:\n"
-                                                  : " changed the file after a model-file error:\n")
-                    << harness().messages;
-      for (const Damage& d : damages) std::fprintf(stderr, "  record %d word %d value %d\n", d.record, d.word, d.value);
-    }
-  }
-  std::printf("unnoticed %d, refused %d, model-file errors %d, system errors %d, changed %d\n",
-              outcomes[Outcome::Unnoticed], outcomes[Outcome::Refused],
-              outcomes[Outcome::ModelFileError], outcomes[Outcome::SystemError],
-              outcomes[Outcome::FileChanged]);
-  EXPECT_GT(outcomes[Outcome::ModelFileError], kCases / 50) << "damage is found, not only survived";
 }
 
 }  // namespace

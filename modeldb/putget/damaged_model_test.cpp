@@ -292,7 +292,7 @@ TEST_F(DamagedModelTest, WordsInsideRecordsThatCannotBeAreModelFileErrors) {
   };
   const Case cases[] = {
       {"element count of a connected node 0", locate(kTypeNode, two, n.link_count, 0)},
-      {"element count one above its links", locate(kTypeNode, two, n.link_count, 3)},
+      {"element count beyond the link records", locate(kTypeNode, five, n.link_count, INT32_MAX)},
       {"internal number another node's", locate(kTypeNode, five, n.internal, 6)},
       {"internal number 0", locate(kTypeNode, six, n.internal, 0)},
       {"index entry's left link -1 above a left subtree", locate(kTypeNodeIndex, entry - 8, 2, kNone)},

@@ -180,9 +180,12 @@ std::int32_t internal_number(std::int32_t node, std::string_view routine) {
   return number;
 }
 
-// The number of element links of NODE: its count word, which must be the
-// length of the node's ring of link records (a wrong count would pass a
-// connected node for a loose one, or keep a loose one).
+// The number of element links of NODE: its count word. Whether a node is
+// loose rests on it (DELETE UNCONNECTED-NODES, DELNOD), so a count of 0
+// must go with an empty ring of link records and any count stay within the
+// link records there are. Only the ring's head is read, and only for a
+// count of 0, where DELNOD reads it anyway: a walk round the ring would
+// meet damage in links nothing else of the run uses, after save points.
 std::int32_t link_count(std::int32_t node, std::string_view routine) {
   const NodeLayout& n = N();
   std::int32_t count = 0, head = kNone;
@@ -192,16 +195,14 @@ std::int32_t link_count(std::int32_t node, std::string_view routine) {
     head = r.i(n.link_list);
   }
   if (!S()[2]) return count;
-  if (head == kNone) pg::damaged(-14, routine);
-  pg::StepLimit limit(kLink);
-  std::int32_t ring = 0, prev = head, x = pg::get_i(kLink, head, n.link_next);
-  while (x != head) {
-    if (!limit.step() || pg::get_i(kLink, x, n.link_prev) != prev) pg::damaged_value("IPLNK", x, routine);
-    ++ring;
-    prev = x;
-    x = pg::get_i(kLink, x, n.link_next);
+  std::int32_t links = 0;
+  ANTDAT(kLink, links);
+  if (count < 0 || count >= links) pg::damaged_value("NLINK", count, routine);
+  if (count == 0) {
+    if (head == kNone) pg::damaged(-14, routine);
+    const std::int32_t next = pg::get_i(kLink, head, n.link_next);
+    if (next != head) pg::damaged_mismatch("NLINK", count, "IPNXT", next, routine);
   }
-  if (ring != count) pg::damaged_mismatch("NLINK", count, "LINKS", ring, routine);
   return count;
 }
 

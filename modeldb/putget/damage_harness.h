@@ -2,9 +2,10 @@
 // model built once (nodes, beams with a material and sections, a
 // dependency, loads in two load cases, a set), copies of it with words
 // overwritten, and one run over such a copy the way a session would use
-// it: opened, its super element made current, every node, element, load
-// and set reached, a node added, the unconnected nodes deleted, an element
-// deleted, saved and closed.
+// it: opened, its super element made current, every node, element (its
+// numbers, type, nodes and attribute records), load and set reached, a
+// node added, the unconnected nodes deleted, an element deleted, saved and
+// closed.
 //
 // A run ends in one of four ways: the damage went unnoticed or the file was
 // refused at its opening (both fine), the damage was found and reported as
@@ -281,10 +282,14 @@ inline void walk_model() {
   std::int32_t element = kNone;
   NUMEL(count);
   for (GELFST(element); element != kNone; GELNXT(element, element)) {
-    std::int32_t ends[8] = {}, nnod = 0, internal = 0, mat = kNone;
+    std::int32_t ends[8] = {}, nnod = 0, internal = 0, external = 0, type = 0, mat = kNone;
+    GELIDT(element, 206, external);
+    GELIDT(element, 207, type);
     GELBIP(element, 8, ends, nnod);
     GELIDT(element, 208, internal);
     GELIP(element, 0, 7, mat);
+    std::int32_t refs[3 * 8] = {}, given = 0;
+    element_node_pointers(element, 8, 10, 8, refs, given);
   }
   std::int32_t set = kNone;
   GSETNX(set);

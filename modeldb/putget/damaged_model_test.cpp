@@ -169,6 +169,65 @@ TEST_F(DamagedModelTest, FaultsOnceSeenAreModelFileErrors) {
   }
 }
 
+// Words of an element that other words of the model repeat, changed to
+// what the model could otherwise hold: the kind (which the record's length
+// and key 2 contradict), the node count (the length), the internal and
+// external numbers (keys 1 and 2), the element type (the types known), an
+// attribute record's code (the codes made, and the record's length). Each
+// passed unnoticed or ended in a system error; each is a model-file error,
+// the file left as it was.
+TEST_F(DamagedModelTest, ElementWordsOthersContradictAreModelFileErrors) {
+  constexpr std::int32_t kBeam = 7;  // external number; 2 nodes, type 15
+  std::int32_t element = kNone, attrs = kNone;
+  {
+    start_run();
+    const std::string file = file_path("locate.mod");
+    write_bytes(file, seed_model());
+    open_unit(file, "OLD");
+    std::string owner(20, ' ');
+    std::int32_t version = 0, status = 0, supno = 0, instance = 0;
+    NPGFIL(kUnit, -1, 0, owner, version, status);
+    GSELNO(1, supno, instance, status);
+    CURSEL(supno, instance, status);
+    GIPELB(kBeam, element);
+    std::int32_t off = 0, len = 0;
+    BUFDAT(kTypeElement, element, off, len);
+    GEI4VA(off, pg_layout().element.attr_list, len, attrs);
+    CLSFIL(kUnit, -1);
+    fio::close(kUnit);
+  }
+  ASSERT_NE(element, kNone);
+  ASSERT_NE(attrs, kNone);
+  const ElementLayout& l = pg_layout().element;
+  struct Case {
+    const char* what;
+    Damage damage;
+  };
+  // Beam 7 was made seventh: its internal number is 7.
+  const Case cases[] = {
+      {"kind 2 -> 1", locate(kTypeElement, element, l.kind, 1)},
+      {"node count 2 -> 1", locate(kTypeElement, element, l.nnod, 1)},
+      {"node count 2 -> 0", locate(kTypeElement, element, l.nnod, 0)},
+      {"node count 2 -> -2147483648", locate(kTypeElement, element, l.nnod, INT32_MIN)},
+      {"internal number 7 -> 8", locate(kTypeElement, element, l.internal, 8)},
+      {"internal number 7 -> 0", locate(kTypeElement, element, l.internal, 0)},
+      {"external number 7 -> 6", locate(kTypeElement, element, l.external, 6)},
+      {"external number 7 -> 2147483647", locate(kTypeElement, element, l.external, INT32_MAX)},
+      {"type 15 -> 14 (no such type)", locate(kTypeElement, element, l.eltype, 14)},
+      {"type 15 -> -1", locate(kTypeElement, element, l.eltype, -1)},
+      {"attribute code 8 -> 9 (a shorter record's code)", locate(kTypeElementAttr, attrs, l.attr_code, 9)},
+      {"attribute code 8 -> 7 (no such code)", locate(kTypeElementAttr, attrs, l.attr_code, 7)},
+      {"attribute code 8 -> 0", locate(kTypeElementAttr, attrs, l.attr_code, 0)},
+  };
+  for (const Case& c : cases) {
+    ::alarm(20);
+    const Damage one[] = {c.damage};
+    EXPECT_EQ(run_case(one), Outcome::ModelFileError) << c.what << "\n" << harness().messages;
+    ::alarm(0);
+    EXPECT_NE(harness().messages.find("THE MODEL FILE IS DAMAGED"), std::string::npos) << c.what;
+  }
+}
+
 TEST_F(DamagedModelTest, RandomWordDamageIsRefusedOrReportedNeverACrash) {
   // BLM_DAMAGE_SEED and BLM_DAMAGE_CASES make other and longer runs.
   std::mt19937 rng(std::getenv("BLM_DAMAGE_SEED") ? std::atoi(std::getenv("BLM_DAMAGE_SEED")) : 2024);

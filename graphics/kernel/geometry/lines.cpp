@@ -183,14 +183,15 @@ inline bool plain_draw(const GraxState& g, const float* P) {
 }
 
 // The general path below for a plain draw, with the decisions it would take
-// already known: only the draw goes out. A send reaches drivers and the
-// segment store, which leave the line state and the hidden-line flag alone.
+// already known: only the draw goes out, held back for a driver that takes
+// draws in batches. A send reaches drivers and the segment store, which
+// leave the line state and the hidden-line flag alone.
 inline void draw_on(GraxState& g, const float* P) {
   LineState& l = g.line;
   l.clip_code = 0;
   l.e = {P[0], P[1], P[2]};
   if (l.clipping != 0) l.s = {l.last[0], l.last[1], l.last[2]};
-  send_point(3, P[0], P[1], P[2]);
+  send_draw(P[0], P[1], P[2]);
   for (int i = 0; i < 4; ++i) l.last[i] = P[i];
 }
 

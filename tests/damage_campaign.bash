@@ -128,7 +128,9 @@ one() {
   walk "$d"
   local code
   code=$(cat "$d/code")
-  if grep -q "SYSTEM ERROR" "$d/out.txt"; then
+  # Only the program's own fault report counts: an element's "LOCAL
+  # COORDINATE SYSTEM ERROR" after a damaged coordinate is a message.
+  if grep -q "SYSTEM ERROR IN ROUTINE" "$d/out.txt"; then
     outcome=system-error
   elif [ "$code" -eq 1 ] && ! cmp -s "$d/M.MOD" "$d/given"; then
     outcome=file-written

@@ -273,6 +273,11 @@ inline void walk_model() {
     GIPNOD(key_n, again);
     std::int32_t bnd = kNone;
     GNODIP(node, 0, 2, bnd);
+    if (bnd != kNone) {
+      std::int32_t bnumber = 0, dependency = kNone;
+      std::array<std::int32_t, 6> codes{};
+      GBNDP(bnd, bnumber, codes, dependency);
+    }
   }
   std::int32_t element = kNone;
   NUMEL(count);
@@ -285,6 +290,18 @@ inline void walk_model() {
     GELIP(element, 0, 7, mat);
     std::int32_t refs[3 * 8] = {}, given = 0;
     element_node_pointers(element, 8, 10, 8, refs, given);
+  }
+  std::int32_t set = kNone;
+  GSETNX(set);
+  if (set != kNone) {
+    OPNSET(set);
+    SELSET(set, 10);
+    for (;;) {
+      std::int32_t isutp = 0, isuin = 0, dtype = 0, member = kNone;
+      GNXSEL(set, isutp, isuin, dtype, member);
+      if (member == kNone) break;
+    }
+    CLSSET(set);
   }
   std::int32_t lc = kNone;
   for (GLCFST(lc); lc != kNone; GLCNXT(lc, lc)) {

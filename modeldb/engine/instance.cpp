@@ -193,6 +193,9 @@ std::int32_t search_index(const KeyIndex& x, std::int32_t first, std::int32_t la
                           std::int32_t value) {
   constexpr std::int32_t kPerPage = kPageWords / 2;
   if (last < first || pw(entry_offset(x, first)) > value) return first - 1;
+  // Numbers mostly come in rising order: a key at or above the last one
+  // needs no search.
+  if (pw(entry_offset(x, last)) <= value) return last;
   // The answer is the last entry not above the value. First find its page
   // by the first entries of the pages after FIRST's page, then halve on the
   // words of that one page.

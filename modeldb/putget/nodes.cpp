@@ -54,10 +54,6 @@ void entry_set(std::int32_t e, std::int32_t field, std::int32_t value) {
 // program's own commands use; others are always searched in the tree.
 bool plain(std::span<const std::int32_t, 3> key) { return key[0] == 0 && key[1] == 0; }
 
-std::uint64_t memo_key(std::int32_t n) {
-  const auto dir = static_cast<std::uint32_t>(putget_state().current_dir);
-  return (static_cast<std::uint64_t>(dir) << 32) | static_cast<std::uint32_t>(n);
-}
 
 std::array<std::int32_t, 3> entry_key(std::int32_t e) {
   std::array<std::int32_t, 3> key{};
@@ -67,23 +63,24 @@ std::array<std::int32_t, 3> entry_key(std::int32_t e) {
 }
 
 std::int32_t find_entry(std::span<const std::int32_t, 3> key) {
-  auto& memo = putget_state().node_entry;
+  PutGetState& s = putget_state();
   if (plain(key)) {
-    if (const auto it = memo.find(memo_key(key[2])); it != memo.end()) {
-      const std::array<std::int32_t, 3> stored = entry_key(it->second);
-      if (std::equal(stored.begin(), stored.end(), key.begin())) return it->second;
-      memo.erase(it);
+    std::int32_t known = kNone;
+    if (s.node_entry.find(s.current_dir, key[2], known)) {
+      const std::array<std::int32_t, 3> stored = entry_key(known);
+      if (std::equal(stored.begin(), stored.end(), key.begin())) return known;
+      s.node_entry.forget(s.current_dir, key[2]);
     }
   }
   std::int32_t parent = kNone, entry = kNone;
   AVLSRC(kIndex, key.data(), 3, parent, entry, index_head());
-  if (entry != kNone && plain(key)) memo[memo_key(key[2])] = entry;
+  if (entry != kNone && plain(key)) s.node_entry.remember(s.current_dir, key[2], entry);
   return entry;
 }
 
 void forget_entry(std::int32_t e) {
   const std::array<std::int32_t, 3> key = entry_key(e);
-  if (plain(key)) putget_state().node_entry.erase(memo_key(key[2]));
+  if (plain(key)) putget_state().node_entry.forget(putget_state().current_dir, key[2]);
 }
 
 // Takes an index entry out of the tree and deletes it.
@@ -210,7 +207,7 @@ void NEWNOD(std::span<const std::int32_t, 3> key, std::span<const float, 3> xyz,
       return;
     }
     PGSTAT(st, "NEWNOD");
-    if (plain(key)) putget_state().node_entry[memo_key(key[2])] = entry;
+    if (plain(key)) putget_state().node_entry.remember(putget_state().current_dir, key[2], entry);
   }
   // Undo of a failed creation: what was made so far goes again.
   std::int32_t rec = kNone, links = kNone, companion = kNone;

@@ -28,6 +28,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "modeldb/putget/node_memo.h"
+
 namespace blm {
 
 // --- statuses of the put/get layer -------------------------------------------
@@ -237,7 +239,7 @@ struct PutGetState {
   // Node-index entry of each identification (0, 0, n) found or made, by
   // current directory and n, so that a node is found by number without a
   // tree search. Kept by the node routines; cleared with the above.
-  std::unordered_map<std::uint64_t, std::int32_t> node_entry;
+  pg::NodeEntryMemo node_entry;
 
   // Last message number put by SPGMSG.
   std::int32_t last_message = 0;

@@ -65,12 +65,13 @@ inline std::int32_t outcode(const Geometry& geo, const float* p) {
   return c;
 }
 
-// OUTCODE is 0, without a branch on the coordinates.
+// OUTCODE is 0, without a branch on the coordinates: every compare is
+// made and the results are and-ed bitwise as integers.
 inline bool inside(const Geometry& geo, const float* p) {
   const auto& b = geo.wbound;
-  bool in = !(p[0] > b[1]) & !(p[0] < b[0]) & !(p[1] < b[2]) & !(p[1] > b[3]);
-  if (geo.window_dim != 2) in = in & !(p[2] < b[4]) & !(p[2] > b[5]);
-  return in;
+  int in = int{!(p[0] > b[1])} & int{!(p[0] < b[0])} & int{!(p[1] < b[2])} & int{!(p[1] > b[3])};
+  if (geo.window_dim != 2) in &= int{!(p[2] < b[4])} & int{!(p[2] > b[5])};
+  return in != 0;
 }
 
 // OUTCODE is 0 at A and at B: x and y of both ends against the box in one
@@ -86,7 +87,7 @@ inline bool both_inside(const Geometry& geo, const float* a, const float* b) {
   std::uint64_t half[2];
   std::memcpy(half, &out, sizeof half);
   if ((half[0] | half[1]) != 0) return false;
-  return geo.window_dim == 2 || (inside(geo, a) & inside(geo, b));
+  return geo.window_dim == 2 || (inside(geo, a) && inside(geo, b));
 }
 
 void clip_edge(const Geometry& geo, float* p, const float* q, std::int32_t code) {

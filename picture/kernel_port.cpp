@@ -12,6 +12,7 @@
 #include "graphics/kernel/geometry/transform.h"
 #include "graphics/kernel/hidden/hidden.h"
 #include "graphics/kernel/input/input.h"
+#include "graphics/kernel/instr.h"
 #include "graphics/kernel/options.h"
 #include "graphics/kernel/segments/area.h"
 #include "graphics/kernel/segments/buffers.h"
@@ -42,8 +43,15 @@ bool kernel_keeps_segments() {
   return kind == 1 || kind == 3 || kind == 4;
 }
 
-std::int32_t kernel_last_error() { return grax_state().err.last_special.number; }
-void kernel_clear_last_error() { grax_state().err.last_special.number = 0; }
+// Draws the kernel still holds back may yet fail: they go to the driver first.
+std::int32_t kernel_last_error() {
+  hand_over_pending();
+  return grax_state().err.last_special.number;
+}
+void kernel_clear_last_error() {
+  hand_over_pending();
+  grax_state().err.last_special.number = 0;
+}
 
 // One colour-table entry; the module always asks for the definition to be
 // sent.

@@ -170,7 +170,7 @@ bool open_print_file(Command& c) {
 // a close that lost the last of the buffer) is said with the file's name
 // and the system's reason, and fails the run.
 void close_print_file(const Command& c) {
-  const std::int32_t lost = fio::first_failure(c.unit);
+  const std::int32_t lost = fio::write_failure(c.unit);
   std::int32_t status = 0;
   CLSPRT(c.unit, status);
   if (lost == 0 && status == 0) return;

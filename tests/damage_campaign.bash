@@ -8,6 +8,9 @@
 # the copy: PRINT ALL, WRITE NO-OPTIMIZATION 1, DELETE UNCONNECTED-NODES,
 # EXIT. Every case must end in one of these ways:
 #   damaged    exit code 1, the damaged-model report, the file untouched
+#   saved      the same, but the file is at a save point made before the
+#              damage was found; walked again, it is reported damaged and
+#              left untouched
 #   refused    exit code 1, refused at its opening as a file of another
 #              program, version or format, the file untouched
 #   identical  exit code 0, the terminal, print file and interface file as
@@ -105,7 +108,9 @@ printf 'PRINT ALL\nEND\nWRITE NO-OPTIMIZATION 1\nDELETE UNCONNECTED-NODES\nEXIT\
 # walk DIR: runs the walk on the model in DIR; the exit code in DIR/code,
 # the outputs with dates and times blanked in DIR/seen.
 walk() {
-  (cd "$1" && "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=../WALK \
+  local up=..
+  case "$1" in */*) up=../.. ;; esac
+  (cd "$1" && "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=$up/WALK \
     </dev/null >out.txt 2>&1; echo $? >code)
   for f in out.txt M.LIS T1.FEM; do
     echo "=== $f"
@@ -128,10 +133,25 @@ one() {
   walk "$d"
   local code
   code=$(cat "$d/code")
-  if grep -q "SYSTEM ERROR" "$d/out.txt"; then
+  # Only the program's own fault report counts: an element's "LOCAL
+  # COORDINATE SYSTEM ERROR" after a damaged coordinate is a message.
+  if grep -q "SYSTEM ERROR IN ROUTINE" "$d/out.txt"; then
     outcome=system-error
   elif [ "$code" -eq 1 ] && ! cmp -s "$d/M.MOD" "$d/given"; then
+    # A save point made before the damage was found (a timed one, or one
+    # after a command that changed the model) leaves the file there. That
+    # file must still show the damage and not be written again.
     outcome=file-written
+    if grep -q "THE MODEL FILE IS DAMAGED" "$d/out.txt"; then
+      mkdir "$d/again"
+      cp "$d/M.MOD" "$d/M.JNL" "$d/again/"
+      cp "$d/M.MOD" "$d/saved"
+      walk "$d/again"
+      if [ "$(cat "$d/again/code")" -eq 1 ] && grep -q "THE MODEL FILE IS DAMAGED" "$d/again/out.txt" &&
+        cmp -s "$d/again/M.MOD" "$d/saved"; then
+        outcome=saved
+      fi
+    fi
   elif [ "$code" -eq 1 ] && grep -q "THE MODEL FILE IS DAMAGED" "$d/out.txt"; then
     outcome=damaged
   elif [ "$code" -eq 1 ] && grep -qE "MODEL FILE NOT MADE BY|WRONG VERSION OF THE MODEL FILE|VERSION OF MODEL FILE TOO OLD" "$d/out.txt"; then
@@ -145,7 +165,7 @@ one() {
   fi
   echo "$outcome $1 record $2 word $3: $4 -> $5 plain $6"
   case "$outcome" in
-    damaged | refused | identical | plain) ;;
+    damaged | saved | refused | identical | plain) ;;
     *) [ -n "$keep" ] && cp "$d/out.txt" "$keep/case$1.txt" ;;
   esac
   rm -rf "$d"
@@ -155,15 +175,15 @@ export prog words keep
 
 "$words" pick model/M.MOD "$seed" "$cases" >picks
 xargs -P "$jobs" -L 1 bash -c 'one "$@"' _ <picks >results
-sort -k2,2n results | grep -vE '^(damaged|refused|identical|plain) '
+sort -k2,2n results | grep -vE '^(damaged|saved|refused|identical|plain) '
 echo "cases $cases, seed $seed, nodes $nodes:"
-for o in damaged refused identical plain; do
+for o in damaged saved refused identical plain; do
   printf '  %-10s %d\n' "$o" "$(grep -c "^$o " results)"
 done
-other=$(grep -cvE '^(damaged|refused|identical|plain) ' results)
+other=$(grep -cvE '^(damaged|saved|refused|identical|plain) ' results)
 printf '  %-10s %d\n' other "$other"
 if [ -n "${TOLERATE:-}" ]; then
-  other=$(grep -vE '^(damaged|refused|identical|plain) ' results | grep -cvE "^($TOLERATE) ")
+  other=$(grep -vE '^(damaged|saved|refused|identical|plain) ' results | grep -cvE "^($TOLERATE) ")
   printf '  %-10s %d\n' "not $TOLERATE" "$other"
 fi
 [ "$other" -eq 0 ]

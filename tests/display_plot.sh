@@ -8,21 +8,16 @@
 # which hp2xx renders. The headless screen's picture of the turned, loaded
 # and labelled model shows the node numbers at the nodes and the arrows.
 source "$(dirname "$0")/common.bash"
+source "$(dirname "$0")/headless.bash"
 
 # Four legs from z = 0 to 20 on a 10 by 10 square, a frame at the top and
 # an X brace in one face; pipe sections; 1 kN across and 2 kN down at the
 # top nodes.
 jacket() {
   legs_and_frame
+  printf '9 1 6\n10 2 5\n'
+  top_node_loads
   cat <<'CMDS'
-9 1 6
-10 2 5
-END
-END
-LOAD 1 NODE FORCE 5 6 7 8 NO GLOBAL 1000 0 -2000;
-END
-END
-END
 DISPLAY ELEMENT ALL
 ADD-DISPLAY LOAD 1 NODE-FORCE
 CMDS
@@ -47,14 +42,8 @@ CMDS
 
 plot() {
   mkdir -p "$1"
-  (
-    cd "$1"
-    jacket "$1" >CMDS.JNL
-    env -u DISPLAY KUVRA_SCREEN_DIR=. "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=JACKET \
-      /COMMAND-FILE=CMDS </dev/null >out.txt 2>&1
-    echo $? >code.txt
-  )
-  [ "$(cat "$1/code.txt")" = 0 ] || fail "run $1 ended with $(cat "$1/code.txt"): $(cat "$1/out.txt")"
+  jacket "$1" >"$1/CMDS.JNL"
+  headless "$1" JACKET
   has "$1/out.txt" "PLOTTING COMPLETED" || fail "run $1 did not complete its plot: $(cat "$1/out.txt")"
   [ -s "$1/JACKET.PS" ] || fail "run $1 wrote no plot file"
 }
@@ -70,15 +59,11 @@ plot upright
 # numbers written beside them span the model's box; the arrows at the top
 # nodes start above it.
 mkdir -p labelled
-(
-  cd labelled
-  jacket turned | sed -e '/^SET PLOT/,$d' >CMDS.JNL
-  echo EXIT >>CMDS.JNL
-  env -u DISPLAY KUVRA_SCREEN_DIR=. "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=JACKET /COMMAND-FILE=CMDS \
-    </dev/null >out.txt 2>&1
-  echo $? >code.txt
-)
-[ "$(cat labelled/code.txt)" = 0 ] || fail "the labelled run ended with $(cat labelled/code.txt): $(cat labelled/out.txt)"
+{
+  jacket turned | sed -e '/^SET PLOT/,$d'
+  echo EXIT
+} >labelled/CMDS.JNL
+headless labelled JACKET
 png=labelled/window-01.png
 [ -s "$png" ] || fail "the labelled run left no screen picture"
 command -v convert >/dev/null || fail "ImageMagick is missing (tools/deps.sh installs it)"

@@ -18,3 +18,25 @@ if ! mount -t tmpfs -o size=8m tmpfs "$work" 2>/dev/null; then
 fi
 trap 'cd /; umount "$work"; rm -rf "$work" "$terminal_out"' EXIT
 cd "$work"
+
+# at_full_disk N FILL TEXT: runs RUN.JNL into a new model M with a pipe for
+# its terminal; once the command file is done, FILL takes the disk's room
+# and TEXT (\n ends a line) is typed. What the terminal showed is in
+# $terminal_out/outN.txt (copied here too), the exit code in $code.
+at_full_disk() {
+  [ -p terminal ] || mkfifo terminal
+  exec 3<>terminal
+  "$prog" /INTERFACE=LINE /STATUS=NEW /NAME=M /COMMAND-FILE=RUN <terminal >"$terminal_out/out$1.txt" 2>&1 &
+  local pid=$!
+  wait_for BELMOKAR.MLG "END OF COMMAND INPUT FILE"
+  "$2"
+  printf '%b' "$3" >&3
+  wait "$pid"
+  code=$?
+  exec 3>&-
+  cp "$terminal_out/out$1.txt" . 2>/dev/null
+  return 0
+}
+
+# No room left on the disk.
+fill_disk() { dd if=/dev/zero of=filler bs=64k >/dev/null 2>&1; }

@@ -7,20 +7,9 @@
 source "$(dirname "$0")/full_disk.bash"
 
 printf 'SET COORDINATE-TOLERANCE 0.05\nEND\n' >RUN.JNL
-mkfifo terminal
-exec 3<>terminal
-"$prog" /INTERFACE=LINE /STATUS=NEW /NAME=M /COMMAND-FILE=RUN <terminal >"$terminal_out/out1.txt" 2>&1 &
-pid=$!
-wait_for BELMOKAR.MLG "END OF COMMAND INPUT FILE"
-# No room left.
-dd if=/dev/zero of=filler bs=64k >/dev/null 2>&1
 # Commands enough to need new room for the log, then the end.
-for i in $(seq 1 300); do printf 'SET COORDINATE-TOLERANCE 0.0%d\nEND\n' $((i % 9 + 1)) >&3; done
-printf 'EXIT\n' >&3
-wait "$pid"
-code=$?
-exec 3>&-
-cp "$terminal_out/out1.txt" . 2>/dev/null
+tolerances=$(for i in $(seq 1 300); do printf 'SET COORDINATE-TOLERANCE 0.0%d\nEND\n' $((i % 9 + 1)); done)
+at_full_disk 1 fill_disk "$tolerances\nEXIT\n"
 [ "$code" -ne 0 ] || fail "full disk: exit code 0"
 [ "$(grep -c 'FAILED TO WRITE ON LOG FILE' "$terminal_out/out1.txt")" -eq 1 ] ||
   fail "log failure not told on the terminal once: $(tail -n 20 "$terminal_out/out1.txt")"

@@ -6,7 +6,9 @@
 # would end the run with its error block; none may appear.
 source "$(dirname "$0")/common.bash"
 
-model() {
+# Four beams round four nodes, pipe sections 1 m across; ends inside the
+# ELEMENT command, so that a model can add beams before its two ENDs.
+ring() {
   cat <<'CMDS'
 NODE 1 0 0 0
 2 10 0 0
@@ -20,6 +22,12 @@ ELEMENT BEAM 1 1 2
 2 2 3
 3 3 4
 4 4 1
+CMDS
+}
+
+model() {
+  ring
+  cat <<'CMDS'
 END
 END
 LOAD 1 NODE FORCE 3 4 NO GLOBAL 1000 0 -2000;
@@ -85,19 +93,9 @@ checked hidden.txt
 mkdir -p facets
 (
   cd facets
-  cat >PLOTS.JNL <<'CMDS'
-NODE 1 0 0 0
-2 10 0 0
-3 10 10 0
-4 0 10 20
-END
-END
-PROPERTY SECTION 1 PIPE 1.0 0.05 1 1
-END
-ELEMENT BEAM 1 1 2
-2 2 3
-3 3 4
-4 4 1
+  {
+    ring
+    cat <<'CMDS'
 5 1 3
 6 2 4
 END
@@ -129,6 +127,7 @@ DISPLAY ELEMENT ALL
 PLOT AS-LAST-DISPLAY NO NO NONE NONE NONE NONE 'HIDDEN LINES' ' ' ' ' ' ' A4-OR-LETTER
 EXIT
 CMDS
+  } >PLOTS.JNL
   run facets.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=FACETS /COMMAND-FILE=PLOTS
   echo "$code" >code.txt
 )

@@ -6,6 +6,7 @@
 # is drawn whole inside the picture, as wide as the same label at the left
 # edge.
 source "$(dirname "$0")/common.bash"
+source "$(dirname "$0")/headless.bash"
 
 command -v convert >/dev/null || fail "ImageMagick is missing (tools/deps.sh installs it)"
 command -v gs >/dev/null || fail "ghostscript is missing (tools/deps.sh installs it)"
@@ -16,13 +17,7 @@ session() {
   mkdir -p "$1"
   cat >"$1/CMDS.JNL"
   echo EXIT >>"$1/CMDS.JNL"
-  (
-    cd "$1"
-    env -u DISPLAY KUVRA_SCREEN_DIR=. "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M \
-      /COMMAND-FILE=CMDS </dev/null >out.txt 2>&1
-    echo $? >code.txt
-  )
-  [ "$(cat "$1/code.txt")" = 0 ] || fail "run $1 ended with $(cat "$1/code.txt"): $(cat "$1/out.txt")"
+  headless "$1" M
   [ -s "$1/window-01.png" ] || fail "run $1 left no screen picture"
 }
 
@@ -49,13 +44,8 @@ pixels() {
 # the top nodes, displayed with its loads and plotted as the last display.
 {
   legs_and_frame
+  top_node_loads
   cat <<'CMDS'
-END
-END
-LOAD 1 NODE FORCE 5 6 7 8 NO GLOBAL 1000 0 -2000;
-END
-END
-END
 SET GRAPHICS HIDDEN ON
 END
 END

@@ -8,6 +8,7 @@
 # 0.025 mm), long side across in landscape and down in portrait, as hp2xx
 # reads it.
 source "$(dirname "$0")/common.bash"
+source "$(dirname "$0")/headless.bash"
 
 plot_line() {
   echo "PLOT ALL NO NO NONE NONE NONE NONE '$1' ' ' ' ' ' ' A4-OR-LETTER"
@@ -17,19 +18,13 @@ plot_line() {
 # with the SET PLOT items SETTINGS and plots the model PLOTS times.
 plots() {
   mkdir -p "$1"
-  (
-    cd "$1"
-    {
-      legs_and_frame
-      printf 'END\nEND\nDISPLAY ELEMENT ALL\nSET PLOT %s END\nEND\n' "$2"
-      for i in $(seq 1 "$3"); do plot_line "PLOT $i"; done
-      echo EXIT
-    } >CMDS.JNL
-    env -u DISPLAY KUVRA_SCREEN_DIR=. "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=JACKET \
-      /COMMAND-FILE=CMDS </dev/null >out.txt 2>&1
-    echo $? >code.txt
-  )
-  [ "$(cat "$1/code.txt")" = 0 ] || fail "run $1 ended with $(cat "$1/code.txt"): $(cat "$1/out.txt")"
+  {
+    legs_and_frame
+    printf 'END\nEND\nDISPLAY ELEMENT ALL\nSET PLOT %s END\nEND\n' "$2"
+    for i in $(seq 1 "$3"); do plot_line "PLOT $i"; done
+    echo EXIT
+  } >"$1/CMDS.JNL"
+  headless "$1" JACKET
   [ "$(grep -c 'PLOTTING COMPLETED' "$1/out.txt")" -eq "$3" ] || fail "run $1 did not complete $3 plots"
 }
 

@@ -7,6 +7,9 @@
 # end-cut file that finds no room at all, and a print file.
 source "$(dirname "$0")/full_disk.bash"
 
+# No room left, to the last small block.
+fill_small_blocks() { dd if=/dev/zero of=filler bs=4k >/dev/null 2>&1; }
+
 # A row of 1,000 nodes and 999 beams: an interface file of some hundred
 # kilobytes, many times the room left below.
 {
@@ -17,19 +20,12 @@ source "$(dirname "$0")/full_disk.bash"
   for e in $(seq 2 999); do echo "$e $e $((e + 1))"; done
   printf 'END\nEND\n'
 } >RUN.JNL
-mkfifo terminal
-exec 3<>terminal
-"$prog" /INTERFACE=LINE /STATUS=NEW /NAME=M /COMMAND-FILE=RUN <terminal >"$terminal_out/out1.txt" 2>&1 &
-pid=$!
-wait_for BELMOKAR.MLG "END OF COMMAND INPUT FILE"
 # Room for a part of the interface file only.
-dd if=/dev/zero of=filler bs=64k >/dev/null 2>&1
-truncate -s -40K filler
-printf 'WRITE NO-OPTIMIZATION 1\nEXIT\n' >&3
-wait "$pid"
-code=$?
-exec 3>&-
-cp "$terminal_out/out1.txt" . 2>/dev/null
+leave_40k() {
+  fill_disk
+  truncate -s -40K filler
+}
+at_full_disk 1 leave_40k 'WRITE NO-OPTIMIZATION 1\nEXIT\n'
 [ "$code" -ne 0 ] || fail "interface file cut short: exit code 0"
 has "$terminal_out/out1.txt" "FAILED TO EXPAND INTERFACE FILE" ||
   fail "cut-short file not told: $(tail -n 20 "$terminal_out/out1.txt")"
@@ -46,16 +42,7 @@ rm -f filler T1.FEM BELMOKAR.MLG M.*
   printf 'ELEMENT BEAM 1 1 2\n2 2 3\n3 3 4\nEND\nEND\n'
   printf 'PROPERTY SECTION 1 PIPE 2 0.1 1 1\nEND\nPROPERTY CONNECT SECTION 1 ALL\nEND\n'
 } >RUN.JNL
-exec 3<>terminal
-"$prog" /INTERFACE=LINE /STATUS=NEW /NAME=M /COMMAND-FILE=RUN <terminal >"$terminal_out/out2.txt" 2>&1 &
-pid=$!
-wait_for BELMOKAR.MLG "END OF COMMAND INPUT FILE"
-dd if=/dev/zero of=filler bs=4k >/dev/null 2>&1
-printf 'WRITE END-CUT-DATA\nEXIT\n' >&3
-wait "$pid"
-code=$?
-exec 3>&-
-cp "$terminal_out/out2.txt" . 2>/dev/null
+at_full_disk 2 fill_small_blocks 'WRITE END-CUT-DATA\nEXIT\n'
 [ "$code" -ne 0 ] || fail "end-cut file lost: exit code 0"
 grep -A1 -E "Error occured when (writing|closing) ENDCUT.INP" "$terminal_out/out2.txt" | grep -qF "NO SPACE LEFT ON DEVICE" ||
   fail "end-cut file not told with its status: $(tail -n 20 "$terminal_out/out2.txt")"
@@ -69,16 +56,7 @@ rm -f filler BELMOKAR.MLG M.*
   printf 'NODE 1 0 0 0\n2 2 0 0\nEND\nEND\n'
   printf 'SET PRINT DESTINATION FILE\nEND\nEND\n'
 } >RUN.JNL
-exec 3<>terminal
-"$prog" /INTERFACE=LINE /STATUS=NEW /NAME=M /COMMAND-FILE=RUN <terminal >"$terminal_out/out3.txt" 2>&1 &
-pid=$!
-wait_for BELMOKAR.MLG "END OF COMMAND INPUT FILE"
-dd if=/dev/zero of=filler bs=4k >/dev/null 2>&1
-printf 'PRINT STATUS YES\nEND\nEXIT\n' >&3
-wait "$pid"
-code=$?
-exec 3>&-
-cp "$terminal_out/out3.txt" . 2>/dev/null
+at_full_disk 3 fill_small_blocks 'PRINT STATUS YES\nEND\nEXIT\n'
 [ "$code" -ne 0 ] || fail "print file lost: exit code 0"
 grep -A1 -E "ERROR WHEN (WRITING|CLOSING) PRINT FILE .*M\.LIS" "$terminal_out/out3.txt" | grep -qF "NO SPACE LEFT ON DEVICE" ||
   fail "print file not told with its name and status: $(tail -n 20 "$terminal_out/out3.txt")"

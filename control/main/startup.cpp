@@ -173,8 +173,6 @@ void start_picture_module(const ProgramSeam& seam) {
 
 // ---- The command line's check -------------------------------------------
 
-bool is_white(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-
 std::string upper_case(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -193,29 +191,26 @@ struct FieldSize {
 constexpr FieldSize kFieldSizes[] = {
     {"NAME", 40}, {"PREFIX", 40}, {"COMMAND-FILE", 255}, {"INPUT-FILE", 255}};
 
-// The option NAME (as typed) with VALUE (none when not given) checked as
-// the argument store would take it; empty when it is right, else what is
-// wrong.
-std::string check_option(std::string_view name, const std::optional<std::string>& value) {
+// The named option word W checked as the argument store would take it;
+// empty when it is right, else what is wrong.
+std::string check_option(const ArgWord& w) {
   // Appended piece by piece: g++ 12 misreads the string sum in a Release build.
   std::string shown = "/";
-  shown += name;
-  if (value) {
+  shown += w.text;
+  if (w.value) {
     shown += '=';
-    shown += *value;
+    shown += *w.value;
   }
-  std::int32_t negated = 0;
-  const std::int32_t index = LookupKnownArg(std::string(name), negated);
-  if (index == -1) return "ambiguous option " + shown;
-  if (index < 0) {
+  if (w.index == -1) return "ambiguous option " + shown;
+  if (w.index < 0) {
     for (std::string_view plain : kPlainOptions)
-      if (upper_case(name) == plain) return {};
+      if (upper_case(w.text) == plain) return {};
     return "unknown option " + shown;
   }
   // The store says what it makes of the value; this store is set up anew
   // when the run starts.
   ResetArgStore();
-  if (SetKnownArg(negated, index, value ? StrArg(*value) : StrArg()) != 0)
+  if (SetKnownArg(w.negated, w.index, w.value ? StrArg(*w.value) : StrArg()) != 0)
     return "wrong or missing value: " + shown;
   const std::optional<StoredArg> stored = ArgSlot(0);
   if (!stored) return {};
@@ -239,60 +234,27 @@ std::string check_option(std::string_view name, const std::optional<std::string>
 CommandLineVerdict CheckCommandLine(std::string_view t, std::string& complaint) {
   complaint.clear();
   bool help = false;
-  const std::size_t n = t.size();
-  std::size_t p = 0;
-  // Words are cut as the argument store cuts them.
-  for (;;) {
-    while (p < n && is_white(t[p])) ++p;
-    if (p >= n) break;
-    if (t[p] == '-' && p + 1 < n && std::toupper(static_cast<unsigned char>(t[p + 1])) == 'L') {
-      const std::size_t len = upper_case(t.substr(p, 5)) == "-LINE" ? 5 : 2;
-      if (p + len < n && !is_white(t[p + len]) && complaint.empty())
-        complaint = std::string(t.substr(p, len)) + " must stand by itself";
-      while (p < n && !is_white(t[p])) ++p;
-      continue;
-    }
-    if (t[p] != '/') {
-      const std::size_t b = p;
-      while (p < n && !is_white(t[p]) && t[p] != '/') ++p;
-      const std::string word = upper_case(t.substr(b, p - b));
+  // Words are cut as the argument store cuts them; the first wrong one is
+  // said, and help is looked for to the end.
+  for (const ArgWord& w : SplitArgString(t)) {
+    if (w.kind == ArgWord::Kind::Word) {
+      const std::string word = upper_case(w.text);
       if (word == "--HELP" || word == "-H")
         help = true;
       else if (complaint.empty())
-        complaint = "not an option: " + std::string(t.substr(b, p - b));
+        complaint = "not an option: " + std::string(w.text);
       continue;
-    }
-    ++p;
-    const std::size_t b = p;
-    while (p < n && !is_white(t[p]) && t[p] != '=' && t[p] != '/') ++p;
-    const std::string_view name = t.substr(b, p - b);
-    std::size_t q = p;
-    while (q < n && is_white(t[q])) ++q;
-    std::optional<std::string> value;
-    if (q < n && t[q] == '=') {
-      p = q + 1;
-      while (p < n && is_white(t[p])) ++p;
-      if (p < n && (t[p] == '\'' || t[p] == '"')) {
-        const char quote = t[p++];
-        const std::size_t close = t.find(quote, p);
-        const std::size_t end = close == std::string_view::npos ? n : close;
-        value = std::string(t.substr(p, end - p));
-        p = close == std::string_view::npos ? n : close + 1;
-      } else {
-        const std::size_t vb = p;
-        while (p < n && !is_white(t[p]) && t[p] != '/') ++p;
-        value = std::string(t.substr(vb, p - vb));
-        if (value->empty() && complaint.empty()) complaint = "missing value after /" + std::string(name) + "=";
-      }
-    } else {
-      p = q;
     }
     if (!complaint.empty()) continue;
-    if (name.empty()) {
+    if (w.kind == ArgWord::Kind::Line) {
+      if (w.fault) complaint = std::string(w.text) + " must stand by itself";
+    } else if (w.fault) {
+      complaint = "missing value after /" + std::string(w.text) + "=";
+    } else if (w.text.empty()) {
       complaint = "missing option name after /";
-      continue;
+    } else {
+      complaint = check_option(w);
     }
-    complaint = check_option(name, value);
   }
   ResetArgStore();
   if (help) return CommandLineVerdict::Help;

@@ -313,8 +313,10 @@ void WNLOAD(std::span<float> values, std::int32_t length, float tolerance,
         const NodeRecord* rec = node_record(index[0]);
         if (rec == nullptr) continue;
         const wrl::LoadArrays a = wrl::read_load_arrays(load, 2, length - 1);
-        if (a.ni != rec->ints) wrl::bad_load_data("WNLOAD");
-        if (a.nr != 6 && a.nr != 12) wrl::bad_load_data("WNLOAD");
+        // The load's own counts and axes must fit the kind its index key
+        // gives it.
+        if (a.ni != rec->ints) wrl::damaged_load_data("WNLOAD");
+        if (a.nr != 6 && a.nr != 12) wrl::damaged_load_data("WNLOAD");
         const ValueForm vf = value_form(a.ints[0], "WNLOAD");
 
         values[0] = static_cast<float>(lcnum);
@@ -329,7 +331,7 @@ void WNLOAD(std::span<float> values, std::int32_t length, float tolerance,
         std::int32_t system = 0, element = kNone, transformation = kNone;
         GLODIT(load, system, element, transformation);
         if (system == 2 || system == 3) {
-          if (rec->kind != 1 && rec->kind != 3) MSGSYS("WNLOAD");
+          if (rec->kind != 1 && rec->kind != 3) wrl::damaged_load_data("WNLOAD");
           const std::array<float, 9> m =
               load_axes(system, element, transformation, tolerance, "WNLOAD");
           // Forces and moments (or translations and rotations) alike; the

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "exchange/writer/writer_frame.h"
+#include "modeldb/engine/engine.h"
 #include "modeldb/putget/loads.h"
 #include "runtime/messages/messages.h"
 #include "runtime/records/records.h"
@@ -41,6 +42,11 @@ void check_index_length(std::int32_t nidx, std::span<const std::int32_t> index,
 void bad_load_data(std::string_view routine) {
   WRIMSG(-24);
   MSGSYS(routine);
+}
+
+void damaged_load_data(std::string_view routine) {
+  WRIMSG(-24);
+  damaged_file(routine, -24);
 }
 
 }  // namespace blm::wrl

@@ -37,5 +37,9 @@ void check_index_length(std::int32_t nidx, std::span<const std::int32_t> index,
 
 // Message -24 and a system error of ROUTINE (load data that cannot be).
 [[noreturn]] void bad_load_data(std::string_view routine);
+// Message -24 for load words read from the model file that contradict each
+// other: the file is damaged, and the run ends through the damaged-model
+// road naming ROUTINE.
+[[noreturn]] void damaged_load_data(std::string_view routine);
 
 }  // namespace blm::wrl

@@ -157,7 +157,7 @@ bool open_text(std::int32_t unit, std::string_view prefix, std::string_view name
 // the failure said (the file's name and the system's reason for a failed
 // write or close), when it did not get its name.
 bool close_text(std::int32_t unit, std::string_view file, std::int32_t written) {
-  const std::int32_t lost = fio::first_failure(unit);
+  const std::int32_t lost = fio::write_failure(unit);
   std::int32_t closed = 0;
   close_staged(unit, written == 0, closed);
   if (lost != 0) {

@@ -4,6 +4,7 @@
 
 #include "graphics/drivers/contract.h"
 #include "graphics/drivers/drivers.h"
+#include "graphics/kernel/instr.h"
 #include "graphics/kernel/state.h"
 
 namespace blm {
@@ -30,9 +31,17 @@ constexpr std::array<DriverEntry, 65> built_in() {
   return e;
 }
 
+constexpr std::array<DrawEntry, 65> built_in_draws() {
+  std::array<DrawEntry, 65> e{};
+  e[56] = cgm_draws;
+  e[58] = post_draws;
+  return e;
+}
+
 }  // namespace
 
 std::array<DriverEntry, 65> detail::driver_entries = built_in();
+std::array<DrawEntry, 65> detail::draw_entries = built_in_draws();
 
 namespace {
 std::array<DriverEntry, 65>& g_entries = detail::driver_entries;
@@ -42,12 +51,19 @@ void DRNULL(std::int32_t&) {}
 
 DriverEntry set_driver_entry(std::int32_t k, DriverEntry entry) {
   if (k < 1 || k > 64) return nullptr;
+  hand_over_draws();  // the draws held back belong to the entry they were meant for
+  detail::draw_entries[static_cast<std::size_t>(k)] = nullptr;
   const DriverEntry old = g_entries[static_cast<std::size_t>(k)];
   g_entries[static_cast<std::size_t>(k)] = entry != nullptr ? entry : DRSTUB;
   return old;
 }
 
-void reset_driver_entries() { g_entries = built_in(); }
+void reset_driver_entries() {
+  // A table reset starts afresh: draws still held back go nowhere.
+  grax_state().batch.n = 0;
+  g_entries = built_in();
+  detail::draw_entries = built_in_draws();
+}
 
 bool common_control(std::int32_t& error, void (*initialise)()) {
   GraxState& g = grax_state();

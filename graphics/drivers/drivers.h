@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "graphics/drivers/contract.h"
+
 namespace blm {
 
 // Device code 0 (and every driver number outside the table): records the
@@ -14,6 +16,8 @@ void DRUMEM(std::int32_t& operation);
 void DRNULL(std::int32_t& operation);
 // PostScript/EPSF files, device code 90.
 void DRPOST(std::int32_t& operation);
+// Its draw entry (contract.h).
+std::int32_t post_draws(const DrawPoint* p, std::int32_t n, std::int32_t& status);
 // The graphics command journal, device code 8.
 void DRJRNL(std::int32_t& operation);
 // The pen-plotter family (HP-GL), one body for device codes 4, 9, 18, 80
@@ -30,6 +34,8 @@ void DRPLTF(std::int32_t& operation);
 // CGM metafiles in the character, binary or clear-text encoding, device
 // code 35.
 void DRCGMF(std::int32_t& operation);
+// Its draw entry (contract.h).
+std::int32_t cgm_draws(const DrawPoint* p, std::int32_t n, std::int32_t& status);
 // The screen: device windows on the window layer, device code 72.
 void DRWSCR(std::int32_t& operation);
 // The printer: pages on the default printer, device code 6.

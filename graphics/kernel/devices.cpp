@@ -50,6 +50,7 @@ void DRVTAB() {
 }
 
 void CALDRV(std::int32_t operation) {
+  hand_over_pending();
   std::int32_t op = operation;
   driver_entry(grax_state().dev.current_driver)(op);
 }

@@ -3,6 +3,8 @@
 // answers "medium full" gets an extension area and the instruction again.
 #include "graphics/kernel/instr.h"
 
+#include <algorithm>
+
 #include "graphics/drivers/contract.h"
 #include "graphics/kernel/devices.h"
 #include "graphics/kernel/errors.h"
@@ -79,12 +81,93 @@ bool room_made(GraxState& g, std::int32_t status) {
 
 // SNDINS for a sender that holds the state already.
 inline void send(GraxState& g) {
+  hand_over_pending();
   if (!have_device(g)) return;
   while (deliver(g) != 0 && room_made(g, g.op.status)) {
   }
 }
 
+// The report of a held-back draw that failed: under the call and routine
+// numbers it was drawn with, and leaving the request being sent, and the
+// error block of the routine now running, as they were.
+void report_draw(GraxState& g, std::size_t i, std::int32_t status) {
+  const OperandBlock op = g.op;
+  const InstructionRegister ir = g.ir;
+  const ErrorBlock block = g.err.block;
+  g.err.block.call = g.batch.call[i];
+  g.err.block.routine = g.batch.routine[i];
+  g.err.block.argument = 0;
+  g.err.block.number = 0;
+  g.op.status = status;
+  const bool again = room_made(g, status);
+  g.op = op;
+  g.ir = ir;
+  g.err.block = block;
+  // A driver that asks for the draw again gets it as an instruction.
+  if (again) {
+    const DrawPoint& p = g.batch.point[i];
+    g.op.count = 4;
+    g.op.word[1] = instruction_word(5, 3, 0);
+    g.op.set_real(2, p.x);
+    g.op.set_real(3, p.y);
+    g.op.set_real(4, p.z);
+    send(g);
+    g.op = op;
+  }
+}
+
 }  // namespace
+
+void hand_over_draws() {
+  GraxState& g = grax_state();
+  DrawBatch& b = g.batch;
+  if (b.n == 0 || b.handing_over) return;
+  b.handing_over = true;
+  // The report of a failure goes to the device the draws were made on.
+  DeviceState& d = g.dev;
+  const std::int32_t driver = d.current_driver, slot = d.current_slot, code = d.current_code;
+  d.current_driver = b.driver, d.current_slot = b.slot, d.current_code = b.code;
+  const DrawEntry entry = draw_entry(b.driver);
+  if (entry != nullptr) {
+    for (std::int32_t i = 0; i < b.n;) {
+      std::int32_t status = 0;
+      i += std::max(entry(b.point.data() + i, b.n - i, status), 1);
+      if (status != 0) report_draw(g, static_cast<std::size_t>(i - 1), status);
+    }
+  } else {
+    // The driver lost its draw entry: the draws go as instructions.
+    const OperandBlock op = g.op;
+    for (std::int32_t i = 0; i < b.n; ++i) {
+      const DrawPoint& p = b.point[static_cast<std::size_t>(i)];
+      g.op.count = 4;
+      g.op.word[1] = instruction_word(5, 3, 0);
+      g.op.set_real(2, p.x);
+      g.op.set_real(3, p.y);
+      g.op.set_real(4, p.z);
+      send(g);
+    }
+    g.op = op;
+  }
+  d.current_driver = driver, d.current_slot = slot, d.current_code = code;
+  b.n = 0;
+  b.handing_over = false;
+}
+
+void begin_draws(float x, float y, float z) {
+  GraxState& g = grax_state();
+  const std::int32_t k = g.dev.current_driver;
+  if (g.dev.current_slot <= 0 || g.seg.record != 0 || g.seg.record_and_send != 0 || draw_entry(k) == nullptr)
+    return send_point(3, x, y, z);
+  hand_over_pending();
+  DrawBatch& b = g.batch;
+  b.driver = k;
+  b.slot = g.dev.current_slot;
+  b.code = g.dev.current_code;
+  b.n = 1;
+  b.point[0] = {x, y, z};
+  b.call[0] = g.err.block.call;
+  b.routine[0] = g.err.block.routine;
+}
 
 void SNDINS() { send(grax_state()); }
 
@@ -109,6 +192,7 @@ void resend(std::int32_t status) {
 
 void SNDCTL(std::int32_t count, std::int32_t code) {
   GraxState& g = grax_state();
+  hand_over_pending();
   g.ir.control = count * 256 + code;
   if (g.dev.current_slot > 0) {
     if (g.seg.background == 0 && code >= 66 && code <= 69) PICSTO(4);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "graphics/drivers/contract.h"
 #include "graphics/kernel/state.h"
@@ -32,15 +33,27 @@ void SNDCTL(std::int32_t count, std::int32_t code);
 // and the instruction goes again.
 void resend(std::int32_t status);
 
+// Hands the draws held back (DrawBatch) to their driver; nothing when none
+// are held. Every sender and every driver call does this first, so that a
+// driver sees its instructions in the order they were sent.
+void hand_over_draws();
+inline void hand_over_pending() {
+  if (grax_state().batch.n != 0) hand_over_draws();
+}
+
 // Point instruction of class 5 with sub-code SUB and three real operands.
 // Inline, as the line pipeline sends one a point: straight to the driver
 // while no segment is recorded, else as SNDINS sends.
 inline void send_point(std::int32_t sub, float x, float y, float z) {
   GraxState& g = grax_state();
+  hand_over_pending();
   g.op.count = 4;
   g.op.word[1] = 5 + 16 * sub;
-  g.op.set_real(2, x);
-  g.op.set_real(3, y);
+  // x and y in one store: drivers read the pair as one, and a read that
+  // spans two separate stores waits for both to reach the cache.
+  using Pair = float __attribute__((vector_size(8)));
+  const Pair xy = {x, y};
+  std::memcpy(&g.op.word[2], &xy, sizeof xy);
   g.op.set_real(4, z);
   if (g.dev.current_slot > 0 && g.seg.record == 0 && g.seg.record_and_send == 0) {
     g.op.status = 0;
@@ -50,6 +63,24 @@ inline void send_point(std::int32_t sub, float x, float y, float z) {
     return;
   }
   SNDINS();
+}
+
+// Takes the first draw of a batch, or one for another device than the
+// draws held back: out of line, as send_draw is inlined into every point.
+void begin_draws(float x, float y, float z);
+
+// A draw (sub-code 3) to (X, Y, Z): held back for a driver with a draw
+// entry while no segment is recorded, else sent as send_point sends.
+inline void send_draw(float x, float y, float z) {
+  GraxState& g = grax_state();
+  DrawBatch& b = g.batch;
+  if (b.n == 0 || b.driver != g.dev.current_driver || g.seg.record != 0 || g.seg.record_and_send != 0)
+    return begin_draws(x, y, z);
+  const auto i = static_cast<std::size_t>(b.n++);
+  b.point[i] = {x, y, z};
+  b.call[i] = g.err.block.call;
+  b.routine[i] = g.err.block.routine;
+  if (b.n == DrawBatch::kPoints) hand_over_draws();
 }
 
 }  // namespace blm

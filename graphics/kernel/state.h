@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/drivers/contract.h"
 #include "graphics/kernel/segments/hittest.h"
 #include "graphics/kernel/segments/segstate.h"
 
@@ -52,6 +53,19 @@ struct InstructionRegister {
   void set_preal(int i, float v) { p[i] = std::bit_cast<std::int32_t>(v); }
   // The control code 64..127 that drivers act on.
   std::int32_t code() const { return (control & 63) + 64; }
+};
+
+// Draws held back for a driver with a draw entry (contract.h): the kernel
+// hands them over in one call before anything else reaches a driver, and
+// when the batch is full. Each keeps the call and routine numbers it was
+// drawn under, so that a failure is reported as it would have been then.
+struct DrawBatch {
+  static constexpr int kPoints = 256;
+  std::int32_t n = 0;
+  std::int32_t driver = 0, slot = 0, code = 0;  // the device they were drawn on
+  bool handing_over = false;
+  std::array<DrawPoint, kPoints> point{};
+  std::array<std::int32_t, kPoints> call{}, routine{};
 };
 
 // --- errors (errors.cpp) ----------------------------------------------------
@@ -272,6 +286,7 @@ struct GraxState {
   DeviceState dev;
   OperandBlock op;
   InstructionRegister ir;
+  DrawBatch batch;
   DeviceOptions opt;
   Geometry geo;
   LineState line;

@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "graphics/kernel/instr.h"
 #include "platform/fio/fio.h"
 
 namespace blm {
@@ -137,12 +138,16 @@ std::string output_file_temp_name(std::int32_t fd) {
   return f != nullptr ? f->temp : std::string();
 }
 
+// Draws the kernel still holds back may be for this file: they are written
+// (or fail) before the file's state is told or the file is closed.
 std::int32_t output_file_failure(std::int32_t fd) {
+  hand_over_pending();
   const OutputFile* f = output_file(fd);
   return f != nullptr ? f->failure : 0;
 }
 
 std::int32_t finish_output_file(std::int32_t fd, bool keep) {
+  hand_over_pending();
   OutputFile* f = output_file(fd);
   if (f == nullptr) return ::close(fd) == 0 ? 0 : fio::kCloseError;
   std::int32_t status = f->failure;

@@ -50,7 +50,6 @@ using piles::pile_data;
 constexpr std::int32_t kMaxElements = 100;
 constexpr std::int32_t kPipe = 2;
 constexpr std::int32_t kGroup = 10;  // sub-kind of a pile group
-constexpr float kNoMudline = 1234567.0f;
 
 // Whether the command goes on after a step.
 enum class Go { On, End };

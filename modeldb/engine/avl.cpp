@@ -48,6 +48,18 @@ std::int32_t field_at(std::int32_t o, std::int32_t field) {
   return v;
 }
 
+// Node read at offset O, reached by a walk from PARENT on SIDE (-1 and 0
+// for the root): its links back must lead where the walk came from, and a
+// missing child go with a height of 0. A walk checks every node it reaches
+// this way with no further fetch, so a damaged link cannot hide a subtree
+// or lead into another one unseen.
+void check_reached(std::int32_t o, std::int32_t parent, std::int32_t side, std::string_view routine) {
+  if (pw(o + kParent) != parent || pw(o + kSide) != side ||
+      (pw(o + kLeft) == -1) != (field_at(o, kLeftH) == 0) ||
+      (pw(o + kRight) == -1) != (field_at(o, kRightH) == 0))
+    avl_fatal(-6, routine);
+}
+
 void set_at(std::int32_t o, std::int32_t field, std::int32_t value) {
   pw(o + field) = value;
   mark_changed(buffer_of(o + field));
@@ -262,6 +274,7 @@ void search(std::int32_t type, const std::int32_t* key, std::int32_t k, std::int
     if (depth > kMaxDepth) avl_fatal(-6, "AVLSRC");
     // One fetch per level: the key and the child come from the same node.
     const std::int32_t o = node_offset(type, x);
+    check_reached(o, parent, side, "AVLSRC");
     const std::int32_t c = CMPKEY(key, k, &pw(o + kKey), pw(o + kKeyLen));
     if (c == 0) {
       node = x;
@@ -479,8 +492,10 @@ void AVLFST(std::int32_t type, std::int32_t& first, std::int32_t head) {
   first = x;
   for (int depth = 0; x != -1; ++depth) {
     if (depth > kMaxDepth) avl_fatal(-6, "AVLFST");
+    const std::int32_t o = node_offset(type, x);
+    check_reached(o, depth == 0 ? -1 : first, depth == 0 ? 0 : -1, "AVLFST");
     first = x;
-    x = get(type, x, kLeft);
+    x = pw(o + kLeft);
   }
 }
 
@@ -490,19 +505,27 @@ namespace {
 std::int32_t successor(std::int32_t type, std::int32_t node) {
   std::int32_t r = get(type, node, kRight);
   if (r != -1) {
-    for (int depth = 0;; ++depth) {
+    for (std::int32_t depth = 0, from = node;; ++depth) {
       if (depth > kMaxDepth) avl_fatal(-6, "AVLNXT");
-      const std::int32_t l = get(type, r, kLeft);
+      const std::int32_t o = node_offset(type, r);
+      check_reached(o, from, depth == 0 ? 1 : -1, "AVLNXT");
+      const std::int32_t l = pw(o + kLeft);
       if (l == -1) return r;
+      from = r;
       r = l;
     }
   }
+  // Up: each parent must hold the child it is left by on the child's side.
   std::int32_t c = node;
   for (int depth = 0;; ++depth) {
     if (depth > kMaxDepth) avl_fatal(-6, "AVLNXT");
-    const std::int32_t p = get(type, c, kParent);
+    const std::int32_t o = node_offset(type, c);
+    const std::int32_t p = pw(o + kParent);
+    const std::int32_t side = field_at(o, kSide);
+    if ((p == -1) != (side == 0)) avl_fatal(-6, "AVLNXT");
     if (p == -1) return -1;
-    if (get(type, c, kSide) == -1) return p;
+    if (pw(node_offset(type, p) + child_field(side)) != c) avl_fatal(-6, "AVLNXT");
+    if (side == -1) return p;
     c = p;
   }
 }

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "modeldb/engine/engine.h"
 #include "modeldb/engine/state.h"
@@ -249,8 +250,41 @@ TEST_F(PoolTest, ScratchAreaSizes) {
   EXPECT_EXIT(SIZSCR(0, off), ExitedWithCode(1), "SYSTEM ERROR IN ROUTINE: SIZSCR");
 }
 
+// A pool of 50 buffers, and a model whose instances of type 20 fill a page
+// each, so that a few hundred of them are many times the pool.
 class SmallPoolTest : public EngineTest {
+ protected:
   std::int32_t buffers() const override { return 50; }
+
+  // A fresh model with type 20 defined.
+  void paged_model() {
+    fresh_model();
+    ASSERT_EQ(define(20, 1, 1, 0, 0), 0);
+  }
+
+  // Pages FROM to TO - 1 made, in pages_: page i holds i in its first word
+  // and, when MARK_LAST, -i in its last.
+  void add_pages(int from, int to, bool mark_last) {
+    for (int i = from; i < to; ++i) {
+      const std::int32_t p = make(20, kPageWords - 3);
+      put(20, p, 0, i);
+      if (mark_last) put(20, p, kPageWords - 4, -i);
+      pages_.push_back(p);
+    }
+  }
+
+  // The model saved, closed and opened again, its main directory current.
+  void reopen() {
+    SAVFIL();
+    CLSFIL(kUnit, -1);
+    fio::close(kUnit);
+    ASSERT_EQ(open_model(kUnit, dir_.file("model.mod"), "OLD"), 0);
+    std::int32_t value = 0, prev = 0, next = 0, status = -1;
+    CURDIR(kUnit, -1, 1, value, prev, next, status);
+    ASSERT_EQ(status, 0);
+  }
+
+  std::vector<std::int32_t> pages_;
 };
 
 TEST_F(SmallPoolTest, WhenEveryBufferIsPinnedNothingCanBeSwapped) {
@@ -275,68 +309,42 @@ TEST_F(SmallPoolTest, WhenEveryBufferIsPinnedNothingCanBeSwapped) {
 }
 
 TEST_F(SmallPoolTest, EvictedPagesComeBackWithTheirChanges) {
-  fresh_model();
-  ASSERT_EQ(define(20, 1, 1, 0, 0), 0);
+  ASSERT_NO_FATAL_FAILURE(paged_model());
   // 300 pages of one instance each: six times the pool.
-  std::vector<std::int32_t> ptrs;
-  for (int i = 0; i < 300; ++i) {
-    const std::int32_t p = make(20, kPageWords - 3);
-    put(20, p, 0, i);
-    put(20, p, kPageWords - 4, -i);
-    ptrs.push_back(p);
-  }
+  add_pages(0, 300, true);
   EXPECT_GT(pool_write_count(), 200) << "pages must have left the pool";
   for (int i = 0; i < 300; ++i) {
-    ASSERT_EQ(get(20, ptrs[static_cast<std::size_t>(i)], 0), i);
-    ASSERT_EQ(get(20, ptrs[static_cast<std::size_t>(i)], kPageWords - 4), -i);
+    ASSERT_EQ(get(20, pages_[static_cast<std::size_t>(i)], 0), i);
+    ASSERT_EQ(get(20, pages_[static_cast<std::size_t>(i)], kPageWords - 4), -i);
   }
   // A change after the page came back survives a second eviction too.
-  put(20, ptrs[7], 1, 77);
-  for (int i = 0; i < 300; ++i) get(20, ptrs[static_cast<std::size_t>(i)], 0);
-  EXPECT_EQ(get(20, ptrs[7], 1), 77);
+  put(20, pages_[7], 1, 77);
+  for (int i = 0; i < 300; ++i) get(20, pages_[static_cast<std::size_t>(i)], 0);
+  EXPECT_EQ(get(20, pages_[7], 1), 77);
 }
 
 // Pages of a file that is read again, changes to such pages, pages added
 // after the file was opened, and pages that left the pool and came back
 // read as the run left them, in this run and after the file is reopened.
 TEST_F(SmallPoolTest, PagesOfAReopenedFileComeBackAsTheRunLeftThem) {
-  fresh_model();
-  ASSERT_EQ(define(20, 1, 1, 0, 0), 0);
-  std::vector<std::int32_t> ptrs;
-  auto add_pages = [&](int from, int to) {
-    for (int i = from; i < to; ++i) {
-      const std::int32_t p = make(20, kPageWords - 3);
-      put(20, p, 0, i);
-      put(20, p, kPageWords - 4, -i);
-      ptrs.push_back(p);
-    }
-  };
+  ASSERT_NO_FATAL_FAILURE(paged_model());
   auto expect_pages = [&](const char* when) {
-    for (int i = 0; i < static_cast<int>(ptrs.size()); ++i) {
-      const std::int32_t p = ptrs[static_cast<std::size_t>(i)];
+    for (int i = 0; i < static_cast<int>(pages_.size()); ++i) {
+      const std::int32_t p = pages_[static_cast<std::size_t>(i)];
       ASSERT_EQ(get(20, p, 0), i) << when;
       ASSERT_EQ(get(20, p, kPageWords - 4), i == 7 ? 77 : -i) << when;
     }
   };
-  auto reopen = [&] {
-    SAVFIL();
-    CLSFIL(kUnit, -1);
-    fio::close(kUnit);
-    ASSERT_EQ(open_model(kUnit, dir_.file("model.mod"), "OLD"), 0);
-    std::int32_t value = 0, prev = 0, next = 0, status = -1;
-    CURDIR(kUnit, -1, 1, value, prev, next, status);
-    ASSERT_EQ(status, 0);
-  };
-  add_pages(0, 120);
-  reopen();
+  add_pages(0, 120, true);
+  ASSERT_NO_FATAL_FAILURE(reopen());
   // Changed after reading, then sent out of the pool by the walks.
-  put(20, ptrs[7], kPageWords - 4, 77);
+  put(20, pages_[7], kPageWords - 4, 77);
   expect_pages("after reopening");
   // The file grows beyond what was read so far.
-  add_pages(120, 240);
+  add_pages(120, 240, true);
   expect_pages("after growing");
   expect_pages("a second time");
-  reopen();
+  ASSERT_NO_FATAL_FAILURE(reopen());
   expect_pages("after the second reopening");
 }
 
@@ -353,26 +361,14 @@ std::int64_t file_pages_kb() {
 // no more of the process's memory than the pool does: pages come in by
 // reading them into the buffers, not by showing the file in memory.
 TEST_F(SmallPoolTest, AFileLargerThanThePoolTakesNoMemoryBeyondThePool) {
-  fresh_model();
-  ASSERT_EQ(define(20, 1, 1, 0, 0), 0);
-  std::vector<std::int32_t> ptrs;
-  for (int i = 0; i < 400; ++i) {
-    const std::int32_t p = make(20, kPageWords - 3);
-    put(20, p, 0, i);
-    ptrs.push_back(p);
-  }
-  SAVFIL();
-  CLSFIL(kUnit, -1);
-  fio::close(kUnit);
-  ASSERT_EQ(open_model(kUnit, dir_.file("model.mod"), "OLD"), 0);
-  std::int32_t value = 0, prev = 0, next = 0, status = -1;
-  CURDIR(kUnit, -1, 1, value, prev, next, status);
-  ASSERT_EQ(status, 0);
+  ASSERT_NO_FATAL_FAILURE(paged_model());
+  add_pages(0, 400, false);
+  ASSERT_NO_FATAL_FAILURE(reopen());
   const std::int64_t before = file_pages_kb();
   if (before < 0) GTEST_SKIP() << "the system does not tell the memory showing files";
   std::int64_t sum = 0;
   for (int i = 0; i < 400; ++i) {
-    const std::int32_t p = ptrs[static_cast<std::size_t>(i)];
+    const std::int32_t p = pages_[static_cast<std::size_t>(i)];
     std::int32_t off = 0, len = 0;
     BUFDAT(20, p, off, len);
     ASSERT_EQ(read_word(off), i);
@@ -383,7 +379,7 @@ TEST_F(SmallPoolTest, AFileLargerThanThePoolTakesNoMemoryBeyondThePool) {
   // 400 pages are 25 MB; what the pool's pages and the program's own code
   // may add stays far below.
   EXPECT_LT(file_pages_kb() - before, 8 * 1024) << "pages of the model file stay in memory";
-  for (int i = 0; i < 400; i += 2) ASSERT_EQ(get(20, ptrs[static_cast<std::size_t>(i)], kPageWords - 4), i);
+  for (int i = 0; i < 400; i += 2) ASSERT_EQ(get(20, pages_[static_cast<std::size_t>(i)], kPageWords - 4), i);
 }
 
 TEST_F(PoolTest, SaveTurnsPageReferencesBackIntoRecordNumbers) {

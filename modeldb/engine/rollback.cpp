@@ -308,7 +308,9 @@ void commit_save_point(std::int32_t unit) {
   const std::int64_t tag = current_tag();
   const bool changed = r->pages_since > 0 || r->entries > 0 || model_records(unit) != r->saved_records;
   std::int32_t st = fio::kOk;
-  r->given.clear();
+  // A save point with nothing in it (a timed one during a command that only
+  // reads) keeps the file as given behind the opening's mark.
+  if (changed) r->given.clear();
   if (changed && r->opening && model_records(unit) == r->saved_records) {
     // The copies about to be made void hold the pages as the file was given.
     std::vector<std::int32_t> page(kPageWords);

@@ -217,6 +217,20 @@ TEST_F(RollbackTest, DiscardingBeforeAnySavePointAfterTheOpeningMarkLeavesTheFil
   fio::close(kUnit);
   EXPECT_TRUE(file_bytes(file) == given) << "the mark was left in the file";
 
+  // Save points with nothing in them after the mark (timed ones while a
+  // command only reads) change nothing of that.
+  start_engine(buffers());
+  reopen(file);
+  save_point_marks_opening(kUnit);
+  step(2001, 2000);
+  SAVFIL();
+  SAVFIL();
+  SAVFIL();
+  for (std::int32_t i = 2; i <= 700; ++i) step(2000 + i, 2000);
+  EXPECT_TRUE(discard_file(kUnit));
+  fio::close(kUnit);
+  EXPECT_TRUE(file_bytes(file) == given) << "an empty save point kept the mark";
+
   start_engine(buffers());
   reopen(file);
   save_point_marks_opening(kUnit);

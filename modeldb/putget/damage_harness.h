@@ -2,9 +2,10 @@
 // model built once (nodes, beams with a material and sections, a
 // dependency, loads in two load cases, a set), copies of it with words
 // overwritten, and one run over such a copy the way a session would use
-// it: opened, its super element made current, every node, element, load
-// and set reached, a node added, the unconnected nodes deleted, an element
-// deleted, saved and closed.
+// it: opened, its super element made current, every node, element (its
+// numbers, type, nodes and attribute records), load and set reached, a
+// node added, the unconnected nodes deleted, an element deleted, saved and
+// closed.
 //
 // A run ends in one of four ways: the damage went unnoticed or the file was
 // refused at its opening (both fine), the damage was found and reported as
@@ -272,14 +273,35 @@ inline void walk_model() {
     GIPNOD(key_n, again);
     std::int32_t bnd = kNone;
     GNODIP(node, 0, 2, bnd);
+    if (bnd != kNone) {
+      std::int32_t bnumber = 0, dependency = kNone;
+      std::array<std::int32_t, 6> codes{};
+      GBNDP(bnd, bnumber, codes, dependency);
+    }
   }
   std::int32_t element = kNone;
   NUMEL(count);
   for (GELFST(element); element != kNone; GELNXT(element, element)) {
-    std::int32_t ends[8] = {}, nnod = 0, internal = 0, mat = kNone;
+    std::int32_t ends[8] = {}, nnod = 0, internal = 0, external = 0, type = 0, mat = kNone;
+    GELIDT(element, 206, external);
+    GELIDT(element, 207, type);
     GELBIP(element, 8, ends, nnod);
     GELIDT(element, 208, internal);
     GELIP(element, 0, 7, mat);
+    std::int32_t refs[3 * 8] = {}, given = 0;
+    element_node_pointers(element, 8, 10, 8, refs, given);
+  }
+  std::int32_t set = kNone;
+  GSETNX(set);
+  if (set != kNone) {
+    OPNSET(set);
+    SELSET(set, 10);
+    for (;;) {
+      std::int32_t isutp = 0, isuin = 0, dtype = 0, member = kNone;
+      GNXSEL(set, isutp, isuin, dtype, member);
+      if (member == kNone) break;
+    }
+    CLSSET(set);
   }
   std::int32_t lc = kNone;
   for (GLCFST(lc); lc != kNone; GLCNXT(lc, lc)) {

@@ -169,6 +169,65 @@ TEST_F(DamagedModelTest, FaultsOnceSeenAreModelFileErrors) {
   }
 }
 
+// Words of an element that other words of the model repeat, changed to
+// what the model could otherwise hold: the kind (which the record's length
+// and key 2 contradict), the node count (the length), the internal and
+// external numbers (keys 1 and 2), the element type (the types known), an
+// attribute record's code (the codes made, and the record's length). Each
+// passed unnoticed or ended in a system error; each is a model-file error,
+// the file left as it was.
+TEST_F(DamagedModelTest, ElementWordsOthersContradictAreModelFileErrors) {
+  constexpr std::int32_t kBeam = 7;  // external number; 2 nodes, type 15
+  std::int32_t element = kNone, attrs = kNone;
+  {
+    start_run();
+    const std::string file = file_path("locate.mod");
+    write_bytes(file, seed_model());
+    open_unit(file, "OLD");
+    std::string owner(20, ' ');
+    std::int32_t version = 0, status = 0, supno = 0, instance = 0;
+    NPGFIL(kUnit, -1, 0, owner, version, status);
+    GSELNO(1, supno, instance, status);
+    CURSEL(supno, instance, status);
+    GIPELB(kBeam, element);
+    std::int32_t off = 0, len = 0;
+    BUFDAT(kTypeElement, element, off, len);
+    GEI4VA(off, pg_layout().element.attr_list, len, attrs);
+    CLSFIL(kUnit, -1);
+    fio::close(kUnit);
+  }
+  ASSERT_NE(element, kNone);
+  ASSERT_NE(attrs, kNone);
+  const ElementLayout& l = pg_layout().element;
+  struct Case {
+    const char* what;
+    Damage damage;
+  };
+  // Beam 7 was made seventh: its internal number is 7.
+  const Case cases[] = {
+      {"kind 2 -> 1", locate(kTypeElement, element, l.kind, 1)},
+      {"node count 2 -> 1", locate(kTypeElement, element, l.nnod, 1)},
+      {"node count 2 -> 0", locate(kTypeElement, element, l.nnod, 0)},
+      {"node count 2 -> -2147483648", locate(kTypeElement, element, l.nnod, INT32_MIN)},
+      {"internal number 7 -> 8", locate(kTypeElement, element, l.internal, 8)},
+      {"internal number 7 -> 0", locate(kTypeElement, element, l.internal, 0)},
+      {"external number 7 -> 6", locate(kTypeElement, element, l.external, 6)},
+      {"external number 7 -> 2147483647", locate(kTypeElement, element, l.external, INT32_MAX)},
+      {"type 15 -> 14 (no such type)", locate(kTypeElement, element, l.eltype, 14)},
+      {"type 15 -> -1", locate(kTypeElement, element, l.eltype, -1)},
+      {"attribute code 8 -> 9 (a shorter record's code)", locate(kTypeElementAttr, attrs, l.attr_code, 9)},
+      {"attribute code 8 -> 7 (no such code)", locate(kTypeElementAttr, attrs, l.attr_code, 7)},
+      {"attribute code 8 -> 0", locate(kTypeElementAttr, attrs, l.attr_code, 0)},
+  };
+  for (const Case& c : cases) {
+    ::alarm(20);
+    const Damage one[] = {c.damage};
+    EXPECT_EQ(run_case(one), Outcome::ModelFileError) << c.what << "\n" << harness().messages;
+    ::alarm(0);
+    EXPECT_NE(harness().messages.find("THE MODEL FILE IS DAMAGED"), std::string::npos) << c.what;
+  }
+}
+
 TEST_F(DamagedModelTest, RandomWordDamageIsRefusedOrReportedNeverACrash) {
   // BLM_DAMAGE_SEED and BLM_DAMAGE_CASES make other and longer runs.
   std::mt19937 rng(std::getenv("BLM_DAMAGE_SEED") ? std::atoi(std::getenv("BLM_DAMAGE_SEED")) : 2024);
@@ -200,6 +259,116 @@ TEST_F(DamagedModelTest, RandomWordDamageIsRefusedOrReportedNeverACrash) {
               outcomes[Outcome::ModelFileError], outcomes[Outcome::SystemError],
               outcomes[Outcome::FileChanged]);
   EXPECT_GT(outcomes[Outcome::ModelFileError], kCases / 50) << "damage is found, not only survived";
+}
+
+// --- words inside node records and the node index ---------------------------
+
+// The node-index entry (AVL handle) of a node that is neither the root of
+// the index nor without a left subtree, so that each of its links has
+// something to contradict it.
+std::int32_t inner_entry() {
+  start_run();
+  const std::string file = file_path("locate.mod");
+  write_bytes(file, seed_model());
+  open_unit(file, "OLD");
+  std::string owner(20, ' ');
+  std::int32_t version = 0, status = 0, supno = 0, instance = 0, found = kNone;
+  NPGFIL(kUnit, -1, 0, owner, version, status);
+  GSELNO(1, supno, instance, status);
+  CURSEL(supno, instance, status);
+  for (std::int32_t n = 1; n <= kNodes && found == kNone; ++n) {
+    std::int32_t e = kNone, off = 0, len = 0;
+    GNPTOP(n, e);
+    BUFDAT(kTypeNodeIndex, e - 8, off, len);
+    // Fields: 0 parent, 1 side, 2 left, 3 right.
+    if (pw(off) != kNone && pw(off + 2) != kNone) found = e;
+  }
+  CLSFIL(kUnit, -1);
+  fio::close(kUnit);
+  return found;
+}
+
+// The boundary record of node N.
+std::int32_t boundary_of(std::int32_t n) {
+  start_run();
+  const std::string file = file_path("locate.mod");
+  write_bytes(file, seed_model());
+  open_unit(file, "OLD");
+  std::string owner(20, ' ');
+  std::int32_t version = 0, status = 0, supno = 0, instance = 0, node = kNone, bnd = kNone;
+  NPGFIL(kUnit, -1, 0, owner, version, status);
+  GSELNO(1, supno, instance, status);
+  CURSEL(supno, instance, status);
+  GIPNOD(n, node);
+  if (node != kNone) GNODIP(node, 0, 2, bnd);
+  CLSFIL(kUnit, -1);
+  fio::close(kUnit);
+  return bnd;
+}
+
+// A leaf of the member tree of the seed's set holding three members or
+// more (fields: 0 level, 1 count, then from 7 pairs of key and serial).
+std::int32_t member_leaf() {
+  start_run();
+  const std::string file = file_path("locate.mod");
+  write_bytes(file, seed_model());
+  open_unit(file, "OLD");
+  std::string owner(20, ' ');
+  std::int32_t version = 0, status = 0, supno = 0, instance = 0, found = kNone;
+  NPGFIL(kUnit, -1, 0, owner, version, status);
+  GSELNO(1, supno, instance, status);
+  CURSEL(supno, instance, status);
+  for (std::int32_t p = GPTNXT(kTypeSetMembers, 1); p != kNone && found == kNone;
+       p = GPTNXT(kTypeSetMembers, p)) {
+    std::int32_t off = 0, len = 0;
+    BUFDAT(kTypeSetMembers, p, off, len);
+    if (pw(off) == 1 && pw(off + 1) >= 3) found = p;
+  }
+  CLSFIL(kUnit, -1);
+  fio::close(kUnit);
+  return found;
+}
+
+// Words that once passed unnoticed (the walk over the nodes lost a
+// subtree, a node with elements was deleted as loose, a node was written
+// under another's number, a boundary code no command makes, a set member
+// lost to its walk) now each end as a model-file error where they
+// are read, the file left as it was.
+TEST_F(DamagedModelTest, WordsInsideRecordsThatCannotBeAreModelFileErrors) {
+  // Nodes 2 and 5 carry two beams each (1-2 and 2-3, 4-5 and 5-6).
+  const std::int32_t two = node_pointer(2), five = node_pointer(5), six = node_pointer(6);
+  const std::int32_t entry = inner_entry();
+  const std::int32_t bnd = boundary_of(10);  // codes 3 0 0 0 0 0, one dependency
+  ASSERT_NE(two, kNone);
+  ASSERT_NE(bnd, kNone);
+  const std::int32_t leaf = member_leaf();
+  ASSERT_NE(leaf, kNone);
+  ASSERT_NE(entry, kNone);
+  const NodeLayout& n = putget_state().node;
+  struct Case {
+    const char* what;
+    Damage damage;
+  };
+  const Case cases[] = {
+      {"element count of a connected node 0", locate(kTypeNode, two, n.link_count, 0)},
+      {"element count beyond the link records", locate(kTypeNode, five, n.link_count, INT32_MAX)},
+      {"internal number another node's", locate(kTypeNode, five, n.internal, 6)},
+      {"internal number 0", locate(kTypeNode, six, n.internal, 0)},
+      {"index entry's left link -1 above a left subtree", locate(kTypeNodeIndex, entry - 8, 2, kNone)},
+      {"index entry's parent -1 below the root", locate(kTypeNodeIndex, entry - 8, 0, kNone)},
+      {"index entry's side 0 below the root", locate(kTypeNodeIndex, entry - 8, 1, 0)},
+      {"boundary code 55", locate(kTypeBoundary, bnd, putget_state().boundary.codes + 5, 55)},
+      {"boundary code -2", locate(kTypeBoundary, bnd, putget_state().boundary.codes, -2)},
+      {"set member's key out of order in its leaf", locate(kTypeSetMembers, leaf, 9, INT32_MIN)},
+      {"boundary code of more terms than dependencies hold", locate(kTypeBoundary, bnd, putget_state().boundary.codes + 1, 137)},
+  };
+  for (const Case& c : cases) {
+    ::alarm(20);
+    const Damage one[] = {c.damage};
+    EXPECT_EQ(run_case(one), Outcome::ModelFileError) << c.what << "\n" << harness().messages;
+    ::alarm(0);
+    EXPECT_NE(harness().messages.find("MODEL FILE ERROR IN ROUTINE"), std::string::npos) << c.what;
+  }
 }
 
 }  // namespace

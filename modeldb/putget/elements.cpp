@@ -14,6 +14,7 @@
 #include <array>
 #include <vector>
 
+#include "modeldb/elemtypes/elemtypes.h"
 #include "modeldb/putget/internal.h"
 #include "modeldb/putget/nodes.h"
 #include "runtime/util/util.h"
@@ -55,11 +56,54 @@ std::int32_t element_field(std::int32_t kind, std::int32_t code) {
   }
 }
 
-// Kind of the element in R (1 or 2; anything else is damage).
-std::int32_t element_kind(const Rec& r) {
-  const std::int32_t kind = r.i(E().kind);
-  if (kind != 1 && kind != 2) pg::damaged_value("IELKD", kind, "GELIDT");
-  return kind;
+// The kind and node count of ELEMENT, whose record is R, checked against
+// what repeats them: NEWELB makes a kind-2 record of the fixed part and one
+// pointer per node, keyed (key 2) by its external number less the limit,
+// which is negative; a kind-1 record holds at least its transformation and
+// is keyed by its super element's type, which is not. A kind or count that
+// these contradict is damage. (Kind-1 elements are rare: their key is read
+// only for them.)
+struct Head {
+  std::int32_t kind = 0;
+  std::int32_t nnod = 0;
+};
+
+Head element_head(std::int32_t element, const Rec& r, std::string_view routine) {
+  const ElementLayout& e = E();
+  const Head h{r.i(e.kind), r.i(e.nnod)};
+  if (h.kind == 2) {
+    if (h.nnod < 0 || e.fixed + static_cast<std::int64_t>(h.nnod) * P() != r.len)
+      pg::damaged_mismatch("NNOD", h.nnod, "LENGTH", r.len, routine);
+  } else if (h.kind == 1) {
+    if (r.len < e.kind1_end) pg::damaged_mismatch("IELKD", h.kind, "LENGTH", r.len, routine);
+    std::int32_t key = 0;
+    GVAKEY(kEl, element, 2, key);
+    if (key < 0) pg::damaged_mismatch("IELKD", h.kind, "KEY", key, routine);
+  } else {
+    pg::damaged_value("IELKD", h.kind, routine);
+  }
+  return h;
+}
+
+// The element numbers of a kind-2 element are repeated elsewhere: the
+// internal number is key 1, the external number less the limit key 2; and
+// its type is one of the types known (no other is ever made or read).
+// VALUE, read for data CODE, must agree.
+void check_data(std::int32_t element, const Head& h, std::int32_t code, std::int32_t value,
+                std::string_view routine) {
+  std::int32_t key = 0;
+  if (code == 208) {
+    GVAKEY(kEl, element, 1, key);
+    if (value != key) pg::damaged_mismatch("IELNO", value, "KEY", key, routine);
+  } else if (code == 206 && h.kind == 2) {
+    GVAKEY(kEl, element, 2, key);
+    if (static_cast<std::int64_t>(value) - E().limit != key)
+      pg::damaged_mismatch("IELNX", value, "KEY", key, routine);
+  } else if (code == 207 && h.kind == 2) {
+    std::int32_t index = 0, status = 0;
+    ELBCHK(value, index, status);
+    if (status != 0) pg::damaged_value("ITYPE", value, routine);
+  }
 }
 
 // Field of GELIDT's data CODE for an element of KIND, or -1 when it has none.
@@ -126,6 +170,37 @@ std::int32_t attr_length(std::int32_t code, std::int32_t nnod) {
   return 2 * s.p + nnod * s.p + (code == 8 ? 3 * s.r * nnod : 0);
 }
 
+// Code of the attribute record in R: one of 8..12, in a record of the
+// length NEWELX gives that code for NNOD nodes (or, NNOD < 0 when the
+// element is not known, for some count). Anything else is damage.
+std::int32_t attr_code(const Rec& r, std::int32_t nnod, std::string_view routine) {
+  const std::int32_t code = r.i(E().attr_code);
+  if (code < 8 || code > 12) pg::damaged_value("LIP", code, routine);
+  const std::int64_t per_node = P() + (code == 8 ? 3 * putget_state().r : 0);
+  const std::int64_t nodes = r.len - 2 * P();
+  if (nnod >= 0 ? nodes != nnod * per_node : nodes < 0 || nodes % per_node != 0)
+    pg::damaged_mismatch("LIP", code, "LENGTH", r.len, routine);
+  return code;
+}
+
+// GELXRC for an element of NNOD nodes (-1: not known).
+void walk_attrs(std::int32_t first, std::int32_t code, std::int32_t nnod, std::int32_t& found,
+                std::int32_t& record, std::string_view routine) {
+  found = 0;
+  record = kNone;
+  pg::StepLimit limit(kAttr);
+  for (std::int32_t x = first; x != kNone;) {
+    if (!limit.step()) pg::damaged_value("IPATR", x, "GELXRC");
+    record = x;
+    const Rec r(kAttr, x);
+    if (attr_code(r, nnod, routine) == code) {
+      found = 1;
+      return;
+    }
+    x = r.i(E().attr_next);
+  }
+}
+
 // The attribute record of CODE of a kind-2 element, made when absent and
 // MAKE is set (-1 when absent otherwise).
 std::int32_t attr_record(std::int32_t element, std::int32_t code, bool make,
@@ -133,18 +208,17 @@ std::int32_t attr_record(std::int32_t element, std::int32_t code, bool make,
   std::int32_t first = kNone, nnod = 0;
   {
     const Rec r(kEl, element);
+    nnod = element_head(element, r, routine).nnod;
     first = r.i(E().attr_list);
-    nnod = r.i(E().nnod);
   }
   std::int32_t found = 0, rec = kNone;
-  GELXRC(first, code, found, rec);
+  walk_attrs(first, code, nnod, found, rec, routine);
   if (found != 0) return rec;
   if (!make) return kNone;
   std::int32_t previous = rec;
   std::int32_t made = kNone;
   NEWELX(previous, code, nnod, made);
   if (first == kNone) pg::put_i(kEl, element, E().attr_list, made);
-  (void)routine;
   return made;
 }
 
@@ -163,16 +237,17 @@ void set_kind1_data(std::int32_t node, std::int32_t value) {
   pg::set_avl_data(kAttr, node, 0, value);
 }
 
-// The attribute record of CODE on the list from FIRST, walked as GELXRC
-// walks it; READ is called with the record's Rec when found. False when the
-// list has no such record.
+// The attribute record of CODE on the list from FIRST of an element of
+// NNOD nodes, walked as GELXRC walks it; READ is called with the record's
+// Rec when found. False when the list has no such record.
 template <class Read>
-bool find_attr(std::int32_t first, std::int32_t code, Read read) {
+bool find_attr(std::int32_t first, std::int32_t code, std::int32_t nnod, std::string_view routine,
+               Read read) {
   pg::StepLimit limit(kAttr);
   for (std::int32_t x = first; x != kNone;) {
     if (!limit.step()) pg::damaged_value("IPATR", x, "GELXRC");
     const Rec r(kAttr, x);
-    if (r.i(E().attr_code) == code) {
+    if (attr_code(r, nnod, routine) == code) {
       read(r);
       return true;
     }
@@ -186,10 +261,12 @@ bool find_attr(std::int32_t first, std::int32_t code, Read read) {
 // from one read of its record and the attribute list is walked once.
 void read_attribute(std::int32_t element, std::int32_t k, std::int32_t code,
                     std::int32_t& pointer) {
-  std::int32_t kind = 0, first = kNone;
+  std::int32_t kind = 0, first = kNone, nnod = 0;
   {
     const Rec r(kEl, element);
-    kind = r.i(E().kind);
+    const Head h = element_head(element, r, "GELIP");
+    kind = h.kind;
+    nnod = h.nnod;
     if (k == 0) {
       const std::int32_t field = element_field(kind, code);
       if (field < 0) pg::illegal("LIP", code, "GELIP");
@@ -197,7 +274,6 @@ void read_attribute(std::int32_t element, std::int32_t k, std::int32_t code,
       return;
     }
     if (kind != 1) {
-      const std::int32_t nnod = r.i(E().nnod);
       if (k < 1 || k > nnod) pg::illegal("IXNOD", k, "GELIP");
       if (code == 5) {
         pointer = r.i(node_slot(k));
@@ -213,12 +289,18 @@ void read_attribute(std::int32_t element, std::int32_t k, std::int32_t code,
     return;
   }
   pointer = kNone;
-  find_attr(first, code, [&](const Rec& r) { pointer = r.i(E().attr_nodes + (k - 1) * P()); });
+  find_attr(first, code, nnod, "GELIP",
+            [&](const Rec& r) { pointer = r.i(E().attr_nodes + (k - 1) * P()); });
 }
 
 void write_attribute(std::int32_t element, std::int32_t k, std::int32_t code,
                      std::int32_t pointer, std::string_view routine) {
-  const std::int32_t kind = pg::get_i(kEl, element, E().kind);
+  Head h;
+  {
+    const Rec r(kEl, element);
+    h = element_head(element, r, routine);
+  }
+  const std::int32_t kind = h.kind;
   if (k == 0) {
     const std::int32_t field = element_field(kind, code);
     if (field < 0) pg::illegal("LIP", code, routine);
@@ -233,7 +315,7 @@ void write_attribute(std::int32_t element, std::int32_t k, std::int32_t code,
     set_kind1_data(kind1_node(element, k, routine), pointer);
     return;
   }
-  const std::int32_t nnod = pg::get_i(kEl, element, E().nnod);
+  const std::int32_t nnod = h.nnod;
   if (k < 1 || k > nnod) pg::illegal("IXNOD", k, routine);
   if (code == 5) {
     const std::int32_t old = pg::get_i(kEl, element, node_slot(k));
@@ -313,20 +395,26 @@ void DELEL(std::int32_t element, std::int32_t& status) {
   const ElementLayout& e = E();
   status = 0;
   if (element == kNone) return;
-  const std::int32_t kind = pg::get_i(kEl, element, e.kind);
-  if (kind != 1 && kind != 2) pg::damaged_value("IELKD", kind, "DELEL");
+  Head h;
+  std::int32_t number = 0;
+  {
+    const Rec r(kEl, element);
+    h = element_head(element, r, "DELEL");
+    number = r.i(e.internal);
+  }
+  check_data(element, h, 208, number, "DELEL");
+  const std::int32_t kind = h.kind;
   // Nothing may keep pointing at the element: its loads go first.
   if (kind == 1) {
     pg::delete_owner_loads(element, 59, GELIP);
   } else {
     for (std::int32_t code : {54, 57, 58, 76}) pg::delete_owner_loads(element, code, GELIP);
   }
-  std::int32_t attrs = kNone, number = 0, nnod = 0;
+  std::int32_t attrs = kNone, nnod = 0;
   std::vector<std::int32_t> nodes;
   {
     const Rec r(kEl, element);
     attrs = r.i(e.attr_list);
-    number = r.i(e.internal);
     nnod = r.i(e.nnod);
     if (kind == 2) {
       nodes.resize(static_cast<std::size_t>(std::max(nnod, 0)));
@@ -378,9 +466,9 @@ void element_node_pointers(std::int32_t element, std::int32_t first_code, std::i
   std::int32_t first = kNone;
   {
     const Rec r(kEl, element);
-    const std::int32_t kind = r.i(E().kind);
-    if (kind != 2) pg::damaged_value("IELKD", kind, "GELIP");
-    nnod = r.i(E().nnod);
+    const Head h = element_head(element, r, "GELIP");
+    if (h.kind != 2) pg::damaged_value("IELKD", h.kind, "GELIP");
+    nnod = h.nnod;
     first = r.i(E().attr_list);
   }
   const std::int32_t codes = last_code - first_code + 1;
@@ -395,7 +483,7 @@ void element_node_pointers(std::int32_t element, std::int32_t first_code, std::i
   for (std::int32_t x = first; x != kNone && missing > 0;) {
     if (!limit.step()) pg::damaged_value("IPATR", x, "GELXRC");
     const Rec r(kAttr, x);
-    const std::int32_t c = r.i(E().attr_code) - first_code;
+    const std::int32_t c = attr_code(r, nnod, "GELIP") - first_code;
     if (c >= 0 && c < codes && !seen[static_cast<std::size_t>(c)]) {
       seen[static_cast<std::size_t>(c)] = true;
       --missing;
@@ -423,9 +511,9 @@ void SELIP(std::int32_t element, std::int32_t k, std::int32_t code, std::int32_t
 
 void GELBIP(std::int32_t element, std::int32_t maximum, std::int32_t* nodes, std::int32_t& nnod) {
   const Rec r(kEl, element);
-  const std::int32_t kind = r.i(E().kind);
-  if (kind != 2) pg::damaged_value("IELKD", kind, "GELBIP");
-  nnod = r.i(E().nnod);
+  const Head h = element_head(element, r, "GELBIP");
+  if (h.kind != 2) pg::damaged_value("IELKD", h.kind, "GELBIP");
+  nnod = h.nnod;
   r.geti(E().fixed, nodes, std::min(maximum, nnod));
 }
 
@@ -433,9 +521,9 @@ void PELBIP(std::int32_t element, std::int32_t, const std::int32_t* nodes, std::
   std::vector<std::int32_t> old;
   {
     const Rec r(kEl, element);
-    const std::int32_t kind = r.i(E().kind);
-    if (kind != 2) pg::damaged_value("IELKD", kind, "PELBIP");
-    if (nnod != r.i(E().nnod)) pg::illegal("NNOD", nnod, "PELBIP");
+    const Head h = element_head(element, r, "PELBIP");
+    if (h.kind != 2) pg::damaged_value("IELKD", h.kind, "PELBIP");
+    if (nnod != h.nnod) pg::illegal("NNOD", nnod, "PELBIP");
     old.resize(static_cast<std::size_t>(nnod));
     r.geti(E().fixed, old.data(), nnod);
   }
@@ -447,10 +535,15 @@ void PELBIP(std::int32_t element, std::int32_t, const std::int32_t* nodes, std::
 }
 
 void GELIDT(std::int32_t element, std::int32_t code, std::int32_t& value) {
-  const Rec r(kEl, element);
-  const std::int32_t field = data_field(element_kind(r), code);
-  if (field < 0) pg::illegal("LIDATA", code, "GELIDT");
-  value = r.i(field);
+  Head h;
+  {
+    const Rec r(kEl, element);
+    h = element_head(element, r, "GELIDT");
+    const std::int32_t field = data_field(h.kind, code);
+    if (field < 0) pg::illegal("LIDATA", code, "GELIDT");
+    value = r.i(field);
+  }
+  check_data(element, h, code, value, "GELIDT");
 }
 
 std::int32_t element_data(std::int32_t element, std::span<const std::int32_t> codes,
@@ -462,18 +555,23 @@ std::int32_t element_data(std::int32_t element, std::span<const std::int32_t> co
                           std::span<std::int32_t> values,
                           std::span<const std::int32_t> pointer_codes,
                           std::span<std::int32_t> pointers) {
-  const Rec r(kEl, element);
-  const std::int32_t kind = element_kind(r);
-  for (std::size_t c = 0; c < codes.size() && c < values.size(); ++c) {
-    const std::int32_t field = data_field(kind, codes[c]);
-    values[c] = field < 0 ? 0 : r.i(field);
+  Head h;
+  {
+    const Rec r(kEl, element);
+    h = element_head(element, r, "GELIDT");
+    for (std::size_t c = 0; c < codes.size() && c < values.size(); ++c) {
+      const std::int32_t field = data_field(h.kind, codes[c]);
+      values[c] = field < 0 ? 0 : r.i(field);
+    }
+    for (std::size_t c = 0; c < pointer_codes.size() && c < pointers.size(); ++c) {
+      const std::int32_t field = element_field(h.kind, pointer_codes[c]);
+      if (field < 0) pg::illegal("LIP", pointer_codes[c], "GELIP");
+      pointers[c] = r.i(field);
+    }
   }
-  for (std::size_t c = 0; c < pointer_codes.size() && c < pointers.size(); ++c) {
-    const std::int32_t field = element_field(kind, pointer_codes[c]);
-    if (field < 0) pg::illegal("LIP", pointer_codes[c], "GELIP");
-    pointers[c] = r.i(field);
-  }
-  return kind;
+  for (std::size_t c = 0; c < codes.size() && c < values.size(); ++c)
+    check_data(element, h, codes[c], values[c], "GELIDT");
+  return h.kind;
 }
 
 void PELIDT(std::int32_t element, std::int32_t code, std::int32_t value) {
@@ -528,17 +626,21 @@ void GELZVC(std::int32_t element, std::int32_t k, std::span<float, 3> vector) {
   std::int32_t nnod = 0, first = kNone;
   {
     const Rec r(kEl, element);
-    nnod = r.i(E().nnod);
+    nnod = element_head(element, r, "GELZVC").nnod;
     if (k < 1 || k > nnod) pg::illegal("IXNOD", k, "GELZVC");
     first = r.i(E().attr_list);
   }
   std::fill(vector.begin(), vector.end(), 0.0f);
   const std::int32_t field = 2 * P() + nnod * P() + 3 * putget_state().r * (k - 1);
-  find_attr(first, 8, [&](const Rec& r) { r.getr(field, vector.data(), 3); });
+  find_attr(first, 8, nnod, "GELZVC", [&](const Rec& r) { r.getr(field, vector.data(), 3); });
 }
 
 void PELZVC(std::int32_t element, std::int32_t k, std::span<const float, 3> vector) {
-  const std::int32_t nnod = pg::get_i(kEl, element, E().nnod);
+  std::int32_t nnod = 0;
+  {
+    const Rec r(kEl, element);
+    nnod = element_head(element, r, "PELZVC").nnod;
+  }
   if (k < 1 || k > nnod) pg::illegal("IXNOD", k, "PELZVC");
   const std::int32_t rec = attr_record(element, 8, true, "PELZVC");
   const std::int32_t field = 2 * P() + nnod * P() + 3 * putget_state().r * (k - 1);
@@ -547,7 +649,7 @@ void PELZVC(std::int32_t element, std::int32_t k, std::span<const float, 3> vect
 
 void GELTMT(std::int32_t element, std::span<float, 12> values) {
   const Rec r(kEl, element);
-  const std::int32_t kind = r.i(E().kind);
+  const std::int32_t kind = element_head(element, r, "GELTMT").kind;
   if (kind != 1) pg::damaged_value("IELKD", kind, "GELTMT");
   r.getr(E().kind1_transform, values.data(), 12);
 }
@@ -584,19 +686,7 @@ void GIPEL2(std::int32_t position, std::int32_t& a, std::int32_t& b, std::int32_
 }
 
 void GELXRC(std::int32_t first, std::int32_t code, std::int32_t& found, std::int32_t& record) {
-  found = 0;
-  record = kNone;
-  pg::StepLimit limit(kAttr);
-  for (std::int32_t x = first; x != kNone;) {
-    if (!limit.step()) pg::damaged_value("IPATR", x, "GELXRC");
-    record = x;
-    const Rec r(kAttr, x);
-    if (r.i(E().attr_code) == code) {
-      found = 1;
-      return;
-    }
-    x = r.i(E().attr_next);
-  }
+  walk_attrs(first, code, -1, found, record, "GELXRC");
 }
 
 void GELXRP(std::int32_t record, std::int32_t k, std::int32_t& pointer) {

@@ -413,6 +413,8 @@ TEST_F(ElementTest, KindOneElements) {
     PUI4VA(off, l.value211, len, kNone);
     for (std::int32_t k = 0; k < 12; ++k) PUREVA(off, l.kind1_transform + k, len, static_cast<float>(k));
   }
+  // Keyed by its super element's type, as kind-1 elements are.
+  CNGKEY(kTypeElement, e, 2, 3);
   std::int32_t p = kNone;
   GELIP(e, 2, 5, p);
   EXPECT_EQ(p, n_[3]);

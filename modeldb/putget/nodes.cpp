@@ -167,6 +167,42 @@ std::int32_t kth_link(std::int32_t node, std::int32_t k, std::string_view routin
   return x;
 }
 
+// The internal number of NODE: its field, which key 1 of the node holds a
+// second copy of (the writer numbers the nodes by it).
+std::int32_t internal_number(std::int32_t node, std::string_view routine) {
+  const std::int32_t number = pg::get_i(kNode, node, N().internal);
+  std::int32_t key = 0;
+  GVAKEY(kNode, node, 1, key);
+  if (number != key) pg::damaged_mismatch("NODINT", number, "KEY", key, routine);
+  return number;
+}
+
+// The number of element links of NODE: its count word. Whether a node is
+// loose rests on it (DELETE UNCONNECTED-NODES, DELNOD), so a count of 0
+// must go with an empty ring of link records and any count stay within the
+// link records there are. Only the ring's head is read, and only for a
+// count of 0, where DELNOD reads it anyway: a walk round the ring would
+// meet damage in links nothing else of the run uses, after save points.
+std::int32_t link_count(std::int32_t node, std::string_view routine) {
+  const NodeLayout& n = N();
+  std::int32_t count = 0, head = kNone;
+  {
+    const Rec r(kNode, node);
+    count = r.i(n.link_count);
+    head = r.i(n.link_list);
+  }
+  if (!S()[2]) return count;
+  std::int32_t links = 0;
+  ANTDAT(kLink, links);
+  if (count < 0 || count >= links) pg::damaged_value("NLINK", count, routine);
+  if (count == 0) {
+    if (head == kNone) pg::damaged(-14, routine);
+    const std::int32_t next = pg::get_i(kLink, head, n.link_next);
+    if (next != head) pg::damaged_mismatch("NLINK", count, "IPNXT", next, routine);
+  }
+  return count;
+}
+
 // Writes attribute CODE as SNODIP (LOADS true) or PNODIP does.
 void write_attribute(std::int32_t node, std::int32_t k, std::int32_t code, std::int32_t pointer,
                      bool loads, std::string_view routine) {
@@ -290,10 +326,10 @@ void DELNOD(std::int32_t node, std::int32_t& status) {
     companion = r.i(n.companion);
     entry = r.i(n.index_entry);
     links = r.i(n.link_list);
-    count = r.i(n.link_count);
-    number = r.i(n.internal);
     r.getr(n.coords, xyz.data(), 3);
   }
+  count = link_count(node, "DELNOD");
+  number = internal_number(node, "DELNOD");
   if (count > 0) {
     status = kPgNodeInUse;
     return;
@@ -399,8 +435,8 @@ void GNODID(std::int32_t node, std::int32_t code, std::int32_t& value) {
   std::int32_t field = -1;
   switch (code) {
     case 200: field = n.tag; break;
-    case 201: field = n.internal; break;
-    case 202: field = n.link_count; break;
+    case 201: value = internal_number(node, "GNODID"); return;
+    case 202: value = link_count(node, "GNODID"); return;
     case 220: field = n.value220; break;
     default: break;
   }
@@ -473,7 +509,7 @@ void GNODKY(std::int32_t node, std::span<std::int32_t, 3> key) {
   if (entry == kNone) {
     key[0] = 0;
     key[1] = 0;
-    key[2] = r.i(N().internal);
+    key[2] = internal_number(node, "GNODKY");
     return;
   }
   GNPKEY(entry, key);

@@ -259,7 +259,9 @@ std::int32_t next_member(SetSlot& s) {
   if (s.mode == kExplicit) {
     if (s.position > s.count) return kNone;
     const std::int32_t m = tree_next(s.tree, s.last_key);
-    if (m == kNone) return kNone;
+    // The count says how many members the tree holds: a walk that runs out
+    // before it has passed over a member (a key moved out of order).
+    if (m == kNone) pg::damaged_mismatch("NMEMB", s.count, "FOUND", s.position - 1, "GNXSEL");
     s.last_key = m;
     ++s.position;
     return m;

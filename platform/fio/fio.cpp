@@ -601,7 +601,7 @@ bool is_open(std::int32_t unit) {
 
 std::int32_t write_failure(std::int32_t unit) {
   const Unit* u = lookup(unit);
-  return u ? u->failed : kInvalidUnit;
+  return u ? u->failed : kOk;
 }
 
 std::int32_t open_status(int error) { return open_errno(error); }
@@ -758,12 +758,6 @@ std::int32_t hold(std::int32_t unit) {
   u->held = true;
   u->write_through = false;
   return kOk;
-}
-
-std::int32_t first_failure(std::int32_t unit) {
-  const Unit* u = lookup(unit);
-  if (!u || !u->connected) return kOk;
-  return u->failed != kOk ? u->failed : u->unheard;
 }
 
 std::int32_t flush(std::int32_t unit) {

@@ -184,8 +184,10 @@ std::int32_t close(std::int32_t unit, Disposition disposition = Disposition::Def
 // True when UNIT is connected (units 5 and 6 always are).
 bool is_open(std::int32_t unit);
 
-// The first write to UNIT since it was connected that failed (kOk when
-// none): a file whose writer heard of a failure and went on has a hole.
+// The status of the first write to UNIT since it was connected that
+// failed, whether or not a caller heard of it (kOk when none, and for a
+// unit that is not connected): a file whose writer heard of a failure and
+// went on has a hole.
 std::int32_t write_failure(std::int32_t unit);
 
 // The status of an open, and of a write, that failed with the system's
@@ -228,10 +230,6 @@ std::int32_t hold(std::int32_t unit);
 // Writes out the buffered output of every unit that is not held: what may
 // have to come before a line written to the terminal.
 void flush_unheld();
-
-// The status of the first write of UNIT's buffered output that failed
-// since it was connected, whether or not a caller heard of it; 0 when none.
-std::int32_t first_failure(std::int32_t unit);
 
 // Writes out UNIT's buffered output now. Returns the status of that write
 // (0 when nothing was waiting); the bytes of a failed write are dropped, so

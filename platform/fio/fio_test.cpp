@@ -474,7 +474,7 @@ TEST_F(FioTest, AStagedFileThatRanOutOfRoomIsRemoved) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         if (open(9, {.file = f, .status = "REPLACE", .staged = true}) != kOk) std::_Exit(2);
         for (int cards = 0; cards < 3000; ++cards) write_record(9, std::string(72, 'x'));
-        if (first_failure(9) != kWriteError) std::_Exit(3);
+        if (write_failure(9) != kWriteError) std::_Exit(3);
         std::_Exit(close(9, Disposition::Keep) == kWriteError ? 0 : 4);
       },
       ::testing::ExitedWithCode(0), "");

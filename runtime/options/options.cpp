@@ -276,16 +276,21 @@ std::int32_t set_known(std::int32_t negated, std::int32_t index, StrArg value) {
   return 0;
 }
 
-std::int32_t store_arg(StrArg name, StrArg value) {
-  if (!name || name.view().empty()) return 0;
-  std::int32_t negated = 0;
-  std::int32_t index = lookup_known(name, negated);
+// Stores NAME, which the option table knows as INDEX (NEGATED) or not.
+std::int32_t store_named(StrArg name, StrArg value, std::int32_t index, std::int32_t negated) {
   if (index == -1) {
     set_message("Ambiguous match: /" + str(name) + " has been ignored.");
     return -1;
   }
   if (index >= 0) return set_known(negated, index, value);
   return store_value(name, value, ARG_TEXT, 0, 0.0);
+}
+
+std::int32_t store_arg(StrArg name, StrArg value) {
+  if (!name || name.view().empty()) return 0;
+  std::int32_t negated = 0;
+  const std::int32_t index = lookup_known(name, negated);
+  return store_named(name, value, index, negated);
 }
 
 // ---- Finding ---------------------------------------------------------------
@@ -316,12 +321,66 @@ const ArgEntry* find_entry(StrArg name, std::int32_t& status) {
 
 // ---- Parsing -----------------------------------------------------------------
 
+std::vector<ArgWord> split_string(std::string_view t) {
+  std::vector<ArgWord> words;
+  const std::size_t n = t.size();
+  std::size_t p = 0;
+  for (;;) {
+    while (p < n && is_white(t[p])) ++p;
+    if (p >= n) break;
+    ArgWord& w = words.emplace_back();
+
+    if (t[p] == '-' && p + 1 < n && std::toupper(static_cast<unsigned char>(t[p + 1])) == 'L') {
+      const std::size_t len = StrNEqualNoCase(t.substr(p), "-LINE", 5) == 1 ? 5 : 2;
+      w.kind = ArgWord::Kind::Line;
+      w.text = t.substr(p, len);
+      w.fault = p + len < n && !is_white(t[p + len]);
+      while (p < n && !is_white(t[p])) ++p;
+      continue;
+    }
+
+    if (t[p] != '/') {
+      const std::size_t b = p;
+      while (p < n && !is_white(t[p]) && t[p] != '/') ++p;
+      w.kind = ArgWord::Kind::Word;
+      w.text = t.substr(b, p - b);
+      continue;
+    }
+
+    ++p;
+    const std::size_t b = p;
+    while (p < n && !is_white(t[p]) && t[p] != '=' && t[p] != '/') ++p;
+    w.kind = ArgWord::Kind::Option;
+    w.text = t.substr(b, p - b);
+    w.index = lookup_known(w.text, w.negated);
+    std::size_t q = p;
+    while (q < n && is_white(t[q])) ++q;
+    if (q >= n || t[q] != '=') {
+      p = q;
+      continue;
+    }
+    p = q + 1;
+    while (p < n && is_white(t[p])) ++p;
+    if (p < n && (t[p] == '\'' || t[p] == '"')) {
+      const char quote = t[p++];
+      const std::size_t close = t.find(quote, p);
+      const std::size_t end = close == std::string_view::npos ? n : close;
+      w.value = t.substr(p, end - p);
+      p = close == std::string_view::npos ? n : close + 1;
+    } else {
+      const std::size_t vb = p;
+      while (p < n && !is_white(t[p]) && t[p] != '/') ++p;
+      w.value = t.substr(vb, p - vb);
+      w.fault = p == vb;
+    }
+  }
+  return words;
+}
+
 std::int32_t parse_string(StrArg s) {
   ArgStore& st = state();
   st.pending.clear();
   if (!s || StrIsBlank(s) == 1) return -1;
-  const std::string_view t = s.view();
-  const std::size_t n = t.size();
   std::int32_t errors = 0;
   // A message left by the step just done is one error.
   auto settle = [&] {
@@ -330,71 +389,37 @@ std::int32_t parse_string(StrArg s) {
       FlushArgMessage();
     }
   };
-  std::size_t p = 0;
-  for (;;) {
-    while (p < n && is_white(t[p])) ++p;
-    if (p >= n) break;
-
-    if (t[p] == '-' && p + 1 < n && std::toupper(static_cast<unsigned char>(t[p + 1])) == 'L') {
-      // Short form of /INTERFACE=LINE.
-      const std::size_t len = StrNEqualNoCase(t.substr(p), "-LINE", 5) == 1 ? 5 : 2;
-      const std::size_t after = p + len;
-      if (after < n && !is_white(t[after])) {
-        set_message(std::string(t.substr(p, len)) + " must stand by itself.");
-      } else {
-        store_arg("INTERFACE", "LINE");
-      }
-      settle();
-      while (p < n && !is_white(t[p])) ++p;
-      continue;
-    }
-
-    if (t[p] != '/') {
-      const std::size_t b = p;
-      while (p < n && !is_white(t[p]) && t[p] != '/') ++p;
-      if (++st.positional <= 3) {
-        store_value("ARG" + std::to_string(st.positional), t.substr(b, p - b), ARG_TEXT, 0, 0.0);
+  for (const ArgWord& w : split_string(s.view())) {
+    switch (w.kind) {
+      case ArgWord::Kind::Line:
+        if (w.fault) {
+          set_message(std::string(w.text) + " must stand by itself.");
+        } else {
+          store_arg("INTERFACE", "LINE");
+        }
         settle();
-      }
-      continue;
-    }
-
-    ++p;
-    const std::size_t b = p;
-    while (p < n && !is_white(t[p]) && t[p] != '=' && t[p] != '/') ++p;
-    const std::string_view name = t.substr(b, p - b);
-    if (name.empty()) {
-      set_message("Missing command line argument after / ");
-      settle();
-      continue;
-    }
-    std::size_t q = p;
-    while (q < n && is_white(t[q])) ++q;
-    StrArg value;
-    if (q < n && t[q] == '=') {
-      p = q + 1;
-      while (p < n && is_white(t[p])) ++p;
-      if (p < n && (t[p] == '\'' || t[p] == '"')) {
-        const char quote = t[p++];
-        const std::size_t close = t.find(quote, p);
-        const std::size_t end = close == std::string_view::npos ? n : close;
-        value = t.substr(p, end - p);
-        p = close == std::string_view::npos ? n : close + 1;
-      } else {
-        const std::size_t vb = p;
-        while (p < n && !is_white(t[p]) && t[p] != '/') ++p;
-        if (p == vb) {
-          set_message("Missing value after /" + std::string(name) + "= ");
+        break;
+      case ArgWord::Kind::Word:
+        if (++st.positional <= 3) {
+          store_value("ARG" + std::to_string(st.positional), w.text, ARG_TEXT, 0, 0.0);
+          settle();
+        }
+        break;
+      case ArgWord::Kind::Option:
+        if (w.text.empty()) {
+          set_message("Missing command line argument after / ");
+          settle();
+          break;
+        }
+        if (w.fault) {
+          set_message("Missing value after /" + std::string(w.text) + "= ");
           settle();
           return errors;
         }
-        value = t.substr(vb, p - vb);
-      }
-    } else {
-      p = q;
+        store_named(w.text, w.value ? StrArg(*w.value) : StrArg(), w.index, w.negated);
+        settle();
+        break;
     }
-    store_arg(name, value);
-    settle();
   }
   return errors;
 }
@@ -530,6 +555,8 @@ std::int32_t ParseArgv(std::int32_t argc, const StrArg argv[]) {
     return -99;
   }
 }
+
+std::vector<ArgWord> SplitArgString(std::string_view s) { return split_string(s); }
 
 std::int32_t ParseArgString(StrArg s) {
   return guarded<std::int32_t>(-99, [&] { return parse_string(s); });

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "runtime/text/text.h"
 
@@ -52,6 +53,33 @@ std::int32_t ParseArgv(std::int32_t argc, const StrArg argv[]);
 // Parses one option string. Returns the number of errors, -1 when the
 // string is absent or holds only white space.
 std::int32_t ParseArgString(StrArg s);
+
+// One word of an option string as the parser cuts it. What a word holds
+// views the string it was cut from.
+struct ArgWord {
+  enum class Kind {
+    Option,    // /NAME or /NAME=value
+    Line,      // -L or -LINE, the short form of /INTERFACE=LINE
+    Word,      // any other word (up to a blank or a "/")
+  };
+  Kind kind = Kind::Word;
+  // Option: the name as typed, empty when none follows the "/"; Line: -L or
+  // -LINE as typed; Word: the word.
+  std::string_view text;
+  // Option: the value after "=" with its quotes taken off; none without "=".
+  std::optional<std::string_view> value;
+  // Option: "=" with no value after it (quotes around nothing are a value).
+  // Line: more follows without a blank.
+  bool fault = false;
+  // Option with a name: LookupKnownArg's answer for it (the table index, -1
+  // ambiguous, -2 unknown) and its NEGATED.
+  std::int32_t index = -2;
+  std::int32_t negated = 0;
+};
+
+// The words of option string S, in order; stores nothing. Memory running
+// out throws std::bad_alloc.
+std::vector<ArgWord> SplitArgString(std::string_view s);
 
 // Reads the argument file named by ARGFILE. Number of errors; -1 when no
 // file is named or it cannot be opened; -99 when memory runs out.

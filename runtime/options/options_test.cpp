@@ -124,6 +124,11 @@ INSTANTIATE_TEST_SUITE_P(
                   1,
                   "Cmd.Line: Missing command line argument after / \n",
                   {{"PREFIX", ARG_FILE, "a"}}},
+        ParseCase{"nameless_slash_takes_its_value_along",
+                  "/=x /PREFIX=a",
+                  1,
+                  "Cmd.Line: Missing command line argument after / \n",
+                  {{"PREFIX", ARG_FILE, "a"}}},
         ParseCase{"ambiguous_option_name",
                   "/P-F=X",
                   1,
@@ -322,6 +327,48 @@ TEST_F(ArgStoreTest, LookupKnownArgGivesIndexAndNegation) {
   }
   std::int32_t negated = 9;
   EXPECT_EQ(LookupKnownArg(std::nullopt, negated), -2);
+}
+
+// The words as the parser cuts them, with what is wrong with each, for a
+// caller that judges a line before anything is stored.
+TEST_F(ArgStoreTest, SplitArgStringCutsAndJudgesEachWord) {
+  using K = ArgWord::Kind;
+  struct Row {
+    K kind;
+    const char* text;
+    NulStr value;
+    bool fault;
+    std::int32_t index;
+    std::int32_t negated;
+  };
+  const Row rows[] = {
+      {K::Line, "-L", std::nullopt, false, -2, 0},
+      {K::Line, "-line", std::nullopt, true, -2, 0},
+      {K::Option, "NOHEADER", std::nullopt, false, 1, 1},
+      {K::Option, "COM", "a b", false, -1, 0},
+      {K::Option, "PREFIX", "", false, 2, 0},
+      {K::Option, "HWND", "7", false, -2, 0},
+      {K::Word, "word", std::nullopt, false, -2, 0},
+      {K::Option, "NAME", "", true, 3, 0},
+      {K::Option, "", "x", false, -2, 0},
+  };
+  const std::vector<ArgWord> words =
+      SplitArgString(" -L -lineX /NOHEADER /COM = 'a b' /PREFIX=''/HWND=7 word/NAME= / =x");
+  ASSERT_EQ(words.size(), std::size(rows));
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const ArgWord& w = words[i];
+    const Row& r = rows[i];
+    EXPECT_EQ(w.kind, r.kind) << i;
+    EXPECT_EQ(w.text, r.text) << i;
+    EXPECT_EQ(w.value.has_value(), r.value.has_value()) << i;
+    if (w.value && r.value) {
+      EXPECT_EQ(*w.value, *r.value) << i;
+    }
+    EXPECT_EQ(w.fault, r.fault) << i;
+    EXPECT_EQ(w.index, r.index) << i;
+    EXPECT_EQ(w.negated, r.negated) << i;
+  }
+  EXPECT_FALSE(ArgSlot(0)) << "splitting stores nothing";
 }
 
 TEST_F(ArgStoreTest, GettersReportByStatus) {

@@ -209,7 +209,7 @@ void close_staged(std::int32_t unit, bool keep, std::int32_t& status) {
   // Everything out and on disk first: the old file steps aside only for a
   // whole new one.
   status = fio::sync(unit);
-  if (status == fio::kOk) status = fio::first_failure(unit);
+  if (status == fio::kOk) status = fio::write_failure(unit);
   if (status != fio::kOk) {
     fio::close(unit, fio::Disposition::Delete);
     return;

@@ -121,15 +121,21 @@ inline bool draw_goes_on(const CgmState& s) {
          s.CLWIDT == s.line_width && s.line_type == s.IPLTYP;
 }
 
-// The bulk of any picture, taken before the interpreter: a draw along the
-// open polyline, done as the interpreter would do it. False, with nothing
-// done, for anything else.
-inline bool quick_draw(const OperandBlock& op, CgmState& s) {
-  if (op.word[1] != 5 + 16 * 3 || s.picture_open == 0 || s.polygon != 0 || !draw_goes_on(s)) return false;
-  s.np = {s.ax * op.real(2) + s.bx, s.ay * op.real(3) + s.by};
-  s.pts.push_back(s.np);
-  s.cp = s.np;
+// The bulk of any picture, taken before the interpreter: a draw to (X, Y)
+// along the open polyline, done as the interpreter would do it. False, with
+// nothing done, for anything else.
+inline bool quick_draw_to(float x, float y, CgmState& s) {
+  if (s.picture_open == 0 || s.polygon != 0 || !draw_goes_on(s)) return false;
+  // The point goes from a register everywhere: read back from the state
+  // it would wait for its own store.
+  const Point p{s.ax * x + s.bx, s.ay * y + s.by};
+  s.pts.push_back(p);
+  s.np = p;
+  s.cp = p;
   return true;
+}
+inline bool quick_draw(const OperandBlock& op, CgmState& s) {
+  return op.word[1] == 5 + 16 * 3 && quick_draw_to(op.real(2), op.real(3), s);
 }
 
 // --- element writer (encode.cpp) ---------------------------------------------
@@ -168,6 +174,8 @@ void reset_drawing();
 void reset_attribute_memory();
 void recompute_mapping();
 void execute();
+// A draw to (X, Y) as the interpreter takes the instruction.
+void draw_to(float x, float y);
 // Writes the pending polyline (outside a polygon).
 void write_pending();
 // Writes the user patterns that the new picture has lost.

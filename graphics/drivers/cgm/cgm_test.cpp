@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "graphics/drivers/cgm/cgm_test_support.h"
+#include "graphics/drivers/draw_entry_test_support.h"
+#include "graphics/drivers/drivers.h"
 #include "graphics/drivers/instruction_test_support.h"
 #include "graphics/drivers/test_page_support.h"
 #include "graphics/kernel/attributes/colour.h"
@@ -175,6 +177,65 @@ TEST_F(CgmTest, AFailedWriteIsReported) {
   EXPECT_EQ(out[0], short_block(35, 0, 0, 0, 0, 0)[0]);
   EXPECT_EQ(out[1], short_block(0, 2, 0, 0, 0, 0)[1]);
   EXPECT_GT(grax_state().dev.current_slot, 0);  // a warning: the device stays
+}
+
+// Draws the kernel holds back and hands over in one call write the bytes
+// that the same draws write sent one instruction at a time, in every
+// encoding.
+TEST_F(CgmTest, DrawsHandedOverTogetherWriteWhatSingleDrawsWrite) {
+  using namespace draw_entry_test;
+  for (const std::int32_t encoding : {2, 3, 4}) {
+    SCOPED_TRACE(encoding);
+    std::string file[2];
+    std::int32_t held[2] = {-1, -1};
+    for (int road = 0; road < 2; ++road) {
+      GRAX();
+      if (road == 1) set_driver_entry(56, DRCGMF);  // the same driver, draws one by one
+      open_cgm(encoding);
+      draw_scene(35, [&] { held[road] = grax_state().batch.n; });
+      file[road] = without_dates(finish());
+      reset_driver_entries();
+    }
+    EXPECT_GT(held[0], 0);
+    EXPECT_EQ(held[1], 0);
+    EXPECT_EQ(file[0], file[1]);
+    // Two pictures, pen changes, polylines broken by moves and the 128
+    // points of a polyline.
+    const auto all = decode(file[0]);
+    EXPECT_EQ(of_kind(all, 0, 3).size(), 2u);
+    EXPECT_GE(of_kind(all, 5, 4).size(), 4u);
+    const auto lines = of_kind(all, 4, 1);
+    EXPECT_GE(lines.size(), 10u);
+    std::size_t most = 0;
+    for (const auto& l : lines) most = std::max(most, l.num.size() / 2);
+    EXPECT_EQ(most, 128u);
+  }
+}
+
+// A file that cannot grow any more fails at a draw that was held back: the
+// failure is reported, once, as the draw sent alone reports it, under the
+// call and routine numbers of that draw.
+TEST_F(CgmTest, AFileThatFillsUpIsReportedAtTheDrawThatFailed) {
+  using namespace draw_entry_test;
+  std::vector<std::string> report[2];
+  for (int road = 0; road < 2; ++road) {
+    GRAX();
+    if (road == 1) set_driver_entry(56, DRCGMF);
+    const std::size_t before = output().size();
+    {
+      // Room for the first 32 KiB written, not for the next.
+      const FileSizeLimit limit(50'000);
+      open_cgm(3);
+      long_line(20'000);
+      finish();
+    }
+    const auto out = output();
+    report[road].assign(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
+  }
+  ASSERT_EQ(report[0].size(), 7u);
+  EXPECT_EQ(report[0][0], short_block(23, 0, 0, 0, 0, 0)[0]);
+  EXPECT_EQ(report[0][3], short_block(0, 0, 0, 106, 0, 0)[3]);  // LINE
+  EXPECT_EQ(report[0], report[1]);
 }
 
 TEST_F(CgmTest, LinesAreMappedAndCollectedInPolylinesOf128Points) {

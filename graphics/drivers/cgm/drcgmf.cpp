@@ -337,4 +337,19 @@ void DRCGMF(std::int32_t& operation) {
   operate(operation);
 }
 
+std::int32_t cgm_draws(const DrawPoint* p, std::int32_t n, std::int32_t& status) {
+  cgm::CgmState& s = cgm::state();
+  if (!s.initialised) return n;
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (cgm::quick_draw_to(p[i].x, p[i].y, s)) continue;
+    const bool failed = s.write_failed;
+    cgm::draw_to(p[i].x, p[i].y);
+    if (s.write_failed && !failed) {
+      status = driver_error(35, 2);
+      return i + 1;
+    }
+  }
+  return n;
+}
+
 }  // namespace blm

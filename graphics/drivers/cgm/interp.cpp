@@ -122,10 +122,9 @@ void draw() {
   s.pen_up = 0;
 }
 
-void point_instruction(std::int32_t sub) {
-  const GraxState& g = grax_state();
+void point_instruction(std::int32_t sub, Point np) {
   CgmState& s = state();
-  s.np = mapped(g);
+  s.np = np;
   switch (sub) {
     case 0:
     case 1:
@@ -555,7 +554,7 @@ void execute() {
         default: break;
       }
       break;
-    case 5: point_instruction(sub); break;
+    case 5: point_instruction(sub, mapped(g)); break;
     case 7:
       if (sub == 1) text(u);
       break;
@@ -613,6 +612,13 @@ void execute() {
       break;
     default: break;
   }
+}
+
+void draw_to(float x, float y) {
+  CgmState& s = state();
+  if (s.ended) return;
+  if (s.picture_open == 0) picture_begin();
+  point_instruction(3, {s.ax * x + s.bx, s.ay * y + s.by});
 }
 
 }  // namespace blm::cgm

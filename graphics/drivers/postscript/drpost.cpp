@@ -399,4 +399,17 @@ void DRPOST(std::int32_t& operation) {
   operate(operation);
 }
 
+std::int32_t post_draws(const DrawPoint* p, std::int32_t n, std::int32_t& status) {
+  ps::PsState& s = ps::state();
+  if (!s.initialised) return n;
+  for (std::int32_t i = 0; i < n; ++i) {
+    if (!ps::quick_draw_to(p[i].x, p[i].y, s)) ps::draw_to(p[i].x, p[i].y);
+    if (s.write_failed) {
+      status = driver_error(35, 2);
+      return i + 1;
+    }
+  }
+  return n;
+}
+
 }  // namespace blm

@@ -149,6 +149,17 @@ void add_polygon_point() {
   }
 }
 
+// A draw to the new point.
+void draw_on() {
+  PsState& s = state();
+  if (s.fill_mode >= 1)
+    add_polygon_point();
+  else
+    add_polyline_point();
+  s.cp = s.np;
+  widen_box(s.np.x, s.np.y);
+}
+
 void write_width() {
   PsState& s = state();
   s.width_cur = s.width_pend;
@@ -447,14 +458,7 @@ void execute() {
           s.cp = s.np;
           widen_box(s.np.x, s.np.y);
           break;
-        case 3:
-          if (s.fill_mode >= 1)
-            add_polygon_point();
-          else
-            add_polyline_point();
-          s.cp = s.np;
-          widen_box(s.np.x, s.np.y);
-          break;
+        case 3: draw_on(); break;
         case 5: s.ep = s.np; break;
         case 9: s.centre = s.np; break;
         default: break;
@@ -545,6 +549,13 @@ void execute() {
     default:
       break;
   }
+}
+
+void draw_to(float x, float y) {
+  PsState& s = state();
+  if (!s.page_open) page_start();
+  s.np = {s.ax * x + s.bx, s.ay * y + s.by};
+  draw_on();
 }
 
 }  // namespace blm::ps

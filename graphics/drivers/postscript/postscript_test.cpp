@@ -5,6 +5,7 @@
 
 #include <regex>
 
+#include "graphics/drivers/draw_entry_test_support.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/drivers/postscript/ps.h"
 #include "graphics/drivers/postscript/render_test_support.h"
@@ -177,6 +178,67 @@ TEST_F(PostScriptTest, AFailingFileIsReported) {
   ASSERT_EQ(out.size(), 14u);  // error 35 at initialisation, error 23 once
   EXPECT_EQ(out[0], short_block(35, 0, 0, 0, 0, 0)[0]);
   EXPECT_EQ(out[7], short_block(23, 0, 0, 0, 0, 0)[0]);
+}
+
+// Draws the kernel holds back and hands over in one call write the bytes
+// that the same draws write sent one instruction at a time.
+TEST_F(PostScriptTest, DrawsHandedOverTogetherWriteWhatSingleDrawsWrite) {
+  using namespace draw_entry_test;
+  std::string file[2];
+  std::int32_t held[2] = {-1, -1};
+  for (int road = 0; road < 2; ++road) {
+    GRAX();
+    if (road == 1) set_driver_entry(58, DRPOST);  // the same driver, draws one by one
+    open_ps();
+    draw_scene(90, [&] { held[road] = grax_state().batch.n; });
+    file[road] = without_dates(finish());
+  }
+  EXPECT_GT(held[0], 0);
+  EXPECT_EQ(held[1], 0);
+  EXPECT_EQ(file[0], file[1]);
+  // The picture has what it is meant to have: two pages, pen changes, lines
+  // broken by moves, paths written in chunks.
+  const auto count = [&](const std::string& word) {
+    std::size_t n = 0;
+    for (auto at = file[0].find(word); at != std::string::npos; at = file[0].find(word, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("%%Page: "), 2u);
+  EXPECT_GE(count(" Gv\n"), 4u);
+  EXPECT_GE(count(" RvS\n"), 5u);
+  EXPECT_GE(count(" RvR\n"), 1u);
+  EXPECT_GE(count(" Rv2\n"), 1u);
+}
+
+// A file that cannot grow any more fails at a draw that was held back: the
+// failure is reported, once, as the draw sent alone reports it, under the
+// call and routine numbers of that draw.
+TEST_F(PostScriptTest, AFileThatFillsUpIsReportedAtTheDrawThatFailed) {
+  using namespace draw_entry_test;
+  std::vector<std::string> report[2];
+  ErrorBlock last[2];
+  for (int road = 0; road < 2; ++road) {
+    GRAX();
+    if (road == 1) set_driver_entry(58, DRPOST);
+    const std::size_t before = output().size();
+    {
+      // Room for the first block of 64 KiB, not for the second.
+      const FileSizeLimit limit(100'000);
+      open_ps();
+      long_line(20'000);
+      finish();
+    }
+    const auto out = output();
+    report[road].assign(out.begin() + static_cast<std::ptrdiff_t>(before), out.end());
+    last[road] = grax_state().err.last_special;
+  }
+  ASSERT_EQ(report[0].size(), 7u);
+  EXPECT_EQ(report[0][0], short_block(23, 0, 0, 0, 0, 0)[0]);
+  EXPECT_EQ(report[0][3], short_block(0, 0, 0, 106, 0, 0)[3]);  // LINE
+  EXPECT_EQ(report[0], report[1]);
+  EXPECT_EQ(last[0].number, 23);
+  EXPECT_EQ(last[0].call, last[1].call);
+  EXPECT_EQ(last[0].routine, last[1].routine);
 }
 
 TEST_F(PostScriptTest, LongPolylinesAreWrittenInChunksOfOnePath) {

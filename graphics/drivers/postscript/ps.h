@@ -164,20 +164,28 @@ inline void widen_box(float x, float y) {
   s.by_min = std::min(s.by_min, y);
   s.by_max = std::max(s.by_max, y);
 }
-// The bulk of any picture, taken before the interpreter: a draw that goes
-// on along an open line with room left in the path buffer, done as the
-// interpreter would do it. False, with nothing done, for anything else.
-inline bool quick_draw(const OperandBlock& op, PsState& s) {
-  if (op.word[1] != 5 + 16 * 3 || s.fill_mode >= 1 || s.pen_up != 0 || s.stroke_pending != 0 || s.n >= 100)
-    return false;
-  s.np = {s.ax * op.real(2) + s.bx, s.ay * op.real(3) + s.by};
-  Point q = s.np;
+// The bulk of any picture, taken before the interpreter: a draw to (X, Y)
+// that goes on along an open line with room left in the path buffer, done
+// as the interpreter would do it. False, with nothing done, for anything
+// else.
+inline bool quick_draw_to(float x, float y, PsState& s) {
+  if (s.fill_mode >= 1 || s.pen_up != 0 || s.stroke_pending != 0 || s.n >= 100) return false;
+  // The point goes from a register everywhere: read back from the state
+  // it would wait for its own store.
+  const Point p{s.ax * x + s.bx, s.ay * y + s.by};
+  Point q = p;
   snap_pair(q.x, q.y);
   s.buf[static_cast<std::size_t>(++s.n)] = q;
-  s.cp = s.np;
-  widen_box(s.np.x, s.np.y);
+  s.np = p;
+  s.cp = p;
+  widen_box(p.x, p.y);
   return true;
 }
+inline bool quick_draw(const OperandBlock& op, PsState& s) {
+  return op.word[1] == 5 + 16 * 3 && quick_draw_to(op.real(2), op.real(3), s);
+}
+// A draw to (X, Y) as the interpreter takes the instruction.
+void draw_to(float x, float y);
 void write_colour();
 
 // --- text (text.cpp) ------------------------------------------------------------

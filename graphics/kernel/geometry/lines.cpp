@@ -65,12 +65,13 @@ inline std::int32_t outcode(const Geometry& geo, const float* p) {
   return c;
 }
 
-// OUTCODE is 0, without a branch on the coordinates.
+// OUTCODE is 0, without a branch on the coordinates: every compare is
+// made and the results are and-ed bitwise as integers.
 inline bool inside(const Geometry& geo, const float* p) {
   const auto& b = geo.wbound;
-  bool in = !(p[0] > b[1]) & !(p[0] < b[0]) & !(p[1] < b[2]) & !(p[1] > b[3]);
-  if (geo.window_dim != 2) in = in & !(p[2] < b[4]) & !(p[2] > b[5]);
-  return in;
+  int in = int{!(p[0] > b[1])} & int{!(p[0] < b[0])} & int{!(p[1] < b[2])} & int{!(p[1] > b[3])};
+  if (geo.window_dim != 2) in &= int{!(p[2] < b[4])} & int{!(p[2] > b[5])};
+  return in != 0;
 }
 
 // OUTCODE is 0 at A and at B: x and y of both ends against the box in one
@@ -86,7 +87,7 @@ inline bool both_inside(const Geometry& geo, const float* a, const float* b) {
   std::uint64_t half[2];
   std::memcpy(half, &out, sizeof half);
   if ((half[0] | half[1]) != 0) return false;
-  return geo.window_dim == 2 || (inside(geo, a) & inside(geo, b));
+  return geo.window_dim == 2 || (inside(geo, a) && inside(geo, b));
 }
 
 void clip_edge(const Geometry& geo, float* p, const float* q, std::int32_t code) {
@@ -183,14 +184,15 @@ inline bool plain_draw(const GraxState& g, const float* P) {
 }
 
 // The general path below for a plain draw, with the decisions it would take
-// already known: only the draw goes out. A send reaches drivers and the
-// segment store, which leave the line state and the hidden-line flag alone.
+// already known: only the draw goes out, held back for a driver that takes
+// draws in batches. A send reaches drivers and the segment store, which
+// leave the line state and the hidden-line flag alone.
 inline void draw_on(GraxState& g, const float* P) {
   LineState& l = g.line;
   l.clip_code = 0;
   l.e = {P[0], P[1], P[2]};
   if (l.clipping != 0) l.s = {l.last[0], l.last[1], l.last[2]};
-  send_point(3, P[0], P[1], P[2]);
+  send_draw(P[0], P[1], P[2]);
   for (int i = 0; i < 4; ++i) l.last[i] = P[i];
 }
 

@@ -288,24 +288,6 @@ std::int32_t inner_entry() {
   return found;
 }
 
-// The boundary record of node N.
-std::int32_t boundary_of(std::int32_t n) {
-  start_run();
-  const std::string file = file_path("locate.mod");
-  write_bytes(file, seed_model());
-  open_unit(file, "OLD");
-  std::string owner(20, ' ');
-  std::int32_t version = 0, status = 0, supno = 0, instance = 0, node = kNone, bnd = kNone;
-  NPGFIL(kUnit, -1, 0, owner, version, status);
-  GSELNO(1, supno, instance, status);
-  CURSEL(supno, instance, status);
-  GIPNOD(n, node);
-  if (node != kNone) GNODIP(node, 0, 2, bnd);
-  CLSFIL(kUnit, -1);
-  fio::close(kUnit);
-  return bnd;
-}
-
 // A leaf of the member tree of the seed's set holding three members or
 // more (fields: 0 level, 1 count, then from 7 pairs of key and serial).
 std::int32_t member_leaf() {
@@ -331,16 +313,14 @@ std::int32_t member_leaf() {
 
 // Words that once passed unnoticed (the walk over the nodes lost a
 // subtree, a node with elements was deleted as loose, a node was written
-// under another's number, a boundary code no command makes, a set member
+// under another's number, a set member
 // lost to its walk) now each end as a model-file error where they
 // are read, the file left as it was.
 TEST_F(DamagedModelTest, WordsInsideRecordsThatCannotBeAreModelFileErrors) {
   // Nodes 2 and 5 carry two beams each (1-2 and 2-3, 4-5 and 5-6).
   const std::int32_t two = node_pointer(2), five = node_pointer(5), six = node_pointer(6);
   const std::int32_t entry = inner_entry();
-  const std::int32_t bnd = boundary_of(10);  // codes 3 0 0 0 0 0, one dependency
   ASSERT_NE(two, kNone);
-  ASSERT_NE(bnd, kNone);
   const std::int32_t leaf = member_leaf();
   ASSERT_NE(leaf, kNone);
   ASSERT_NE(entry, kNone);
@@ -357,10 +337,7 @@ TEST_F(DamagedModelTest, WordsInsideRecordsThatCannotBeAreModelFileErrors) {
       {"index entry's left link -1 above a left subtree", locate(kTypeNodeIndex, entry - 8, 2, kNone)},
       {"index entry's parent -1 below the root", locate(kTypeNodeIndex, entry - 8, 0, kNone)},
       {"index entry's side 0 below the root", locate(kTypeNodeIndex, entry - 8, 1, 0)},
-      {"boundary code 55", locate(kTypeBoundary, bnd, putget_state().boundary.codes + 5, 55)},
-      {"boundary code -2", locate(kTypeBoundary, bnd, putget_state().boundary.codes, -2)},
       {"set member's key out of order in its leaf", locate(kTypeSetMembers, leaf, 9, INT32_MIN)},
-      {"boundary code of more terms than dependencies hold", locate(kTypeBoundary, bnd, putget_state().boundary.codes + 1, 137)},
   };
   for (const Case& c : cases) {
     ::alarm(20);

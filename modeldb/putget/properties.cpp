@@ -325,16 +325,6 @@ void GBNDP(std::int32_t pointer, std::int32_t& number, std::span<std::int32_t, 6
     r.geti(b.codes, codes.data(), 6);
     link = r.i(b.pointer);
   }
-  // A code is -1 (no such freedom), 0 to 5, or 100 plus the number of
-  // dependency terms on an independent freedom: at most all 36 of every
-  // dependency record. Anything else was never written.
-  for (const std::int32_t code : codes) {
-    if (code >= -1 && code <= 5) continue;
-    std::int32_t pairs = 0;
-    if (code >= 100) ANTDAT(kTypeDependency, pairs);
-    if (code < 100 || code - 100 > 36 * static_cast<std::int64_t>(pairs))
-      pg::damaged_value("IBOUND", code, "GBNDP");
-  }
 }
 
 void PBNDP(std::int32_t pointer, std::int32_t number, std::span<const std::int32_t, 6> codes,

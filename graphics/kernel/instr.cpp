@@ -87,6 +87,16 @@ inline void send(GraxState& g) {
   }
 }
 
+// A held-back draw sent as the instruction it stands for.
+void send_draw(GraxState& g, const DrawPoint& p) {
+  g.op.count = 4;
+  g.op.word[1] = instruction_word(5, 3, 0);
+  g.op.set_real(2, p.x);
+  g.op.set_real(3, p.y);
+  g.op.set_real(4, p.z);
+  send(g);
+}
+
 // The report of a held-back draw that failed: under the call and routine
 // numbers it was drawn with, and leaving the request being sent, and the
 // error block of the routine now running, as they were.
@@ -105,13 +115,7 @@ void report_draw(GraxState& g, std::size_t i, std::int32_t status) {
   g.err.block = block;
   // A driver that asks for the draw again gets it as an instruction.
   if (again) {
-    const DrawPoint& p = g.batch.point[i];
-    g.op.count = 4;
-    g.op.word[1] = instruction_word(5, 3, 0);
-    g.op.set_real(2, p.x);
-    g.op.set_real(3, p.y);
-    g.op.set_real(4, p.z);
-    send(g);
+    send_draw(g, g.batch.point[i]);
     g.op = op;
   }
 }
@@ -137,15 +141,7 @@ void hand_over_draws() {
   } else {
     // The driver lost its draw entry: the draws go as instructions.
     const OperandBlock op = g.op;
-    for (std::int32_t i = 0; i < b.n; ++i) {
-      const DrawPoint& p = b.point[static_cast<std::size_t>(i)];
-      g.op.count = 4;
-      g.op.word[1] = instruction_word(5, 3, 0);
-      g.op.set_real(2, p.x);
-      g.op.set_real(3, p.y);
-      g.op.set_real(4, p.z);
-      send(g);
-    }
+    for (std::int32_t i = 0; i < b.n; ++i) send_draw(g, b.point[static_cast<std::size_t>(i)]);
     g.op = op;
   }
   d.current_driver = driver, d.current_slot = slot, d.current_code = code;

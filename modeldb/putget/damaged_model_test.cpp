@@ -288,6 +288,25 @@ std::int32_t inner_entry() {
   return found;
 }
 
+// The boundary record of node N (the seed's node 10 has one: codes 3 0 0 0
+// 0 0 and its dependency chain).
+std::int32_t boundary_of(std::int32_t n) {
+  start_run();
+  const std::string file = file_path("locate.mod");
+  write_bytes(file, seed_model());
+  open_unit(file, "OLD");
+  std::string owner(20, ' ');
+  std::int32_t version = 0, status = 0, supno = 0, instance = 0, node = kNone, found = kNone;
+  NPGFIL(kUnit, -1, 0, owner, version, status);
+  GSELNO(1, supno, instance, status);
+  CURSEL(supno, instance, status);
+  GIPNOD(n, node);
+  if (node != kNone) GNODIP(node, 0, 2, found);
+  CLSFIL(kUnit, -1);
+  fio::close(kUnit);
+  return found;
+}
+
 // A leaf of the member tree of the seed's set holding three members or
 // more (fields: 0 level, 1 count, then from 7 pairs of key and serial).
 std::int32_t member_leaf() {
@@ -314,8 +333,9 @@ std::int32_t member_leaf() {
 // Words that once passed unnoticed (the walk over the nodes lost a
 // subtree, a node with elements was deleted as loose, a node was written
 // under another's number, a set member
-// lost to its walk) now each end as a model-file error where they
-// are read, the file left as it was.
+// lost to its walk, a boundary code no command makes written out as given)
+// now each end as a model-file error where they are read, the file left as
+// it was.
 TEST_F(DamagedModelTest, WordsInsideRecordsThatCannotBeAreModelFileErrors) {
   // Nodes 2 and 5 carry two beams each (1-2 and 2-3, 4-5 and 5-6).
   const std::int32_t two = node_pointer(2), five = node_pointer(5), six = node_pointer(6);
@@ -324,7 +344,10 @@ TEST_F(DamagedModelTest, WordsInsideRecordsThatCannotBeAreModelFileErrors) {
   const std::int32_t leaf = member_leaf();
   ASSERT_NE(leaf, kNone);
   ASSERT_NE(entry, kNone);
+  const std::int32_t bnd = boundary_of(10);
+  ASSERT_NE(bnd, kNone);
   const NodeLayout& n = putget_state().node;
+  const std::int32_t tx = pg_layout().boundary.codes;
   struct Case {
     const char* what;
     Damage damage;
@@ -338,6 +361,9 @@ TEST_F(DamagedModelTest, WordsInsideRecordsThatCannotBeAreModelFileErrors) {
       {"index entry's parent -1 below the root", locate(kTypeNodeIndex, entry - 8, 0, kNone)},
       {"index entry's side 0 below the root", locate(kTypeNodeIndex, entry - 8, 1, 0)},
       {"set member's key out of order in its leaf", locate(kTypeSetMembers, leaf, 9, INT32_MIN)},
+      {"boundary code 3 -> 6", locate(kTypeBoundary, bnd, tx, 6)},
+      {"boundary code 0 -> 55", locate(kTypeBoundary, bnd, tx + 4, 55)},
+      {"boundary code 0 -> 99", locate(kTypeBoundary, bnd, tx + 5, 99)},
   };
   for (const Case& c : cases) {
     ::alarm(20);
@@ -345,6 +371,24 @@ TEST_F(DamagedModelTest, WordsInsideRecordsThatCannotBeAreModelFileErrors) {
     EXPECT_EQ(run_case(one), Outcome::ModelFileError) << c.what << "\n" << harness().messages;
     ::alarm(0);
     EXPECT_NE(harness().messages.find("MODEL FILE ERROR IN ROUTINE"), std::string::npos) << c.what;
+  }
+}
+
+// Every code a sound model may hold reads as it is: -1 to 5 (5 made by
+// READ), an independent freedom's 100 plus its terms, however many, and
+// below -1 (read as fixed).
+TEST_F(DamagedModelTest, BoundaryCodesASoundModelMayHoldPass) {
+  const std::int32_t bnd = boundary_of(10);
+  ASSERT_NE(bnd, kNone);
+  const std::int32_t tx = pg_layout().boundary.codes;
+  for (const std::int32_t code : {-2, -1, 0, 1, 2, 3, 4, 5, 100, 150, INT32_MAX}) {
+    for (const std::int32_t dof : {0, 5}) {
+      ::alarm(20);
+      const Damage one[] = {locate(kTypeBoundary, bnd, tx + dof, code)};
+      EXPECT_EQ(run_case(one), Outcome::Unnoticed) << "code " << code << " at freedom " << dof + 1
+                                                   << "\n" << harness().messages;
+      ::alarm(0);
+    }
   }
 }
 

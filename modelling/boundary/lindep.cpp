@@ -13,6 +13,7 @@
 // free again). In NO-FORCE-TO-SUPER mode the independent codes are left
 // alone.
 #include <array>
+#include <limits>
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
@@ -87,7 +88,10 @@ std::int32_t store_term(Boundary& dep, std::int32_t dependent, std::int32_t inde
 
 // The independent code after one more term.
 std::int32_t one_more_term(std::int32_t code) {
-  return code < kIndependent ? kIndependent + 1 : code + 1;
+  if (code < kIndependent) return kIndependent + 1;
+  // A count at the top of the range (only a damaged file holds one) stays
+  // there rather than wrap round to a negative code.
+  return code == std::numeric_limits<std::int32_t>::max() ? code : code + 1;
 }
 
 // Asks a node number with LIST (its alternatives and integers), the NODE

@@ -1,6 +1,8 @@
 // LINEAR-DEPENDENCY, CHANGE LINEAR-DEPENDENCY and DELETE LINEAR-DEPENDENCY.
 #include "modelling/boundary/boundary_test_support.h"
 
+#include <limits>
+
 #include "control/main/ctlcodes.h"
 
 namespace blm {
@@ -129,6 +131,17 @@ TEST_F(DependencyTest, SuperIndependentFreedomsNeedNoForcing) {
   EXPECT_EQ(factor(5, 7, 6, 2), 1.5f);
   EXPECT_EQ(codes(7), (Codes{0, 101, 0, 0, 0, 0}));
   EXPECT_EQ(codes(5), (Codes{0, 0, 0, 0, 0, 3}));
+}
+
+// The term count of an independent freedom at the top of the code range
+// stays there: it must never wrap to a negative code.
+TEST_F(DependencyTest, ATermCountAtTheTopOfTheRangeStaysThere) {
+  constexpr std::int32_t kTop = std::numeric_limits<std::int32_t>::max();
+  model({"GENERAL-NODE-DEPENDENCY 5 R-Z 7 Y 1.5", "END END END END END"}, {5, 7});
+  set_codes(7, {0, kTop, 0, 0, 0, 0});
+  LDEPCM(1);
+  EXPECT_EQ(factor(5, 7, 6, 2), 1.5f);
+  EXPECT_EQ(codes(7), (Codes{0, kTop, 0, 0, 0, 0}));
 }
 
 TEST_F(DependencyTest, TheFactorDefaultsToOneAndZeroIsRefused) {

@@ -236,17 +236,16 @@ inline void draw_on(GraxState& g, const float* P) {
 }
 
 // LINE and LINE3 for a plain draw, before anything goes through the work
-// record: the checks that do not depend on the point in one test, the
+// record: the checks that do not depend on the point first, the
 // point transformed in registers, and the state left as the pipeline
 // leaves it, less the work record (point, segment and clip code), which the
 // pipeline always fills before it reads it. False, with nothing changed,
 // where the pipeline must decide.
 inline bool line_on(GraxState& g, float x, float y, float z, std::int32_t mode, std::int32_t routine) {
   LineState& l = g.line;
-  const bool ready = (g.started != 0) & (g.open_segment > 0) & (mode == l.last_mode) &
-                     (static_cast<std::uint32_t>(mode) - 1 < 255u) & (l.pending_move == 0) & (g.hidden == 0) &
-                     (l.last[3] == 1.0f);
-  if (!ready) return false;
+  if (g.started == 0 || g.open_segment <= 0 || mode != l.last_mode || static_cast<std::uint32_t>(mode) - 1 >= 255u ||
+      l.pending_move != 0 || g.hidden != 0 || l.last[3] != 1.0f)
+    return false;
   float P[4] = {x, y, z, 1.0f};
   if (g.geo.active != 0) TRNVEC(P, g.geo.m, P);
   if (P[3] != 1.0f || (l.clipping != 0 && !both_inside(g.geo, l.last.data(), P))) return false;

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "graphics/drivers/contract.h"
 #include "graphics/kernel/state.h"
 
 namespace blm::cgm {
@@ -32,6 +33,10 @@ namespace blm::cgm {
 struct Point {
   float x = 0, y = 0;
 };
+
+// The writer's bytes collect beyond this size before a new element writes
+// them out.
+inline constexpr std::size_t kWriteThreshold = std::size_t{1} << 19;
 
 // A user pattern as the kernel defined it, kept so that every picture can
 // have it again (a new picture starts with the default pattern table).
@@ -133,6 +138,18 @@ inline bool quick_draw_to(float x, float y, CgmState& s) {
   s.np = p;
   s.cp = p;
   return true;
+}
+// quick_draw_to for the K points P[0..K-1] (K at least 1, no more than the
+// polyline has room for), when draw_goes_on holds and a picture is open
+// without a polygon.
+inline void quick_draws_to(const DrawPoint* p, std::size_t k, CgmState& s) {
+  const float ax = s.ax, bx = s.bx, ay = s.ay, by = s.by;
+  const std::size_t base = s.pts.size();
+  s.pts.resize(base + k);
+  Point* out = s.pts.data() + base;
+  for (std::size_t i = 0; i < k; ++i) out[i] = {ax * p[i].x + bx, ay * p[i].y + by};
+  s.np = out[k - 1];
+  s.cp = out[k - 1];
 }
 inline bool quick_draw(const OperandBlock& op, CgmState& s) {
   return op.word[1] == 5 + 16 * 3 && quick_draw_to(op.real(2), op.real(3), s);

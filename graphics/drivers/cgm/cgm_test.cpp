@@ -223,10 +223,11 @@ TEST_F(CgmTest, AFileThatFillsUpIsReportedAtTheDrawThatFailed) {
     if (road == 1) set_driver_entry(56, DRCGMF);
     const std::size_t before = output().size();
     {
-      // Room for the first 32 KiB written, not for the next.
-      const FileSizeLimit limit(50'000);
+      // Room for the first bytes written, not for the next; the line is long
+      // enough to need both.
+      const FileSizeLimit limit(cgm::kWriteThreshold * 3 / 2);
       open_cgm(3);
-      long_line(20'000);
+      long_line(200'000);
       finish();
     }
     const auto out = output();

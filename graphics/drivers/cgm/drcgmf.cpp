@@ -340,13 +340,21 @@ void DRCGMF(std::int32_t& operation) {
 std::int32_t cgm_draws(const DrawPoint* p, std::int32_t n, std::int32_t& status) {
   cgm::CgmState& s = cgm::state();
   if (!s.initialised) return n;
-  for (std::int32_t i = 0; i < n; ++i) {
-    if (cgm::quick_draw_to(p[i].x, p[i].y, s)) continue;
+  for (std::int32_t i = 0; i < n;) {
+    // Quick draws write nothing: a run of them goes up to the end of the
+    // polyline at once.
+    if (s.picture_open != 0 && s.polygon == 0 && cgm::draw_goes_on(s)) {
+      const std::size_t k = std::min(static_cast<std::size_t>(n - i), 128 - s.pts.size());
+      cgm::quick_draws_to(p + i, k, s);
+      i += static_cast<std::int32_t>(k);
+      continue;
+    }
     const bool failed = s.write_failed;
     cgm::draw_to(p[i].x, p[i].y);
+    ++i;
     if (s.write_failed && !failed) {
       status = driver_error(35, 2);
-      return i + 1;
+      return i;
     }
   }
   return n;

@@ -30,8 +30,9 @@ namespace blm::cgm {
 namespace {
 
 // Bytes collect up to this size before a new element writes them out; the
-// file does not depend on it.
-constexpr std::size_t kThreshold = std::size_t{1} << 15;
+// file does not depend on it. Writes of half a megabyte cost the system
+// little more per byte than one write of the whole file.
+constexpr std::size_t kThreshold = kWriteThreshold;
 constexpr std::int64_t kPartition = 32766;
 constexpr float kLargest = 32767.0f;
 

@@ -402,11 +402,20 @@ void DRPOST(std::int32_t& operation) {
 std::int32_t post_draws(const DrawPoint* p, std::int32_t n, std::int32_t& status) {
   ps::PsState& s = ps::state();
   if (!s.initialised) return n;
-  for (std::int32_t i = 0; i < n; ++i) {
+  for (std::int32_t i = 0; i < n;) {
+    // Quick draws write nothing, so they fail no write: a run of them goes
+    // up to the end of the path buffer at once.
+    if (!s.write_failed && ps::quick_draws_possible(s)) {
+      const std::int32_t k = std::min(n - i, 100 - s.n);
+      ps::quick_draws_to(p + i, k, s);
+      i += k;
+      continue;
+    }
     if (!ps::quick_draw_to(p[i].x, p[i].y, s)) ps::draw_to(p[i].x, p[i].y);
+    ++i;
     if (s.write_failed) {
       status = driver_error(35, 2);
-      return i + 1;
+      return i;
     }
   }
   return n;

@@ -222,10 +222,11 @@ TEST_F(PostScriptTest, AFileThatFillsUpIsReportedAtTheDrawThatFailed) {
     if (road == 1) set_driver_entry(58, DRPOST);
     const std::size_t before = output().size();
     {
-      // Room for the first block of 64 KiB, not for the second.
-      const FileSizeLimit limit(100'000);
+      // Room for the first block of half the buffer, not for the second;
+      // the line is long enough to fill both.
+      const FileSizeLimit limit(ps::OutBuffer::kCapacity * 3 / 4);
       open_ps();
-      long_line(20'000);
+      long_line(200'000);
       finish();
     }
     const auto out = output();

@@ -18,6 +18,7 @@
 #include <string>
 #include <string_view>
 
+#include "graphics/drivers/contract.h"
 #include "graphics/drivers/postscript/numbers.h"
 #include "graphics/kernel/state.h"
 
@@ -28,10 +29,12 @@ struct Point {
 };
 
 // Bytes not yet written to the file. Lines are short, so a block is written
-// out at the first line end beyond half the capacity.
+// out at the first line end beyond half the capacity. Blocks of half a
+// megabyte cost the system little more per byte than one write of the
+// whole file; smaller ones cost it up to twice as much.
 struct OutBuffer {
-  static constexpr std::size_t kCapacity = std::size_t{1} << 17;
-  std::unique_ptr<char[]> data = std::make_unique<char[]>(kCapacity);
+  static constexpr std::size_t kCapacity = std::size_t{1} << 20;
+  std::unique_ptr<char[]> data = std::make_unique_for_overwrite<char[]>(kCapacity);
   std::size_t size = 0;
   std::string_view view() const { return {data.get(), size}; }
   bool empty() const { return size == 0; }
@@ -168,8 +171,11 @@ inline void widen_box(float x, float y) {
 // that goes on along an open line with room left in the path buffer, done
 // as the interpreter would do it. False, with nothing done, for anything
 // else.
+inline bool quick_draws_possible(const PsState& s) {
+  return s.fill_mode < 1 && s.pen_up == 0 && s.stroke_pending == 0 && s.n < 100;
+}
 inline bool quick_draw_to(float x, float y, PsState& s) {
-  if (s.fill_mode >= 1 || s.pen_up != 0 || s.stroke_pending != 0 || s.n >= 100) return false;
+  if (!quick_draws_possible(s)) return false;
   // The point goes from a register everywhere: read back from the state
   // it would wait for its own store.
   const Point p{s.ax * x + s.bx, s.ay * y + s.by};
@@ -180,6 +186,29 @@ inline bool quick_draw_to(float x, float y, PsState& s) {
   s.cp = p;
   widen_box(p.x, p.y);
   return true;
+}
+// quick_draw_to for the K points P[0..K-1] (K at least 1, no more than the
+// path buffer has room for), when quick draws are possible: the mapping,
+// the count and the box stay in registers over the run.
+inline void quick_draws_to(const DrawPoint* p, std::int32_t k, PsState& s) {
+  const float ax = s.ax, bx = s.bx, ay = s.ay, by = s.by;
+  float x_min = s.bx_min, x_max = s.bx_max, y_min = s.by_min, y_max = s.by_max;
+  std::int32_t n = s.n;
+  Point last;
+  for (std::int32_t i = 0; i < k; ++i) {
+    last = {ax * p[i].x + bx, ay * p[i].y + by};
+    Point q = last;
+    snap_pair(q.x, q.y);
+    s.buf[static_cast<std::size_t>(++n)] = q;
+    x_min = std::min(x_min, last.x);
+    x_max = std::max(x_max, last.x);
+    y_min = std::min(y_min, last.y);
+    y_max = std::max(y_max, last.y);
+  }
+  s.n = n;
+  s.np = last;
+  s.cp = last;
+  s.bx_min = x_min, s.bx_max = x_max, s.by_min = y_min, s.by_max = y_max;
 }
 inline bool quick_draw(const OperandBlock& op, PsState& s) {
   return op.word[1] == 5 + 16 * 3 && quick_draw_to(op.real(2), op.real(3), s);

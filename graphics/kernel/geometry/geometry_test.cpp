@@ -2,6 +2,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <limits>
 #include <random>
 
 #include "graphics/kernel/errors.h"
@@ -247,6 +250,116 @@ TEST_F(GeometryTest, DrawsOnAChainKeepTheRulesOfEveryLine) {
   LINE3(0.3f, 0.2f, 0, 3);
   LINE3(0.3f, 0.3f, 0.5f, 3);
   EXPECT_THAT(sent(), ElementsAre("M 0.2 0.2 0", "D 0.3 0.2 0", "D 0.6 0.6 1"));
+}
+
+// LINE and LINE3 take a draw that goes on inside the window on a road of
+// their own, before the work record; the pipeline takes it from the work
+// record as it takes every other point. A script of draws inside, on the
+// border, across it and outside, under transformations that change between
+// them, goes through both roads: the instructions sent (to the bit), the
+// error reports and the line state after each call must not differ.
+TEST_F(GeometryTest, LineSendsWhatThePipelineSendsForEveryDraw) {
+  struct Step {
+    char what;  // L LINE, 3 LINE3, S scale by 2, P perspective, I identity, C clipping off, W a 3-D window
+    float x = 0, y = 0, z = 0;
+    std::int32_t mode = 1;
+  };
+  const float inf = std::numeric_limits<float>::infinity();
+  const std::vector<Step> script = {
+      {'L', 2, 2, 0, 0},  {'L', 3, 4},          {'L', 10, 0},         {'L', 0, 10},   // on the border
+      {'L', 10.5f, 5},    {'L', 9, 5},          {'L', -1, -1},        {'L', -2, 3},   // across, outside
+      {'L', 5, 5, 0, 0},  {'L', 6, 5, 0, 2},    {'L', 7, 5, 0, 2},    {'L', 8, 5, 0, 300},
+      {'S'},              {'L', 1, 1},          {'L', 4, 4},          {'L', 5, 5},    // 10 by 10 now out
+      {'L', 2, 3},        {'L', inf, 3},        {'L', 2, 2},          {'P'},
+      {'L', 1, 1},        {'L', 2, 1},          {'I'},                {'L', 3, 3},
+      {'L', std::nanf(""), 3}, {'L', 4, 4},     {'C'},                {'L', 20, 20},
+      {'L', 21, 20},      {'W'},                {'3', 1, 1, 1, 0},    {'3', 2, 2, 1},
+      {'3', 2, 2, 20},    {'3', 3, 3, 2},       {'L', 4, 4},          {'L', 5, 4, 0, 1},
+  };
+  struct After {
+    std::vector<std::vector<std::int32_t>> sent;
+    std::vector<std::string> reports;
+    // Points bit for bit: a NaN compares unequal to itself as a float.
+    std::array<std::uint32_t, 3> current;
+    std::array<std::uint32_t, 4> last;
+    std::int32_t pending_move, last_mode, mode, relative, call, routine;
+    bool operator==(const After&) const = default;
+  };
+  std::vector<After> seen[2];
+  for (int road = 0; road < 2; ++road) {
+    GRAX();
+    use_recording_driver(58);
+    NITDEV(90);
+    WINDW({0, 10, 0, 10});
+    CLICTL(1);
+    BGNPIC(1);
+    recording().log.clear();
+    std::size_t reported = output().size();
+    GraxState& g = grax_state();
+    for (const Step& s : script) {
+      switch (s.what) {
+        case 'S':
+        case 'P':
+          TRNIDN(g.geo.work);
+          g.geo.work[0] = g.geo.work[5] = 2;
+          if (s.what == 'P') g.geo.work[3] = 0.01f;  // w = 1 + x / 100
+          TRNCMP();
+          break;
+        case 'I': IDEN(); break;
+        case 'C': CLICTL(0); break;
+        case 'W': {
+          const float box[6] = {0, 10, 0, 10, 0, 10};
+          WINSET(3, box);
+          CLICTL(1);
+          break;
+        }
+        default: {
+          const bool three = s.what == '3';
+          if (road == 0) {
+            three ? LINE3(s.x, s.y, s.z, s.mode) : LINE(s.x, s.y, s.mode);
+          } else {  // the pipeline from the work record, as LINE filled it before it had a road
+            LineState& l = g.line;
+            const float z = three ? s.z : l.current[2];
+            l.wp = {s.x, s.y, z, 1.0f};
+            l.current = {s.x, s.y, z};
+            l.relative = 0;
+            l.mode = s.mode;
+            LINWRK(three ? 104 : 106);
+          }
+        }
+      }
+      After now;
+      for (const auto& r : instructions(recording().log)) now.sent.push_back(r.words);
+      recording().log.clear();
+      const auto out = output();
+      now.reports.assign(out.begin() + static_cast<std::ptrdiff_t>(reported), out.end());
+      reported = out.size();
+      const LineState& l = g.line;
+      now.current = std::bit_cast<std::array<std::uint32_t, 3>>(l.current);
+      now.last = std::bit_cast<std::array<std::uint32_t, 4>>(l.last);
+      now.pending_move = l.pending_move, now.last_mode = l.last_mode, now.mode = l.mode, now.relative = l.relative;
+      now.call = g.err.block.call, now.routine = g.err.block.routine;
+      seen[road].push_back(std::move(now));
+    }
+  }
+  ASSERT_EQ(seen[0].size(), script.size());
+  for (std::size_t i = 0; i < script.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(seen[0][i] == seen[1][i]);
+  }
+  // The script did what it is meant to: the draws inside and on the
+  // border went straight out, the bad line mode was reported, scaled points
+  // came out doubled, and a point beyond the window was cut at its border.
+  const auto draw = [&](std::size_t i) {
+    const auto& w = seen[0][i].sent.back();
+    return std::array<float, 2>{std::bit_cast<float>(w[1]), std::bit_cast<float>(w[2])};
+  };
+  EXPECT_EQ(seen[0][1].sent.size(), 2u);  // the move held back, and the draw
+  EXPECT_EQ(draw(2), (std::array<float, 2>{10, 0}));
+  EXPECT_EQ(draw(4)[0], 10);
+  EXPECT_FALSE(seen[0][11].reports.empty());
+  EXPECT_EQ(draw(14), (std::array<float, 2>{8, 8}));
+  EXPECT_EQ(draw(15), (std::array<float, 2>{10, 10}));
 }
 
 TEST_F(GeometryTest, ClippingCutsLinesCrossingTheWindow) {

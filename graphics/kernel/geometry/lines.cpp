@@ -235,6 +235,33 @@ inline void draw_on(GraxState& g, const float* P) {
   if (l.mode == 0 || l.clip_code > 1) l.pending_move = 1;
 }
 
+// LINE and LINE3 for a plain draw, before anything goes through the work
+// record: the checks that do not depend on the point first, the
+// point transformed in registers, and the state left as the pipeline
+// leaves it, less the work record (point, segment and clip code), which the
+// pipeline always fills before it reads it. False, with nothing changed,
+// where the pipeline must decide.
+inline bool line_on(GraxState& g, float x, float y, float z, std::int32_t mode, std::int32_t routine) {
+  LineState& l = g.line;
+  if (g.started == 0 || g.open_segment <= 0 || mode != l.last_mode || static_cast<std::uint32_t>(mode) - 1 >= 255u ||
+      l.pending_move != 0 || g.hidden != 0 || l.last[3] != 1.0f)
+    return false;
+  float P[4] = {x, y, z, 1.0f};
+  if (g.geo.active != 0) TRNVEC(P, g.geo.m, P);
+  if (P[3] != 1.0f || (l.clipping != 0 && !both_inside(g.geo, l.last.data(), P))) return false;
+  ErrorBlock& b = g.err.block;
+  ++b.call;
+  b.routine = routine;
+  b.argument = 0;
+  b.number = 0;
+  l.current = {x, y, z};
+  l.relative = 0;
+  l.mode = mode;
+  send_draw(P[0], P[1], P[2]);
+  l.last = {P[0], P[1], P[2], P[3]};
+  return true;
+}
+
 // The pipeline for the work point of the line state.
 inline void pipeline(GraxState& g) {
   LineState& l = g.line;
@@ -332,8 +359,10 @@ void LINWRK(std::int32_t routine) {
 }
 
 void LINE(float x, float y, std::int32_t mode) {
-  LineState& l = grax_state().line;
+  GraxState& g = grax_state();
+  LineState& l = g.line;
   const float z = l.current[2];
+  if (line_on(g, x, y, z, mode, 106)) return;
   l.wp = {x, y, z, 1.0f};
   l.current = {x, y, z};
   l.relative = 0;
@@ -342,7 +371,9 @@ void LINE(float x, float y, std::int32_t mode) {
 }
 
 void LINE3(float x, float y, float z, std::int32_t mode) {
-  LineState& l = grax_state().line;
+  GraxState& g = grax_state();
+  LineState& l = g.line;
+  if (line_on(g, x, y, z, mode, 104)) return;
   l.wp = {x, y, z, 1.0f};
   l.current = {x, y, z};
   l.relative = 0;

@@ -403,6 +403,20 @@ void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
         type = plane_type(type);
         if (type == -1) continue;
       }
+      const std::int32_t named = option == 1 ? i : own;
+      const Check check = check_of(base);
+      if (check == Check::NotImplemented) {
+        // A type the file has no reference record for can come from an
+        // interface file read in: no program fault, but the file cannot
+        // be written whole.
+        WRIMSG(-21);
+        MSGINT(type);
+        MSGPUT("ELEMENT $$$$$$$$ CAN NOT BE WRITTEN");
+        MSGINT(named);
+        MSGUSE(4);
+        status = -1;
+        return;
+      }
       lists.clear();
 
       const auto [material, sandwich] = pointers;
@@ -452,10 +466,9 @@ void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
                         form, cards, status))
         return;
 
-      const std::int32_t named = option == 1 ? i : own;
       const bool without_section = values[8] == 0.0f;
       const bool without_material = values[1] == 0.0f;
-      switch (check_of(base)) {
+      switch (check) {
         case Check::SectionOrThickness:
           if (without_section) (dim == 2 ? no_thickness : no_section).add(named);
           if (without_material) no_material.add(named);
@@ -467,12 +480,8 @@ void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
           if (sandwich == kNone) no_sandwich.add(named);
           break;
         case Check::None:
-          break;
         case Check::NotImplemented:
-          WRIMSG(-21);
-          MSGINT(type);
-          MSGUSE(4);
-          MSGSYS("WGELR1");
+          break;
       }
     }
   }

@@ -49,6 +49,9 @@ void WGUNIV(std::span<float> values, std::int32_t length, float tolerance, std::
 // thickness, material or sandwich are reported (at most five by number per
 // kind, then a count) and UNCONNECTED set. OPTION 1 names elements by their
 // internal numbers in those reports, any other value by their own numbers.
+// An element of a type the record does not serve (a plane or cable type
+// read from a file, say) is reported with its number and type and ends the
+// write with STATUS non-zero.
 void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
             std::int32_t dimension, float tolerance, std::int32_t unit, std::int32_t form,
             std::int32_t& unconnected, std::int32_t& status);

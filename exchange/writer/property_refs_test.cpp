@@ -293,18 +293,54 @@ TEST_F(PropertyRefsTest, PlaneModelLeavesOutElementsWithoutPlaneType) {
   EXPECT_EQ(lines_.front(), card("GELREF1", {2, 0, 0, 0}));
 }
 
-// An element type the interface file does not carry is an internal fault.
-TEST_F(PropertyRefsTest, ElementTypeWithoutReferencesIsASystemError) {
+// Element types that a file read in may hold but that no reference record
+// serves: the write stops at the element with its number and type and a
+// failing status, after the records of the elements before it. In a plane
+// model the plane types themselves (2, 46, 47) are such types; a beam
+// written there as type 2 is not (its own type is a beam).
+TEST_F(PropertyRefsTest, ElementTypeWithoutReferenceRecordEndsTheWrite) {
+  struct Case {
+    std::int32_t type;
+    std::int32_t nodes;
+    std::int32_t dimension;
+  };
+  const Case cases[] = {{2, 2, 3},  {5, 4, 3},  {22, 2, 3}, {46, 2, 3}, {47, 1, 3},
+                        {51, 2, 3}, {52, 4, 3}, {2, 2, 2},  {46, 2, 2}, {47, 1, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("type " + std::to_string(c.type) + " dimension " + std::to_string(c.dimension));
+    model_lines({});
+    for (std::int32_t k = 1; k <= 4; ++k) node(k, static_cast<float>(k), 0, 0);
+    beam(7, 1, 2);
+    std::vector<std::int32_t> nodes;
+    for (std::int32_t k = 1; k <= c.nodes; ++k) nodes.push_back(k);
+    element_of_type(c.type, 100, nodes);
+    write([&] {
+      status_ = 0;
+      WGELR1(values_, 599, 2, c.dimension, 0.001f, kUnit, 1, unconnected_, status_);
+    });
+    EXPECT_NE(status_, 0);
+    char type_line[64];
+    std::snprintf(type_line, sizeof type_line, "ELEMENT TYPE %6d IS NOT IMPLEMENTED", c.type);
+    EXPECT_TRUE(said(type_line));
+    EXPECT_TRUE(said("ELEMENT      100 CAN NOT BE WRITTEN"));
+    EXPECT_EQ(records_of("GELREF1"), (std::vector<std::string>{card("GELREF1", {1, 0, 0, 0}),
+                                                               card("", {0, 0, 0, 0}),
+                                                               card("", {0, 0, 0, 1})}));
+  }
+}
+
+// Option 1 names the element by its internal number.
+TEST_F(PropertyRefsTest, ElementWithoutReferenceRecordNamedByInternalNumberUnderOption1) {
   node(1, 0, 0, 0);
   node(2, 1, 0, 0);
-  element(2, 1, 1, 2);
-  open_file();
-  EXPECT_EXIT(
-      {
-        program_test::output_to_stderr();
-        WGELR1(values_, 599, 2, 3, 0.001f, kUnit, 1, unconnected_, status_);
-      },
-      ::testing::ExitedWithCode(1), "ELEMENT TYPE      2 IS NOT IMPLEMENTED");
+  beam(7, 1, 2);
+  element(2, 100, 1, 2);
+  write([&] {
+    status_ = 0;
+    WGELR1(values_, 599, 1, 3, 0.001f, kUnit, 1, unconnected_, status_);
+  });
+  EXPECT_NE(status_, 0);
+  EXPECT_TRUE(said("ELEMENT        2 CAN NOT BE WRITTEN"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <type_traits>
 
 #include "modeldb/engine/state.h"
 #include "modeldb/engine/testing.h"
@@ -62,10 +63,10 @@ TEST_F(DamagedModelTest, TheSeedModelIsSoundAndUsable) {
 
 constexpr std::int32_t kDistance = INT32_MIN;
 
-// Where a word of the seed model lies in its file: record and word of data
-// field FIELD of instance POINTER of TYPE, or of its distance word (its
-// first) for kDistance.
-Damage locate(std::int32_t type, std::int32_t pointer, std::int32_t field, std::int32_t value) {
+// Opens a copy of the seed model, makes its super element current, and
+// gives what FN returns once the file is closed again.
+template <class Fn>
+auto with_seed_model(Fn fn) {
   start_run();
   const std::string file = file_path("locate.mod");
   write_bytes(file, seed_model());
@@ -75,31 +76,40 @@ Damage locate(std::int32_t type, std::int32_t pointer, std::int32_t field, std::
   NPGFIL(kUnit, -1, 0, owner, version, status);
   GSELNO(1, supno, instance, status);
   CURSEL(supno, instance, status);
-  std::int32_t off = 0, len = 0;
-  BUFDAT(type, pointer, off, len);
-  const std::int32_t at = field == kDistance ? lookup_type(type, "TEST").word(pointer, 1) : off + field;
-  const std::int32_t b = buffer_of(at);
-  Damage d{engine().record[static_cast<std::size_t>(b)], at - page_base(b), value};
-  CLSFIL(kUnit, -1);
-  fio::close(kUnit);
-  return d;
+  const auto close = [] {
+    CLSFIL(kUnit, -1);
+    fio::close(kUnit);
+  };
+  if constexpr (std::is_void_v<std::invoke_result_t<Fn&>>) {
+    fn();
+    close();
+  } else {
+    auto result = fn();
+    close();
+    return result;
+  }
+}
+
+// Where a word of the seed model lies in its file: record and word of data
+// field FIELD of instance POINTER of TYPE, or of its distance word (its
+// first) for kDistance.
+Damage locate(std::int32_t type, std::int32_t pointer, std::int32_t field, std::int32_t value) {
+  return with_seed_model([&] {
+    std::int32_t off = 0, len = 0;
+    BUFDAT(type, pointer, off, len);
+    const std::int32_t at = field == kDistance ? lookup_type(type, "TEST").word(pointer, 1) : off + field;
+    const std::int32_t b = buffer_of(at);
+    return Damage{engine().record[static_cast<std::size_t>(b)], at - page_base(b), value};
+  });
 }
 
 // The node record of node N and the node-index entry (AVL handle) of it.
 std::int32_t node_pointer(std::int32_t n) {
-  start_run();
-  const std::string file = file_path("locate.mod");
-  write_bytes(file, seed_model());
-  open_unit(file, "OLD");
-  std::string owner(20, ' ');
-  std::int32_t version = 0, status = 0, supno = 0, instance = 0, node = kNone;
-  NPGFIL(kUnit, -1, 0, owner, version, status);
-  GSELNO(1, supno, instance, status);
-  CURSEL(supno, instance, status);
-  GIPNOD(n, node);
-  CLSFIL(kUnit, -1);
-  fio::close(kUnit);
-  return node;
+  return with_seed_model([&] {
+    std::int32_t node = kNone;
+    GIPNOD(n, node);
+    return node;
+  });
 }
 
 // Damage found by fuzzing, kept as the fuzz target's inputs (testdata/
@@ -134,21 +144,10 @@ TEST_F(DamagedModelTest, FaultsOnceSeenAreModelFileErrors) {
   // The AVL nodes of index entries: fields parent 0, side 1, left 2, right
   // 3 ... in instances whose pointers are the handles minus 8.
   std::int32_t entry = kNone, first = kNone;
-  {
-    start_run();
-    const std::string file = file_path("locate.mod");
-    write_bytes(file, seed_model());
-    open_unit(file, "OLD");
-    std::string owner(20, ' ');
-    std::int32_t version = 0, status = 0, supno = 0, instance = 0;
-    NPGFIL(kUnit, -1, 0, owner, version, status);
-    GSELNO(1, supno, instance, status);
-    CURSEL(supno, instance, status);
+  with_seed_model([&] {
     GNPTOP(kNodes - 5, entry);
     GNPTOP(1, first);
-    CLSFIL(kUnit, -1);
-    fio::close(kUnit);
-  }
+  });
   ASSERT_NE(entry, kNone);
   struct Case {
     const char* what;
@@ -179,23 +178,12 @@ TEST_F(DamagedModelTest, FaultsOnceSeenAreModelFileErrors) {
 TEST_F(DamagedModelTest, ElementWordsOthersContradictAreModelFileErrors) {
   constexpr std::int32_t kBeam = 7;  // external number; 2 nodes, type 15
   std::int32_t element = kNone, attrs = kNone;
-  {
-    start_run();
-    const std::string file = file_path("locate.mod");
-    write_bytes(file, seed_model());
-    open_unit(file, "OLD");
-    std::string owner(20, ' ');
-    std::int32_t version = 0, status = 0, supno = 0, instance = 0;
-    NPGFIL(kUnit, -1, 0, owner, version, status);
-    GSELNO(1, supno, instance, status);
-    CURSEL(supno, instance, status);
+  with_seed_model([&] {
     GIPELB(kBeam, element);
     std::int32_t off = 0, len = 0;
     BUFDAT(kTypeElement, element, off, len);
     GEI4VA(off, pg_layout().element.attr_list, len, attrs);
-    CLSFIL(kUnit, -1);
-    fio::close(kUnit);
-  }
+  });
   ASSERT_NE(element, kNone);
   ASSERT_NE(attrs, kNone);
   const ElementLayout& l = pg_layout().element;
@@ -267,55 +255,48 @@ TEST_F(DamagedModelTest, RandomWordDamageIsRefusedOrReportedNeverACrash) {
 // the index nor without a left subtree, so that each of its links has
 // something to contradict it.
 std::int32_t inner_entry() {
-  start_run();
-  const std::string file = file_path("locate.mod");
-  write_bytes(file, seed_model());
-  open_unit(file, "OLD");
-  std::string owner(20, ' ');
-  std::int32_t version = 0, status = 0, supno = 0, instance = 0, found = kNone;
-  NPGFIL(kUnit, -1, 0, owner, version, status);
-  GSELNO(1, supno, instance, status);
-  CURSEL(supno, instance, status);
-  for (std::int32_t n = 1; n <= kNodes && found == kNone; ++n) {
-    std::int32_t e = kNone, off = 0, len = 0;
-    GNPTOP(n, e);
-    BUFDAT(kTypeNodeIndex, e - 8, off, len);
-    // Fields: 0 parent, 1 side, 2 left, 3 right.
-    if (pw(off) != kNone && pw(off + 2) != kNone) found = e;
-  }
-  CLSFIL(kUnit, -1);
-  fio::close(kUnit);
-  return found;
+  return with_seed_model([] {
+    for (std::int32_t n = 1; n <= kNodes; ++n) {
+      std::int32_t e = kNone, off = 0, len = 0;
+      GNPTOP(n, e);
+      BUFDAT(kTypeNodeIndex, e - 8, off, len);
+      // Fields: 0 parent, 1 side, 2 left, 3 right.
+      if (pw(off) != kNone && pw(off + 2) != kNone) return e;
+    }
+    return kNone;
+  });
+}
+
+// The boundary record of node N (the seed's node 10 has one: codes 3 0 0 0
+// 0 0 and its dependency chain).
+std::int32_t boundary_of(std::int32_t n) {
+  return with_seed_model([&] {
+    std::int32_t node = kNone, found = kNone;
+    GIPNOD(n, node);
+    if (node != kNone) GNODIP(node, 0, 2, found);
+    return found;
+  });
 }
 
 // A leaf of the member tree of the seed's set holding three members or
 // more (fields: 0 level, 1 count, then from 7 pairs of key and serial).
 std::int32_t member_leaf() {
-  start_run();
-  const std::string file = file_path("locate.mod");
-  write_bytes(file, seed_model());
-  open_unit(file, "OLD");
-  std::string owner(20, ' ');
-  std::int32_t version = 0, status = 0, supno = 0, instance = 0, found = kNone;
-  NPGFIL(kUnit, -1, 0, owner, version, status);
-  GSELNO(1, supno, instance, status);
-  CURSEL(supno, instance, status);
-  for (std::int32_t p = GPTNXT(kTypeSetMembers, 1); p != kNone && found == kNone;
-       p = GPTNXT(kTypeSetMembers, p)) {
-    std::int32_t off = 0, len = 0;
-    BUFDAT(kTypeSetMembers, p, off, len);
-    if (pw(off) == 1 && pw(off + 1) >= 3) found = p;
-  }
-  CLSFIL(kUnit, -1);
-  fio::close(kUnit);
-  return found;
+  return with_seed_model([] {
+    for (std::int32_t p = GPTNXT(kTypeSetMembers, 1); p != kNone; p = GPTNXT(kTypeSetMembers, p)) {
+      std::int32_t off = 0, len = 0;
+      BUFDAT(kTypeSetMembers, p, off, len);
+      if (pw(off) == 1 && pw(off + 1) >= 3) return p;
+    }
+    return kNone;
+  });
 }
 
 // Words that once passed unnoticed (the walk over the nodes lost a
 // subtree, a node with elements was deleted as loose, a node was written
 // under another's number, a set member
-// lost to its walk) now each end as a model-file error where they
-// are read, the file left as it was.
+// lost to its walk, a boundary code no command makes written out as given)
+// now each end as a model-file error where they are read, the file left as
+// it was.
 TEST_F(DamagedModelTest, WordsInsideRecordsThatCannotBeAreModelFileErrors) {
   // Nodes 2 and 5 carry two beams each (1-2 and 2-3, 4-5 and 5-6).
   const std::int32_t two = node_pointer(2), five = node_pointer(5), six = node_pointer(6);
@@ -324,7 +305,10 @@ TEST_F(DamagedModelTest, WordsInsideRecordsThatCannotBeAreModelFileErrors) {
   const std::int32_t leaf = member_leaf();
   ASSERT_NE(leaf, kNone);
   ASSERT_NE(entry, kNone);
+  const std::int32_t bnd = boundary_of(10);
+  ASSERT_NE(bnd, kNone);
   const NodeLayout& n = putget_state().node;
+  const std::int32_t tx = pg_layout().boundary.codes;
   struct Case {
     const char* what;
     Damage damage;
@@ -338,6 +322,9 @@ TEST_F(DamagedModelTest, WordsInsideRecordsThatCannotBeAreModelFileErrors) {
       {"index entry's parent -1 below the root", locate(kTypeNodeIndex, entry - 8, 0, kNone)},
       {"index entry's side 0 below the root", locate(kTypeNodeIndex, entry - 8, 1, 0)},
       {"set member's key out of order in its leaf", locate(kTypeSetMembers, leaf, 9, INT32_MIN)},
+      {"boundary code 3 -> 6", locate(kTypeBoundary, bnd, tx, 6)},
+      {"boundary code 0 -> 55", locate(kTypeBoundary, bnd, tx + 4, 55)},
+      {"boundary code 0 -> 99", locate(kTypeBoundary, bnd, tx + 5, 99)},
   };
   for (const Case& c : cases) {
     ::alarm(20);
@@ -345,6 +332,24 @@ TEST_F(DamagedModelTest, WordsInsideRecordsThatCannotBeAreModelFileErrors) {
     EXPECT_EQ(run_case(one), Outcome::ModelFileError) << c.what << "\n" << harness().messages;
     ::alarm(0);
     EXPECT_NE(harness().messages.find("MODEL FILE ERROR IN ROUTINE"), std::string::npos) << c.what;
+  }
+}
+
+// Every code a sound model may hold reads as it is: -1 to 5 (5 made by
+// READ), an independent freedom's 100 plus its terms, however many, and
+// below -1 (read as fixed).
+TEST_F(DamagedModelTest, BoundaryCodesASoundModelMayHoldPass) {
+  const std::int32_t bnd = boundary_of(10);
+  ASSERT_NE(bnd, kNone);
+  const std::int32_t tx = pg_layout().boundary.codes;
+  for (const std::int32_t code : {-2, -1, 0, 1, 2, 3, 4, 5, 100, 150, INT32_MAX}) {
+    for (const std::int32_t dof : {0, 5}) {
+      ::alarm(20);
+      const Damage one[] = {locate(kTypeBoundary, bnd, tx + dof, code)};
+      EXPECT_EQ(run_case(one), Outcome::Unnoticed) << "code " << code << " at freedom " << dof + 1
+                                                   << "\n" << harness().messages;
+      ::alarm(0);
+    }
   }
 }
 

@@ -325,6 +325,11 @@ void GBNDP(std::int32_t pointer, std::int32_t& number, std::span<std::int32_t, 6
     r.geti(b.codes, codes.data(), 6);
     link = r.i(b.pointer);
   }
+  // Codes run from -1 to 5, and from 100 up for an independent freedom
+  // (100 plus its terms); no command or reader stores one in between, so
+  // such a code is a damaged word. Codes below -1 are read as fixed.
+  for (const std::int32_t c : codes)
+    if (c > 5 && c < 100) pg::damaged_value("IBOUND", c, "GBNDP");
 }
 
 void PBNDP(std::int32_t pointer, std::int32_t number, std::span<const std::int32_t, 6> codes,

@@ -436,8 +436,8 @@ void SRHBTR(std::int32_t type, std::int32_t root, const std::int32_t* key, std::
   const std::int32_t descend_serial = serial == 0 ? -1 : serial;
   // Only descents with serial -1 are noted: theirs are the bounds above.
   const bool noted = descend_serial == -1 && s.use_fingers;
-  BtreeFinger spare;
-  BtreeFinger& f = noted ? finger_for(type, root) : spare;
+  // F is read and written only when the search is noted.
+  BtreeFinger& f = noted ? finger_for(type, root) : s.fingers[0];
   std::int32_t reused = 0;
   if (noted && finger_holds(f)) {
     while (reused + 1 < f.leaf_depth && finger_leads(f, reused + 1, key)) ++reused;

@@ -94,6 +94,86 @@ void make_floor(const Node& n, std::int32_t i) {
   for (std::int32_t w = 0; w <= n.ni(); ++w) n.f(n.entry(i) + w) = MINKEY();
 }
 
+// The first NI words of A against those of B, as CMPBTR orders key words.
+int compare_words(const std::int32_t* a, const std::int32_t* b, std::int32_t ni) {
+  for (std::int32_t w = 0; w < ni; ++w) {
+    if (a[w] != b[w]) return a[w] < b[w] ? -1 : 1;
+  }
+  return 0;
+}
+
+// A level above the leaves has changed: no search may reuse what it saw.
+void shape_changed() { ++engine().btree_shape; }
+
+// The finger of tree ROOT of TYPE, or the one longest unused for it.
+BtreeFinger& finger_for(std::int32_t type, std::int32_t root) {
+  EngineState& s = engine();
+  BtreeFinger* pick = &s.fingers[0];
+  for (BtreeFinger& f : s.fingers) {
+    if (f.type == type && f.root == root) {
+      pick = &f;
+      break;
+    }
+    if (f.used < pick->used) pick = &f;
+  }
+  if (pick->type != type || pick->root != root) {
+    *pick = BtreeFinger{};
+    pick->type = type;
+    pick->root = root;
+  }
+  pick->used = ++s.finger_clock;
+  return *pick;
+}
+
+// Whether finger F (of the tree searched) still holds.
+bool finger_holds(const BtreeFinger& f) {
+  const EngineState& s = engine();
+  return f.leaf_depth >= 2 && s.cur != 0 &&
+         f.unit == s.unit[s.cur] && f.directory == s.record[s.cur] &&
+         f.generation == s.generation && f.deletions == s.deletions && f.shape == s.btree_shape;
+}
+
+// Whether the search for KEY takes the same child at level D as the search
+// the finger remembers.
+bool finger_leads(const BtreeFinger& f, std::int32_t d, const std::int32_t* key) {
+  const auto u = static_cast<std::size_t>(d);
+  return (!f.has_low[u] || compare_words(key, f.low[u].data(), f.words[u]) >= 0) &&
+         (!f.has_high[u] || compare_words(key, f.high[u].data(), f.words[u]) < 0);
+}
+
+// BINBTR for a descent with serial -1 that also notes, at level D of the
+// finger, the bounds within which another key meets the same probes: with
+// serial -1 a probe goes left exactly when its key words lie above the key.
+void descend_noting(const Node& n, const std::int32_t* key, BtreeFinger& f, std::int32_t d,
+                    std::int32_t& position) {
+  const auto u = static_cast<std::size_t>(d);
+  const std::int32_t ni = n.ni(), size = n.entry_size();
+  f.has_low[u] = f.has_high[u] = false;
+  f.words[u] = ni;
+  std::int32_t lo = 1, hi = n.count() + 1;
+  while (hi - lo > 1) {
+    const std::int32_t mid = (lo + hi) / 2;
+    const std::int32_t field = kEntries + (mid - 1) * size;
+    std::int32_t r = 0;
+    CMPBTR(n.off, n.len, key, -1, field, ni, r);
+    const std::int32_t* e = &n.f(field);
+    if (r == -1) {
+      hi = mid;
+      if (!f.has_high[u] || compare_words(e, f.high[u].data(), ni) < 0) {
+        std::memcpy(f.high[u].data(), e, sizeof(std::int32_t) * static_cast<std::size_t>(ni));
+        f.has_high[u] = true;
+      }
+    } else {
+      lo = mid;
+      if (!f.has_low[u] || compare_words(e, f.low[u].data(), ni) > 0) {
+        std::memcpy(f.low[u].data(), e, sizeof(std::int32_t) * static_cast<std::size_t>(ni));
+        f.has_low[u] = true;
+      }
+    }
+  }
+  position = lo;
+}
+
 std::int32_t create_node(std::int32_t type, std::int32_t length, std::int32_t& status) {
   return NEWDAT(type, length, status);
 }
@@ -102,6 +182,7 @@ std::int32_t create_node(std::int32_t type, std::int32_t length, std::int32_t& s
 // root and no record could be made for it (nothing changed, STATUS set).
 bool split(std::int32_t type, std::int32_t root, std::int32_t d, bool unique,
            std::int32_t& status, std::string_view routine) {
+  shape_changed();
   BtreePath& path = engine().path;
   const std::int32_t node_ptr = path.node[d];
   Node node = load(type, node_ptr);
@@ -247,6 +328,7 @@ void remove_found(std::int32_t type, std::int32_t root, std::int32_t pos) {
     const Node n = load(type, p);
     if (n.count() <= 1 && level > 1) {
       // The node empties: it goes, and its parent loses the entry for it.
+      shape_changed();
       REMTWL(type, kNext, kPrev, p);
       DELDAT(type, p);
       --level;
@@ -254,6 +336,7 @@ void remove_found(std::int32_t type, std::int32_t root, std::int32_t pos) {
       continue;
     }
     if (n.count() <= 1) {
+      shape_changed();
       n.f(kCount) = 0;
       n.f(kLevel) = 1;
       n.changed();
@@ -266,6 +349,7 @@ void remove_found(std::int32_t type, std::int32_t root, std::int32_t pos) {
     if (q == 1 && n.level() > 1 && leftmost) make_floor(n, 1);
     n.changed();
     if (q != 1 || level == 1 || leftmost) return;
+    shape_changed();
     // The node's first key changed: the entries leading to it follow.
     const std::vector<std::int32_t> first(&n.f(kEntries), &n.f(kEntries) + n.ni() + 1);
     for (std::int32_t l = level - 1; l >= 1; --l) {
@@ -295,6 +379,7 @@ void NEWBTR(std::int32_t type, std::int32_t& root, std::int32_t ni, std::int32_t
     MSGPUT("ILLEGAL SIZE OF PERMUTATION B-TREE ENTRY.");
     MSGSYS("NEWBTR");
   }
+  shape_changed();
   std::int32_t status = 0;
   root = NEWDAT(type, record_length(ni, na, nr), status);
   if (root == -1) return;
@@ -346,17 +431,51 @@ void BINBTR(std::int32_t bufoff, std::int32_t length, const std::int32_t* key, s
 void SRHBTR(std::int32_t type, std::int32_t root, const std::int32_t* key, std::int32_t serial,
             std::int32_t& leaf, std::int32_t& leaf_bufoff, std::int32_t& leaf_length,
             std::int32_t& position, std::int32_t& found) {
-  BtreePath& path = engine().path;
-  Node n = load(type, root);
-  path.depth = 1;
-  path.node[1] = root;
-  path.ni = n.ni();
-  path.na = n.f(kNa);
-  path.nr = n.f(kNr);
+  EngineState& s = engine();
+  BtreePath& path = s.path;
+  const std::int32_t descend_serial = serial == 0 ? -1 : serial;
+  // Only descents with serial -1 are noted: theirs are the bounds above.
+  const bool noted = descend_serial == -1 && s.use_fingers;
+  // F is read and written only when the search is noted.
+  BtreeFinger& f = noted ? finger_for(type, root) : s.fingers[0];
+  std::int32_t reused = 0;
+  if (noted && finger_holds(f)) {
+    while (reused + 1 < f.leaf_depth && finger_leads(f, reused + 1, key)) ++reused;
+  }
+  Node n;
   std::int32_t p = root;
+  if (reused > 0) {
+    // The levels down to REUSED take the children they took last time.
+    for (std::int32_t d = 1; d <= reused; ++d) {
+      const auto u = static_cast<std::size_t>(d);
+      path.node[u] = f.node[u];
+      path.count[u] = f.count[u];
+      path.pos[u] = f.pos[u];
+    }
+    path.ni = f.ni;
+    path.na = f.na;
+    path.nr = f.nr;
+    p = f.node[static_cast<std::size_t>(reused + 1)];
+    n = load(type, p);
+    if (n.level() != f.level[static_cast<std::size_t>(reused)] - 1) tree_fatal("SRHBTR");
+    path.depth = reused + 1;
+    path.node[static_cast<std::size_t>(reused + 1)] = p;
+  } else {
+    n = load(type, root);
+    path.depth = 1;
+    path.node[1] = root;
+    path.ni = n.ni();
+    path.na = n.f(kNa);
+    path.nr = n.f(kNr);
+  }
+  if (noted) {
+    f.leaf_depth = 0;
+    f.ni = path.ni;
+    f.na = path.na;
+    f.nr = path.nr;
+  }
   found = 0;
   position = 0;
-  const std::int32_t descend_serial = serial == 0 ? -1 : serial;
   while (true) {
     const std::int32_t d = path.depth;
     path.count[d] = n.count();
@@ -366,7 +485,10 @@ void SRHBTR(std::int32_t type, std::int32_t root, const std::int32_t* key, std::
     leaf_length = n.len;
     if (n.count() == 0) return;
     std::int32_t at = 0;
-    BINBTR(n.off, n.len, key, n.ni(), descend_serial, n.entry_size(), n.count(), at);
+    if (noted && n.level() > 1)
+      descend_noting(n, key, f, d, at);
+    else
+      BINBTR(n.off, n.len, key, n.ni(), descend_serial, n.entry_size(), n.count(), at);
     if (n.level() == 1) {
       const std::int32_t c = compare_entry(n, n.entry(at), key, serial);
       if (c == 0) {
@@ -376,12 +498,28 @@ void SRHBTR(std::int32_t type, std::int32_t root, const std::int32_t* key, std::
         position = c == -1 ? at - 1 : at;
       }
       path.pos[d] = position;
+      if (noted && d >= 2) {
+        f.unit = s.unit[s.cur];
+        f.directory = s.record[s.cur];
+        f.generation = s.generation;
+        f.deletions = s.deletions;
+        f.shape = s.btree_shape;
+        f.leaf_depth = d;
+      }
       return;
     }
     path.pos[d] = at;
     if (d >= BtreePath::kLevels) tree_fatal("SRHBTR");
     const std::int32_t level = n.level();
     p = n.child(at);
+    if (noted) {
+      const auto u = static_cast<std::size_t>(d);
+      f.node[u] = path.node[u];
+      f.count[u] = n.count();
+      f.pos[u] = at;
+      f.level[u] = level;
+      f.node[u + 1] = p;
+    }
     n = load(type, p);
     if (n.level() != level - 1) tree_fatal("SRHBTR");
     path.depth = d + 1;
@@ -469,6 +607,7 @@ void REMBTR(std::int32_t type, std::int32_t root, const std::int32_t* key, std::
 }
 
 void CLRBTR(std::int32_t type, std::int32_t root) {
+  shape_changed();
   std::int32_t count = 0;
   ANTDAT(type, count);
   std::int32_t x = load(type, root).f(kNext);

@@ -3,6 +3,7 @@
 // emptying and deleting whole trees.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <map>
 #include <random>
 #include <set>
@@ -11,6 +12,7 @@
 #include "modeldb/engine/engine.h"
 #include "modeldb/engine/state.h"
 #include "modeldb/engine/testing.h"
+#include "platform/fio/fio.h"
 
 namespace blm::enginetest {
 namespace {
@@ -292,6 +294,95 @@ TEST_F(BtreeTest, FailedRootSplitInsertsNothing) {
   for (std::int32_t k = 1; k <= 22; ++k) expected.emplace_back(k, 1);
   EXPECT_EQ(walk(), expected);
   EXPECT_EQ(node(root_)[0], 1);
+}
+
+// A search may start from the levels the last search of the same tree came
+// through. Whatever the order of keys, trees and operations, it must answer
+// what a search from the root answers and leave the same file to the byte.
+TEST_F(BtreeTest, SearchesNearTheLastOneAnswerAsFromTheRoot) {
+  auto run = [this](bool fingers, const std::string& name) {
+    start_engine(150);
+    engine().use_fingers = fingers;
+    const std::int32_t unit = 11;
+    new_model(unit, dir_.file(name));
+    NTPBTR(kType);
+    // Five trees, more than are remembered at once; the last has two-word keys.
+    std::array<std::int32_t, 5> roots{};
+    for (std::size_t t = 0; t < roots.size(); ++t) NEWBTR(kType, roots[t], t == 4 ? 2 : 1, 1, 0);
+    std::vector<std::int32_t> trace;
+    auto put = [&](std::size_t t, std::int32_t k, bool unique) {
+      const std::int32_t key[2] = {k / 64, k % 64};
+      const std::int32_t* kp = t == 4 ? key : &k;
+      const std::int32_t value = k * 3;
+      std::int32_t r = 0;
+      if (unique)
+        PNWBTR(kType, roots[t], kp, &value, nullptr, r);
+      else
+        PUTBTR(kType, roots[t], kp, &value, nullptr, r);
+      trace.push_back(r);
+    };
+    auto next = [&](std::size_t t, std::int32_t k, std::int32_t serial) {
+      std::int32_t found = 0, out[2] = {0, 0};
+      const std::int32_t key[2] = {k / 64, k % 64};
+      NXTBTR(kType, roots[t], t == 4 ? key : &k, serial, out, found);
+      trace.insert(trace.end(), {found, out[0], out[1], serial});
+      return found != 0 ? (t == 4 ? out[0] * 64 + out[1] : out[0]) : -1;
+    };
+    std::mt19937 rng(5);
+    // Rising keys into several trees in turn, duplicates among them.
+    for (std::int32_t k = 1; k <= 2500; ++k) {
+      put(0, k, true);
+      put(1, 2 * k, false);
+      if (k % 7 == 0) put(1, 2 * k, false);
+      put(4, k, true);
+      if (k % 3 == 0) put(2 + static_cast<std::size_t>(k % 2), static_cast<std::int32_t>(rng() % 4000), true);
+    }
+    // Walk one tree while emptying another from its low end and looking
+    // members up in a third.
+    // Keys come back rising: a walk that does not rise would never end.
+    for (std::int32_t k = next(0, -1, 0), last = -1; k > last; last = k, k = next(0, k, 0)) {
+      std::int32_t serial = 0, change = 0, found = 0, value = 0;
+      const std::int32_t twice = 2 * k;
+      REMBTR(kType, roots[1], &twice, serial, change);
+      trace.insert(trace.end(), {change, serial});
+      serial = 0;
+      SRCBTR(kType, roots[2], &k, serial, &value, nullptr, found);
+      trace.insert(trace.end(), {found, value});
+      if (k % 5 == 0) next(4, k, 0);
+    }
+    // Anything in any order.
+    for (int step = 0; step < 8000; ++step) {
+      const std::size_t t = rng() % roots.size();
+      const std::int32_t k = static_cast<std::int32_t>(rng() % 6000);
+      const unsigned op = rng() % 8;
+      if (op < 3) {
+        put(t, k, op == 0);
+      } else if (op < 5) {
+        std::int32_t serial = static_cast<std::int32_t>(rng() % 3), change = 0;
+        const std::int32_t key[2] = {k / 64, k % 64};
+        REMBTR(kType, roots[t], t == 4 ? key : &k, serial, change);
+        trace.insert(trace.end(), {change, serial});
+      } else if (op < 7) {
+        next(t, k, static_cast<std::int32_t>(rng() % 3));
+      } else if (step % 1000 == 7) {
+        CLRBTR(kType, roots[t]);
+      } else {
+        for (std::int32_t j = k; j < k + 40; ++j) put(t, j, true);
+      }
+    }
+    for (std::size_t t = 0; t < roots.size(); ++t)
+      for (std::int32_t k = next(t, -1, 0), last = -1; k > last; last = k, k = next(t, k, 0)) {
+      }
+    CLSFIL(unit, -1);
+    fio::close(unit);
+    return trace;
+  };
+  const auto near = run(true, "near.mod");
+  const auto from_root = run(false, "root.mod");
+  engine().use_fingers = true;
+  EXPECT_EQ(near.size(), from_root.size());
+  EXPECT_TRUE(near == from_root);
+  EXPECT_TRUE(file_bytes(dir_.file("near.mod")) == file_bytes(dir_.file("root.mod")));
 }
 
 }  // namespace

@@ -308,6 +308,8 @@ void ARCHON(std::int32_t int_bytes, std::int32_t int2_bytes, std::int32_t int4_b
   s.writes = 0;
   s.reads = 0;
   s.path = BtreePath{};
+  s.fingers = {};
+  s.finger_clock = 0;
   s.arrays = {};
   s.array_put_mode = false;
   s.array_walk_status = 0;

@@ -43,6 +43,25 @@ struct BtreePath {
   std::int32_t ni = 0, na = 0, nr = 0;
 };
 
+// The levels above the leaves of the last search of a tree, kept so that a
+// search for a nearby key need not come down from the root again. At each
+// level the binary search's probes fix which child it takes: it takes the
+// same child for any key at or above every probed entry it went right of
+// (LOW) and below every probed entry it went left of (HIGH). Valid while no
+// level above the leaves has changed (SHAPE), nothing was deleted, the file
+// was not forgotten and the directory is the same.
+struct BtreeFinger {
+  static constexpr int kKeyWords = 18;
+  std::int32_t type = 0, root = -1, unit = -1, directory = -1;
+  std::uint64_t generation = 0, deletions = 0, shape = 0;
+  std::int32_t leaf_depth = 0;  // 0: nothing held; the leaf's level index otherwise
+  std::uint64_t used = 0;       // when a search last took it
+  std::int32_t ni = 0, na = 0, nr = 0;
+  std::array<std::int32_t, BtreePath::kLevels + 1> node{}, count{}, pos{}, level{}, words{};
+  std::array<bool, BtreePath::kLevels + 1> has_low{}, has_high{};
+  std::array<std::array<std::int32_t, kKeyWords>, BtreePath::kLevels + 1> low{}, high{};
+};
+
 // Deletions of keyed instances whose index entries have not been moved yet
 // (deferred.cpp), in the order of deletion: pointer, capacity and, per key
 // index, the key value; per key index also which positions hold such
@@ -179,6 +198,13 @@ struct EngineState {
 
   // Permutation B-trees.
   BtreePath path;
+  // One finger per tree of the last few searched (set algebra walks one
+  // tree while it fills another).
+  std::array<BtreeFinger, 4> fingers{};
+  std::uint64_t finger_clock = 0;
+  bool use_fingers = true;  // false: every search comes down from the root
+  // Bumped whenever a tree node above the leaves changes.
+  std::uint64_t btree_shape = 0;
   // Virtual arrays, slots 1..25, and whether the walk may create records.
   std::array<ArraySlot, kVirtualArraySlots + 1> arrays{};
   bool array_put_mode = false;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "modeldb/engine/state.h"
 #include "modeldb/putget/testing.h"
 #include "runtime/text/text.h"
 
@@ -177,6 +178,72 @@ TEST_F(SetTest, IntersectionUnionAndDifference) {
     EXPECT_EQ(members(a, 10), Members{});
     INTSET(a2, c, 0);
     EXPECT_EQ(members(a2, 10), Members{});
+  }
+}
+
+// Union, difference and intersection of sets large enough for trees of
+// several levels, against worked-out results; the model file they leave
+// must be the one that searching every member from the tree's root gives.
+TEST_F(SetTest, AlgebraOfLargeSetsMatchesWorkedResults) {
+  auto numbers = [](std::int32_t first, std::int32_t last, std::int32_t step = 1) {
+    Members out;
+    for (std::int32_t m = first; m <= last; m += step) out.push_back(m);
+    return out;
+  };
+  Members by3or5;
+  for (std::int32_t m = 3; m <= 900; ++m)
+    if (m % 3 == 0 || m % 5 == 0) by3or5.push_back(m);
+  Members by3not5;
+  for (std::int32_t m = 3; m <= 900; m += 3)
+    if (m % 5 != 0) by3not5.push_back(m);
+  struct Case {
+    const char* what;
+    Members a, b;
+    Members uni, dif, inter;
+  };
+  const Case cases[] = {
+      {"overlapping", numbers(1, 300), numbers(200, 500), numbers(1, 500), numbers(1, 199),
+       numbers(200, 300)},
+      {"identical", numbers(1, 300), numbers(1, 300), numbers(1, 300), {}, numbers(1, 300)},
+      {"B empty", numbers(1, 300), {}, numbers(1, 300), numbers(1, 300), {}},
+      {"A empty", {}, numbers(1, 300), numbers(1, 300), {}, {}},
+      {"disjoint, interleaved", numbers(1, 599, 2), numbers(2, 600, 2), numbers(1, 600),
+       numbers(1, 599, 2), {}},
+      {"disjoint, one above the other", numbers(1, 250), numbers(251, 600), numbers(1, 600),
+       numbers(1, 250), {}},
+      {"B inside A", numbers(1, 600), numbers(100, 400), numbers(1, 600),
+       [&] {
+         Members m = numbers(1, 99);
+         for (std::int32_t x = 401; x <= 600; ++x) m.push_back(x);
+         return m;
+       }(),
+       numbers(100, 400)},
+      {"every third and every fifth", numbers(3, 900, 3), numbers(5, 900, 5), by3or5, by3not5,
+       numbers(15, 900, 15)},
+  };
+  enum Op { kUnion, kDifference, kIntersection };
+  close_file();  // each case makes its own two models
+  for (const Case& c : cases) {
+    for (const Op op : {kUnion, kDifference, kIntersection}) {
+      SCOPED_TRACE(std::string(c.what) + ", operation " + std::to_string(op));
+      const Members& expected = op == kUnion ? c.uni : op == kDifference ? c.dif : c.inter;
+      for (const bool near : {true, false}) {
+        start_engine();
+        layout();
+        engine().use_fingers = near;
+        fresh_model(near ? "near.mod" : "root.mod");
+        const std::int32_t a = set_of(10, c.a), b = set_of(10, c.b);
+        if (op == kUnion) UNISET(a, b);
+        if (op == kDifference) DIFSET(a, b);
+        if (op == kIntersection) INTSET(a, b, 0);
+        EXPECT_EQ(members(a, 10), expected);
+        EXPECT_EQ(count(a, 10), static_cast<std::int32_t>(expected.size()));
+        EXPECT_EQ(members(b, 10), c.b) << "B is left as it was";
+        close_file();
+      }
+      engine().use_fingers = true;
+      EXPECT_TRUE(enginetest::file_bytes(path("near.mod")) == enginetest::file_bytes(path("root.mod")));
+    }
   }
 }
 

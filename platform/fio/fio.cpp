@@ -69,6 +69,10 @@ struct Unit {
   std::int32_t unheard = 0;
   // The first write that failed, heard or not.
   std::int32_t failed = 0;
+  // Something may have changed the file since its last fdatasync: a write,
+  // a cut or a claim. Set at opening, as the file may come with data of an
+  // earlier run or unit not yet on disk.
+  bool unsynced = true;
   // Staged: the name the file gets when it is whole (`name` is temporary).
   std::string final_name;
   std::string wbuf;
@@ -93,6 +97,7 @@ struct FormatCache {
 struct State {
   std::array<Unit, kLastUnit + 1> units;
   FormatCache formats;
+  std::int64_t syncs = 0;
   ProcessExit exit_fn = nullptr;
   Clock clock = nullptr;
   State() {
@@ -214,6 +219,7 @@ ssize_t read_at(Unit& u, char* p, std::size_t n, off_t off) {
 
 std::int32_t flush_write(Unit& u) {
   if (u.wbuf.empty()) return kOk;
+  u.unsynced = true;
   const std::int32_t st = write_at(u.fd, u.wbuf.data(), u.wbuf.size(), u.wstart);
   u.wstart += static_cast<off_t>(u.wbuf.size());
   u.wbuf.clear();
@@ -232,6 +238,7 @@ std::int32_t begin_write(Unit& u) {
   if (!u.writable) return kWriteToReadonly;
   if (u.stream || u.writing) return kOk;
   u.rlen = 0;
+  u.unsynced = true;
   if (::ftruncate(u.fd, u.pos) != 0) {
     const std::int32_t st = write_errno(errno);
     if (u.failed == kOk) u.failed = st;
@@ -730,6 +737,7 @@ std::int32_t endfile(std::int32_t unit) {
   if (u->stream) return kOk;
   if (!u->writable) return kWriteToReadonly;
   if (const std::int32_t st = end_write(*u)) return st;
+  u->unsynced = true;
   if (::ftruncate(u->fd, u->pos) != 0) return kEndfileError;
   u->rlen = 0;
   u->at_eof = true;
@@ -773,11 +781,18 @@ std::int32_t sync(std::int32_t unit) {
   if (u->writing) {
     if (const std::int32_t st = flush_write(*u)) return st;
   }
+  // Nothing changed since the last sync that succeeded: it still holds,
+  // and an fdatasync of a clean file may still wait on a device flush.
+  if (!u->unsynced) return kOk;
+  ++state().syncs;
   while (::fdatasync(u->fd) != 0) {
     if (errno != EINTR) return write_errno(errno);
   }
+  u->unsynced = false;
   return kOk;
 }
+
+std::int64_t sync_count() { return state().syncs; }
 
 std::int32_t file_length(std::int32_t unit, std::int64_t& bytes) {
   Unit* u = nullptr;
@@ -796,6 +811,7 @@ std::int32_t truncate_direct(std::int32_t unit, std::int32_t records) {
   if (!u->direct) return kMixedAccess;
   if (!u->writable) return kWriteToReadonly;
   if (records < 0) return kRecordOutsideRange;
+  u->unsynced = true;
   if (::ftruncate(u->fd, static_cast<off_t>(records) * u->recl) != 0) return write_errno(errno);
   return kOk;
 }
@@ -1070,6 +1086,7 @@ std::int32_t write_direct(std::int32_t unit, std::int32_t record, std::span<cons
   if (!u->writable) return kWriteToReadonly;
   const auto recl = static_cast<std::size_t>(u->recl);
   if (data.size() > recl) return kRecordOverflow;
+  u->unsynced = true;
   if (data.size() == recl) return write_at(u->fd, reinterpret_cast<const char*>(data.data()), recl, off);
   if (const std::int32_t st = write_at(u->fd, reinterpret_cast<const char*>(data.data()), data.size(), off))
     return st;
@@ -1109,6 +1126,7 @@ std::int32_t claim_direct(std::int32_t unit, std::int32_t record) {
   off_t off = 0;
   if (const std::int32_t st = direct_unit(unit, record, u, off)) return st;
   if (!u->writable) return kWriteToReadonly;
+  u->unsynced = true;
   while (::fallocate(u->fd, 0, off, u->recl) != 0) {
     if (errno == EINTR) continue;
     // A file system without room reservation: the record is written.

@@ -237,8 +237,12 @@ void flush_unheld();
 std::int32_t flush(std::int32_t unit);
 
 // flush(), then the file's data made durable (fdatasync): what was written
-// before a status of 0 survives a crash of the machine.
+// before a status of 0 survives a crash of the machine. A file that nothing
+// changed through its unit since the last good sync is not synced again.
 std::int32_t sync(std::int32_t unit);
+
+// The number of fdatasync calls sync() has made in this process. For tests.
+std::int64_t sync_count();
 
 // BYTES: the length of the file UNIT is connected to, buffered output
 // included.

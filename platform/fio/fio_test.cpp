@@ -694,6 +694,44 @@ TEST_F(FioTest, DirectFileLengthAndTruncation) {
   EXPECT_EQ(length, 4) << "buffered output counts";
 }
 
+// sync() skips the fdatasync only while nothing reached the file since the
+// last one: every way of changing it (a page, a claim, a cut, buffered
+// records, a sequential write after positioning) makes the next sync real.
+TEST_F(FioTest, SyncIsSkippedOnlyWhenNothingChangedSinceTheLast) {
+  constexpr std::int32_t kRecl = 16;
+  ASSERT_EQ(open(12, {.file = path("m.dat"), .status = "NEW", .access = "DIRECT", .recl = kRecl}), kOk);
+  ASSERT_EQ(open(14, {.file = path("log.txt"), .status = "NEW"}), kOk);
+  // The number of fdatasync calls the sync of UNIT after CHANGE makes.
+  auto syncs_after = [](std::int32_t unit, const std::function<void()>& change) {
+    change();
+    const std::int64_t before = sync_count();
+    EXPECT_EQ(sync(unit), kOk);
+    return sync_count() - before;
+  };
+  EXPECT_EQ(syncs_after(12, [] {}), 1) << "a file just opened may hold data not yet on disk";
+  EXPECT_EQ(syncs_after(12, [] {}), 0);
+  EXPECT_EQ(syncs_after(14, [] {}), 1);
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"a whole record", [] { ASSERT_EQ(write_direct(12, 3, bytes("0123456789ABCDEF")), kOk); }},
+      {"a short record", [] { ASSERT_EQ(write_direct(12, 1, bytes("AB")), kOk); }},
+      {"a claimed record", [] { ASSERT_EQ(claim_direct(12, 7), kOk); }},
+      {"a cut", [] { ASSERT_EQ(truncate_direct(12, 2), kOk); }},
+  };
+  for (const auto& [what, change] : changes) {
+    EXPECT_EQ(syncs_after(12, change), 1) << what;
+    EXPECT_EQ(syncs_after(12, [] {}), 0) << "again after " << what;
+  }
+  EXPECT_EQ(syncs_after(14, [] { ASSERT_EQ(write_record(14, "BUFFERED"), kOk); }), 1);
+  EXPECT_EQ(syncs_after(14, [] { ASSERT_EQ(write_record(14, "FLUSHED"), kOk); ASSERT_EQ(flush(14), kOk); }), 1);
+  EXPECT_EQ(syncs_after(14, [] { ASSERT_EQ(rewind(14), kOk); ASSERT_EQ(endfile(14), kOk); }), 1);
+  EXPECT_EQ(syncs_after(14, [] {}), 0);
+  EXPECT_EQ(slurp(path("log.txt")), "");
+  // A unit opened again on the same file starts unsure.
+  ASSERT_EQ(close(12), kOk);
+  ASSERT_EQ(open(12, {.file = path("m.dat"), .status = "OLD", .access = "DIRECT", .recl = kRecl}), kOk);
+  EXPECT_EQ(syncs_after(12, [] {}), 1);
+}
+
 // What flush() writes out is in the file for any other reader at once.
 TEST_F(FioTest, FlushWritesOutOneUnitNow) {
   const std::string f = path("log.txt");

@@ -170,6 +170,7 @@ void WGELM2(std::span<float> values, std::int32_t length, std::int32_t unit,
 void WGELM1(std::span<float> values, std::int32_t length, std::int32_t option,
             std::int32_t dimension, std::int32_t unit, std::int32_t form,
             std::int32_t& unconnected, std::int32_t& count, std::int32_t& status) {
+  (void)values;
   (void)length;
   count = 0;
   std::int32_t cards = 0;
@@ -178,6 +179,8 @@ void WGELM1(std::span<float> values, std::int32_t length, std::int32_t option,
   NUMEL(elements);
   bool supers = false;
   CappedReport no_plane(-34, -35);
+  std::vector<std::int32_t> pointers;
+  std::vector<float> record;
   {
     WriterProgress bar("GELMNT1", elements);
     for (std::int32_t e = 1; e <= elements; ++e) {
@@ -203,23 +206,29 @@ void WGELM1(std::span<float> values, std::int32_t length, std::int32_t option,
           continue;
         }
       }
-      std::int32_t nodes = 0, known = 0;
-      ELBNNO(type, nodes, known);
-      nodes = std::clamp(nodes, 0, 595);
-      std::vector<std::int32_t> pointers(static_cast<std::size_t>(std::max(nodes, 0)), NONEPT());
-      std::int32_t given = 0;
-      GELBIP(element, nodes, pointers.data(), given);
-      values[0] = as_real(option == 2 ? external : internal);
-      values[1] = as_real(internal);
-      values[2] = as_real(written_type);
-      values[3] = as_real(addition);
-      std::int32_t at = 4;
-      for (std::int32_t node : pointers) {
-        const std::int32_t internal = node != NONEPT() ? internal_number(node) : 0;
-        values[static_cast<std::size_t>(at++)] = as_real(internal);
-        connected.mark(internal);
+      // The element's own nodes: types without a fixed count hold any
+      // number. A fixed type is written to its full count, zeros for nodes
+      // it lacks.
+      std::int32_t nominal = 0, known = 0, given = 0;
+      ELBNNO(type, nominal, known);
+      pointers.assign(static_cast<std::size_t>(std::max(nominal, 1)), NONEPT());
+      GELBIP(element, static_cast<std::int32_t>(pointers.size()), pointers.data(), given);
+      if (given > static_cast<std::int32_t>(pointers.size())) {
+        pointers.assign(static_cast<std::size_t>(given), NONEPT());
+        GELBIP(element, given, pointers.data(), given);
       }
-      if (!write_record("GELMNT1", values, at, {}, unit, form, cards, status)) return;
+      pointers.resize(static_cast<std::size_t>(std::max({given, nominal, 0})), NONEPT());
+      record.assign({as_real(option == 2 ? external : internal), as_real(internal),
+                     as_real(written_type), as_real(addition)});
+      for (std::int32_t node : pointers) {
+        const std::int32_t number = node != NONEPT() ? internal_number(node) : 0;
+        record.push_back(as_real(number));
+        connected.mark(number);
+      }
+      // One longer than the value buffer goes out in pieces of whole cards.
+      if (!write_record("GELMNT1", record, static_cast<std::int32_t>(record.size()), {}, unit,
+                        form, cards, status))
+        return;
       ++count;
       bar.step();
     }

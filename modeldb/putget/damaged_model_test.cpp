@@ -13,6 +13,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <string_view>
 #include <type_traits>
 
 #include "modeldb/engine/state.h"
@@ -62,6 +63,21 @@ TEST_F(DamagedModelTest, TheSeedModelIsSoundAndUsable) {
 }
 
 constexpr std::int32_t kDistance = INT32_MIN;
+
+// One damaged word of a table row, and what the row is about.
+struct NamedDamage {
+  const char* what;
+  Damage damage;
+};
+
+// The row's damage alone ends the run as a model-file error that says SAID.
+void expect_model_file_error(const NamedDamage& c, std::string_view said) {
+  ::alarm(20);
+  const Damage one[] = {c.damage};
+  EXPECT_EQ(run_case(one), Outcome::ModelFileError) << c.what << "\n" << harness().messages;
+  ::alarm(0);
+  EXPECT_NE(harness().messages.find(said), std::string::npos) << c.what;
+}
 
 // Opens a copy of the seed model, makes its super element current, and
 // gives what FN returns once the file is closed again.
@@ -149,23 +165,13 @@ TEST_F(DamagedModelTest, FaultsOnceSeenAreModelFileErrors) {
     GNPTOP(1, first);
   });
   ASSERT_NE(entry, kNone);
-  struct Case {
-    const char* what;
-    Damage damage;
-  };
-  const Case cases[] = {
+  const NamedDamage cases[] = {
       {"distance word 0", locate(kTypeNode, loose, kDistance, 0)},
       {"index entry's right link back to the first entry", locate(kTypeNodeIndex, entry - 8, 3, first)},
       {"index entry's left link -2147483648", locate(kTypeNodeIndex, entry - 8, 2, INT32_MIN)},
       {"index entry's parent -2147483648", locate(kTypeNodeIndex, entry - 8, 0, INT32_MIN)},
   };
-  for (const Case& c : cases) {
-    ::alarm(20);
-    const Damage one[] = {c.damage};
-    EXPECT_EQ(run_case(one), Outcome::ModelFileError) << c.what << "\n" << harness().messages;
-    ::alarm(0);
-    EXPECT_NE(harness().messages.find("MODEL FILE ERROR IN ROUTINE"), std::string::npos) << c.what;
-  }
+  for (const NamedDamage& c : cases) expect_model_file_error(c, "MODEL FILE ERROR IN ROUTINE");
 }
 
 // Words of an element that other words of the model repeat, changed to
@@ -187,12 +193,8 @@ TEST_F(DamagedModelTest, ElementWordsOthersContradictAreModelFileErrors) {
   ASSERT_NE(element, kNone);
   ASSERT_NE(attrs, kNone);
   const ElementLayout& l = pg_layout().element;
-  struct Case {
-    const char* what;
-    Damage damage;
-  };
   // Beam 7 was made seventh: its internal number is 7.
-  const Case cases[] = {
+  const NamedDamage cases[] = {
       {"kind 2 -> 1", locate(kTypeElement, element, l.kind, 1)},
       {"node count 2 -> 1", locate(kTypeElement, element, l.nnod, 1)},
       {"node count 2 -> 0", locate(kTypeElement, element, l.nnod, 0)},
@@ -207,13 +209,7 @@ TEST_F(DamagedModelTest, ElementWordsOthersContradictAreModelFileErrors) {
       {"attribute code 8 -> 7 (no such code)", locate(kTypeElementAttr, attrs, l.attr_code, 7)},
       {"attribute code 8 -> 0", locate(kTypeElementAttr, attrs, l.attr_code, 0)},
   };
-  for (const Case& c : cases) {
-    ::alarm(20);
-    const Damage one[] = {c.damage};
-    EXPECT_EQ(run_case(one), Outcome::ModelFileError) << c.what << "\n" << harness().messages;
-    ::alarm(0);
-    EXPECT_NE(harness().messages.find("THE MODEL FILE IS DAMAGED"), std::string::npos) << c.what;
-  }
+  for (const NamedDamage& c : cases) expect_model_file_error(c, "THE MODEL FILE IS DAMAGED");
 }
 
 TEST_F(DamagedModelTest, RandomWordDamageIsRefusedOrReportedNeverACrash) {
@@ -309,11 +305,7 @@ TEST_F(DamagedModelTest, WordsInsideRecordsThatCannotBeAreModelFileErrors) {
   ASSERT_NE(bnd, kNone);
   const NodeLayout& n = putget_state().node;
   const std::int32_t tx = pg_layout().boundary.codes;
-  struct Case {
-    const char* what;
-    Damage damage;
-  };
-  const Case cases[] = {
+  const NamedDamage cases[] = {
       {"element count of a connected node 0", locate(kTypeNode, two, n.link_count, 0)},
       {"element count beyond the link records", locate(kTypeNode, five, n.link_count, INT32_MAX)},
       {"internal number another node's", locate(kTypeNode, five, n.internal, 6)},
@@ -326,13 +318,7 @@ TEST_F(DamagedModelTest, WordsInsideRecordsThatCannotBeAreModelFileErrors) {
       {"boundary code 0 -> 55", locate(kTypeBoundary, bnd, tx + 4, 55)},
       {"boundary code 0 -> 99", locate(kTypeBoundary, bnd, tx + 5, 99)},
   };
-  for (const Case& c : cases) {
-    ::alarm(20);
-    const Damage one[] = {c.damage};
-    EXPECT_EQ(run_case(one), Outcome::ModelFileError) << c.what << "\n" << harness().messages;
-    ::alarm(0);
-    EXPECT_NE(harness().messages.find("MODEL FILE ERROR IN ROUTINE"), std::string::npos) << c.what;
-  }
+  for (const NamedDamage& c : cases) expect_model_file_error(c, "MODEL FILE ERROR IN ROUTINE");
 }
 
 // Every code a sound model may hold reads as it is: -1 to 5 (5 made by

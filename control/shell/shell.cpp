@@ -246,6 +246,7 @@ void ShowMsgBox(std::int32_t kind, std::string_view text) {
   const std::string_view line = trimmed_line(text);
   const char* caption = box_caption(kind);
   fio::flush_unheld();
+  fio::flush_console();
   if (kind == 102 && ::isatty(STDERR_FILENO)) std::fputc('\a', stderr);
   if (*caption != '\0')
     std::fprintf(stderr, "%s: %.*s\n", caption, static_cast<int>(line.size()), line.data());

@@ -654,6 +654,9 @@ void Reader::run() {
       set_record_filter(nullptr);
     }
   } cache_scope;
+  // Thousands of progress lines: written in pieces, not a write each,
+  // unless a person watches them (an error still goes out at once).
+  fio::ConsoleBatchScope console_batch;
   MBTNEW(sets_, 1, 1, 1, 0, 0);
   std::int32_t done = 0;
   for (pass_ = 1; pass_ <= 4; ++pass_) {

@@ -94,8 +94,22 @@ struct FormatCache {
   std::size_t next = 0;
 };
 
+// Lines for standard output collected while a batch is open and standard
+// output is no terminal (see begin_console_batch).
+struct ConsoleBatch {
+  std::int32_t depth = 0;
+  bool collect = false;
+  std::string pending;
+  // A write of collected lines that failed where no caller heard of it
+  // (the end of a batch): the next write to standard output returns it.
+  std::int32_t unheard = 0;
+};
+
+std::int32_t flush_console_batch();
+
 struct State {
   std::array<Unit, kLastUnit + 1> units;
+  ConsoleBatch console;
   FormatCache formats;
   std::int64_t syncs = 0;
   ProcessExit exit_fn = nullptr;
@@ -106,6 +120,7 @@ struct State {
   }
   // A process that ends without exit_all still gets its buffered output.
   ~State() {
+    flush_console_batch();
     for (Unit& u : units) {
       if (!u.final_name.empty()) {
         ::unlink(u.name.c_str());
@@ -176,7 +191,7 @@ std::int32_t write_at(int fd, const char* p, std::size_t n, off_t off) {
   return kOk;
 }
 
-std::int32_t write_stream(int fd, std::string_view a, std::string_view b) {
+std::int32_t write_out(int fd, std::string_view a, std::string_view b) {
   iovec iov[2] = {{const_cast<char*>(a.data()), a.size()}, {const_cast<char*>(b.data()), b.size()}};
   int n = 2;
   iovec* v = iov;
@@ -200,8 +215,40 @@ std::int32_t write_stream(int fd, std::string_view a, std::string_view b) {
   return kOk;
 }
 
+// Writes the collected lines of standard output; they are dropped either
+// way, so a failure is returned by exactly one call.
+std::int32_t flush_console_batch() {
+  ConsoleBatch& c = state().console;
+  if (c.pending.empty()) return kOk;
+  const std::int32_t st = write_out(STDOUT_FILENO, c.pending, {});
+  c.pending.clear();
+  return st;
+}
+
+// A write to a stream. Standard output in an open batch collects the
+// bytes; out of one, what was collected goes first.
+std::int32_t write_stream(int fd, std::string_view a, std::string_view b) {
+  if (fd == STDOUT_FILENO) {
+    ConsoleBatch& c = state().console;
+    if (c.unheard != kOk) {
+      const std::int32_t st = c.unheard;
+      c.unheard = kOk;
+      return st;
+    }
+    if (c.depth > 0 && c.collect) {
+      c.pending.append(a);
+      c.pending.append(b);
+      return c.pending.size() >= kBufferSize ? flush_console_batch() : kOk;
+    }
+    if (const std::int32_t st = flush_console_batch()) return st;
+  }
+  return write_out(fd, a, b);
+}
+
 // Reads up to N bytes at OFF (or from the stream); returns the count or -1.
 ssize_t read_at(Unit& u, char* p, std::size_t n, off_t off) {
+  // What was said before the program waits for input must be out.
+  if (u.stream) flush_console();
   std::size_t got = 0;
   while (got < n) {
     const ssize_t r = u.stream ? ::read(u.fd, p + got, n - got)
@@ -755,7 +802,10 @@ void flush_units(bool held_too) {
 
 }  // namespace
 
-void flush_all() { flush_units(true); }
+void flush_all() {
+  flush_console();
+  flush_units(true);
+}
 
 void flush_unheld() { flush_units(false); }
 
@@ -817,6 +867,7 @@ std::int32_t truncate_direct(std::int32_t unit, std::int32_t records) {
 }
 
 void exit_all(std::int32_t code) {
+  flush_console();
   auto& units = state().units;
   for (std::size_t k = kFirstUnit; k < units.size(); ++k) close(static_cast<std::int32_t>(k));
   const ProcessExit fn = state().exit_fn;
@@ -846,6 +897,23 @@ std::int32_t write_prompt(std::int32_t unit, std::string_view text) {
 
 std::int32_t write_console(std::string_view text, bool end_line) {
   return write_stream(STDOUT_FILENO, text, end_line ? std::string_view("\n") : std::string_view());
+}
+
+void begin_console_batch() {
+  ConsoleBatch& c = state().console;
+  if (c.depth++ == 0) c.collect = ::isatty(STDOUT_FILENO) == 0;
+}
+
+void end_console_batch() {
+  ConsoleBatch& c = state().console;
+  if (c.depth == 0 || --c.depth > 0) return;
+  flush_console();
+}
+
+void flush_console() {
+  const std::int32_t st = flush_console_batch();
+  ConsoleBatch& c = state().console;
+  if (st != kOk && c.unheard == kOk) c.unheard = st;
 }
 
 bool console_is_interactive() { return ::isatty(STDIN_FILENO) == 1; }
@@ -1162,6 +1230,7 @@ double cpu_time() {
 }
 
 void reset() {
+  state().console = ConsoleBatch{};
   auto& units = state().units;
   for (std::size_t k = kFirstUnit; k < units.size(); ++k) close(static_cast<std::int32_t>(k));
   state().exit_fn = nullptr;

@@ -278,6 +278,29 @@ std::int32_t write_prompt(std::int32_t unit, std::string_view text);
 // the standard output stream, followed by a newline when END_LINE is set.
 std::int32_t write_console(std::string_view text, bool end_line);
 
+// A batch of console lines (nested calls count): while one is open and
+// standard output is no terminal, what goes to standard output is collected
+// and written in pieces of about 64 KiB, at the end of the batch, by
+// flush_console(), before a read of standard input and at flush_all() and
+// exit_all(). For the many short progress lines of a long command; at a
+// terminal every line still goes out at once.
+void begin_console_batch();
+void end_console_batch();
+
+// Writes out the collected lines now: what has to be out before something
+// is said elsewhere (on standard error) or the program waits. A failed write
+// is returned by the next write to standard output.
+void flush_console();
+
+// Keeps a console batch open for the life of the object.
+class ConsoleBatchScope {
+ public:
+  ConsoleBatchScope() { begin_console_batch(); }
+  ~ConsoleBatchScope() { end_console_batch(); }
+  ConsoleBatchScope(const ConsoleBatchScope&) = delete;
+  ConsoleBatchScope& operator=(const ConsoleBatchScope&) = delete;
+};
+
 // True when standard input is a terminal, that is a person types the input.
 bool console_is_interactive();
 

@@ -1,6 +1,8 @@
 // The unit table on real files in a fresh temporary folder per test.
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -859,6 +861,177 @@ TEST_F(FioTest, PromptStaysOnTheLineThatTheAnswerEnds) {
 
   EXPECT_EQ(write_prompt(12, "X"), kNotOpen);
   EXPECT_EQ(write_prompt(kStdIn, "X"), kWriteToReadonly);
+}
+
+// Standard output sent to FD while the object lives.
+class StdoutTo {
+ public:
+  explicit StdoutTo(int fd) : saved_(::dup(1)) { ::dup2(fd, 1); }
+  ~StdoutTo() {
+    ::dup2(saved_, 1);
+    ::close(saved_);
+  }
+  StdoutTo(const StdoutTo&) = delete;
+  StdoutTo& operator=(const StdoutTo&) = delete;
+
+ private:
+  int saved_;
+};
+
+// The bytes in the file at PATH now.
+std::size_t file_bytes(const std::string& path) {
+  std::error_code ec;
+  const auto n = fs::file_size(path, ec);
+  return ec ? 0 : static_cast<std::size_t>(n);
+}
+
+// A console batch into a file: the lines wait (no write each), go out in
+// pieces of about 64 KiB once that much has collected, keep their order
+// with prompts and records of the standard unit, and are all out when the
+// outer batch ends, not the inner one.
+TEST_F(FioTest, AConsoleBatchIntoAFileWritesItsLinesInPiecesInOrder) {
+  const std::string out = path("out.txt");
+  const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  const std::string line(71, 'C');  // 72 bytes with the newline
+  std::string expected;
+  std::size_t after_first = 1, inner_end = 1, at_1000 = 0;
+  std::int32_t status = kOk;
+  {
+    const StdoutTo redirect(fd);
+    begin_console_batch();
+    status |= write_console("FIRST", true);
+    after_first = file_bytes(out);
+    begin_console_batch();
+    status |= write_prompt(kStdOut, " PROMPT: ");
+    status |= write_record(kStdOut, "ANSWER");
+    end_console_batch();
+    inner_end = file_bytes(out);
+    expected = "FIRST\n PROMPT: ANSWER\n";
+    for (int k = 0; k < 1000; ++k) {
+      status |= write_console(line, true);
+      expected += line + "\n";
+    }
+    at_1000 = file_bytes(out);
+    end_console_batch();
+    status |= write_console("AFTER", true);
+    expected += "AFTER\n";
+  }
+  ::close(fd);
+  EXPECT_EQ(status, kOk);
+  EXPECT_EQ(after_first, 0u) << "a line of a batch waits";
+  EXPECT_EQ(inner_end, 0u) << "an inner batch's end writes nothing";
+  // 72,025 bytes collected: one piece of at least 64 KiB is out, the rest waits.
+  EXPECT_GE(at_1000, 65536u);
+  EXPECT_LT(at_1000, 72025u);
+  EXPECT_EQ(slurp(out), expected) << "every line once, in order";
+}
+
+// At a terminal a person watches the lines: each goes out at once.
+TEST_F(FioTest, AConsoleBatchAtATerminalWritesEachLineAtOnce) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(master, 0);
+  ASSERT_EQ(::grantpt(master), 0);
+  ASSERT_EQ(::unlockpt(master), 0);
+  const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  ASSERT_GE(slave, 0);
+  std::int32_t status = kOk;
+  {
+    const StdoutTo redirect(slave);
+    begin_console_batch();
+    status = write_console("SEEN AT ONCE", true);
+  }
+  char got[64] = {};
+  pollfd p{master, POLLIN, 0};
+  const int ready = ::poll(&p, 1, 5000);
+  const ssize_t n = ready > 0 ? ::read(master, got, sizeof got - 1) : -1;
+  end_console_batch();
+  ::close(slave);
+  ::close(master);
+  EXPECT_EQ(status, kOk);
+  ASSERT_GT(n, 0) << "the line did not reach the terminal while the batch was open";
+  EXPECT_EQ(std::string(got, static_cast<std::size_t>(n)).substr(0, 12), "SEEN AT ONCE");
+}
+
+// What a batch collected is out before the program waits for input, ends
+// through exit_all, or at flush_console (before an error on standard error).
+TEST_F(FioTest, CollectedLinesAreOutBeforeInputExitAndAtAFlush) {
+  const std::string out = path("out.txt");
+  const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  ASSERT_GE(fd, 0);
+  std::size_t flushed = 0;
+  {
+    const StdoutTo redirect(fd);
+    begin_console_batch();
+    write_console("BEFORE THE ERROR", true);
+    flush_console();
+    flushed = file_bytes(out);
+    end_console_batch();
+  }
+  EXPECT_EQ(flushed, 17u);
+  EXPECT_EXIT(
+      {
+        ::dup2(fd, 1);
+        begin_console_batch();
+        write_console("AT THE EXIT", true);
+        exit_all(4);
+      },
+      ::testing::ExitedWithCode(4), "");
+  EXPECT_EQ(slurp(out), "BEFORE THE ERROR\nAT THE EXIT\n");
+  ::close(fd);
+
+  const std::string answers = path("answers.txt");
+  spit(answers, "YES\n");
+  const int in = ::open(answers.c_str(), O_RDONLY);
+  const int fd2 = ::open(out.c_str(), O_WRONLY | O_TRUNC);
+  ASSERT_GE(in, 0);
+  ASSERT_GE(fd2, 0);
+  const int saved_in = ::dup(0);
+  std::string answer;
+  std::size_t at_read = 0;
+  {
+    const StdoutTo redirect(fd2);
+    ::dup2(in, 0);
+    begin_console_batch();
+    write_prompt(kStdOut, "CONTINUE? ");
+    read_record(kStdIn, answer);
+    at_read = file_bytes(out);
+    end_console_batch();
+    ::dup2(saved_in, 0);
+  }
+  ::close(saved_in);
+  ::close(in);
+  ::close(fd2);
+  EXPECT_EQ(answer, "YES");
+  EXPECT_EQ(at_read, 10u) << "the question was not out when the answer was read";
+}
+
+// A write of collected lines that fails at the end of a batch (a closed
+// pipe) is heard by the next write to standard output.
+TEST_F(FioTest, AFailedWriteOfCollectedLinesIsReportedByTheNextWrite) {
+  int pipe_fds[2];
+  ASSERT_EQ(::pipe(pipe_fds), 0);
+  ::close(pipe_fds[0]);
+  const auto old = std::signal(SIGPIPE, SIG_IGN);
+  std::int32_t in_batch = -1, next = kOk, after = -1;
+  {
+    const StdoutTo redirect(pipe_fds[1]);
+    begin_console_batch();
+    in_batch = write_console("LOST", true);
+    end_console_batch();
+    next = write_console("NEXT", true);
+  }
+  const int null = ::open("/dev/null", O_WRONLY);
+  {
+    const StdoutTo redirect(null);
+    after = write_console("FINE AGAIN", true);
+  }
+  ::close(null);
+  std::signal(SIGPIPE, old);
+  ::close(pipe_fds[1]);
+  EXPECT_EQ(in_batch, kOk) << "collected, not yet written";
+  EXPECT_EQ(next, kWriteError);
+  EXPECT_EQ(after, kOk) << "the failure is reported once";
 }
 
 // ---------------------------------------------------------------------------

@@ -279,6 +279,8 @@ void MSGWLG(std::string_view text) {
 }
 
 void copy_to_standard_error(std::string_view text) {
+  // An error is seen at once, after what standard output was told before it.
+  fio::flush_console();
   if (same_file(STDOUT_FILENO, STDERR_FILENO)) return;
   std::string line(text.substr(0, static_cast<std::size_t>(std::max(LENTRM(text), 0))));
   line += '\n';

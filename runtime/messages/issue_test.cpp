@@ -96,6 +96,35 @@ TEST_F(IssueTest, WarningsAndErrorsAreCopiedToStandardError) {
   EXPECT_TRUE(read_lines(dir_ / "both.txt").empty());
 }
 
+// Lines collected for standard output (a batch of progress lines) are out
+// before an error is copied to standard error, and the error is out when
+// it has been issued, also where both streams share one file.
+TEST_F(IssueTest, AnErrorGoesOutAtOnceAfterTheCollectedLines) {
+  std::vector<std::string> out_then, err_then, both_then;
+  {
+    const StandardStreams streams(dir_ / "out.txt", dir_ / "err.txt");
+    fio::begin_console_batch();
+    fio::write_console("PROGRESS", true);
+    MSGPUT("REFUSED");
+    MSGUSE(2);
+    out_then = read_lines(dir_ / "out.txt");
+    err_then = read_lines(dir_ / "err.txt");
+    fio::end_console_batch();
+  }
+  EXPECT_EQ(out_then, std::vector<std::string>{"PROGRESS"});
+  EXPECT_EQ(err_then, std::vector<std::string>{"   ** REFUSED"});
+  {
+    const StandardStreams streams(dir_ / "both.txt", dir_ / "both.txt");
+    fio::begin_console_batch();
+    fio::write_console("PROGRESS", true);
+    MSGPUT("REFUSED");
+    MSGUSE(2);
+    both_then = read_lines(dir_ / "both.txt");
+    fio::end_console_batch();
+  }
+  EXPECT_EQ(both_then, std::vector<std::string>{"PROGRESS"});
+}
+
 TEST_F(IssueTest, StarPrefixesOfTheLevels) {
   MSGPUT("LINE ONE");
   MSGPUT("LINE TWO");

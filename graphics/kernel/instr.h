@@ -91,4 +91,14 @@ inline void send_draw(PointLanes p) {
 
 inline void send_draw(float x, float y, float z) { send_draw(PointLanes{x, y, z, 0.0f}); }
 
+// A draw added to the batch of the current device with nothing checked:
+// the road of DrawBatch::road.
+inline void add_draw(DrawBatch& b, PointLanes p, const ErrorBlock& block) {
+  const auto i = static_cast<std::size_t>(b.n++);
+  std::memcpy(static_cast<void*>(&b.point[i]), &p, sizeof(DrawPoint));
+  b.call[i] = block.call;
+  b.routine[i] = block.routine;
+  if (b.n == DrawBatch::kPoints) hand_over_draws();
+}
+
 }  // namespace blm

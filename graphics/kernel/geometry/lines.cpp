@@ -199,6 +199,7 @@ inline void draw_on(GraxState& g, const float* P) {
 // The pipeline past the plain draw, out of line so that the plain draw keeps
 // a small frame.
 [[gnu::noinline]] void general_path(GraxState& g) {
+  g.batch.road = false;
   LineState& l = g.line;
   float* P = l.wp.data();
   l.clip_code = 0;
@@ -273,7 +274,8 @@ inline bool lanes_inside(const Geometry& geo, Lanes a, Lanes b) {
 
 // LINE and LINE3 for a draw on from the last point, before anything goes
 // through the work record: the checks that do not depend on the point
-// first, then the point transformed in registers. A draw inside the window
+// first (fewer while the batch's road is open), then the point transformed
+// in registers. A draw inside the window
 // goes out held back; one that the window cuts takes the rest of the
 // pipeline with the transformed point, as the pipeline would have made it.
 // The state is left as the pipeline leaves it, less the work record (point,
@@ -282,9 +284,11 @@ inline bool lanes_inside(const Geometry& geo, Lanes a, Lanes b) {
 // must decide.
 inline bool line_on(GraxState& g, float x, float y, float z, std::int32_t mode, std::int32_t routine) {
   LineState& l = g.line;
-  if (g.started == 0 || g.open_segment <= 0 || mode != l.last_mode || static_cast<std::uint32_t>(mode) - 1 >= 255u ||
-      (l.pending_move | g.hidden) != 0 || l.last[3] != 1.0f)
+  DrawBatch& batch = g.batch;
+  if (mode != l.last_mode || static_cast<std::uint32_t>(mode) - 1 >= 255u || (l.pending_move | g.hidden) != 0)
     return false;
+  const bool road = batch.road && batch.n != 0;
+  if (!road && (g.started == 0 || g.open_segment <= 0 || l.last[3] != 1.0f)) return false;
   Lanes P = {x, y, z, 1.0f};
   if (g.geo.active != 0) {
     P = transformed(g.geo.m, x, y, z);
@@ -303,7 +307,12 @@ inline bool line_on(GraxState& g, float x, float y, float z, std::int32_t mode, 
     general_path(g);
     return true;
   }
-  send_draw(P);
+  if (road) {
+    add_draw(batch, P, b);
+  } else {
+    send_draw(P);
+    batch.road = batch.n != 0;  // held back: the next draw may take the road
+  }
   std::memcpy(l.last.data(), &P, sizeof P);
   return true;
 }
@@ -320,6 +329,7 @@ inline void pipeline(GraxState& g) {
 }  // namespace
 
 void reset_line_state() {
+  grax_state().batch.road = false;
   LineState& l = grax_state().line;
   l.pending_move = 1;
   l.last_mode = 1;

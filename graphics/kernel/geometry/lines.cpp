@@ -256,13 +256,13 @@ inline Lanes transformed(const Matrix4& m, float x, float y, float z) {
   return load_lanes(&m[0]) * x + load_lanes(&m[4]) * y + load_lanes(&m[8]) * z + load_lanes(&m[12]);
 }
 
-// both_inside for ends held in lanes: x and y of both ends against the box
+// both_inside for A and an end held in lanes: x and y of both against the box
 // in one compare, the box loaded as it is stored (xmin, xmax, ymin, ymax).
-inline bool lanes_inside(const Geometry& geo, Lanes a, Lanes b) {
+inline bool lanes_inside(const Geometry& geo, const float* a, Lanes b) {
   const Lanes box = load_lanes(geo.wbound.data());
   const Lanes lo = __builtin_shufflevector(box, box, 0, 2, 0, 2);
   const Lanes hi = __builtin_shufflevector(box, box, 1, 3, 1, 3);
-  const Lanes p = __builtin_shufflevector(a, b, 0, 1, 4, 5);
+  const Lanes p = __builtin_shufflevector(load_lanes(a), b, 0, 1, 4, 5);
   const LaneInts out = (p < lo) | (p > hi);  // never true for a NaN, as in OUTCODE
   std::uint64_t half[2];
   std::memcpy(half, &out, sizeof half);
@@ -302,7 +302,7 @@ inline bool line_on(GraxState& g, float x, float y, float z, std::int32_t mode, 
   l.current = {x, y, z};
   l.relative = 0;
   l.mode = mode;
-  if (l.clipping != 0 && !lanes_inside(g.geo, load_lanes(l.last.data()), P)) {
+  if (l.clipping != 0 && !lanes_inside(g.geo, l.last.data(), P)) {
     std::memcpy(l.wp.data(), &P, sizeof P);
     general_path(g);
     return true;

@@ -98,13 +98,10 @@ Plain plain_words(const std::string& file) {
 }
 
 // What word WORD of record RECORD is: its directory, type, page kind and,
-// in a data page, the instance and its word (1 = the distance word).
-void describe(const std::string& file, std::int32_t record, std::int32_t word) {
-  start_run();
-  if (open_unit(file, "OLD") != 0) return;
-  std::string owner(20, ' ');
-  std::int32_t version = 0, status = 0, supno = 0, instance = 0;
-  NPGFIL(kUnit, -1, 0, owner, version, status);
+// in a data page, the instance and its word (1 = the distance word). The
+// file is open.
+void describe_open(std::int32_t record, std::int32_t word) {
+  std::int32_t status = 0, supno = 0, instance = 0;
   GSELNO(1, supno, instance, status);
   CURSEL(supno, instance, status);
   for (std::int32_t dir : {1, putget_state().se_directory}) {
@@ -143,6 +140,19 @@ void describe(const std::string& file, std::int32_t record, std::int32_t word) {
     }
   }
   std::printf("record %d is listed by no directory\n", record);
+}
+
+void describe(const std::string& file, std::int32_t record, std::int32_t word) {
+  start_run();
+  if (open_unit(file, "OLD") != 0) return;
+  std::string owner(20, ' ');
+  std::int32_t version = 0, status = 0;
+  NPGFIL(kUnit, -1, 0, owner, version, status);
+  if (status == 0) describe_open(record, word);
+  // Closed as plain_words closes it, so that no rollback file is left
+  // beside the model.
+  CLSFIL(kUnit, -1);
+  fio::close(kUnit);
 }
 
 int usage() {

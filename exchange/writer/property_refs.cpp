@@ -371,6 +371,7 @@ void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
 void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
             std::int32_t dimension, float tolerance, std::int32_t unit, std::int32_t form,
             std::int32_t& unconnected, std::int32_t& status, const LocalSystemCounts* counts) {
+  (void)values;
   (void)length;
   unconnected = 0;
   MissingProperty no_section(-18, -19), no_thickness(-38, -39), no_material(-16, -17),
@@ -381,7 +382,10 @@ void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
       eccentricities(eccentricity_number), transformations(transformation_number);
   {
     WriterProgress bar("GELREF1", elements);
-    std::vector<float> lists;
+    // The record is built in its own array: the per-node lists of an
+    // element with many nodes outgrow the value buffer, and write_record
+    // puts a long record out in pieces of whole cards.
+    std::vector<float> record;
     NodeReferences refs;
     for (std::int32_t i = 1; i <= elements; ++i) {
       bar.step();
@@ -417,22 +421,20 @@ void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
         status = -1;
         return;
       }
-      lists.clear();
-
       const auto [material, sandwich] = pointers;
-      values[0] = as_real(i);
-      values[1] = as_real(materials(material));
-      std::fill_n(values.begin() + 2, 6, 0.0f);
+      record.assign(12, 0.0f);
+      record[0] = as_real(i);
+      record[1] = as_real(materials(material));
 
       // Sections: one for the element, or one per node when node 2 has
       // its own; a general sandwich takes the field instead.
       refs.read(element, nodes);
       std::int32_t first_section = kNone;
       if (nodes >= 1) first_section = refs.at(1, 8);
-      values[8] = as_real(sections(first_section));
+      record[8] = as_real(sections(first_section));
       if (first_section != kNone && nodes >= 2 && refs.at(2, 8) != kNone) {
-        for (std::int32_t k = 1; k <= nodes; ++k) lists.push_back(as_real(sections(refs.at(k, 8))));
-        values[8] = -1.0f;
+        for (std::int32_t k = 1; k <= nodes; ++k) record.push_back(as_real(sections(refs.at(k, 8))));
+        record[8] = -1.0f;
       }
       if (sandwich != kNone) {
         std::int32_t kind = 0, number = 0;
@@ -442,32 +444,30 @@ void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
           MSGINT(kind);
           MSGSYS("WGELR1");
         }
-        values[8] = as_real(number);
+        record[8] = as_real(number);
       }
-      values[9] = per_node_field(refs, 10, hinges, lists);
-      values[10] = per_node_field(refs, 9, eccentricities, lists);
+      record[9] = per_node_field(refs, 10, hinges, record);
+      record[10] = per_node_field(refs, 9, eccentricities, record);
 
       if (base == 15 || base == 23) {
         std::int32_t systems = -1;
         if (counts != nullptr && static_cast<std::size_t>(i) < counts->size())
           systems = (*counts)[static_cast<std::size_t>(i)];
         if (systems < 0) systems = local_systems(element, tolerance, "WGELR1").count;
-        values[11] = systems == 0 ? 0.0f : systems == 1 ? as_real(i) : -1.0f;
+        record[11] = systems == 0 ? 0.0f : systems == 1 ? as_real(i) : -1.0f;
         if (systems == 3)
-          for (std::int32_t k = 0; k < 3; ++k) lists.push_back(as_real(i + k * elements));
+          for (std::int32_t k = 0; k < 3; ++k) record.push_back(as_real(i + k * elements));
       } else {
         std::int32_t transformation = kNone;
         GELIP(element, 0, 3, transformation);
-        values[11] = as_real(transformations(transformation));
+        record[11] = as_real(transformations(transformation));
       }
-      if (lists.size() + 12 > values.size()) MSGSYS("WGELR1");
-      std::copy(lists.begin(), lists.end(), values.begin() + 12);
-      if (!write_record("GELREF1", values, static_cast<std::int32_t>(12 + lists.size()), {}, unit,
-                        form, cards, status))
+      if (!write_record("GELREF1", record, static_cast<std::int32_t>(record.size()), {}, unit, form,
+                        cards, status))
         return;
 
-      const bool without_section = values[8] == 0.0f;
-      const bool without_material = values[1] == 0.0f;
+      const bool without_section = record[8] == 0.0f;
+      const bool without_material = record[1] == 0.0f;
       switch (check) {
         case Check::SectionOrThickness:
           if (without_section) (dim == 2 ? no_thickness : no_section).add(named);

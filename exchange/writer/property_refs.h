@@ -51,7 +51,9 @@ void WGUNIV(std::span<float> values, std::int32_t length, float tolerance, std::
 // internal numbers in those reports, any other value by their own numbers.
 // An element of a type the record does not serve (a plane or cable type
 // read from a file, say) is reported with its number and type and ends the
-// write with STATUS non-zero.
+// write with STATUS non-zero. VALUES is not used: a record with per-node
+// lists of many nodes is longer than it, and goes out on as many
+// continuation cards as it needs.
 void WGELR1(std::span<float> values, std::int32_t length, std::int32_t option,
             std::int32_t dimension, float tolerance, std::int32_t unit, std::int32_t form,
             std::int32_t& unconnected, std::int32_t& status);

@@ -64,6 +64,15 @@ struct DrawBatch {
   std::int32_t n = 0;
   std::int32_t driver = 0, slot = 0, code = 0;  // the device they were drawn on
   bool handing_over = false;
+  // Set by LINE and LINE3 when they held a draw back: until something else
+  // runs, the next may add its draw to this batch without checking again
+  // what did not change (started, a segment open, w = 1 at the last point,
+  // the batch the current device's, nothing recorded). Every routine's entry
+  // check, every hand-over and the line pipeline past a plain draw clear it;
+  // what can change between two draws without them (line mode, pending
+  // move, hidden lines, transformation, window, clipping) is checked on
+  // every draw all the same.
+  bool road = false;
   std::array<DrawPoint, kPoints> point{};
   std::array<std::int32_t, kPoints> call{}, routine{};
 };

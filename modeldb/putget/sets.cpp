@@ -13,6 +13,7 @@
 // record when it is closed. TYPSET, ADDSET, REMSET, ALLTYP and EMPTYP open a
 // closed set for the one call.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "modeldb/putget/internal.h"
@@ -283,6 +284,29 @@ std::vector<std::int32_t> members_of(std::int32_t k, std::int32_t t) {
   return out;
 }
 
+// FN(member) for every member of type T of slot K, in the order of
+// members_of, while FN changes slot CHANGED. The members are read a block
+// at a time: a list of all of a set of 100,000 members is memory the system
+// has to hand out and clear again on every call. A slot changed by FN while
+// its own members are read gets the whole list first, as its walk would see
+// its own changes.
+template <class Fn>
+void each_member(std::int32_t k, std::int32_t t, std::int32_t changed, Fn fn) {
+  if (k == changed) {
+    for (std::int32_t m : members_of(k, t)) fn(m);
+    return;
+  }
+  SetSlot copy = slot_at(k);
+  select_type(copy, t);
+  std::array<std::int32_t, 1024> block{};
+  std::size_t n = block.size();
+  while (n == block.size()) {
+    n = 0;
+    for (std::int32_t m = kNone; n < block.size() && (m = next_member(copy)) != kNone;) block[n++] = m;
+    for (std::size_t i = 0; i < n; ++i) fn(block[i]);
+  }
+}
+
 // --- implicit opening -------------------------------------------------------------------
 
 // Runs FN(slot index) on SET, opening it for the call when it is closed.
@@ -481,7 +505,7 @@ void UNISET(std::int32_t a, std::int32_t b) {
         continue;
       }
       if (full(sa, dtype, isutp, isuin)) continue;
-      for (std::int32_t m : members_of(kb, tb)) change_member(sa, isutp, isuin, dtype, m, true);
+      each_member(kb, tb, ka, [&](std::int32_t m) { change_member(sa, isutp, isuin, dtype, m, true); });
     }
   });
 }
@@ -501,7 +525,7 @@ void DIFSET(std::int32_t a, std::int32_t b) {
         if (entry(sb, tb, kDtype) != dtype) continue;
         const std::int32_t bt = entry(sb, tb, kIsutp), bi = entry(sb, tb, kIsuin);
         if (find_type(sa, dtype, bt, bi) == 0) continue;
-        for (std::int32_t m : members_of(kb, tb)) change_member(sa, bt, bi, dtype, m, false);
+        each_member(kb, tb, ka, [&](std::int32_t m) { change_member(sa, bt, bi, dtype, m, false); });
       }
     }
   });

@@ -220,6 +220,9 @@ TEST_F(SetTest, AlgebraOfLargeSetsMatchesWorkedResults) {
        numbers(100, 400)},
       {"every third and every fifth", numbers(3, 900, 3), numbers(5, 900, 5), by3or5, by3not5,
        numbers(15, 900, 15)},
+      // B's members are read a block at a time while A changes.
+      {"thousands, overlapping", numbers(1, 3000), numbers(2001, 5000), numbers(1, 5000),
+       numbers(1, 2000), numbers(2001, 3000)},
   };
   enum Op { kUnion, kDifference, kIntersection };
   close_file();  // each case makes its own two models
@@ -245,6 +248,21 @@ TEST_F(SetTest, AlgebraOfLargeSetsMatchesWorkedResults) {
       EXPECT_TRUE(enginetest::file_bytes(path("near.mod")) == enginetest::file_bytes(path("root.mod")));
     }
   }
+}
+
+// A set with itself: union and intersection keep it, difference empties it.
+TEST_F(SetTest, AlgebraOfASetWithItself) {
+  Members many;
+  for (std::int32_t m = 1; m <= 3000; ++m) many.push_back(m);
+  const std::int32_t u = set_of(10, many), i = set_of(10, many), d = set_of(10, many);
+  UNISET(u, u);
+  INTSET(i, i, 0);
+  DIFSET(d, d);
+  EXPECT_EQ(members(u, 10), many);
+  EXPECT_EQ(count(u, 10), 3000);
+  EXPECT_EQ(members(i, 10), many);
+  EXPECT_EQ(members(d, 10), Members{});
+  EXPECT_EQ(count(d, 10), 0);
 }
 
 TEST_F(SetTest, AlgebraWithCompleteTypes) {

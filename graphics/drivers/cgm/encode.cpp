@@ -137,6 +137,44 @@ inline void binary_real_at(std::uint8_t* p, float v) {
 
 void binary_real(float v) { binary_real_at(room(4), v); }
 
+// Reals of a point list as vector lanes, four at a time.
+using Floats = float __attribute__((vector_size(16)));
+using Ints = std::int32_t __attribute__((vector_size(16)));
+using Halves = std::uint16_t __attribute__((vector_size(16)));
+
+// Whether the N values at V all lie within +-32767 (none of them not a
+// number), so that none needs clamping.
+inline bool all_within_range(const float* v, std::size_t n) {
+  Ints in = {-1, -1, -1, -1};
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Floats f;
+    std::memcpy(&f, v + i, sizeof f);
+    in &= (f >= -kLargest) & (f <= kLargest);
+  }
+  bool all = (in[0] & in[1] & in[2] & in[3]) != 0;
+  for (; i < n; ++i) all = all && v[i] >= -kLargest && v[i] <= kLargest;
+  return all;
+}
+
+// binary_real_at for the four values at V, each within +-32767: there a
+// float times 65536 is exact in float and below 2^31, so the floor needs no
+// double.
+inline void binary_reals_at(std::uint8_t* p, const float* v) {
+  Floats f;
+  std::memcpy(&f, v, sizeof f);
+  const Floats x = f * 65536.0f;
+  Ints m = __builtin_convertvector(x, Ints);
+  m += __builtin_convertvector(m, Floats) > x;  // -1 where truncation went up
+  if constexpr (std::endian::native == std::endian::little) {
+    // The bytes of each half swapped, then the halves.
+    auto h = reinterpret_cast<Halves>(m);
+    h = h << 8 | h >> 8;
+    m = reinterpret_cast<Ints>(__builtin_shufflevector(h, h, 1, 0, 3, 2, 5, 4, 7, 6));
+  }
+  std::memcpy(p, &m, sizeof m);
+}
+
 // Fills in the header at s.header for a parameter list of LENGTH bytes that
 // follows it; cuts a long list into partitions.
 void fill_length(std::int64_t length) {
@@ -438,10 +476,15 @@ void point_list(std::span<const Point> p) {
   CgmState& s = state();
   if (s.encoding == 3) {  // the bulk of every binary file
     std::uint8_t* out = room(8 * p.size());
-    for (const Point& q : p) {
-      binary_real_at(out, clamp_real(q.x));
-      binary_real_at(out + 4, clamp_real(q.y));
-      out += 8;
+    static_assert(sizeof(Point) == 2 * sizeof(float));
+    std::size_t k = 0;
+    // A value to clamp takes the values one at a time, so that it is
+    // reported as ever.
+    if (!p.empty() && all_within_range(&p[0].x, 2 * p.size()))
+      for (; k + 2 <= p.size(); k += 2, out += 16) binary_reals_at(out, &p[k].x);
+    for (; k < p.size(); ++k, out += 8) {
+      binary_real_at(out, clamp_real(p[k].x));
+      binary_real_at(out + 4, clamp_real(p[k].y));
     }
     return;
   }

@@ -2,6 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <random>
+
 #include "graphics/drivers/cgm/cgm_test_support.h"
 #include "graphics/kernel/geometry/lines.h"
 #include "graphics/kernel/geometry/transform.h"
@@ -128,6 +133,81 @@ TEST_F(CgmTest, CharacterPointListsGoAsStepsBetweenTheValuesWritten) {
   ASSERT_EQ(all[0].num.size(), 6u);
   const double want[6] = {1.0, 2.0, 1.5, 2.0, 0.1, 0.3};
   for (int k = 0; k < 6; ++k) EXPECT_NEAR(all[0].num[k], want[k], 1.0 / 65536) << k;
+}
+
+// Every value of a binary point list as the one-value writer writes it;
+// the list is long, its count odd, so that both the paired and the single
+// form of the list see the values.
+std::vector<float> binary_list_values() {
+  std::vector<float> v;
+  const auto with_neighbours = [&v](float x) {
+    v.push_back(x);
+    v.push_back(std::nextafter(x, -1e9f));
+    v.push_back(std::nextafter(x, 1e9f));
+  };
+  // Whole and fractional steps of 1/65536 (the last bit of the fixed
+  // point), the signs, and the ends of the range.
+  for (int k = -70000; k <= 70000; ++k) with_neighbours(static_cast<float>(k) / 65536);
+  for (int k = -32766; k <= 32766; ++k) with_neighbours(static_cast<float>(k) + (k % 3) * 0.25f);
+  // The ends of the range, and the floats just inside.
+  v.insert(v.end(), {32767.0f, -32767.0f, std::nextafter(32767.0f, 0.0f), std::nextafter(-32767.0f, 0.0f)});
+  for (const float x : {0.0f, -0.0f, 32766.99f, -32766.99f, std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::denorm_min(),
+                        std::numeric_limits<float>::min(), -std::numeric_limits<float>::min()})
+    with_neighbours(x);
+  std::mt19937 rng(35);
+  std::uniform_real_distribution<float> page(-32767.0f, 32767.0f);
+  for (int i = 0; i < 300000; ++i) v.push_back(page(rng));
+  for (int i = 0; i < 300000; ++i) {
+    const float x = std::bit_cast<float>(static_cast<std::uint32_t>(rng()));
+    if (std::fabs(x) <= 32767.0f) v.push_back(x);
+  }
+  if (v.size() % 4 == 0) v.push_back(0.5f);
+  return v;
+}
+
+TEST_F(CgmTest, BinaryPointListsWriteEachValueAsTheOneValueWriter) {
+  open_cgm(3);
+  take();
+  // By hand: -0.25 is whole part -1 and fraction 0.75, 1.5 is 1 and 0.5;
+  // an odd count of points.
+  const std::array<cgm::Point, 3> hand{{{-0.25f, 1.5f}, {1.5f, -0.25f}, {0.0f, 32767.0f}}};
+  cgm::point_list(hand);
+  EXPECT_THAT(bytes_of(take()), ElementsAre(255, 255, 192, 0, 0, 1, 128, 0, 0, 1, 128, 0, 255, 255, 192, 0, 0, 0,
+                                            0, 0, 127, 255, 0, 0));
+  const std::vector<float> v = binary_list_values();
+  std::vector<cgm::Point> points(v.size() / 2);
+  for (std::size_t k = 0; k < points.size(); ++k) points[k] = {v[2 * k], v[2 * k + 1]};
+  cgm::point_list(points);
+  const std::string got = take();
+  for (const cgm::Point& q : points) cgm::real(q.x), cgm::real(q.y);
+  const std::string want = take();
+  ASSERT_EQ(got.size(), want.size());
+  const auto at = std::mismatch(got.begin(), got.end(), want.begin()).first - got.begin();
+  EXPECT_EQ(at, static_cast<long>(got.size())) << "first differs at value " << at / 4 << ", "
+                                               << v[static_cast<std::size_t>(at / 4)];
+  EXPECT_EQ(cgm::state().status, 0);
+}
+
+TEST_F(CgmTest, ABinaryPointListWithAValueToClampIsClampedAndReported) {
+  // Out of range or not a number, at either place of a pair, among values
+  // that need none: clamped as the one-value writer clamps, and reported.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  for (const float bad : {32767.5f, -40000.0f, nan, std::numeric_limits<float>::infinity()}) {
+    for (std::size_t at = 0; at < 6; ++at) {
+      open_cgm(3);
+      take();
+      std::array<float, 6> v{1.25f, -2.5f, 3.0f, 4.0f, -5.75f, 6.0f};
+      v[at] = bad;
+      const std::array<cgm::Point, 3> p{{{v[0], v[1]}, {v[2], v[3]}, {v[4], v[5]}}};
+      cgm::point_list(p);
+      const std::string got = take();
+      for (const float x : v) cgm::real(x);
+      EXPECT_EQ(got, take()) << bad << " at " << at;
+      grax_state().ir.p[1] = 0;
+      SNDCTL(1, 67);
+      EXPECT_EQ(grax_state().ir.p[1], driver_error(11, 1)) << bad << " at " << at;
+    }
+  }
 }
 
 TEST_F(CgmTest, ValuesBeyondFifteenBitsAreClampedAndReported) {

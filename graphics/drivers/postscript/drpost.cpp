@@ -254,16 +254,7 @@ void put_steps(const Point* points, std::int32_t n) {
   constexpr std::int32_t kMost = static_cast<std::int32_t>(std::tuple_size_v<decltype(PsState::buf)>) - 1;
   n = std::min(n, kMost);
   if (n < 2) return;
-  // The steps in the order they are written, then their rounding for all
-  // of them at once.
-  std::array<float, 2 * kMost> v;
-  std::array<std::int32_t, 2 * kMost> whole, tenth;
   const auto count = static_cast<std::size_t>(2 * (n - 1));
-  for (std::int32_t k = n, i = 0; k >= 2; --k, i += 2) {
-    v[static_cast<std::size_t>(i)] = points[k].x - points[k - 1].x;
-    v[static_cast<std::size_t>(i) + 1] = points[k].y - points[k - 1].y;
-  }
-  split_tenths(v.data(), count, whole.data(), tenth.data());
   // Room for the whole chunk, its line ends included, so that the numbers
   // go straight into the buffer.
   OutBuffer& o = g_ps.out;
@@ -271,12 +262,39 @@ void put_steps(const Point* points, std::int32_t n) {
   char* const base = o.data.get();
   char* p = base + o.size;
   std::ptrdiff_t line = static_cast<std::ptrdiff_t>(o.size) - g_ps.column;  // where the line began
-  for (std::size_t i = 0; i < count; i += 2) {
-    p = put_tenths(p, v[i], whole[i], tenth[i]);
-    p = put_tenths(p, v[i + 1], whole[i + 1], tenth[i + 1]);
-    if ((p - base) - line > 63) {
-      *p++ = '\n';
-      line = p - base;
+  static_assert(sizeof(Point) == 2 * sizeof(float));
+  std::array<std::int32_t, 2 * kMost> t;
+  if (snapped_tenths(&points[1].x, static_cast<std::size_t>(2 * n), t.data())) {
+    // Point k has its counts at 2k - 2 and 2k - 1. The line end is written
+    // in any case and kept when the line is full: where lines end follows
+    // no pattern a branch predictor could learn.
+    const char* full = base + line + 63;  // the line is full beyond it
+    for (auto i = static_cast<std::size_t>(2 * n - 2); i >= 2; i -= 2) {
+      p = put_step(p, t[i] - t[i - 2]);
+      p = put_step(p, t[i + 1] - t[i - 1]);
+      const bool ends = p > full;
+      *p = '\n';
+      p += ends ? 1 : 0;
+      full = ends ? p + 63 : full;
+    }
+    line = full - 63 - base;
+  } else {
+    // The steps in the order they are written, then their rounding for all
+    // of them at once.
+    std::array<float, 2 * kMost> v;
+    std::array<std::int32_t, 2 * kMost> tenth;
+    for (std::int32_t k = n, i = 0; k >= 2; --k, i += 2) {
+      v[static_cast<std::size_t>(i)] = points[k].x - points[k - 1].x;
+      v[static_cast<std::size_t>(i) + 1] = points[k].y - points[k - 1].y;
+    }
+    split_tenths(v.data(), count, t.data(), tenth.data());
+    for (std::size_t i = 0; i < count; i += 2) {
+      p = put_tenths(p, v[i], t[i], tenth[i]);
+      p = put_tenths(p, v[i + 1], t[i + 1], tenth[i + 1]);
+      if ((p - base) - line > 63) {
+        *p++ = '\n';
+        line = p - base;
+      }
     }
   }
   o.size = static_cast<std::size_t>(p - base);

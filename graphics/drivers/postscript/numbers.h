@@ -201,4 +201,120 @@ inline char* put_tenths(char* p, float v, std::int32_t whole, std::int32_t tenth
   return numbers_detail::whole_and_tenth(p, static_cast<std::uint32_t>(whole), tenth);
 }
 
+
+// --- steps between points of the path buffer --------------------------------
+//
+// A point of the path buffer is, nearly always, the snap of a whole number T
+// of tenths: the float nearest T / 10. Between two such points with T below
+// kStepTenths in size, the step format_real writes with one decimal is that
+// of the difference D of the two counts: a point is then below 2^16 and
+// within 2^-9 of its T / 10, their float difference within 2^-7 of D / 10,
+// and adding 0.05 in float keeps the sum within 0.012 of |D| / 10 + 0.05, far
+// from the next tenth. Its whole part and first decimal are those of
+// |D| / 10, its sign that of D (for D 0 the points are equal and their
+// difference zero). So the steps of a chunk can go out from the counts,
+// without the float steps of format_real.
+
+inline constexpr std::int32_t kStepTenths = std::int32_t{1} << 19;
+
+namespace numbers_detail {
+
+// The text of each step of D tenths, |D| below kStepWords, "-999.9 " to
+// "-0.1 ", "0 ", "0.1 " to "999.9 ", at D + kStepWords - 1: the first
+// character in the lowest byte and the count in the highest.
+inline constexpr int kStepWords = 10000;
+inline const std::array<std::uint64_t, 2 * kStepWords - 1>& step_words() {
+  static constexpr std::array<std::uint64_t, 2 * kStepWords - 1> t = [] {
+    std::array<std::uint64_t, 2 * kStepWords - 1> s{};
+    for (int d = 1 - kStepWords; d < kStepWords; ++d) {
+      char text[8] = {};
+      int n = 0;
+      if (d < 0) text[n++] = '-';
+      const int u = d < 0 ? -d : d;
+      char digits[4] = {};
+      int k = 0;
+      for (int w = u / 10; k == 0 || w != 0; w /= 10) digits[k++] = static_cast<char>('0' + w % 10);
+      while (k > 0) text[n++] = digits[--k];
+      if (u % 10 != 0) {
+        text[n++] = '.';
+        text[n++] = static_cast<char>('0' + u % 10);
+      }
+      text[n++] = ' ';
+      std::uint64_t word = std::uint64_t(n) << 56;
+      for (int i = 0; i < n; ++i) word |= std::uint64_t(static_cast<unsigned char>(text[i])) << (8 * i);
+      s[static_cast<std::size_t>(d + kStepWords - 1)] = word;
+    }
+    return s;
+  }();
+  return t;
+}
+
+// put_step beyond the table.
+[[gnu::noinline]] inline char* long_step(char* p, std::int32_t d) {
+  if (d < 0) *p++ = '-';
+  const auto u = static_cast<std::uint32_t>(d < 0 ? -d : d);
+  p = std::to_chars(p, p + 10, u / 10).ptr;
+  if (u % 10 != 0) {
+    *p++ = '.';
+    *p++ = static_cast<char>('0' + u % 10);
+  }
+  *p++ = ' ';
+  return p;
+}
+
+}  // namespace numbers_detail
+
+// Writes a step of D tenths, |D| below 2 kStepTenths, from P on, as
+// format_real(p, v, 1) writes the float difference V of two snapped points
+// whose counts differ by D; returns the end. Needs 8 characters of room
+// behind the text.
+inline char* put_step(char* p, std::int32_t d) {
+  using numbers_detail::kStepWords;
+  const auto i = static_cast<std::uint32_t>(d + (kStepWords - 1));
+  if (std::endian::native == std::endian::little && i < 2 * kStepWords - 1) {
+    const std::uint64_t word = numbers_detail::step_words()[i];
+    std::memcpy(p, &word, sizeof word);
+    return p + (word >> 56);
+  }
+  return numbers_detail::long_step(p, d);
+}
+
+// The counts T[i] of tenths of the values V[0..N-1], four at a time, when
+// each value is the snap of its count (the float nearest T[i] / 10) and the
+// count is below kStepTenths in size; false, with T in no useful state, when
+// any value is not.
+inline bool snapped_tenths(const float* v, std::size_t n, std::int32_t* t) {
+  using numbers_detail::Floats;
+  using numbers_detail::Ints;
+  constexpr float kLimit = static_cast<float>(kStepTenths);
+  Ints ok = {-1, -1, -1, -1};
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    Floats x;
+    std::memcpy(&x, v + i, sizeof x);
+    const Floats ten = x * 10.0f;
+    const Ints bits = reinterpret_cast<Ints>(ten);
+    const Floats size = reinterpret_cast<Floats>(bits & 0x7fffffff);
+    // Below the limit less a half, the count rounds to below the limit.
+    const Ints in = size < kLimit - 0.5f;  // never for a NaN
+    // Half a unit with the sign of the value, and zero for a lane out of
+    // range, so that no conversion is out of range.
+    const Floats half = reinterpret_cast<Floats>((bits & static_cast<std::int32_t>(0x80000000u)) | 0x3f000000);
+    const Floats rounded = reinterpret_cast<Floats>(reinterpret_cast<Ints>(ten + half) & in);
+    const Ints count = __builtin_convertvector(rounded, Ints);
+    const Floats back = __builtin_convertvector(count, Floats) / 10.0f;
+    ok &= in & (back == x);
+    std::memcpy(t + i, &count, sizeof count);
+  }
+  bool all = (ok[0] & ok[1] & ok[2] & ok[3]) != 0;
+  for (; i < n; ++i) {
+    const float ten = v[i] * 10.0f;
+    if (!(std::fabs(ten) < kLimit - 0.5f)) return false;
+    const auto count = static_cast<std::int32_t>(ten + (ten < 0 ? -0.5f : 0.5f));
+    if (static_cast<float>(count) / 10.0f != v[i]) return false;
+    t[i] = count;
+  }
+  return all;
+}
+
 }  // namespace blm::ps

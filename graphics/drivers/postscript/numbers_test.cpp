@@ -239,5 +239,127 @@ TEST(PostScriptNumbers, RandomValuesOfAPage) {
   EXPECT_TRUE(chunk_agrees(values));
 }
 
+// The snap of a count of tenths, as the path buffer holds it.
+float snap_of(std::int32_t t) { return static_cast<float>(t) / 10; }
+
+std::string step_text(std::int32_t d) {
+  char buf[ps::kRealRoom];
+  return {buf, ps::put_step(buf, d)};
+}
+
+TEST(PostScriptSteps, HandPickedSteps) {
+  // Tenths worked by hand, on each side of the table's end and of five and
+  // six digits of whole part.
+  const struct {
+    std::int32_t d;
+    const char* text;
+  } cases[] = {
+      {0, "0 "},           {1, "0.1 "},          {-1, "-0.1 "},          {10, "1 "},
+      {-10, "-1 "},        {15, "1.5 "},         {-2312, "-231.2 "},     {9999, "999.9 "},
+      {-9999, "-999.9 "},  {10000, "1000 "},     {-10001, "-1000.1 "},   {99999, "9999.9 "},
+      {100000, "10000 "},  {-100005, "-10000.5 "}, {1048574, "104857.4 "}, {-1048574, "-104857.4 "},
+  };
+  for (const auto& c : cases) EXPECT_EQ(step_text(c.d), c.text) << c.d;
+}
+
+// The step between two snaps by counts against the float difference of the
+// two written as format_real's oracle writes it; reports the first few
+// pairs that differ.
+struct StepCheck {
+  int bad = 0;
+  std::string report;
+  void check(std::int32_t from, std::int32_t to) {
+    char want[ps::kRealRoom], got[ps::kRealRoom];
+    const std::string_view w(want, static_cast<std::size_t>(oracle(want, snap_of(to) - snap_of(from), 1) - want));
+    const std::string_view g(got, static_cast<std::size_t>(ps::put_step(got, to - from) - got));
+    if (w == g) return;
+    if (++bad <= 5)
+      report += "\n  " + std::to_string(from) + " to " + std::to_string(to) + ": \"" + std::string(g) + "\", want \"" +
+                std::string(w) + "\"";
+  }
+  ::testing::AssertionResult result() const {
+    if (bad == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << bad << " differ:" << report;
+  }
+};
+
+TEST(PostScriptSteps, EveryCountWithTheStepsThatChangeItsDigits) {
+  // Every count the road takes, each with small steps (to a neighbour, over
+  // a tenth's worth of rounding, onto a whole unit) and long ones: the
+  // float error of a snap grows with the count, so the top of the range is
+  // where the float steps would first part from the counts.
+  constexpr std::int32_t L = ps::kStepTenths;
+  StepCheck c;
+  for (std::int32_t t = 1 - L; t < L; ++t) {
+    for (const std::int32_t d : {0, 1, -1, 5, -5, 9, -9, 10, -10, 11, -11, 99999, -100000}) {
+      const std::int64_t to = std::int64_t{t} + d;
+      if (to > -L && to < L) c.check(t, static_cast<std::int32_t>(to));
+    }
+  }
+  EXPECT_TRUE(c.result());
+}
+
+TEST(PostScriptSteps, EveryStepFromTheEdgesAndTheMiddleOfTheRange) {
+  // From a few counts, every count the road takes: all step sizes, up to
+  // the longest, from where the snaps are coarsest and where they are exact.
+  constexpr std::int32_t L = ps::kStepTenths;
+  StepCheck c;
+  for (const std::int32_t from : {1 - L, -1, 0, 7, L / 2 + 3, L - 1})
+    for (std::int32_t to = 1 - L; to < L; ++to) c.check(from, to);
+  // And random pairs anywhere in the range.
+  std::mt19937 rng(41);
+  std::uniform_int_distribution<std::int32_t> count(1 - L, L - 1);
+  for (int i = 0; i < 2'000'000; ++i) c.check(count(rng), count(rng));
+  EXPECT_TRUE(c.result());
+}
+
+TEST(PostScriptSteps, OnlySnapsOfCountsInRangeTakeTheCounts) {
+  // A value takes the counts only where it is the snap of its count and the
+  // count is in range; anything else (a half tenth, a neighbour of a snap,
+  // a count at the limit, a value far off, a NaN) sends the chunk back to
+  // the float steps. Each value is tried alone and as each lane of a vector
+  // of snaps, so that both forms of the check see it.
+  constexpr std::int32_t L = ps::kStepTenths;
+  std::vector<float> taken, refused;
+  for (const std::int32_t t : {0, 1, -1, 5, -5, 12345, -12345, L - 1, 1 - L}) taken.push_back(snap_of(t));
+  taken.push_back(-0.0f);
+  for (const std::int32_t t : {0, 3, -3, 11, 23121, -23121, L - 1, 1 - L}) {
+    const float v = snap_of(t);
+    refused.push_back(std::nextafter(v, 1e9f));
+    refused.push_back(std::nextafter(v, -1e9f));
+    refused.push_back(v + 0.05f);
+  }
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const float v : {snap_of(L), snap_of(-L), snap_of(L + 1), 0.05f, -0.05f, 1e6f, 3e9f, inf, -inf,
+                        std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::denorm_min()})
+    refused.push_back(v);
+  const auto takes = [](std::vector<float> v, std::vector<std::int32_t>& t) {
+    t.assign(v.size(), 0);
+    return ps::snapped_tenths(v.data(), v.size(), t.data());
+  };
+  std::vector<std::int32_t> t;
+  for (const float v : taken) {
+    for (std::size_t lane = 0; lane < 5; ++lane) {
+      std::vector<float> values{0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
+      values[lane] = v;
+      ASSERT_TRUE(takes(values, t)) << v << " in lane " << lane;
+      EXPECT_EQ(snap_of(t[lane]), v) << v << " in lane " << lane;
+      EXPECT_LT(std::abs(t[lane]), L);
+    }
+  }
+  for (const float v : refused) {
+    for (std::size_t lane = 0; lane < 5; ++lane) {
+      std::vector<float> values{0.1f, 0.2f, 0.3f, 0.4f, 0.5f};
+      values[lane] = v;
+      EXPECT_FALSE(takes(values, t)) << v << " in lane " << lane;
+    }
+  }
+  // Every snap in range, four to a vector.
+  std::vector<float> all;
+  for (std::int32_t k = 1 - L; k < L; ++k) all.push_back(snap_of(k));
+  ASSERT_TRUE(takes(all, t));
+  for (std::size_t i = 0; i < all.size(); ++i) ASSERT_EQ(t[i], static_cast<std::int32_t>(i) + 1 - L);
+}
+
 }  // namespace
 }  // namespace blm

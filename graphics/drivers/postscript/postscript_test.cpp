@@ -210,6 +210,38 @@ TEST_F(PostScriptTest, DrawsHandedOverTogetherWriteWhatSingleDrawsWrite) {
   EXPECT_GE(count(" Rv2\n"), 1u);
 }
 
+// Without clipping, a run of held-back draws with a point more than a
+// million units off the page among points on it (at either place of a
+// pair, and at the odd end of a run) writes what single draws write.
+TEST_F(PostScriptTest, HeldBackDrawsFarOffThePageWriteWhatSingleDrawsWrite) {
+  using namespace draw_entry_test;
+  std::string file[2];
+  std::int32_t held[2] = {-1, -1};
+  for (int road = 0; road < 2; ++road) {
+    GRAX();
+    if (road == 1) set_driver_entry(58, DRPOST);
+    open_ps();
+    WINDW({0, 10, 0, 10});
+    CLICTL(0);
+    BGNPIC(1);
+    LINE(5, 5, 0);
+    for (int i = 1; i <= 700; ++i) {
+      const float t = 0.01f * static_cast<float>(i);
+      // 6,000 window units are some 1.4 million device units.
+      const float far_x = i % 37 == 0 || i % 41 == 0 ? 6000.0f : 0.0f;
+      const float far_y = i % 53 == 0 ? -6000.0f : 0.0f;
+      LINE(5 + 4 * std::sin(t) + far_x, 5 + 4 * std::cos(t) + far_y, 1);
+      if (i == 3) held[road] = grax_state().batch.n;
+    }
+    ENDPIC();
+    file[road] = without_dates(finish());
+  }
+  EXPECT_GT(held[0], 0);
+  EXPECT_EQ(held[1], 0);
+  EXPECT_EQ(file[0], file[1]);
+  EXPECT_TRUE(std::regex_search(file[0], std::regex(" -?[0-9]{7}")));  // the far points are in the file
+}
+
 // A file that cannot grow any more fails at a draw that was held back: the
 // failure is reported, once, as the draw sent alone reports it, under the
 // call and routine numbers of that draw.

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -190,7 +191,62 @@ inline bool quick_draw_to(float x, float y, PsState& s) {
 // quick_draw_to for the K points P[0..K-1] (K at least 1, no more than the
 // path buffer has room for), when quick draws are possible: the mapping,
 // the count and the box stay in registers over the run.
+namespace detail {
+// quick_draws_to two points to a vector, where every point maps within a
+// million units of the origin (the paired form of snap_pair holds there);
+// false, with the state as it was, where any does not.
+inline bool quick_pairs_to(const DrawPoint* p, std::int32_t k, PsState& s) {
+  using Floats = float __attribute__((vector_size(16)));
+  using Ints = std::int32_t __attribute__((vector_size(16)));
+  using Floats2 = float __attribute__((vector_size(8)));
+  using Doubles2 = double __attribute__((vector_size(16)));
+  const Floats a = {s.ax, s.ay, s.ax, s.ay}, b = {s.bx, s.by, s.bx, s.by};
+  Floats lo = {s.bx_min, s.by_min, s.bx_min, s.by_min}, hi = {s.bx_max, s.by_max, s.bx_max, s.by_max};
+  Ints in = {-1, -1, -1, -1};
+  Floats m = {};
+  std::int32_t n = s.n;
+  for (std::int32_t i = 0; i + 2 <= k; i += 2) {
+    const Floats v = {p[i].x, p[i].y, p[i + 1].x, p[i + 1].y};
+    m = a * v + b;
+    const Ints near = reinterpret_cast<Floats>(reinterpret_cast<Ints>(m) & 0x7fffffff) < 1e6f;
+    in &= near;
+    // Lanes beyond convert a zero: no conversion is out of range.
+    const Floats tenths = __builtin_convertvector(
+        __builtin_convertvector(reinterpret_cast<Floats>(reinterpret_cast<Ints>(10.0f * m + 0.5f) & near), Ints),
+        Floats);
+    const Floats2 first = __builtin_convertvector(
+        __builtin_convertvector(__builtin_shufflevector(tenths, tenths, 0, 1), Doubles2) * 0.1, Floats2);
+    const Floats2 second = __builtin_convertvector(
+        __builtin_convertvector(__builtin_shufflevector(tenths, tenths, 2, 3), Doubles2) * 0.1, Floats2);
+    const Floats q = __builtin_shufflevector(first, second, 0, 1, 2, 3);
+    std::memcpy(static_cast<void*>(&s.buf[static_cast<std::size_t>(n + 1)]), &q, sizeof q);
+    n += 2;
+    lo = m < lo ? m : lo;
+    hi = hi < m ? m : hi;
+  }
+  if ((in[0] & in[1] & in[2] & in[3]) == 0) return false;
+  Point last{m[2], m[3]};
+  if (k % 2 != 0) {
+    const DrawPoint& d = p[k - 1];
+    last = {s.ax * d.x + s.bx, s.ay * d.y + s.by};
+    Point q = last;
+    snap_pair(q.x, q.y);
+    s.buf[static_cast<std::size_t>(++n)] = q;
+    const Floats l = {last.x, last.y, last.x, last.y};
+    lo = l < lo ? l : lo;
+    hi = hi < l ? l : hi;
+  }
+  s.n = n;
+  s.np = last;
+  s.cp = last;
+  s.bx_min = std::min(lo[0], lo[2]), s.by_min = std::min(lo[1], lo[3]);
+  s.bx_max = std::max(hi[0], hi[2]), s.by_max = std::max(hi[1], hi[3]);
+  return true;
+}
+}  // namespace detail
+
 inline void quick_draws_to(const DrawPoint* p, std::int32_t k, PsState& s) {
+  if (k >= 2 && detail::quick_pairs_to(p, k, s)) return;
   const float ax = s.ax, bx = s.bx, ay = s.ay, by = s.by;
   float x_min = s.bx_min, x_max = s.bx_max, y_min = s.by_min, y_max = s.by_max;
   std::int32_t n = s.n;

@@ -252,15 +252,32 @@ TEST_F(GeometryTest, DrawsOnAChainKeepTheRulesOfEveryLine) {
   EXPECT_THAT(sent(), ElementsAre("M 0.2 0.2 0", "D 0.3 0.2 0", "D 0.6 0.6 1"));
 }
 
+// A draw entry for the recording driver: each draw logged as the
+// instruction it stands for.
+std::int32_t record_draws(const DrawPoint* p, std::int32_t n, std::int32_t& status) {
+  status = 0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    Received r;
+    r.operation = 2;
+    r.words = {instruction_word(5, 3, 0), std::bit_cast<std::int32_t>(p[i].x), std::bit_cast<std::int32_t>(p[i].y),
+               std::bit_cast<std::int32_t>(p[i].z)};
+    recording().log.push_back(std::move(r));
+  }
+  return n;
+}
+
 // LINE and LINE3 take a draw that goes on inside the window on a road of
 // their own, before the work record; the pipeline takes it from the work
 // record as it takes every other point. A script of draws inside, on the
-// border, across it and outside, under transformations that change between
-// them, goes through both roads: the instructions sent (to the bit), the
-// error reports and the line state after each call must not differ.
+// border, across it and outside, under transformations, windows, hidden
+// lines and segments that change between them, goes through both roads,
+// with the draws sent at once and held back for a driver that takes them in
+// batches: the instructions sent (to the bit), the draws held, the error
+// reports and the line state after each call must not differ.
 TEST_F(GeometryTest, LineSendsWhatThePipelineSendsForEveryDraw) {
   struct Step {
-    char what;  // L LINE, 3 LINE3, S scale by 2, P perspective, I identity, C clipping off, W a 3-D window
+    char what;  // L LINE, 3 LINE3, S scale by 2, P perspective, I identity, C clipping off, W a 3-D window,
+                // H hidden lines on, h off, N a new segment
     float x = 0, y = 0, z = 0;
     std::int32_t mode = 1;
   };
@@ -275,6 +292,9 @@ TEST_F(GeometryTest, LineSendsWhatThePipelineSendsForEveryDraw) {
       {'L', std::nanf(""), 3}, {'L', 4, 4},     {'C'},                {'L', 20, 20},
       {'L', 21, 20},      {'W'},                {'3', 1, 1, 1, 0},    {'3', 2, 2, 1},
       {'3', 2, 2, 20},    {'3', 3, 3, 2},       {'L', 4, 4},          {'L', 5, 4, 0, 1},
+      {'H'},              {'L', 6, 4},          {'3', 6, 5, 1},       {'h'},
+      {'L', 7, 5},        {'N'},                {'L', 8, 5},          {'L', 8, 6, 0, 0},
+      {'L', 9, 6},        {'3', 9, 7, 3},
   };
   struct After {
     std::vector<std::vector<std::int32_t>> sent;
@@ -283,83 +303,114 @@ TEST_F(GeometryTest, LineSendsWhatThePipelineSendsForEveryDraw) {
     std::array<std::uint32_t, 3> current;
     std::array<std::uint32_t, 4> last;
     std::int32_t pending_move, last_mode, mode, relative, call, routine;
+    std::vector<std::string> hidden;
+    std::vector<std::array<std::int32_t, 5>> held;  // x, y, z (bits), call, routine
     bool operator==(const After&) const = default;
   };
-  std::vector<After> seen[2];
-  for (int road = 0; road < 2; ++road) {
-    GRAX();
-    use_recording_driver(58);
-    NITDEV(90);
-    WINDW({0, 10, 0, 10});
-    CLICTL(1);
-    BGNPIC(1);
-    recording().log.clear();
-    std::size_t reported = output().size();
-    GraxState& g = grax_state();
-    for (const Step& s : script) {
-      switch (s.what) {
-        case 'S':
-        case 'P':
-          TRNIDN(g.geo.work);
-          g.geo.work[0] = g.geo.work[5] = 2;
-          if (s.what == 'P') g.geo.work[3] = 0.01f;  // w = 1 + x / 100
-          TRNCMP();
-          break;
-        case 'I': IDEN(); break;
-        case 'C': CLICTL(0); break;
-        case 'W': {
-          const float box[6] = {0, 10, 0, 10, 0, 10};
-          WINSET(3, box);
-          CLICTL(1);
-          break;
-        }
-        default: {
-          const bool three = s.what == '3';
-          if (road == 0) {
-            three ? LINE3(s.x, s.y, s.z, s.mode) : LINE(s.x, s.y, s.mode);
-          } else {  // the pipeline from the work record, as LINE filled it before it had a road
-            LineState& l = g.line;
-            const float z = three ? s.z : l.current[2];
-            l.wp = {s.x, s.y, z, 1.0f};
-            l.current = {s.x, s.y, z};
-            l.relative = 0;
-            l.mode = s.mode;
-            LINWRK(three ? 104 : 106);
+  KernelHooks hooks;
+  hooks.HIDLIN = record_hidden_point;
+  install_kernel_hooks(hooks);
+  for (const bool batches : {false, true}) {
+    SCOPED_TRACE(batches ? "draws held back" : "draws sent at once");
+    std::vector<After> seen[2];
+    for (int road = 0; road < 2; ++road) {
+      GRAX();
+      use_recording_driver(58);
+      if (batches) detail::draw_entries[58] = record_draws;
+      hidden_points().clear();
+      NITDEV(90);
+      WINDW({0, 10, 0, 10});
+      CLICTL(1);
+      BGNPIC(1);
+      recording().log.clear();
+      std::size_t reported = output().size();
+      GraxState& g = grax_state();
+      for (const Step& s : script) {
+        switch (s.what) {
+          case 'S':
+          case 'P':
+            TRNIDN(g.geo.work);
+            g.geo.work[0] = g.geo.work[5] = 2;
+            if (s.what == 'P') g.geo.work[3] = 0.01f;  // w = 1 + x / 100
+            TRNCMP();
+            break;
+          case 'I': IDEN(); break;
+          case 'C': CLICTL(0); break;
+          case 'W': {
+            const float box[6] = {0, 10, 0, 10, 0, 10};
+            WINSET(3, box);
+            CLICTL(1);
+            break;
+          }
+          case 'H': g.hidden = 1; break;
+          case 'h': g.hidden = 0; break;
+          case 'N':
+            ENDPIC();
+            BGNPIC(2);
+            break;
+          default: {
+            const bool three = s.what == '3';
+            if (road == 0) {
+              three ? LINE3(s.x, s.y, s.z, s.mode) : LINE(s.x, s.y, s.mode);
+            } else {  // the pipeline from the work record, as LINE filled it before it had a road
+              LineState& l = g.line;
+              const float z = three ? s.z : l.current[2];
+              l.wp = {s.x, s.y, z, 1.0f};
+              l.current = {s.x, s.y, z};
+              l.relative = 0;
+              l.mode = s.mode;
+              LINWRK(three ? 104 : 106);
+            }
           }
         }
+        After now;
+        for (const auto& r : instructions(recording().log)) now.sent.push_back(r.words);
+        recording().log.clear();
+        const auto out = output();
+        now.reports.assign(out.begin() + static_cast<std::ptrdiff_t>(reported), out.end());
+        reported = out.size();
+        const LineState& l = g.line;
+        now.current = std::bit_cast<std::array<std::uint32_t, 3>>(l.current);
+        now.last = std::bit_cast<std::array<std::uint32_t, 4>>(l.last);
+        now.pending_move = l.pending_move, now.last_mode = l.last_mode, now.mode = l.mode, now.relative = l.relative;
+        now.call = g.err.block.call, now.routine = g.err.block.routine;
+        now.hidden = hidden_points();
+        for (std::int32_t k = 0; k < g.batch.n; ++k) {
+          const auto i = static_cast<std::size_t>(k);
+          const DrawPoint& d = g.batch.point[i];
+          now.held.push_back({std::bit_cast<std::int32_t>(d.x), std::bit_cast<std::int32_t>(d.y),
+                              std::bit_cast<std::int32_t>(d.z), g.batch.call[i], g.batch.routine[i]});
+        }
+        seen[road].push_back(std::move(now));
       }
-      After now;
-      for (const auto& r : instructions(recording().log)) now.sent.push_back(r.words);
-      recording().log.clear();
-      const auto out = output();
-      now.reports.assign(out.begin() + static_cast<std::ptrdiff_t>(reported), out.end());
-      reported = out.size();
-      const LineState& l = g.line;
-      now.current = std::bit_cast<std::array<std::uint32_t, 3>>(l.current);
-      now.last = std::bit_cast<std::array<std::uint32_t, 4>>(l.last);
-      now.pending_move = l.pending_move, now.last_mode = l.last_mode, now.mode = l.mode, now.relative = l.relative;
-      now.call = g.err.block.call, now.routine = g.err.block.routine;
-      seen[road].push_back(std::move(now));
     }
+    ASSERT_EQ(seen[0].size(), script.size());
+    for (std::size_t i = 0; i < script.size(); ++i) {
+      SCOPED_TRACE(i);
+      EXPECT_TRUE(seen[0][i] == seen[1][i]);
+    }
+    if (batches) {
+      // Draws were held back, and went out before the segment ended.
+      EXPECT_FALSE(seen[0][2].held.empty());
+      EXPECT_TRUE(seen[0][41].held.empty());
+      continue;
+    }
+    // The script did what it is meant to: the draws inside and on the
+    // border went straight out, the bad line mode was reported, scaled points
+    // came out doubled, and a point beyond the window was cut at its border.
+    const auto draw = [&](std::size_t i) {
+      const auto& w = seen[0][i].sent.back();
+      return std::array<float, 2>{std::bit_cast<float>(w[1]), std::bit_cast<float>(w[2])};
+    };
+    EXPECT_EQ(seen[0][1].sent.size(), 2u);  // the move held back, and the draw
+    EXPECT_EQ(draw(2), (std::array<float, 2>{10, 0}));
+    EXPECT_EQ(draw(4)[0], 10);
+    EXPECT_FALSE(seen[0][11].reports.empty());
+    EXPECT_EQ(draw(14), (std::array<float, 2>{8, 8}));
+    EXPECT_EQ(draw(15), (std::array<float, 2>{10, 10}));
+    // With hidden lines on, the draws went to the hidden-line module too.
+    EXPECT_EQ(seen[0][37].hidden.size(), seen[0][35].hidden.size() + 1);
   }
-  ASSERT_EQ(seen[0].size(), script.size());
-  for (std::size_t i = 0; i < script.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_TRUE(seen[0][i] == seen[1][i]);
-  }
-  // The script did what it is meant to: the draws inside and on the
-  // border went straight out, the bad line mode was reported, scaled points
-  // came out doubled, and a point beyond the window was cut at its border.
-  const auto draw = [&](std::size_t i) {
-    const auto& w = seen[0][i].sent.back();
-    return std::array<float, 2>{std::bit_cast<float>(w[1]), std::bit_cast<float>(w[2])};
-  };
-  EXPECT_EQ(seen[0][1].sent.size(), 2u);  // the move held back, and the draw
-  EXPECT_EQ(draw(2), (std::array<float, 2>{10, 0}));
-  EXPECT_EQ(draw(4)[0], 10);
-  EXPECT_FALSE(seen[0][11].reports.empty());
-  EXPECT_EQ(draw(14), (std::array<float, 2>{8, 8}));
-  EXPECT_EQ(draw(15), (std::array<float, 2>{10, 10}));
 }
 
 TEST_F(GeometryTest, ClippingCutsLinesCrossingTheWindow) {

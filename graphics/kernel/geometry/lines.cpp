@@ -199,6 +199,7 @@ inline void draw_on(GraxState& g, const float* P) {
 // The pipeline past the plain draw, out of line so that the plain draw keeps
 // a small frame.
 [[gnu::noinline]] void general_path(GraxState& g) {
+  g.batch.road = false;
   LineState& l = g.line;
   float* P = l.wp.data();
   l.clip_code = 0;
@@ -225,8 +226,12 @@ inline void draw_on(GraxState& g, const float* P) {
         SNDVAL(8, 1, l.mode);
       }
       const std::int32_t sub = l.relative == 2 ? 5 : (l.relative == 3 ? 9 : 3);
-      send_point(sub, l.e[0], l.e[1], l.e[2]);
-      if (sub == 3 && g.hidden != 0) kernel_hooks().HIDLIN(l.e[0], l.e[1], l.e[2], 1);
+      if (sub == 3 && g.hidden == 0) {
+        send_draw(l.e[0], l.e[1], l.e[2]);  // held back as a plain draw is
+      } else {
+        send_point(sub, l.e[0], l.e[1], l.e[2]);
+        if (sub == 3 && g.hidden != 0) kernel_hooks().HIDLIN(l.e[0], l.e[1], l.e[2], 1);
+      }
       l.pending_move = 0;
       if (l.relative == 3) return;
     }
@@ -235,20 +240,60 @@ inline void draw_on(GraxState& g, const float* P) {
   if (l.mode == 0 || l.clip_code > 1) l.pending_move = 1;
 }
 
-// LINE and LINE3 for a plain draw, before anything goes through the work
-// record: the checks that do not depend on the point first, the
-// point transformed in registers, and the state left as the pipeline
-// leaves it, less the work record (point, segment and clip code), which the
-// pipeline always fills before it reads it. False, with nothing changed,
-// where the pipeline must decide.
+// A point as four lanes x, y, z, w.
+using Lanes = PointLanes;
+using LaneInts = std::int32_t __attribute__((vector_size(16)));
+
+inline Lanes load_lanes(const float* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+
+// TRNVEC of (X, Y, Z, 1) in lanes: the same products and sums in the same
+// order, so the same bits.
+inline Lanes transformed(const Matrix4& m, float x, float y, float z) {
+  return load_lanes(&m[0]) * x + load_lanes(&m[4]) * y + load_lanes(&m[8]) * z + load_lanes(&m[12]);
+}
+
+// both_inside for A and an end held in lanes: x and y of both against the box
+// in one compare, the box loaded as it is stored (xmin, xmax, ymin, ymax).
+inline bool lanes_inside(const Geometry& geo, const float* a, Lanes b) {
+  const Lanes box = load_lanes(geo.wbound.data());
+  const Lanes lo = __builtin_shufflevector(box, box, 0, 2, 0, 2);
+  const Lanes hi = __builtin_shufflevector(box, box, 1, 3, 1, 3);
+  const Lanes p = __builtin_shufflevector(load_lanes(a), b, 0, 1, 4, 5);
+  const LaneInts out = (p < lo) | (p > hi);  // never true for a NaN, as in OUTCODE
+  std::uint64_t half[2];
+  std::memcpy(half, &out, sizeof half);
+  if ((half[0] | half[1]) != 0) return false;
+  if (geo.window_dim == 2) return true;
+  const float zmin = geo.wbound[4], zmax = geo.wbound[5];
+  return !(a[2] < zmin) && !(a[2] > zmax) && !(b[2] < zmin) && !(b[2] > zmax);
+}
+
+// LINE and LINE3 for a draw on from the last point, before anything goes
+// through the work record: the checks that do not depend on the point
+// first (fewer while the batch's road is open), then the point transformed
+// in registers. A draw inside the window
+// goes out held back; one that the window cuts takes the rest of the
+// pipeline with the transformed point, as the pipeline would have made it.
+// The state is left as the pipeline leaves it, less the work record (point,
+// segment and clip code) on the inside road, which the pipeline always
+// fills before it reads it. False, with nothing changed, where the pipeline
+// must decide.
 inline bool line_on(GraxState& g, float x, float y, float z, std::int32_t mode, std::int32_t routine) {
   LineState& l = g.line;
-  if (g.started == 0 || g.open_segment <= 0 || mode != l.last_mode || static_cast<std::uint32_t>(mode) - 1 >= 255u ||
-      l.pending_move != 0 || g.hidden != 0 || l.last[3] != 1.0f)
+  DrawBatch& batch = g.batch;
+  if (mode != l.last_mode || static_cast<std::uint32_t>(mode) - 1 >= 255u || (l.pending_move | g.hidden) != 0)
     return false;
-  float P[4] = {x, y, z, 1.0f};
-  if (g.geo.active != 0) TRNVEC(P, g.geo.m, P);
-  if (P[3] != 1.0f || (l.clipping != 0 && !both_inside(g.geo, l.last.data(), P))) return false;
+  const bool road = batch.road && batch.n != 0;
+  if (!road && (g.started == 0 || g.open_segment <= 0 || l.last[3] != 1.0f)) return false;
+  Lanes P = {x, y, z, 1.0f};
+  if (g.geo.active != 0) {
+    P = transformed(g.geo.m, x, y, z);
+    if (P[3] != 1.0f) return false;
+  }
   ErrorBlock& b = g.err.block;
   ++b.call;
   b.routine = routine;
@@ -257,8 +302,18 @@ inline bool line_on(GraxState& g, float x, float y, float z, std::int32_t mode, 
   l.current = {x, y, z};
   l.relative = 0;
   l.mode = mode;
-  send_draw(P[0], P[1], P[2]);
-  l.last = {P[0], P[1], P[2], P[3]};
+  if (l.clipping != 0 && !lanes_inside(g.geo, l.last.data(), P)) {
+    std::memcpy(l.wp.data(), &P, sizeof P);
+    general_path(g);
+    return true;
+  }
+  if (road) {
+    add_draw(batch, P, b);
+  } else {
+    send_draw(P);
+    batch.road = batch.n != 0;  // held back: the next draw may take the road
+  }
+  std::memcpy(l.last.data(), &P, sizeof P);
   return true;
 }
 
@@ -274,6 +329,7 @@ inline void pipeline(GraxState& g) {
 }  // namespace
 
 void reset_line_state() {
+  grax_state().batch.road = false;
   LineState& l = grax_state().line;
   l.pending_move = 1;
   l.last_mode = 1;

@@ -81,3 +81,16 @@ ELEMENT BEAM 1 1 5
 8 8 5
 CMDS
 }
+
+# read_again WHAT ELEMENTS: the interface file T3.FEM of the last run read
+# into a new model M and written again as T4.FEM; the run must end well and
+# READ report ELEMENTS basic elements. The first run's output is kept as
+# first.txt.
+read_again() {
+  mv out.txt first.txt
+  rm -f M.* NEW.* BELMOKAR.MLG
+  printf 'READ\n \nNEW\n3\nWRITE NO-OPTIMIZATION 4\n' >RW.JNL
+  run out.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=RW
+  [ "$code" -eq 0 ] || fail "$1: exit code $code on the second run"
+  has out.txt "$2 BASIC ELEMENTS READ" || fail "$1: the written file was not read whole"
+}

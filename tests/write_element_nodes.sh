@@ -72,12 +72,7 @@ $want"
 
   # The written file read into a new model and written again: the same
   # element record.
-  mv out.txt first.txt
-  rm -f M.* NEW.* BELMOKAR.MLG
-  printf 'READ\n \nNEW\n3\nWRITE NO-OPTIMIZATION 4\n' >RW.JNL
-  run out.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=RW
-  [ "$code" -eq 0 ] || fail "$what: exit code $code on the second run"
-  has out.txt "2 BASIC ELEMENTS READ" || fail "$what: the written file was not read whole"
+  read_again "$what" 2
   again=$(element_cards T4.FEM "$type")
   [ "$again" = "$want" ] || fail "$what: read back as
 $again"

@@ -91,12 +91,7 @@ $want"
   # The written file read into a new model and written again: the same
   # bytes from the first node on (the heading records name the super
   # element and the time).
-  mv out.txt first.txt
-  rm -f M.* NEW.* BELMOKAR.MLG
-  printf 'READ\n \nNEW\n3\nWRITE NO-OPTIMIZATION 4\n' >RW.JNL
-  run out.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=RW
-  [ "$code" -eq 0 ] || fail "$what: exit code $code on the second run"
-  has out.txt "1 BASIC ELEMENTS READ" || fail "$what: the written file was not read whole"
+  read_again "$what" 1
   cmp -s <(sed -n '/^GNODE/,$p' T3.FEM) <(sed -n '/^GNODE/,$p' T4.FEM) ||
     fail "$what: written again, the file differs"
 done

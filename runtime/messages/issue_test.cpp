@@ -100,28 +100,22 @@ TEST_F(IssueTest, WarningsAndErrorsAreCopiedToStandardError) {
 // before an error is copied to standard error, and the error is out when
 // it has been issued, also where both streams share one file.
 TEST_F(IssueTest, AnErrorGoesOutAtOnceAfterTheCollectedLines) {
-  std::vector<std::string> out_then, err_then, both_then;
-  {
-    const StandardStreams streams(dir_ / "out.txt", dir_ / "err.txt");
+  // What standard output and standard error hold just after the error was
+  // issued inside a batch.
+  const auto said = [&](const fs::path& out, const fs::path& err) {
+    const StandardStreams streams(out, err);
     fio::begin_console_batch();
     fio::write_console("PROGRESS", true);
     MSGPUT("REFUSED");
     MSGUSE(2);
-    out_then = read_lines(dir_ / "out.txt");
-    err_then = read_lines(dir_ / "err.txt");
+    auto then = std::pair(read_lines(out), read_lines(err));
     fio::end_console_batch();
-  }
+    return then;
+  };
+  const auto [out_then, err_then] = said(dir_ / "out.txt", dir_ / "err.txt");
   EXPECT_EQ(out_then, std::vector<std::string>{"PROGRESS"});
   EXPECT_EQ(err_then, std::vector<std::string>{"   ** REFUSED"});
-  {
-    const StandardStreams streams(dir_ / "both.txt", dir_ / "both.txt");
-    fio::begin_console_batch();
-    fio::write_console("PROGRESS", true);
-    MSGPUT("REFUSED");
-    MSGUSE(2);
-    both_then = read_lines(dir_ / "both.txt");
-    fio::end_console_batch();
-  }
+  const auto both_then = said(dir_ / "both.txt", dir_ / "both.txt").first;
   EXPECT_EQ(both_then, std::vector<std::string>{"PROGRESS"});
 }
 

@@ -74,31 +74,27 @@ void begin_draws(float x, float y, float z);
 using PointLanes = float __attribute__((vector_size(16)));
 static_assert(sizeof(DrawPoint) == 3 * sizeof(float) && std::is_trivially_copyable_v<DrawPoint>);
 
+// A draw added to the batch of the current device with nothing checked:
+// the road of DrawBatch::road. The point is stored from its lanes, x and y
+// in one store.
+inline void add_draw(DrawBatch& b, PointLanes p, const ErrorBlock& block) {
+  const auto i = static_cast<std::size_t>(b.n++);
+  std::memcpy(static_cast<void*>(&b.point[i]), &p, sizeof(DrawPoint));  // trivially copyable
+  b.call[i] = block.call;
+  b.routine[i] = block.routine;
+  if (b.n == DrawBatch::kPoints) hand_over_draws();
+}
+
 // A draw (sub-code 3) to x, y, z of P: held back for a driver with a draw
-// entry while no segment is recorded, else sent as send_point sends. The
-// point is stored from its lanes, x and y in one store.
+// entry while no segment is recorded, else sent as send_point sends.
 inline void send_draw(PointLanes p) {
   GraxState& g = grax_state();
   DrawBatch& b = g.batch;
   if (b.n == 0 || b.driver != g.dev.current_driver || g.seg.record != 0 || g.seg.record_and_send != 0)
     return begin_draws(p[0], p[1], p[2]);
-  const auto i = static_cast<std::size_t>(b.n++);
-  std::memcpy(static_cast<void*>(&b.point[i]), &p, sizeof(DrawPoint));  // trivially copyable
-  b.call[i] = g.err.block.call;
-  b.routine[i] = g.err.block.routine;
-  if (b.n == DrawBatch::kPoints) hand_over_draws();
+  add_draw(b, p, g.err.block);
 }
 
 inline void send_draw(float x, float y, float z) { send_draw(PointLanes{x, y, z, 0.0f}); }
-
-// A draw added to the batch of the current device with nothing checked:
-// the road of DrawBatch::road.
-inline void add_draw(DrawBatch& b, PointLanes p, const ErrorBlock& block) {
-  const auto i = static_cast<std::size_t>(b.n++);
-  std::memcpy(static_cast<void*>(&b.point[i]), &p, sizeof(DrawPoint));
-  b.call[i] = block.call;
-  b.routine[i] = block.routine;
-  if (b.n == DrawBatch::kPoints) hand_over_draws();
-}
 
 }  // namespace blm

@@ -65,29 +65,31 @@ inline std::int32_t outcode(const Geometry& geo, const float* p) {
   return c;
 }
 
-// OUTCODE is 0, without a branch on the coordinates: every compare is
-// made and the results are and-ed bitwise as integers.
-inline bool inside(const Geometry& geo, const float* p) {
-  const auto& b = geo.wbound;
-  int in = int{!(p[0] > b[1])} & int{!(p[0] < b[0])} & int{!(p[1] < b[2])} & int{!(p[1] > b[3])};
-  if (geo.window_dim != 2) in &= int{!(p[2] < b[4])} & int{!(p[2] > b[5])};
-  return in != 0;
+// A point as four lanes x, y, z, w.
+using Lanes = PointLanes;
+using LaneInts = std::int32_t __attribute__((vector_size(16)));
+
+inline Lanes load_lanes(const float* p) {
+  Lanes v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
 }
 
-// OUTCODE is 0 at A and at B: x and y of both ends against the box in one
-// vector compare, z after it in a 3-D window.
-inline bool both_inside(const Geometry& geo, const float* a, const float* b) {
-  using Floats = float __attribute__((vector_size(16)));
-  using Ints = std::int32_t __attribute__((vector_size(16)));
-  const auto& w = geo.wbound;
-  const Floats p = {a[0], a[1], b[0], b[1]};
-  const Floats lo = {w[0], w[2], w[0], w[2]};
-  const Floats hi = {w[1], w[3], w[1], w[3]};
-  const Ints out = (p > hi) | (p < lo);  // never true for a NaN, as in OUTCODE
+// OUTCODE is 0 at A and at an end B held in lanes: x and y of both against
+// the box in one compare, the box loaded as it is stored (xmin, xmax, ymin,
+// ymax), z after it in a 3-D window.
+inline bool lanes_inside(const Geometry& geo, const float* a, Lanes b) {
+  const Lanes box = load_lanes(geo.wbound.data());
+  const Lanes lo = __builtin_shufflevector(box, box, 0, 2, 0, 2);
+  const Lanes hi = __builtin_shufflevector(box, box, 1, 3, 1, 3);
+  const Lanes p = __builtin_shufflevector(load_lanes(a), b, 0, 1, 4, 5);
+  const LaneInts out = (p < lo) | (p > hi);  // never true for a NaN, as in OUTCODE
   std::uint64_t half[2];
   std::memcpy(half, &out, sizeof half);
   if ((half[0] | half[1]) != 0) return false;
-  return geo.window_dim == 2 || (inside(geo, a) && inside(geo, b));
+  if (geo.window_dim == 2) return true;
+  const float zmin = geo.wbound[4], zmax = geo.wbound[5];
+  return !(a[2] < zmin) && !(a[2] > zmax) && !(b[2] < zmin) && !(b[2] > zmax);
 }
 
 void clip_edge(const Geometry& geo, float* p, const float* q, std::int32_t code) {
@@ -180,7 +182,7 @@ inline bool plain_draw(const GraxState& g, const float* P) {
   const LineState& l = g.line;
   if (l.relative != 0 || l.mode == 0 || l.mode != l.last_mode || l.pending_move != 0 || g.hidden != 0) return false;
   if (P[3] != 1.0f || l.last[3] != 1.0f) return false;
-  return l.clipping == 0 || both_inside(g.geo, l.last.data(), P);
+  return l.clipping == 0 || lanes_inside(g.geo, l.last.data(), load_lanes(P));
 }
 
 // The general path below for a plain draw, with the decisions it would take
@@ -240,36 +242,10 @@ inline void draw_on(GraxState& g, const float* P) {
   if (l.mode == 0 || l.clip_code > 1) l.pending_move = 1;
 }
 
-// A point as four lanes x, y, z, w.
-using Lanes = PointLanes;
-using LaneInts = std::int32_t __attribute__((vector_size(16)));
-
-inline Lanes load_lanes(const float* p) {
-  Lanes v;
-  std::memcpy(&v, p, sizeof v);
-  return v;
-}
-
 // TRNVEC of (X, Y, Z, 1) in lanes: the same products and sums in the same
 // order, so the same bits.
 inline Lanes transformed(const Matrix4& m, float x, float y, float z) {
   return load_lanes(&m[0]) * x + load_lanes(&m[4]) * y + load_lanes(&m[8]) * z + load_lanes(&m[12]);
-}
-
-// both_inside for A and an end held in lanes: x and y of both against the box
-// in one compare, the box loaded as it is stored (xmin, xmax, ymin, ymax).
-inline bool lanes_inside(const Geometry& geo, const float* a, Lanes b) {
-  const Lanes box = load_lanes(geo.wbound.data());
-  const Lanes lo = __builtin_shufflevector(box, box, 0, 2, 0, 2);
-  const Lanes hi = __builtin_shufflevector(box, box, 1, 3, 1, 3);
-  const Lanes p = __builtin_shufflevector(load_lanes(a), b, 0, 1, 4, 5);
-  const LaneInts out = (p < lo) | (p > hi);  // never true for a NaN, as in OUTCODE
-  std::uint64_t half[2];
-  std::memcpy(half, &out, sizeof half);
-  if ((half[0] | half[1]) != 0) return false;
-  if (geo.window_dim == 2) return true;
-  const float zmin = geo.wbound[4], zmax = geo.wbound[5];
-  return !(a[2] < zmin) && !(a[2] > zmax) && !(b[2] < zmin) && !(b[2] > zmax);
 }
 
 // LINE and LINE3 for a draw on from the last point, before anything goes

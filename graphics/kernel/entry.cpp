@@ -78,7 +78,7 @@ void GDEFLT() {
 
 std::int32_t ENTCHK(std::int32_t routine, std::int32_t level) {
   GraxState& g = g_state;
-  g.batch.road = false;  // the routine may change what LINE's draw road rests on
+  g.batch.close_road();  // the routine may change what LINE's draw road rests on
   if (g.started == 0) {
     g.started = 1;
     GDEFLT();

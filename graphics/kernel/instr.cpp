@@ -127,7 +127,7 @@ void hand_over_draws() {
   DrawBatch& b = g.batch;
   if (b.n == 0 || b.handing_over) return;
   b.handing_over = true;
-  b.road = false;
+  b.close_road();
   // The report of a failure goes to the device the draws were made on.
   DeviceState& d = g.dev;
   const std::int32_t driver = d.current_driver, slot = d.current_slot, code = d.current_code;

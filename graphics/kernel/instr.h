@@ -75,11 +75,14 @@ using PointLanes = float __attribute__((vector_size(16)));
 static_assert(sizeof(DrawPoint) == 3 * sizeof(float) && std::is_trivially_copyable_v<DrawPoint>);
 
 // A draw added to the batch of the current device with nothing checked:
-// the road of DrawBatch::road. The point is stored from its lanes, x and y
-// in one store.
+// the road of DrawBatch::road_mode. The point is stored from its lanes, x
+// and y in one store and z from its lane, not through memory.
 inline void add_draw(DrawBatch& b, PointLanes p, const ErrorBlock& block) {
   const auto i = static_cast<std::size_t>(b.n++);
-  std::memcpy(static_cast<void*>(&b.point[i]), &p, sizeof(DrawPoint));  // trivially copyable
+  using Pair = float __attribute__((vector_size(8)));
+  const Pair xy = __builtin_shufflevector(p, p, 0, 1);
+  std::memcpy(static_cast<void*>(&b.point[i]), &xy, sizeof xy);  // trivially copyable
+  b.point[i].z = p[2];
   b.call[i] = block.call;
   b.routine[i] = block.routine;
   if (b.n == DrawBatch::kPoints) hand_over_draws();

@@ -64,15 +64,19 @@ struct DrawBatch {
   std::int32_t n = 0;
   std::int32_t driver = 0, slot = 0, code = 0;  // the device they were drawn on
   bool handing_over = false;
-  // Set by LINE and LINE3 when they held a draw back: until something else
-  // runs, the next may add its draw to this batch without checking again
-  // what did not change (started, a segment open, w = 1 at the last point,
-  // the batch the current device's, nothing recorded). Every routine's entry
-  // check, every hand-over and the line pipeline past a plain draw clear it;
-  // what can change between two draws without them (line mode, pending
-  // move, hidden lines, transformation, window, clipping) is checked on
-  // every draw all the same.
-  bool road = false;
+  // The draw road: set to the line mode by LINE and LINE3 when they held a
+  // draw back, so that the next draw in that mode may add its draw to this
+  // batch without checking again what did not change: started, a segment
+  // open, the batch the current device's, nothing recorded, no move pending,
+  // no hidden lines, and the last point at w = 1 and, with clipping on,
+  // inside the window. Every routine's entry check, every hand-over, the
+  // line pipeline past a plain draw and the hidden-line module's switches of
+  // hidden lines and clipping close it; only the transformation, the window
+  // and clipping are read on every draw. 64 bits wide, so that no line mode
+  // passed in is ever kNoRoad.
+  static constexpr std::uint64_t kNoRoad = ~std::uint64_t{0};
+  std::uint64_t road_mode = kNoRoad;
+  void close_road() { road_mode = kNoRoad; }
   std::array<DrawPoint, kPoints> point{};
   std::array<std::int32_t, kPoints> call{}, routine{};
 };
@@ -150,7 +154,7 @@ struct Geometry {
   std::int32_t viewport_dim = 0;
   std::array<float, 6> viewport{1, 0.5f, 1, 0.5f, 1, 0.5f};
   float tolerance = 1e-6f;
-  Matrix4 m{};
+  alignas(16) Matrix4 m{};  // aligned: the line pipeline reads it in lanes
   std::int32_t active = 0;
   static constexpr int kStack = 10;
   std::int32_t depth = 0;

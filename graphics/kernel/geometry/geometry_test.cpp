@@ -7,10 +7,13 @@
 #include <limits>
 #include <random>
 
+#include "graphics/kernel/attributes/text.h"
 #include "graphics/kernel/errors.h"
+#include "graphics/kernel/fill/polygon.h"
 #include "graphics/kernel/geometry/lines.h"
 #include "graphics/kernel/geometry/transform.h"
 #include "graphics/kernel/grax_test_support.h"
+#include "graphics/kernel/hidden/hidden_kernel.h"
 #include "graphics/kernel/instr.h"
 #include "graphics/kernel/segments/segments.h"
 
@@ -270,14 +273,16 @@ std::int32_t record_draws(const DrawPoint* p, std::int32_t n, std::int32_t& stat
 // their own, before the work record; the pipeline takes it from the work
 // record as it takes every other point. A script of draws inside, on the
 // border, across it and outside, under transformations, windows, hidden
-// lines and segments that change between them, goes through both roads,
+// lines, clipping and segments that change between them, and with text and
+// polygons drawn between two draws, goes through both roads,
 // with the draws sent at once and held back for a driver that takes them in
 // batches: the instructions sent (to the bit), the draws held, the error
 // reports and the line state after each call must not differ.
 TEST_F(GeometryTest, LineSendsWhatThePipelineSendsForEveryDraw) {
   struct Step {
     char what;  // L LINE, 3 LINE3, S scale by 2, P perspective, I identity, C clipping off, W a 3-D window,
-                // H hidden lines on, h off, N a new segment
+                // H hidden lines on, h off, and K clipping on, k off, as the hidden-line module switches
+                // them; N a new segment, G a polygon, X a text
     float x = 0, y = 0, z = 0;
     std::int32_t mode = 1;
   };
@@ -295,6 +300,15 @@ TEST_F(GeometryTest, LineSendsWhatThePipelineSendsForEveryDraw) {
       {'H'},              {'L', 6, 4},          {'3', 6, 5, 1},       {'h'},
       {'L', 7, 5},        {'N'},                {'L', 8, 5},          {'L', 8, 6, 0, 0},
       {'L', 9, 6},        {'3', 9, 7, 3},
+      // Held-back draws with a state change between them that the draw
+      // road must not outlive: hidden lines on, clipping back on with the
+      // last point outside (the next draw enters at x = 10), a polygon and
+      // a text drawn from the last point.
+      {'L', 9, 8, 0, 3},  {'L', 8, 8, 0, 3},    {'H'},                {'L', 8, 9, 0, 3},
+      {'h'},              {'L', 7, 9, 0, 3},    {'k'},                {'L', 15, 9, 0, 3},
+      {'L', 16, 9, 0, 3}, {'K'},                {'L', 9, 9, 0, 3},    {'L', 9, 8, 0, 3},
+      {'G'},              {'L', 8, 8, 0, 3},    {'L', 8, 7, 0, 3},    {'X'},
+      {'L', 7, 7, 0, 3},  {'L', 7, 6, 0, 3},
   };
   struct After {
     std::vector<std::vector<std::int32_t>> sent;
@@ -342,8 +356,16 @@ TEST_F(GeometryTest, LineSendsWhatThePipelineSendsForEveryDraw) {
             CLICTL(1);
             break;
           }
-          case 'H': g.hidden = 1; break;
-          case 'h': g.hidden = 0; break;
+          case 'H': hidden_kernel().set_processing(1); break;
+          case 'h': hidden_kernel().set_processing(0); break;
+          case 'K': hidden_kernel().set_clipping(1); break;
+          case 'k': hidden_kernel().set_clipping(0); break;
+          case 'G': {
+            const float px[] = {1, 2, 1}, py[] = {1, 1, 2};
+            POLY(px, py, 3, 0);
+            break;
+          }
+          case 'X': CHARC("AB"); break;
           case 'N':
             ENDPIC();
             BGNPIC(2);
@@ -410,6 +432,12 @@ TEST_F(GeometryTest, LineSendsWhatThePipelineSendsForEveryDraw) {
     EXPECT_EQ(draw(15), (std::array<float, 2>{10, 10}));
     // With hidden lines on, the draws went to the hidden-line module too.
     EXPECT_EQ(seen[0][37].hidden.size(), seen[0][35].hidden.size() + 1);
+    EXPECT_EQ(seen[0][49].hidden.size(), seen[0][48].hidden.size() + 1);
+    // Clipping back on: from (16, 9, 3) the line enters the window at x = 10.
+    ASSERT_EQ(seen[0][56].sent.size(), 2u);
+    EXPECT_EQ(seen[0][56].sent[0], (std::vector<std::int32_t>{instruction_word(5, 1, 0), std::bit_cast<std::int32_t>(10.0f),
+                                                              std::bit_cast<std::int32_t>(9.0f),
+                                                              std::bit_cast<std::int32_t>(3.0f)}));
   }
 }
 

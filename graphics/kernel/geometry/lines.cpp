@@ -7,6 +7,8 @@
 // the next draw.
 #include "graphics/kernel/geometry/lines.h"
 
+#include <bit>
+#include <cassert>
 #include <cstring>
 
 #include "graphics/kernel/entry.h"
@@ -201,7 +203,7 @@ inline void draw_on(GraxState& g, const float* P) {
 // The pipeline past the plain draw, out of line so that the plain draw keeps
 // a small frame.
 [[gnu::noinline]] void general_path(GraxState& g) {
-  g.batch.road = false;
+  g.batch.close_road();
   LineState& l = g.line;
   float* P = l.wp.data();
   l.clip_code = 0;
@@ -248,23 +250,53 @@ inline Lanes transformed(const Matrix4& m, float x, float y, float z) {
   return load_lanes(&m[0]) * x + load_lanes(&m[4]) * y + load_lanes(&m[8]) * z + load_lanes(&m[12]);
 }
 
+// OUTCODE is 0 at a point P held in lanes: x and y against the box in one
+// compare, as (x, y, -x, -y) below (xmin, ymin, -xmax, -ymax) in no lane,
+// z after it in a 3-D window. Negation is exact, so the same answer as
+// OUTCODE, never outside for a NaN.
+inline bool lanes_inside(const Geometry& geo, Lanes p) {
+  const Lanes box = load_lanes(geo.wbound.data());
+  const Lanes sign = {0.0f, 0.0f, -0.0f, -0.0f};
+  const auto flip = [&](Lanes v) { return std::bit_cast<Lanes>(std::bit_cast<LaneInts>(v) ^ std::bit_cast<LaneInts>(sign)); };
+  const Lanes lo = flip(__builtin_shufflevector(box, box, 0, 2, 1, 3));
+  const Lanes q = flip(__builtin_shufflevector(p, p, 0, 1, 0, 1));
+  const LaneInts out = q < lo;
+  std::uint64_t half[2];
+  std::memcpy(half, &out, sizeof half);
+  if ((half[0] | half[1]) != 0) return false;
+  if (geo.window_dim == 2) return true;
+  return !(p[2] < geo.wbound[4]) && !(p[2] > geo.wbound[5]);
+}
+
+// Whether the draw road may be taken by a draw in line mode MODE: the
+// batch's road is open for that mode.
+inline bool on_road(const DrawBatch& batch, std::int32_t mode) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(mode)) == batch.road_mode;
+}
+
 // LINE and LINE3 for a draw on from the last point, before anything goes
 // through the work record: the checks that do not depend on the point
-// first (fewer while the batch's road is open), then the point transformed
-// in registers. A draw inside the window
-// goes out held back; one that the window cuts takes the rest of the
-// pipeline with the transformed point, as the pipeline would have made it.
-// The state is left as the pipeline leaves it, less the work record (point,
-// segment and clip code) on the inside road, which the pipeline always
-// fills before it reads it. False, with nothing changed, where the pipeline
-// must decide.
+// first (none but the line mode while the batch's road is open), then the
+// point transformed in registers. A draw inside the window goes out held
+// back; one that the window cuts takes the rest of the pipeline with the
+// transformed point, as the pipeline would have made it. The state is left
+// as the pipeline leaves it, less the work record (point, segment and clip
+// code) on the inside road, which the pipeline always fills before it reads
+// it. False, with nothing changed, where the pipeline must decide.
 inline bool line_on(GraxState& g, float x, float y, float z, std::int32_t mode, std::int32_t routine) {
   LineState& l = g.line;
   DrawBatch& batch = g.batch;
-  if (mode != l.last_mode || static_cast<std::uint32_t>(mode) - 1 >= 255u || (l.pending_move | g.hidden) != 0)
-    return false;
-  const bool road = batch.road && batch.n != 0;
-  if (!road && (g.started == 0 || g.open_segment <= 0 || l.last[3] != 1.0f)) return false;
+  const bool road = on_road(batch, mode);
+  if (road) {
+    // What the road rests on; whatever breaks it must close the road.
+    assert(batch.n != 0 && mode == l.last_mode && l.pending_move == 0 && g.hidden == 0 && g.started != 0 &&
+           g.open_segment > 0 && l.last[3] == 1.0f && (l.clipping == 0 || outcode(g.geo, l.last.data()) == 0) &&
+           "the draw road was left open across a change of what it rests on");
+  } else {
+    if (mode != l.last_mode || static_cast<std::uint32_t>(mode) - 1 >= 255u || (l.pending_move | g.hidden) != 0)
+      return false;
+    if (g.started == 0 || g.open_segment <= 0 || l.last[3] != 1.0f) return false;
+  }
   Lanes P = {x, y, z, 1.0f};
   if (g.geo.active != 0) {
     P = transformed(g.geo.m, x, y, z);
@@ -278,7 +310,10 @@ inline bool line_on(GraxState& g, float x, float y, float z, std::int32_t mode, 
   l.current = {x, y, z};
   l.relative = 0;
   l.mode = mode;
-  if (l.clipping != 0 && !lanes_inside(g.geo, l.last.data(), P)) {
+  // On the road the last point is inside the window already: it was tested
+  // when it was drawn, and nothing that could move it or the window since
+  // left the road open.
+  if (l.clipping != 0 && !(road ? lanes_inside(g.geo, P) : lanes_inside(g.geo, l.last.data(), P))) {
     std::memcpy(l.wp.data(), &P, sizeof P);
     general_path(g);
     return true;
@@ -287,7 +322,8 @@ inline bool line_on(GraxState& g, float x, float y, float z, std::int32_t mode, 
     add_draw(batch, P, b);
   } else {
     send_draw(P);
-    batch.road = batch.n != 0;  // held back: the next draw may take the road
+    // Held back: the next draw in this mode may take the road.
+    if (batch.n != 0) batch.road_mode = static_cast<std::uint32_t>(mode);
   }
   std::memcpy(l.last.data(), &P, sizeof P);
   return true;
@@ -305,7 +341,7 @@ inline void pipeline(GraxState& g) {
 }  // namespace
 
 void reset_line_state() {
-  grax_state().batch.road = false;
+  grax_state().batch.close_road();
   LineState& l = grax_state().line;
   l.pending_move = 1;
   l.last_mode = 1;

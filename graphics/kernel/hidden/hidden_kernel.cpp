@@ -21,7 +21,12 @@ HiddenKernelSeam defaults() {
   s.initiated = [] { return grax_state().first_use[1]; };
   s.set_initiated = [](std::int32_t on) { grax_state().first_use[1] = on; };
   s.processing = [] { return grax_state().hidden; };
-  s.set_processing = [](std::int32_t on) { grax_state().hidden = on; };
+  // Both switches close LINE's draw road: the module draws through LINE3
+  // with them off and turns them back on between two draws.
+  s.set_processing = [](std::int32_t on) {
+    grax_state().hidden = on;
+    grax_state().batch.close_road();
+  };
   s.viewing = [](HiddenViewing& out) {
     const Geometry& g = grax_state().geo;
     for (int i = 0; i < 3; ++i) {
@@ -48,7 +53,10 @@ HiddenKernelSeam defaults() {
     return index >= 3 && index <= 10 ? grax_state().fill.hatch_angle[static_cast<std::size_t>(index)] : 0.0f;
   };
   s.clipping = [] { return grax_state().line.clipping; };
-  s.set_clipping = [](std::int32_t on) { grax_state().line.clipping = on; };
+  s.set_clipping = [](std::int32_t on) {
+    grax_state().line.clipping = on;
+    grax_state().batch.close_road();
+  };
   s.bookkeeping = [](std::int32_t& routine, std::int32_t& calls) {
     routine = grax_state().err.block.routine;
     calls = grax_state().err.block.call;

@@ -278,8 +278,9 @@ inline bool on_road(const DrawBatch& batch, std::int32_t mode) {
 // through the work record: the checks that do not depend on the point
 // first (none but the line mode while the batch's road is open), then the
 // point transformed in registers. A draw inside the window goes out held
-// back; one that the window cuts takes the rest of the pipeline with the
-// transformed point, as the pipeline would have made it. The state is left
+// back; one that the window cuts, or that must move first, takes the rest
+// of the pipeline with the transformed point, as the pipeline would have
+// made it. The state is left
 // as the pipeline leaves it, less the work record (point, segment and clip
 // code) on the inside road, which the pipeline always fills before it reads
 // it. False, with nothing changed, where the pipeline must decide.
@@ -293,8 +294,7 @@ inline bool line_on(GraxState& g, float x, float y, float z, std::int32_t mode, 
            g.open_segment > 0 && l.last[3] == 1.0f && (l.clipping == 0 || outcode(g.geo, l.last.data()) == 0) &&
            "the draw road was left open across a change of what it rests on");
   } else {
-    if (mode != l.last_mode || static_cast<std::uint32_t>(mode) - 1 >= 255u || (l.pending_move | g.hidden) != 0)
-      return false;
+    if (mode != l.last_mode || static_cast<std::uint32_t>(mode) - 1 >= 255u || g.hidden != 0) return false;
     if (g.started == 0 || g.open_segment <= 0 || l.last[3] != 1.0f) return false;
   }
   Lanes P = {x, y, z, 1.0f};
@@ -312,8 +312,10 @@ inline bool line_on(GraxState& g, float x, float y, float z, std::int32_t mode, 
   l.mode = mode;
   // On the road the last point is inside the window already: it was tested
   // when it was drawn, and nothing that could move it or the window since
-  // left the road open.
-  if (l.clipping != 0 && !(road ? lanes_inside(g.geo, P) : lanes_inside(g.geo, l.last.data(), P))) {
+  // left the road open. A move pending (the draw after a clipped end, the
+  // most of the draws that the window cuts) is never on the road.
+  if ((!road && l.pending_move != 0) ||
+      (l.clipping != 0 && !(road ? lanes_inside(g.geo, P) : lanes_inside(g.geo, l.last.data(), P)))) {
     std::memcpy(l.wp.data(), &P, sizeof P);
     general_path(g);
     return true;

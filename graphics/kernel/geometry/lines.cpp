@@ -77,6 +77,18 @@ inline Lanes load_lanes(const float* p) {
   return v;
 }
 
+// Whether a lane of a compare is true: its sign bits in one instruction
+// where there is one.
+inline bool any_lane(LaneInts v) {
+#if defined(__SSE__)
+  return __builtin_ia32_movmskps(std::bit_cast<Lanes>(v)) != 0;
+#else
+  std::uint64_t half[2];
+  std::memcpy(half, &v, sizeof half);
+  return (half[0] | half[1]) != 0;
+#endif
+}
+
 // OUTCODE is 0 at A and at an end B held in lanes: x and y of both against
 // the box in one compare, the box loaded as it is stored (xmin, xmax, ymin,
 // ymax), z after it in a 3-D window.
@@ -85,10 +97,7 @@ inline bool lanes_inside(const Geometry& geo, const float* a, Lanes b) {
   const Lanes lo = __builtin_shufflevector(box, box, 0, 2, 0, 2);
   const Lanes hi = __builtin_shufflevector(box, box, 1, 3, 1, 3);
   const Lanes p = __builtin_shufflevector(load_lanes(a), b, 0, 1, 4, 5);
-  const LaneInts out = (p < lo) | (p > hi);  // never true for a NaN, as in OUTCODE
-  std::uint64_t half[2];
-  std::memcpy(half, &out, sizeof half);
-  if ((half[0] | half[1]) != 0) return false;
+  if (any_lane((p < lo) | (p > hi))) return false;  // never true for a NaN, as in OUTCODE
   if (geo.window_dim == 2) return true;
   const float zmin = geo.wbound[4], zmax = geo.wbound[5];
   return !(a[2] < zmin) && !(a[2] > zmax) && !(b[2] < zmin) && !(b[2] > zmax);
@@ -257,13 +266,12 @@ inline Lanes transformed(const Matrix4& m, float x, float y, float z) {
 inline bool lanes_inside(const Geometry& geo, Lanes p) {
   const Lanes box = load_lanes(geo.wbound.data());
   const Lanes sign = {0.0f, 0.0f, -0.0f, -0.0f};
-  const auto flip = [&](Lanes v) { return std::bit_cast<Lanes>(std::bit_cast<LaneInts>(v) ^ std::bit_cast<LaneInts>(sign)); };
+  const auto flip = [&](Lanes v) {
+    return std::bit_cast<Lanes>(std::bit_cast<LaneInts>(v) ^ std::bit_cast<LaneInts>(sign));
+  };
   const Lanes lo = flip(__builtin_shufflevector(box, box, 0, 2, 1, 3));
   const Lanes q = flip(__builtin_shufflevector(p, p, 0, 1, 0, 1));
-  const LaneInts out = q < lo;
-  std::uint64_t half[2];
-  std::memcpy(half, &out, sizeof half);
-  if ((half[0] | half[1]) != 0) return false;
+  if (any_lane(q < lo)) return false;
   if (geo.window_dim == 2) return true;
   return !(p[2] < geo.wbound[4]) && !(p[2] > geo.wbound[5]);
 }
@@ -276,18 +284,17 @@ inline bool on_road(const DrawBatch& batch, std::int32_t mode) {
 
 // LINE and LINE3 for a draw on from the last point, before anything goes
 // through the work record: the checks that do not depend on the point
-// first (none but the line mode while the batch's road is open), then the
+// first (none on the road, whose line mode the caller matched), then the
 // point transformed in registers. A draw inside the window goes out held
 // back; one that the window cuts, or that must move first, takes the rest
 // of the pipeline with the transformed point, as the pipeline would have
-// made it. The state is left
-// as the pipeline leaves it, less the work record (point, segment and clip
-// code) on the inside road, which the pipeline always fills before it reads
-// it. False, with nothing changed, where the pipeline must decide.
-inline bool line_on(GraxState& g, float x, float y, float z, std::int32_t mode, std::int32_t routine) {
+// made it. The state is left as the pipeline leaves it, less the work
+// record (point, segment and clip code) on the inside road, which the
+// pipeline always fills before it reads it. False, with nothing changed,
+// where the pipeline must decide.
+inline bool line_on(GraxState& g, float x, float y, float z, std::int32_t mode, std::int32_t routine, bool road) {
   LineState& l = g.line;
   DrawBatch& batch = g.batch;
-  const bool road = on_road(batch, mode);
   if (road) {
     // What the road rests on; whatever breaks it must close the road.
     assert(batch.n != 0 && mode == l.last_mode && l.pending_move == 0 && g.hidden == 0 && g.started != 0 &&
@@ -320,15 +327,34 @@ inline bool line_on(GraxState& g, float x, float y, float z, std::int32_t mode, 
     general_path(g);
     return true;
   }
+  std::memcpy(l.last.data(), &P, sizeof P);
   if (road) {
-    add_draw(batch, P, b);
+    add_draw(batch, P, b);  // last, so that the hand-over of a full batch ends the call
   } else {
     send_draw(P);
     // Held back: the next draw in this mode may take the road.
     if (batch.n != 0) batch.road_mode = static_cast<std::uint32_t>(mode);
   }
-  std::memcpy(l.last.data(), &P, sizeof P);
   return true;
+}
+
+// LINE and LINE3 off the draw road: line_on's checks, else the pipeline.
+// Out of line, so that the road keeps a small frame.
+[[gnu::noinline]] void line_off_road(GraxState& g, float x, float y, float z, std::int32_t mode,
+                                     std::int32_t routine) {
+  if (line_on(g, x, y, z, mode, routine, false)) return;
+  LineState& l = g.line;
+  l.wp = {x, y, z, 1.0f};
+  l.current = {x, y, z};
+  l.relative = 0;
+  l.mode = mode;
+  LINWRK(routine);
+}
+
+// LINE and LINE3.
+inline void line_to(GraxState& g, float x, float y, float z, std::int32_t mode, std::int32_t routine) {
+  if (on_road(g.batch, mode) && line_on(g, x, y, z, mode, routine, true)) return;
+  line_off_road(g, x, y, z, mode, routine);
 }
 
 // The pipeline for the work point of the line state.
@@ -430,25 +456,9 @@ void LINWRK(std::int32_t routine) {
 
 void LINE(float x, float y, std::int32_t mode) {
   GraxState& g = grax_state();
-  LineState& l = g.line;
-  const float z = l.current[2];
-  if (line_on(g, x, y, z, mode, 106)) return;
-  l.wp = {x, y, z, 1.0f};
-  l.current = {x, y, z};
-  l.relative = 0;
-  l.mode = mode;
-  LINWRK(106);
+  line_to(g, x, y, g.line.current[2], mode, 106);
 }
 
-void LINE3(float x, float y, float z, std::int32_t mode) {
-  GraxState& g = grax_state();
-  LineState& l = g.line;
-  if (line_on(g, x, y, z, mode, 104)) return;
-  l.wp = {x, y, z, 1.0f};
-  l.current = {x, y, z};
-  l.relative = 0;
-  l.mode = mode;
-  LINWRK(104);
-}
+void LINE3(float x, float y, float z, std::int32_t mode) { line_to(grax_state(), x, y, z, mode, 104); }
 
 }  // namespace blm

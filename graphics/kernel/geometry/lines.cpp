@@ -253,6 +253,29 @@ inline void draw_on(GraxState& g, const float* P) {
   if (l.mode == 0 || l.clip_code > 1) l.pending_move = 1;
 }
 
+// The pipeline past the plain draw for a draw line_on has let through:
+// nothing relative, the line mode in range and unchanged, no hidden lines,
+// w = 1 at both ends. What general_path would decide, with the decisions
+// those make already taken out: the same sends and the same state.
+[[gnu::noinline]] void cut_draw(GraxState& g, PointLanes P) {
+  g.batch.close_road();
+  LineState& l = g.line;
+  std::memcpy(l.wp.data(), &P, sizeof P);
+  l.e = {P[0], P[1], P[2]};
+  l.clip_code = 0;
+  if (l.pending_move != 0 || l.clipping != 0) {
+    l.s = {l.last[0], l.last[1], l.last[2]};
+    if (l.clipping != 0) clip_segment(g.geo, l);
+    if (l.clip_code != 4 && (l.pending_move != 0 || (l.clip_code & 1) != 0)) send_point(1, l.s[0], l.s[1], l.s[2]);
+  }
+  if (l.clip_code != 4) {
+    send_draw(l.e[0], l.e[1], l.e[2]);
+    l.pending_move = 0;
+  }
+  std::memcpy(l.last.data(), &P, sizeof P);
+  if (l.clip_code > 1) l.pending_move = 1;
+}
+
 // TRNVEC of (X, Y, Z, 1) in lanes: the same products and sums in the same
 // order, so the same bits.
 inline Lanes transformed(const Matrix4& m, float x, float y, float z) {
@@ -323,8 +346,7 @@ inline bool line_on(GraxState& g, float x, float y, float z, std::int32_t mode, 
   // most of the draws that the window cuts) is never on the road.
   if ((!road && l.pending_move != 0) ||
       (l.clipping != 0 && !(road ? lanes_inside(g.geo, P) : lanes_inside(g.geo, l.last.data(), P)))) {
-    std::memcpy(l.wp.data(), &P, sizeof P);
-    general_path(g);
+    cut_draw(g, P);
     return true;
   }
   std::memcpy(l.last.data(), &P, sizeof P);

@@ -273,7 +273,13 @@ inline void draw_on(GraxState& g, const float* P) {
     l.pending_move = 0;
   }
   std::memcpy(l.last.data(), &P, sizeof P);
-  if (l.clip_code > 1) l.pending_move = 1;
+  if (l.clip_code > 1) {
+    l.pending_move = 1;
+  } else if (g.batch.n != 0) {
+    // The draw to P, inside the window or with clipping off, was held
+    // back: the next draw may take the road, as after line_on's own.
+    g.batch.road_mode = static_cast<std::uint32_t>(l.mode);
+  }
 }
 
 // TRNVEC of (X, Y, Z, 1) in lanes: the same products and sums in the same

@@ -71,9 +71,11 @@ struct DrawBatch {
   // no hidden lines, and the last point at w = 1 and, with clipping on,
   // inside the window. Every routine's entry check, every hand-over, the
   // line pipeline past a plain draw and the hidden-line module's switches of
-  // hidden lines and clipping close it; only the transformation, the window
-  // and clipping are read on every draw. 64 bits wide, so that no line mode
-  // passed in is ever kNoRoad.
+  // hidden lines and clipping close it (a draw the window cut that ends
+  // inside, held back, opens it again); only the transformation, clipping
+  // and the window at the new point are read on every draw. A debug build
+  // asserts all of it on the road. 64 bits wide, so that no line mode passed
+  // in is ever kNoRoad.
   static constexpr std::uint64_t kNoRoad = ~std::uint64_t{0};
   std::uint64_t road_mode = kNoRoad;
   void close_road() { road_mode = kNoRoad; }

@@ -280,7 +280,7 @@ std::int32_t record_draws(const DrawPoint* p, std::int32_t n, std::int32_t& stat
 // reports and the line state after each call must not differ.
 TEST_F(GeometryTest, LineSendsWhatThePipelineSendsForEveryDraw) {
   struct Step {
-    char what;  // L LINE, 3 LINE3, S scale by 2, P perspective, I identity, C clipping off, W a 3-D window,
+    char what;  // L LINE, 3 LINE3, S scale by 2, P perspective, I identity, C clipping off, O on, W a 3-D window,
                 // H hidden lines on, h off, and K clipping on, k off, as the hidden-line module switches
                 // them; N a new segment, G a polygon, X a text
     float x = 0, y = 0, z = 0;
@@ -303,12 +303,14 @@ TEST_F(GeometryTest, LineSendsWhatThePipelineSendsForEveryDraw) {
       // Held-back draws with a state change between them that the draw
       // road must not outlive: hidden lines on, clipping back on with the
       // last point outside (the next draw enters at x = 10), a polygon and
-      // a text drawn from the last point.
+      // a text drawn from the last point, and clipping turned on by the
+      // routine that does it (which sends nothing).
       {'L', 9, 8, 0, 3},  {'L', 8, 8, 0, 3},    {'H'},                {'L', 8, 9, 0, 3},
       {'h'},              {'L', 7, 9, 0, 3},    {'k'},                {'L', 15, 9, 0, 3},
       {'L', 16, 9, 0, 3}, {'K'},                {'L', 9, 9, 0, 3},    {'L', 9, 8, 0, 3},
       {'G'},              {'L', 8, 8, 0, 3},    {'L', 8, 7, 0, 3},    {'X'},
-      {'L', 7, 7, 0, 3},  {'L', 7, 6, 0, 3},
+      {'L', 7, 7, 0, 3},  {'L', 7, 6, 0, 3},    {'C'},                {'L', 12, 9, 0, 3},
+      {'L', 13, 9, 0, 3}, {'O'},                {'L', 9, 9, 0, 3},
   };
   struct After {
     std::vector<std::vector<std::int32_t>> sent;
@@ -350,6 +352,7 @@ TEST_F(GeometryTest, LineSendsWhatThePipelineSendsForEveryDraw) {
             break;
           case 'I': IDEN(); break;
           case 'C': CLICTL(0); break;
+          case 'O': CLICTL(1); break;
           case 'W': {
             const float box[6] = {0, 10, 0, 10, 0, 10};
             WINSET(3, box);
@@ -433,11 +436,14 @@ TEST_F(GeometryTest, LineSendsWhatThePipelineSendsForEveryDraw) {
     // With hidden lines on, the draws went to the hidden-line module too.
     EXPECT_EQ(seen[0][37].hidden.size(), seen[0][35].hidden.size() + 1);
     EXPECT_EQ(seen[0][49].hidden.size(), seen[0][48].hidden.size() + 1);
-    // Clipping back on: from (16, 9, 3) the line enters the window at x = 10.
-    ASSERT_EQ(seen[0][56].sent.size(), 2u);
-    EXPECT_EQ(seen[0][56].sent[0], (std::vector<std::int32_t>{instruction_word(5, 1, 0), std::bit_cast<std::int32_t>(10.0f),
-                                                              std::bit_cast<std::int32_t>(9.0f),
-                                                              std::bit_cast<std::int32_t>(3.0f)}));
+    // Clipping back on: from (16, 9, 3), and from (13, 9, 3), the line
+    // enters the window at x = 10.
+    const std::vector<std::int32_t> entry{instruction_word(5, 1, 0), std::bit_cast<std::int32_t>(10.0f),
+                                          std::bit_cast<std::int32_t>(9.0f), std::bit_cast<std::int32_t>(3.0f)};
+    for (const std::size_t i : {56u, 68u}) {
+      ASSERT_EQ(seen[0][i].sent.size(), 2u);
+      EXPECT_EQ(seen[0][i].sent[0], entry);
+    }
   }
 }
 

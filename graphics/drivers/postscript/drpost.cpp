@@ -250,7 +250,7 @@ void put_int(std::int32_t v) {
 
 void put_real(float v, int n) { append_real(v, n); }
 
-void put_steps(const Point* points, std::int32_t n) {
+void put_steps(const Point* points, const std::int32_t* tenths, std::int32_t n) {
   constexpr std::int32_t kMost = static_cast<std::int32_t>(std::tuple_size_v<decltype(PsState::buf)>) - 1;
   n = std::min(n, kMost);
   if (n < 2) return;
@@ -263,13 +263,17 @@ void put_steps(const Point* points, std::int32_t n) {
   char* p = base + o.size;
   std::ptrdiff_t line = static_cast<std::ptrdiff_t>(o.size) - g_ps.column;  // where the line began
   static_assert(sizeof(Point) == 2 * sizeof(float));
-  std::array<std::int32_t, 2 * kMost> t;
-  if (snapped_tenths(&points[1].x, static_cast<std::size_t>(2 * n), t.data())) {
-    // Point k has its counts at 2k - 2 and 2k - 1. The line end is written
-    // in any case and kept when the line is full: where lines end follows
-    // no pattern a branch predictor could learn.
+  std::array<std::int32_t, 2 * kMost + 2> counts;
+  // Point k has its counts at 2k and 2k + 1.
+  const std::int32_t* t = tenths;
+  if (t == nullptr && snapped_tenths(&points[1].x, static_cast<std::size_t>(2 * n), counts.data() + 2)) {
+    t = counts.data();
+  }
+  if (t != nullptr) {
+    // The line end is written in any case and kept when the line is full:
+    // where lines end follows no pattern a branch predictor could learn.
     const char* full = base + line + 63;  // the line is full beyond it
-    for (auto i = static_cast<std::size_t>(2 * n - 2); i >= 2; i -= 2) {
+    for (auto i = static_cast<std::size_t>(2 * n); i >= 4; i -= 2) {
       p = put_step(p, t[i] - t[i - 2]);
       p = put_step(p, t[i + 1] - t[i - 1]);
       const bool ends = p > full;
@@ -287,10 +291,11 @@ void put_steps(const Point* points, std::int32_t n) {
       v[static_cast<std::size_t>(i)] = points[k].x - points[k - 1].x;
       v[static_cast<std::size_t>(i) + 1] = points[k].y - points[k - 1].y;
     }
-    split_tenths(v.data(), count, t.data(), tenth.data());
+    std::array<std::int32_t, 2 * kMost> whole;
+    split_tenths(v.data(), count, whole.data(), tenth.data());
     for (std::size_t i = 0; i < count; i += 2) {
-      p = put_tenths(p, v[i], t[i], tenth[i]);
-      p = put_tenths(p, v[i + 1], t[i + 1], tenth[i + 1]);
+      p = put_tenths(p, v[i], whole[i], tenth[i]);
+      p = put_tenths(p, v[i + 1], whole[i + 1], tenth[i + 1]);
       if ((p - base) - line > 63) {
         *p++ = '\n';
         line = p - base;

@@ -11,11 +11,6 @@ namespace blm::ps {
 
 namespace {
 
-Point snapped(Point p) {
-  snap_pair(p.x, p.y);
-  return p;
-}
-
 void recompute_mapping() {
   PsState& s = state();
   s.ax = (s.viewport[0] / s.window[0]) * s.S;
@@ -33,9 +28,20 @@ float angle_of(float x, float y) {
   return a;
 }
 
+// The path buffer begins again at FIRST, snapped.
 void restart(Point first) {
   PsState& s = state();
-  s.buf[1] = first;
+  set_point(s, 1, first);
+  s.n = 1;
+}
+
+// The path buffer begins again at its last point (buf[100]), as it is.
+void restart_from_last() {
+  PsState& s = state();
+  s.buf[1] = s.buf[100];
+  s.tenths[2] = s.tenths[200];
+  s.tenths[3] = s.tenths[201];
+  s.counted = s.counted >= 100 ? 1 : 0;
   s.n = 1;
 }
 
@@ -59,6 +65,8 @@ void write_buffer(int final_flag) {
         s.buf[2].x -= ox, s.buf[2].y -= oy;
       }
     }
+    // The points moved off their snaps.
+    s.counted = 0;
   }
   if (s.path_state == 0 || s.path_state == 10) {
     put_real(s.buf[1].x, 1);
@@ -70,7 +78,7 @@ void write_buffer(int final_flag) {
     put(static_cast<char>('0' + final_flag));
     put(' ');
   }
-  put_steps(s.buf.data(), n);
+  put_steps(s.buf.data(), s.counted >= n ? s.tenths.data() : nullptr, n);
   put_int(n - 1);
   const char* op = nullptr;
   if (s.path_state == 10 || s.path_state == 11) {
@@ -87,6 +95,8 @@ void write_buffer(int final_flag) {
   line_end();
   s.segments += n;
   s.last_written = s.buf[n];
+  s.last_tenths = {s.tenths[static_cast<std::size_t>(2 * n)], s.tenths[static_cast<std::size_t>(2 * n + 1)]};
+  s.last_counted = s.counted >= n;
   s.n = 0;
   if (final_flag == 1) {
     s.segments = 0;
@@ -103,13 +113,12 @@ void add_polyline_point() {
     if (s.stroke_pending != 0) {
       s.path_state = 1;
       s.stroke_pending = 0;
-      restart(snapped(s.cp));
+      restart(s.cp);
     } else if (s.n == 100) {
       const int c = continues_path(s) ? 1 : 0;
-      const Point last = s.buf[100];
       write_buffer(1 - c);
       s.path_state = c;
-      restart(last);
+      restart_from_last();
     }
   } else {
     std::int32_t next = 0;
@@ -128,21 +137,20 @@ void add_polyline_point() {
       write_buffer(continues_path(s) ? 0 : 1);
     }
     s.path_state = next;
-    restart(snapped(s.cp));
+    restart(s.cp);
   }
-  s.buf[++s.n] = snapped(s.np);
+  set_point(s, ++s.n, s.np);
   s.pen_up = 0;
 }
 
 void add_polygon_point() {
   PsState& s = state();
   if (s.n == 100) {
-    const Point last = s.buf[100];
     write_buffer(0);
-    restart(last);
+    restart_from_last();
     s.path_state = 11;
   }
-  s.buf[++s.n] = snapped(s.np);
+  set_point(s, ++s.n, s.np);
   if (s.fill_mode > 1) {
     s.px_min = std::min(s.px_min, s.np.x), s.px_max = std::max(s.px_max, s.np.x);
     s.py_min = std::min(s.py_min, s.np.y), s.py_max = std::max(s.py_max, s.np.y);

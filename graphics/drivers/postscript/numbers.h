@@ -53,6 +53,32 @@ inline void snap_pair(float& x, float& y) {
   y = r[1];
 }
 
+// Within this many units of the origin a snap keeps its count of tenths
+// beside it: the count is below kStepTenths in size (and kExactTenths), so
+// steps and points go out from counts alone.
+inline constexpr float kCountedUnits = 50000.0f;
+
+// snap_pair of X and Y, which also puts their counts of tenths (the T of
+// each snap, the float nearest T / 10) at T[0] and T[1] where both lie
+// within kCountedUnits of the origin; false, with T untouched, where either
+// does not.
+inline bool snap_counts(float& x, float& y, std::int32_t* t) {
+  if (!(std::fabs(x) < kCountedUnits && std::fabs(y) < kCountedUnits)) {
+    snap_pair(x, y);
+    return false;
+  }
+  using Floats2 = float __attribute__((vector_size(8)));
+  using Ints2 = std::int32_t __attribute__((vector_size(8)));
+  using Doubles2 = double __attribute__((vector_size(16)));
+  const Floats2 v = {x, y};
+  const Ints2 tenths = __builtin_convertvector(10.0f * v + 0.5f, Ints2);
+  const Floats2 r = __builtin_convertvector(__builtin_convertvector(tenths, Doubles2) * 0.1, Floats2);
+  x = r[0];
+  y = r[1];
+  std::memcpy(t, &tenths, sizeof tenths);
+  return true;
+}
+
 // Room format_real may use behind P.
 inline constexpr std::size_t kRealRoom = 32;
 
@@ -216,6 +242,11 @@ inline char* put_tenths(char* p, float v, std::int32_t whole, std::int32_t tenth
 // without the float steps of format_real.
 
 inline constexpr std::int32_t kStepTenths = std::int32_t{1} << 19;
+static_assert(kCountedUnits * 10 + 1 < kStepTenths && kCountedUnits * 10 + 1 < kExactTenths);
+
+// The same holds for a point itself, the step from the origin: a snap of T
+// tenths, T below kStepTenths in size, is written by format_real with one
+// decimal as put_step(T) writes it.
 
 namespace numbers_detail {
 

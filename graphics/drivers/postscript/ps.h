@@ -86,9 +86,17 @@ struct PsState {
   Point np, cp, ep, centre;
   std::array<Point, 101> buf{};  // buf[1..100]
   std::int32_t n = 0;
+  // The counts of tenths of buf[k] at 2k and 2k + 1 for k = 1..counted:
+  // the points that were snapped within kCountedUnits of the origin and
+  // kept as they were snapped (set_point keeps this so).
+  std::array<std::int32_t, 2 * 101> tenths{};
+  std::int32_t counted = 0;
   std::int32_t path_state = -1;
   std::int32_t segments = 0;
   Point last_written;
+  // Its counts, where last_counted.
+  std::array<std::int32_t, 2> last_tenths{};
+  bool last_counted = false;
   std::int32_t pen_up = 0;
   std::int32_t stroke_pending = 0;
   std::int32_t image_pending = 0;
@@ -140,9 +148,11 @@ void put_int(std::int32_t v);
 void put_real(float v, int n);
 // The steps of a path chunk POINTS[1..N], last first: from point k - 1 to k
 // for k = N down to 2, each as two reals with one decimal, the line ended
-// when it passes column 63. One call for the chunk keeps the formatting of
-// its numbers inline.
-void put_steps(const Point* points, std::int32_t n);
+// when it passes column 63. TENTHS, where not null, holds the counts of
+// tenths of every point (of point k at 2k and 2k + 1; each point the snap of
+// its counts, below kStepTenths in size): the steps then go out from them.
+// One call for the chunk keeps the formatting of its numbers inline.
+void put_steps(const Point* points, const std::int32_t* tenths, std::int32_t n);
 void put_hex(std::int32_t byte);
 // Takes the blank after the last number back.
 void take_back();
@@ -168,6 +178,14 @@ inline void widen_box(float x, float y) {
   s.by_min = std::min(s.by_min, y);
   s.by_max = std::max(s.by_max, y);
 }
+// Puts the snap of P at buf[K], with its counts where it has them, and
+// keeps `counted` true to what the buffer holds.
+inline void set_point(PsState& s, std::int32_t k, Point p) {
+  const auto i = static_cast<std::size_t>(k);
+  const bool counts = snap_counts(p.x, p.y, &s.tenths[2 * i]);
+  s.buf[i] = p;
+  s.counted = counts && s.counted >= k - 1 ? k : std::min(s.counted, k - 1);
+}
 // The bulk of any picture, taken before the interpreter: a draw to (X, Y)
 // that goes on along an open line with room left in the path buffer, done
 // as the interpreter would do it. False, with nothing done, for anything
@@ -180,9 +198,7 @@ inline bool quick_draw_to(float x, float y, PsState& s) {
   // The point goes from a register everywhere: read back from the state
   // it would wait for its own store.
   const Point p{s.ax * x + s.bx, s.ay * y + s.by};
-  Point q = p;
-  snap_pair(q.x, q.y);
-  s.buf[static_cast<std::size_t>(++s.n)] = q;
+  set_point(s, ++s.n, p);
   s.np = p;
   s.cp = p;
   widen_box(p.x, p.y);
@@ -192,46 +208,46 @@ inline bool quick_draw_to(float x, float y, PsState& s) {
 // path buffer has room for), when quick draws are possible: the mapping,
 // the count and the box stay in registers over the run.
 namespace detail {
-// quick_draws_to two points to a vector, where every point maps within a
-// million units of the origin (the paired form of snap_pair holds there);
-// false, with the state as it was, where any does not.
+// quick_draws_to two points to a vector, where every point maps within
+// kCountedUnits of the origin, each snapped as snap_counts snaps it with its
+// counts kept; false, with the state as it was, where any does not.
 inline bool quick_pairs_to(const DrawPoint* p, std::int32_t k, PsState& s) {
   using Floats = float __attribute__((vector_size(16)));
   using Ints = std::int32_t __attribute__((vector_size(16)));
   using Floats2 = float __attribute__((vector_size(8)));
-  using Doubles2 = double __attribute__((vector_size(16)));
+  using Doubles4 = double __attribute__((vector_size(32)));
   const Floats a = {s.ax, s.ay, s.ax, s.ay}, b = {s.bx, s.by, s.bx, s.by};
   Floats lo = {s.bx_min, s.by_min, s.bx_min, s.by_min}, hi = {s.bx_max, s.by_max, s.bx_max, s.by_max};
   Ints in = {-1, -1, -1, -1};
   Floats m = {};
   std::int32_t n = s.n;
   for (std::int32_t i = 0; i + 2 <= k; i += 2) {
-    const Floats v = {p[i].x, p[i].y, p[i + 1].x, p[i + 1].y};
+    // The two points with a load each.
+    Floats2 first, second;
+    std::memcpy(&first, &p[i].x, sizeof first);
+    std::memcpy(&second, &p[i + 1].x, sizeof second);
+    const Floats v = __builtin_shufflevector(first, second, 0, 1, 2, 3);
     m = a * v + b;
-    const Ints near = reinterpret_cast<Floats>(reinterpret_cast<Ints>(m) & 0x7fffffff) < 1e6f;
+    const Ints near = reinterpret_cast<Floats>(reinterpret_cast<Ints>(m) & 0x7fffffff) < kCountedUnits;
     in &= near;
     // Lanes beyond convert a zero: no conversion is out of range.
-    const Floats tenths = __builtin_convertvector(
-        __builtin_convertvector(reinterpret_cast<Floats>(reinterpret_cast<Ints>(10.0f * m + 0.5f) & near), Ints),
-        Floats);
-    const Floats2 first = __builtin_convertvector(
-        __builtin_convertvector(__builtin_shufflevector(tenths, tenths, 0, 1), Doubles2) * 0.1, Floats2);
-    const Floats2 second = __builtin_convertvector(
-        __builtin_convertvector(__builtin_shufflevector(tenths, tenths, 2, 3), Doubles2) * 0.1, Floats2);
-    const Floats q = __builtin_shufflevector(first, second, 0, 1, 2, 3);
+    const Ints tenths =
+        __builtin_convertvector(reinterpret_cast<Floats>(reinterpret_cast<Ints>(10.0f * m + 0.5f) & near), Ints);
+    const Floats q = __builtin_convertvector(__builtin_convertvector(tenths, Doubles4) * 0.1, Floats);
     std::memcpy(static_cast<void*>(&s.buf[static_cast<std::size_t>(n + 1)]), &q, sizeof q);
+    std::memcpy(&s.tenths[static_cast<std::size_t>(2 * n + 2)], &tenths, sizeof tenths);
     n += 2;
     lo = m < lo ? m : lo;
     hi = hi < m ? m : hi;
   }
   if ((in[0] & in[1] & in[2] & in[3]) == 0) return false;
+  // Every point put here has its counts.
+  s.counted = s.counted >= s.n ? n : s.counted;
   Point last{m[2], m[3]};
   if (k % 2 != 0) {
     const DrawPoint& d = p[k - 1];
     last = {s.ax * d.x + s.bx, s.ay * d.y + s.by};
-    Point q = last;
-    snap_pair(q.x, q.y);
-    s.buf[static_cast<std::size_t>(++n)] = q;
+    set_point(s, ++n, last);
     const Floats l = {last.x, last.y, last.x, last.y};
     lo = l < lo ? l : lo;
     hi = hi < l ? l : hi;
@@ -253,9 +269,7 @@ inline void quick_draws_to(const DrawPoint* p, std::int32_t k, PsState& s) {
   Point last;
   for (std::int32_t i = 0; i < k; ++i) {
     last = {ax * p[i].x + bx, ay * p[i].y + by};
-    Point q = last;
-    snap_pair(q.x, q.y);
-    s.buf[static_cast<std::size_t>(++n)] = q;
+    set_point(s, ++n, last);
     x_min = std::min(x_min, last.x);
     x_max = std::max(x_max, last.x);
     y_min = std::min(y_min, last.y);

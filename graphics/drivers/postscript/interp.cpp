@@ -68,31 +68,18 @@ void write_buffer(int final_flag) {
     // The points moved off their snaps.
     s.counted = 0;
   }
-  if (s.path_state == 0 || s.path_state == 10) {
-    put_real(s.buf[1].x, 1);
-    put_real(s.buf[1].y, 1);
-    put_text("RvS");
-    line_end();
-  }
-  if (s.type_cur != 2) {
-    put(static_cast<char>('0' + final_flag));
-    put(' ');
-  }
-  put_steps(s.buf.data(), s.counted >= n ? s.tenths.data() : nullptr, n);
-  put_int(n - 1);
-  const char* op = nullptr;
+  ChunkForm form;
+  form.start = s.path_state == 0 || s.path_state == 10;
+  form.flag = s.type_cur != 2 ? static_cast<char>('0' + final_flag) : '\0';
   if (s.path_state == 10 || s.path_state == 11) {
-    op = "RvP";
+    form.op = "RvP";
   } else if (s.path_state == 2) {
-    line_break(60);
-    put_real(s.buf[1].x - s.last_written.x, 1);
-    put_real(s.buf[1].y - s.last_written.y, 1);
-    op = "RvR";
+    form.relative = true;
+    form.op = "RvR";
   } else {
-    op = s.type_cur == 2 ? "Rv2" : "RvV";
+    form.op = s.type_cur == 2 ? "Rv2" : "RvV";
   }
-  put_text(op);
-  line_end();
+  put_chunk(form);
   s.segments += n;
   s.last_written = s.buf[n];
   s.last_tenths = {s.tenths[static_cast<std::size_t>(2 * n)], s.tenths[static_cast<std::size_t>(2 * n + 1)]};

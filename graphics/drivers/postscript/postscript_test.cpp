@@ -364,7 +364,9 @@ TEST(PostScriptPathBuffer, RunsOfDrawsKeepTheCountsOfTheirSnaps) {
       for (int a = 0; a < 2; ++a) {
         const auto t = static_cast<std::int64_t>(10 * v[a] + 0.5f);
         EXPECT_EQ(got[a], static_cast<float>(t) / 10) << "point " << k << " axis " << a;
-        if (static_cast<std::int32_t>(k) <= s.counted) EXPECT_EQ(s.tenths[2 * k + a], t) << "point " << k;
+        if (static_cast<std::int32_t>(k) <= s.counted) {
+          EXPECT_EQ(s.tenths[2 * k + static_cast<std::size_t>(a)], t) << "point " << k;
+        }
       }
     }
   }

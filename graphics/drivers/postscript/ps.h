@@ -146,13 +146,23 @@ void line_end();
 void put_int(std::int32_t v);
 // Real with N decimals (1..3) and a blank; trailing zero decimals dropped.
 void put_real(float v, int n);
-// The steps of a path chunk POINTS[1..N], last first: from point k - 1 to k
-// for k = N down to 2, each as two reals with one decimal, the line ended
-// when it passes column 63. TENTHS, where not null, holds the counts of
-// tenths of every point (of point k at 2k and 2k + 1; each point the snap of
-// its counts, below kStepTenths in size): the steps then go out from them.
-// One call for the chunk keeps the formatting of its numbers inline.
-void put_steps(const Point* points, const std::int32_t* tenths, std::int32_t n);
+// How a chunk of the path buffer is written: the line "x y RvS" of its
+// first point ahead where START; FLAG (its character and a blank) where not
+// '\0'; the steps from point k - 1 to k for k = N down to 2, each as two
+// reals with one decimal, the line ended when it passes column 63; N - 1;
+// where RELATIVE, the step from the last point written to the first, on a
+// new line when the line is beyond column 60; OP, and the line end.
+struct ChunkForm {
+  bool start = false;
+  char flag = '\0';
+  bool relative = false;
+  const char* op = "";  // three characters
+};
+// Writes the chunk buf[1..n] in FORM. Where the buffer has the counts of
+// every point (and of the last point written, for the relative step), the
+// numbers go out from the counts; otherwise from the floats. The chunk goes
+// straight into the output buffer, its numbers formatted inline.
+void put_chunk(const ChunkForm& form);
 void put_hex(std::int32_t byte);
 // Takes the blank after the last number back.
 void take_back();

@@ -256,8 +256,9 @@ void put_chunk(const ChunkForm& form) {
   const std::int32_t n = std::min(s.n, kMost);
   if (n < 1) return;
   const bool counted = s.counted >= n;
+  if (!counted) floats_from_counts(s);
   const std::int32_t* const t = s.tenths.data();  // point k at 2k and 2k + 1
-  const Point* const points = s.buf.data();
+  const Point* const points = s.buf.data();       // each point, where not counted
   // Room for the whole chunk, its line ends included, so that everything
   // goes straight into the buffer: two numbers and a word on the first line,
   // the steps, the count, two numbers and a word on the last.
@@ -334,8 +335,9 @@ void put_chunk(const ChunkForm& form) {
       p = put_step(p, t[2] - s.last_tenths[0]);
       p = put_step(p, t[3] - s.last_tenths[1]);
     } else {
-      p = format_real(p, points[1].x - s.last_written.x, 1);
-      p = format_real(p, points[1].y - s.last_written.y, 1);
+      const Point first = point_at(s, 1);
+      p = format_real(p, first.x - s.last_written.x, 1);
+      p = format_real(p, first.y - s.last_written.y, 1);
     }
   }
   std::memcpy(p, form.op, 3);

@@ -38,7 +38,7 @@ void restart(Point first) {
 // The path buffer begins again at its last point (buf[100]), as it is.
 void restart_from_last() {
   PsState& s = state();
-  s.buf[1] = s.buf[100];
+  s.buf[1] = point_at(s, 100);
   s.tenths[2] = s.tenths[200];
   s.tenths[3] = s.tenths[201];
   s.counted = s.counted >= 100 ? 1 : 0;
@@ -51,6 +51,7 @@ void write_buffer(int final_flag) {
   const std::int32_t n = s.n;
   if (n < 1) return;
   if ((s.path_state == 0 || s.path_state == 2) && n == 2 && s.type_cur == 1 && s.line_cap == 0) {
+    floats_from_counts(s);
     const float w = s.width_cur > 0 ? s.width_cur : s.base_width;
     const float dx = s.buf[2].x - s.buf[1].x, dy = s.buf[2].y - s.buf[1].y;
     if (std::fabs(dx) < 0.09f && std::fabs(dy) < 0.09f) {
@@ -81,7 +82,7 @@ void write_buffer(int final_flag) {
   }
   put_chunk(form);
   s.segments += n;
-  s.last_written = s.buf[n];
+  s.last_written = point_at(s, n);
   s.last_tenths = {s.tenths[static_cast<std::size_t>(2 * n)], s.tenths[static_cast<std::size_t>(2 * n + 1)]};
   s.last_counted = s.counted >= n;
   s.n = 0;

@@ -360,7 +360,8 @@ TEST(PostScriptPathBuffer, RunsOfDrawsKeepTheCountsOfTheirSnaps) {
     for (std::size_t i = 0; i < c.run.size(); ++i) {
       const auto k = static_cast<std::size_t>(c.kept) + 1 + i;
       const float v[2] = {c.run[i].x, c.run[i].y};
-      const float got[2] = {s.buf[k].x, s.buf[k].y};
+      const ps::Point point = ps::point_at(s, static_cast<std::int32_t>(k));
+      const float got[2] = {point.x, point.y};
       for (int a = 0; a < 2; ++a) {
         const auto t = static_cast<std::int64_t>(10 * v[a] + 0.5f);
         EXPECT_EQ(got[a], static_cast<float>(t) / 10) << "point " << k << " axis " << a;

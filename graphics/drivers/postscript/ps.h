@@ -86,9 +86,11 @@ struct PsState {
   Point np, cp, ep, centre;
   std::array<Point, 101> buf{};  // buf[1..100]
   std::int32_t n = 0;
-  // The counts of tenths of buf[k] at 2k and 2k + 1 for k = 1..counted:
+  // The counts of tenths of point k at 2k and 2k + 1 for k = 1..counted:
   // the points that were snapped within kCountedUnits of the origin and
-  // kept as they were snapped (set_point keeps this so).
+  // kept as they were snapped (set_point keeps this so). Such a point is
+  // given by its counts alone (a run of draws leaves buf[k] as it was):
+  // point_at reads any point.
   std::array<std::int32_t, 2 * 101> tenths{};
   std::int32_t counted = 0;
   std::int32_t path_state = -1;
@@ -188,6 +190,21 @@ inline void widen_box(float x, float y) {
   s.by_min = std::min(s.by_min, y);
   s.by_max = std::max(s.by_max, y);
 }
+// The snap of the counts of tenths of point K.
+inline Point snap_of_counts(const PsState& s, std::int32_t k) {
+  const auto i = static_cast<std::size_t>(2 * k);
+  return {static_cast<float>(static_cast<double>(s.tenths[i]) * 0.1),
+          static_cast<float>(static_cast<double>(s.tenths[i + 1]) * 0.1)};
+}
+// Point K of the path buffer.
+inline Point point_at(const PsState& s, std::int32_t k) {
+  return k <= s.counted ? snap_of_counts(s, k) : s.buf[static_cast<std::size_t>(k)];
+}
+// Makes buf[k] hold point k for every k, before the floats are read or
+// changed in place.
+inline void floats_from_counts(PsState& s) {
+  for (std::int32_t k = 1; k <= s.counted; ++k) s.buf[static_cast<std::size_t>(k)] = snap_of_counts(s, k);
+}
 // Puts the snap of P at buf[K], with its counts where it has them, and
 // keeps `counted` true to what the buffer holds.
 inline void set_point(PsState& s, std::int32_t k, Point p) {
@@ -219,13 +236,14 @@ inline bool quick_draw_to(float x, float y, PsState& s) {
 // the count and the box stay in registers over the run.
 namespace detail {
 // quick_draws_to two points to a vector, where every point maps within
-// kCountedUnits of the origin, each snapped as snap_counts snaps it with its
-// counts kept; false, with the state as it was, where any does not.
+// kCountedUnits of the origin and every point before them has its counts:
+// each is snapped as snap_counts snaps it and kept as its counts alone.
+// False, with the state as it was, where any does not.
 inline bool quick_pairs_to(const DrawPoint* p, std::int32_t k, PsState& s) {
   using Floats = float __attribute__((vector_size(16)));
   using Ints = std::int32_t __attribute__((vector_size(16)));
   using Floats2 = float __attribute__((vector_size(8)));
-  using Doubles4 = double __attribute__((vector_size(32)));
+  if (s.counted < s.n) return false;
   const Floats a = {s.ax, s.ay, s.ax, s.ay}, b = {s.bx, s.by, s.bx, s.by};
   Floats lo = {s.bx_min, s.by_min, s.bx_min, s.by_min}, hi = {s.bx_max, s.by_max, s.bx_max, s.by_max};
   Ints in = {-1, -1, -1, -1};
@@ -243,16 +261,13 @@ inline bool quick_pairs_to(const DrawPoint* p, std::int32_t k, PsState& s) {
     // Lanes beyond convert a zero: no conversion is out of range.
     const Ints tenths =
         __builtin_convertvector(reinterpret_cast<Floats>(reinterpret_cast<Ints>(10.0f * m + 0.5f) & near), Ints);
-    const Floats q = __builtin_convertvector(__builtin_convertvector(tenths, Doubles4) * 0.1, Floats);
-    std::memcpy(static_cast<void*>(&s.buf[static_cast<std::size_t>(n + 1)]), &q, sizeof q);
     std::memcpy(&s.tenths[static_cast<std::size_t>(2 * n + 2)], &tenths, sizeof tenths);
     n += 2;
     lo = m < lo ? m : lo;
     hi = hi < m ? m : hi;
   }
   if ((in[0] & in[1] & in[2] & in[3]) == 0) return false;
-  // Every point put here has its counts.
-  s.counted = s.counted >= s.n ? n : s.counted;
+  s.counted = n;
   Point last{m[2], m[3]};
   if (k % 2 != 0) {
     const DrawPoint& d = p[k - 1];

@@ -297,12 +297,11 @@ void put_chunk(const ChunkForm& form) {
     p += 2;
   }
   if (counted) {
-    // The line end is written in any case and kept when the line is full:
-    // where lines end follows no pattern a branch predictor could learn.
+    // The line end is written in any case and kept when the line is full.
     const char* full = base + line + 63;  // the line is full beyond it
-    for (auto i = static_cast<std::size_t>(2 * n); i >= 4; i -= 2) {
-      p = put_step(p, t[i] - t[i - 2]);
-      p = put_step(p, t[i + 1] - t[i - 1]);
+    for (const std::int32_t* q = t + 2 * n; q != t + 2; q -= 2) {
+      p = put_step(p, q[0] - q[-2]);
+      p = put_step(p, q[1] - q[-1]);
       const bool ends = p > full;
       *p = '\n';
       p += ends ? 1 : 0;

@@ -263,8 +263,9 @@ inline bool quick_pairs_to(const DrawPoint* p, std::int32_t k, PsState& s) {
         __builtin_convertvector(reinterpret_cast<Floats>(reinterpret_cast<Ints>(10.0f * m + 0.5f) & near), Ints);
     std::memcpy(&s.tenths[static_cast<std::size_t>(2 * n + 2)], &tenths, sizeof tenths);
     n += 2;
-    lo = m < lo ? m : lo;
-    hi = hi < m ? m : hi;
+    // The box in place (a NaN fails the range above: none is kept).
+    lo = lo < m ? lo : m;
+    hi = hi > m ? hi : m;
   }
   if ((in[0] & in[1] & in[2] & in[3]) == 0) return false;
   s.counted = n;

@@ -310,6 +310,44 @@ inline char* put_step(char* p, std::int32_t d) {
   return numbers_detail::long_step(p, d);
 }
 
+// The steps of a path chunk from its counts T (of point k at 2k and 2k + 1)
+// as indices into the table of put_step, four at a time: of the step from
+// point k - 1 to k at 2k and 2k + 1 of INDEX, for k = 3..N (the step to
+// point 2, from where a path is taken up again, is the one likely to be
+// long, and is left out). False, with INDEX of no use, where any of them is
+// beyond the table or the table is not used.
+inline bool step_indices(const std::int32_t* t, std::int32_t n, std::uint32_t* index) {
+  using numbers_detail::Ints;
+  using numbers_detail::kStepWords;
+  if (std::endian::native != std::endian::little) return false;
+  constexpr std::int32_t kLast = 2 * kStepWords - 2;
+  Ints out = {};
+  std::size_t i = 6;
+  const auto end = static_cast<std::size_t>(2 * n + 2);
+  for (; i + 4 <= end; i += 4) {
+    Ints to, from;
+    std::memcpy(&to, t + i, sizeof to);
+    std::memcpy(&from, t + i - 2, sizeof from);
+    const Ints k = to - from + (kStepWords - 1);
+    out |= k | (kLast - k);  // the sign set where K is outside 0..kLast
+    std::memcpy(index + i, &k, sizeof k);
+  }
+  std::int32_t tail = 0;
+  for (; i < end; ++i) {
+    const std::int32_t k = t[i] - t[i - 2] + (kStepWords - 1);
+    tail |= k | (kLast - k);
+    index[i] = static_cast<std::uint32_t>(k);
+  }
+  return (out[0] | out[1] | out[2] | out[3] | tail) >= 0;
+}
+
+// put_step for the step at INDEX of its table, as step_indices gives it.
+inline char* put_step_at(char* p, std::uint32_t index) {
+  const std::uint64_t word = numbers_detail::step_words()[index];
+  std::memcpy(p, &word, sizeof word);
+  return p + (word >> 56);
+}
+
 // The counts T[i] of tenths of the values V[0..N-1], four at a time, when
 // each value is the snap of its count (the float nearest T[i] / 10) and the
 // count is below kStepTenths in size; false, with T in no useful state, when

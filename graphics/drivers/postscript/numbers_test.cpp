@@ -349,6 +349,46 @@ TEST(PostScriptSteps, EveryStepFromTheEdgesAndTheMiddleOfTheRange) {
   EXPECT_TRUE(c.result());
 }
 
+TEST(PostScriptSteps, StepsTakenByTheirTableIndexAreWrittenAsStepsAre) {
+  // Chunks of every length up to past two vectors of steps, each of whose
+  // steps (but the first) is in turn put at either edge of the table and
+  // just past it, in x or in y: the indices write what put_step writes, and
+  // are refused exactly where a step is past the table. The first step may
+  // be long.
+  constexpr std::int32_t W = 9999;  // the longest step of the table, in tenths
+  for (std::int32_t n = 3; n <= 12; ++n) {
+    for (std::int32_t k = 3; k <= n; ++k) {
+      for (const std::size_t axis : {0u, 1u}) {
+        for (const std::int32_t d : {W, -W, W + 1, -W - 1, 0}) {
+          SCOPED_TRACE("n " + std::to_string(n) + ", step to " + std::to_string(k) + " of " + std::to_string(d) +
+                       " on axis " + std::to_string(axis));
+          // Steps of 7 tenths in x and -7 in y, the first one long, and
+          // the step to point k of D on the axis.
+          std::vector<std::int32_t> t(static_cast<std::size_t>(2 * n + 2), -1);
+          std::int32_t at[2] = {-250000, 250000};
+          for (std::int32_t j = 1; j <= n; ++j) {
+            for (std::size_t a = 0; a < 2; ++a) {
+              const std::int32_t plain = a == 0 ? 7 : -7;
+              at[a] += j == 2 ? 123456 : j == k && a == axis ? d : plain;
+              t[static_cast<std::size_t>(2 * j) + a] = at[a];
+            }
+          }
+          std::vector<std::uint32_t> index(t.size());
+          const bool taken = ps::step_indices(t.data(), n, index.data());
+          ASSERT_EQ(taken, std::abs(d) <= W);
+          if (!taken) continue;
+          for (std::size_t i = 6; i < t.size(); ++i) {
+            char want[ps::kRealRoom], got[ps::kRealRoom];
+            const std::string_view w(want, static_cast<std::size_t>(ps::put_step(want, t[i] - t[i - 2]) - want));
+            const std::string_view g(got, static_cast<std::size_t>(ps::put_step_at(got, index[i]) - got));
+            EXPECT_EQ(g, w) << "at " << i;
+          }
+        }
+      }
+    }
+  }
+}
+
 TEST(PostScriptSteps, OnlySnapsOfCountsInRangeTakeTheCounts) {
   // A value takes the counts only where it is the snap of its count and the
   // count is in range; anything else (a half tenth, a neighbour of a snap,

@@ -255,16 +255,25 @@ void put_chunk(const ChunkForm& form) {
   constexpr std::int32_t kMost = static_cast<std::int32_t>(std::tuple_size_v<decltype(PsState::buf)>) - 1;
   const std::int32_t n = std::min(s.n, kMost);
   if (n < 1) return;
-  const bool counted = s.counted >= n;
-  if (!counted) floats_from_counts(s);
-  const std::int32_t* const t = s.tenths.data();  // point k at 2k and 2k + 1
-  const Point* const points = s.buf.data();       // each point, where not counted
+  const Point* const points = s.buf.data();  // each point, where not counted
+  // The counts of the points, of point k at 2k and 2k + 1: those the buffer
+  // keeps, or where it does not, those of floats that are snaps all the
+  // same.
+  const std::int32_t* t = s.tenths.data();
+  std::array<std::int32_t, 2 * kMost + 2> recovered;
+  bool counted = s.counted >= n;
+  if (!counted) {
+    floats_from_counts(s);
+    static_assert(sizeof(Point) == 2 * sizeof(float));
+    counted = snapped_tenths(&points[1].x, static_cast<std::size_t>(2 * n), recovered.data() + 2);
+    t = recovered.data();
+  }
   // Room for the whole chunk, its line ends included, so that everything
   // goes straight into the buffer: two numbers and a word on the first line,
   // the steps, the count, two numbers and a word on the last.
   const auto count = static_cast<std::size_t>(2 * (n - 1));
   OutBuffer& o = s.out;
-  if (o.size + (count + 6) * (kRealRoom + 1) > OutBuffer::kCapacity) write_out();
+  if (o.size + (count + 6) * (kRealRoom + 1) + form.op.size() > OutBuffer::kCapacity) write_out();
   char* const base = o.data.get();
   char* p = base + o.size;
   std::ptrdiff_t line = static_cast<std::ptrdiff_t>(o.size) - s.column;  // where the line began
@@ -352,8 +361,8 @@ void put_chunk(const ChunkForm& form) {
       p = format_real(p, first.y - s.last_written.y, 1);
     }
   }
-  std::memcpy(p, form.op, 3);
-  p += 3;
+  std::memcpy(p, form.op.data(), form.op.size());
+  p += form.op.size();
   end_line();
   o.size = static_cast<std::size_t>(p - base);
   s.column = 0;

@@ -158,7 +158,7 @@ struct ChunkForm {
   bool start = false;
   char flag = '\0';
   bool relative = false;
-  const char* op = "";  // three characters
+  std::string_view op;
 };
 // Writes the chunk buf[1..n] in FORM. Where the buffer has the counts of
 // every point (and of the last point written, for the relative step), the

@@ -250,55 +250,122 @@ void put_int(std::int32_t v) {
 
 void put_real(float v, int n) { append_real(v, n); }
 
-void put_steps(const Point* points, std::int32_t n) {
+void put_chunk(const ChunkForm& form) {
+  PsState& s = g_ps;
   constexpr std::int32_t kMost = static_cast<std::int32_t>(std::tuple_size_v<decltype(PsState::buf)>) - 1;
-  n = std::min(n, kMost);
-  if (n < 2) return;
+  const std::int32_t n = std::min(s.n, kMost);
+  if (n < 1) return;
+  const Point* const points = s.buf.data();  // each point, where not counted
+  // The counts of the points, of point k at 2k and 2k + 1: those the buffer
+  // keeps, or where it does not, those of floats that are snaps all the
+  // same.
+  const std::int32_t* t = s.tenths.data();
+  std::array<std::int32_t, 2 * kMost + 2> recovered;
+  bool counted = s.counted >= n;
+  if (!counted) {
+    floats_from_counts(s);
+    static_assert(sizeof(Point) == 2 * sizeof(float));
+    counted = snapped_tenths(&points[1].x, static_cast<std::size_t>(2 * n), recovered.data() + 2);
+    t = recovered.data();
+  }
+  // Room for the whole chunk, its line ends included, so that everything
+  // goes straight into the buffer: two numbers and a word on the first line,
+  // the steps, the count, two numbers and a word on the last.
   const auto count = static_cast<std::size_t>(2 * (n - 1));
-  // Room for the whole chunk, its line ends included, so that the numbers
-  // go straight into the buffer.
-  OutBuffer& o = g_ps.out;
-  if (o.size + count * (kRealRoom + 1) > OutBuffer::kCapacity) write_out();
+  OutBuffer& o = s.out;
+  if (o.size + (count + 6) * (kRealRoom + 1) + form.op.size() > OutBuffer::kCapacity) write_out();
   char* const base = o.data.get();
   char* p = base + o.size;
-  std::ptrdiff_t line = static_cast<std::ptrdiff_t>(o.size) - g_ps.column;  // where the line began
-  static_assert(sizeof(Point) == 2 * sizeof(float));
-  std::array<std::int32_t, 2 * kMost> t;
-  if (snapped_tenths(&points[1].x, static_cast<std::size_t>(2 * n), t.data())) {
-    // Point k has its counts at 2k - 2 and 2k - 1. The line end is written
-    // in any case and kept when the line is full: where lines end follows
-    // no pattern a branch predictor could learn.
+  std::ptrdiff_t line = static_cast<std::ptrdiff_t>(o.size) - s.column;  // where the line began
+  // A line end, after which the block is written out when it is beyond
+  // its size, as line_end does.
+  const auto end_line = [&] {
+    *p++ = '\n';
+    if (static_cast<std::size_t>(p - base) >= kBlock) {
+      o.size = static_cast<std::size_t>(p - base);
+      write_out();
+      p = base;
+    }
+    line = p - base;
+  };
+  if (form.start) {
+    if (counted) {
+      p = put_step(p, t[2]);
+      p = put_step(p, t[3]);
+    } else {
+      p = format_real(p, points[1].x, 1);
+      p = format_real(p, points[1].y, 1);
+    }
+    std::memcpy(p, "RvS", 3);
+    p += 3;
+    end_line();
+  }
+  if (form.flag != '\0') {
+    p[0] = form.flag;
+    p[1] = ' ';
+    p += 2;
+  }
+  if (counted) {
+    // The line end is written in any case and kept when the line is full.
     const char* full = base + line + 63;  // the line is full beyond it
-    for (auto i = static_cast<std::size_t>(2 * n - 2); i >= 2; i -= 2) {
-      p = put_step(p, t[i] - t[i - 2]);
-      p = put_step(p, t[i + 1] - t[i - 1]);
+    std::int32_t k = n;                     // the steps to points k down to 2 are left
+    std::array<std::uint32_t, 2 * kMost + 2> index;
+    if (n >= 3 && step_indices(t, n, index.data())) {
+      for (const std::uint32_t* q = index.data() + 2 * n; q != index.data() + 4; q -= 2) {
+        p = put_step_at(p, q[0]);
+        p = put_step_at(p, q[1]);
+        const bool ends = p > full;
+        *p = '\n';
+        p += ends ? 1 : 0;
+        full = ends ? p + 63 : full;
+      }
+      k = 2;
+    }
+    for (const std::int32_t* q = t + 2 * k; q != t + 2; q -= 2) {
+      p = put_step(p, q[0] - q[-2]);
+      p = put_step(p, q[1] - q[-1]);
       const bool ends = p > full;
       *p = '\n';
       p += ends ? 1 : 0;
       full = ends ? p + 63 : full;
     }
     line = full - 63 - base;
-  } else {
+  } else if (n >= 2) {
     // The steps in the order they are written, then their rounding for all
     // of them at once.
     std::array<float, 2 * kMost> v;
-    std::array<std::int32_t, 2 * kMost> tenth;
+    std::array<std::int32_t, 2 * kMost> whole, tenth;
     for (std::int32_t k = n, i = 0; k >= 2; --k, i += 2) {
       v[static_cast<std::size_t>(i)] = points[k].x - points[k - 1].x;
       v[static_cast<std::size_t>(i) + 1] = points[k].y - points[k - 1].y;
     }
-    split_tenths(v.data(), count, t.data(), tenth.data());
+    split_tenths(v.data(), count, whole.data(), tenth.data());
     for (std::size_t i = 0; i < count; i += 2) {
-      p = put_tenths(p, v[i], t[i], tenth[i]);
-      p = put_tenths(p, v[i + 1], t[i + 1], tenth[i + 1]);
+      p = put_tenths(p, v[i], whole[i], tenth[i]);
+      p = put_tenths(p, v[i + 1], whole[i + 1], tenth[i + 1]);
       if ((p - base) - line > 63) {
         *p++ = '\n';
         line = p - base;
       }
     }
   }
+  p = put_step(p, 10 * (n - 1));  // the count of steps, a whole number
+  if (form.relative) {
+    if ((p - base) - line > 60) end_line();
+    if (counted && s.last_counted) {
+      p = put_step(p, t[2] - s.last_tenths[0]);
+      p = put_step(p, t[3] - s.last_tenths[1]);
+    } else {
+      const Point first = point_at(s, 1);
+      p = format_real(p, first.x - s.last_written.x, 1);
+      p = format_real(p, first.y - s.last_written.y, 1);
+    }
+  }
+  std::memcpy(p, form.op.data(), form.op.size());
+  p += form.op.size();
+  end_line();
   o.size = static_cast<std::size_t>(p - base);
-  g_ps.column = static_cast<std::int32_t>((p - base) - line);
+  s.column = 0;
 }
 
 void put_hex(std::int32_t byte) {

@@ -11,11 +11,6 @@ namespace blm::ps {
 
 namespace {
 
-Point snapped(Point p) {
-  snap_pair(p.x, p.y);
-  return p;
-}
-
 void recompute_mapping() {
   PsState& s = state();
   s.ax = (s.viewport[0] / s.window[0]) * s.S;
@@ -33,9 +28,20 @@ float angle_of(float x, float y) {
   return a;
 }
 
+// The path buffer begins again at FIRST, snapped.
 void restart(Point first) {
   PsState& s = state();
-  s.buf[1] = first;
+  set_point(s, 1, first);
+  s.n = 1;
+}
+
+// The path buffer begins again at its last point (buf[100]), as it is.
+void restart_from_last() {
+  PsState& s = state();
+  s.buf[1] = point_at(s, 100);
+  s.tenths[2] = s.tenths[200];
+  s.tenths[3] = s.tenths[201];
+  s.counted = s.counted >= 100 ? 1 : 0;
   s.n = 1;
 }
 
@@ -45,6 +51,7 @@ void write_buffer(int final_flag) {
   const std::int32_t n = s.n;
   if (n < 1) return;
   if ((s.path_state == 0 || s.path_state == 2) && n == 2 && s.type_cur == 1 && s.line_cap == 0) {
+    floats_from_counts(s);
     const float w = s.width_cur > 0 ? s.width_cur : s.base_width;
     const float dx = s.buf[2].x - s.buf[1].x, dy = s.buf[2].y - s.buf[1].y;
     if (std::fabs(dx) < 0.09f && std::fabs(dy) < 0.09f) {
@@ -59,34 +66,25 @@ void write_buffer(int final_flag) {
         s.buf[2].x -= ox, s.buf[2].y -= oy;
       }
     }
+    // The points moved off their snaps.
+    s.counted = 0;
   }
-  if (s.path_state == 0 || s.path_state == 10) {
-    put_real(s.buf[1].x, 1);
-    put_real(s.buf[1].y, 1);
-    put_text("RvS");
-    line_end();
-  }
-  if (s.type_cur != 2) {
-    put(static_cast<char>('0' + final_flag));
-    put(' ');
-  }
-  put_steps(s.buf.data(), n);
-  put_int(n - 1);
-  const char* op = nullptr;
+  ChunkForm form;
+  form.start = s.path_state == 0 || s.path_state == 10;
+  form.flag = s.type_cur != 2 ? static_cast<char>('0' + final_flag) : '\0';
   if (s.path_state == 10 || s.path_state == 11) {
-    op = "RvP";
+    form.op = "RvP";
   } else if (s.path_state == 2) {
-    line_break(60);
-    put_real(s.buf[1].x - s.last_written.x, 1);
-    put_real(s.buf[1].y - s.last_written.y, 1);
-    op = "RvR";
+    form.relative = true;
+    form.op = "RvR";
   } else {
-    op = s.type_cur == 2 ? "Rv2" : "RvV";
+    form.op = s.type_cur == 2 ? "Rv2" : "RvV";
   }
-  put_text(op);
-  line_end();
+  put_chunk(form);
   s.segments += n;
-  s.last_written = s.buf[n];
+  s.last_written = point_at(s, n);
+  s.last_tenths = {s.tenths[static_cast<std::size_t>(2 * n)], s.tenths[static_cast<std::size_t>(2 * n + 1)]};
+  s.last_counted = s.counted >= n;
   s.n = 0;
   if (final_flag == 1) {
     s.segments = 0;
@@ -103,13 +101,12 @@ void add_polyline_point() {
     if (s.stroke_pending != 0) {
       s.path_state = 1;
       s.stroke_pending = 0;
-      restart(snapped(s.cp));
+      restart(s.cp);
     } else if (s.n == 100) {
       const int c = continues_path(s) ? 1 : 0;
-      const Point last = s.buf[100];
       write_buffer(1 - c);
       s.path_state = c;
-      restart(last);
+      restart_from_last();
     }
   } else {
     std::int32_t next = 0;
@@ -128,21 +125,20 @@ void add_polyline_point() {
       write_buffer(continues_path(s) ? 0 : 1);
     }
     s.path_state = next;
-    restart(snapped(s.cp));
+    restart(s.cp);
   }
-  s.buf[++s.n] = snapped(s.np);
+  set_point(s, ++s.n, s.np);
   s.pen_up = 0;
 }
 
 void add_polygon_point() {
   PsState& s = state();
   if (s.n == 100) {
-    const Point last = s.buf[100];
     write_buffer(0);
-    restart(last);
+    restart_from_last();
     s.path_state = 11;
   }
-  s.buf[++s.n] = snapped(s.np);
+  set_point(s, ++s.n, s.np);
   if (s.fill_mode > 1) {
     s.px_min = std::min(s.px_min, s.np.x), s.px_max = std::max(s.px_max, s.np.x);
     s.py_min = std::min(s.py_min, s.np.y), s.py_max = std::max(s.py_max, s.np.y);

@@ -53,6 +53,32 @@ inline void snap_pair(float& x, float& y) {
   y = r[1];
 }
 
+// Within this many units of the origin a snap keeps its count of tenths
+// beside it: the count is below kStepTenths in size (and kExactTenths), so
+// steps and points go out from counts alone.
+inline constexpr float kCountedUnits = 50000.0f;
+
+// snap_pair of X and Y, which also puts their counts of tenths (the T of
+// each snap, the float nearest T / 10) at T[0] and T[1] where both lie
+// within kCountedUnits of the origin; false, with T untouched, where either
+// does not.
+inline bool snap_counts(float& x, float& y, std::int32_t* t) {
+  if (!(std::fabs(x) < kCountedUnits && std::fabs(y) < kCountedUnits)) {
+    snap_pair(x, y);
+    return false;
+  }
+  using Floats2 = float __attribute__((vector_size(8)));
+  using Ints2 = std::int32_t __attribute__((vector_size(8)));
+  using Doubles2 = double __attribute__((vector_size(16)));
+  const Floats2 v = {x, y};
+  const Ints2 tenths = __builtin_convertvector(10.0f * v + 0.5f, Ints2);
+  const Floats2 r = __builtin_convertvector(__builtin_convertvector(tenths, Doubles2) * 0.1, Floats2);
+  x = r[0];
+  y = r[1];
+  std::memcpy(t, &tenths, sizeof tenths);
+  return true;
+}
+
 // Room format_real may use behind P.
 inline constexpr std::size_t kRealRoom = 32;
 
@@ -216,6 +242,11 @@ inline char* put_tenths(char* p, float v, std::int32_t whole, std::int32_t tenth
 // without the float steps of format_real.
 
 inline constexpr std::int32_t kStepTenths = std::int32_t{1} << 19;
+static_assert(kCountedUnits * 10 + 1 < kStepTenths && kCountedUnits * 10 + 1 < kExactTenths);
+
+// The same holds for a point itself, the step from the origin: a snap of T
+// tenths, T below kStepTenths in size, is written by format_real with one
+// decimal as put_step(T) writes it.
 
 namespace numbers_detail {
 
@@ -277,6 +308,44 @@ inline char* put_step(char* p, std::int32_t d) {
     return p + (word >> 56);
   }
   return numbers_detail::long_step(p, d);
+}
+
+// The steps of a path chunk from its counts T (of point k at 2k and 2k + 1)
+// as indices into the table of put_step, four at a time: of the step from
+// point k - 1 to k at 2k and 2k + 1 of INDEX, for k = 3..N (the step to
+// point 2, from where a path is taken up again, is the one likely to be
+// long, and is left out). False, with INDEX of no use, where any of them is
+// beyond the table or the table is not used.
+inline bool step_indices(const std::int32_t* t, std::int32_t n, std::uint32_t* index) {
+  using numbers_detail::Ints;
+  using numbers_detail::kStepWords;
+  if (std::endian::native != std::endian::little) return false;
+  constexpr std::int32_t kLast = 2 * kStepWords - 2;
+  Ints out = {};
+  std::size_t i = 6;
+  const auto end = static_cast<std::size_t>(2 * n + 2);
+  for (; i + 4 <= end; i += 4) {
+    Ints to, from;
+    std::memcpy(&to, t + i, sizeof to);
+    std::memcpy(&from, t + i - 2, sizeof from);
+    const Ints k = to - from + (kStepWords - 1);
+    out |= k | (kLast - k);  // the sign set where K is outside 0..kLast
+    std::memcpy(index + i, &k, sizeof k);
+  }
+  std::int32_t tail = 0;
+  for (; i < end; ++i) {
+    const std::int32_t k = t[i] - t[i - 2] + (kStepWords - 1);
+    tail |= k | (kLast - k);
+    index[i] = static_cast<std::uint32_t>(k);
+  }
+  return (out[0] | out[1] | out[2] | out[3] | tail) >= 0;
+}
+
+// put_step for the step at INDEX of its table, as step_indices gives it.
+inline char* put_step_at(char* p, std::uint32_t index) {
+  const std::uint64_t word = numbers_detail::step_words()[index];
+  std::memcpy(p, &word, sizeof word);
+  return p + (word >> 56);
 }
 
 // The counts T[i] of tenths of the values V[0..N-1], four at a time, when

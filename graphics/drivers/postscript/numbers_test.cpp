@@ -134,6 +134,9 @@ void with_neighbours(std::vector<float>& out, float v) {
   return ::testing::AssertionFailure() << bad << " differ:" << report;
 }
 
+// The snap of a count of tenths, as the path buffer holds it.
+float snap_of(std::int32_t t) { return static_cast<float>(t) / 10; }
+
 TEST(PostScriptNumbers, EveryTenthsCountOfTheFastSnapDividesExactly) {
   // The snap multiplies by 0.1 in double below kExactTenths instead of
   // dividing by 10 in float; the two must round alike for each count.
@@ -168,6 +171,41 @@ TEST(PostScriptNumbers, SnapToATenth) {
           std::bit_cast<std::uint32_t>(y) != std::bit_cast<std::uint32_t>(snap_oracle(other)))
         ADD_FAILURE() << "pair " << values[i] << ", " << other << (++bad > 5 ? " (more)" : "");
       if (bad > 5) return;
+    }
+  }
+}
+
+TEST(PostScriptNumbers, SnapsWithTheirCountsAgreeWithTheSnap) {
+  // Every tenth and half tenth (where the snap rounds) of the counted range
+  // and a little beyond, with neighbours, and values far off: each snaps as
+  // the plain snap does, and it comes with its counts exactly where both
+  // of the pair lie within the range, the snap then that of its count and
+  // the count one the steps take.
+  std::vector<float> values;
+  const auto top = static_cast<int>(ps::kCountedUnits * 20);
+  for (int k = -top - 3; k <= top + 3; ++k) with_neighbours(values, static_cast<float>(k) / 20);
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const float v : {1e6f, 3e9f, 1e15f, inf, std::numeric_limits<float>::denorm_min()}) {
+    values.push_back(v);
+    values.push_back(-v);
+  }
+  values.push_back(std::numeric_limits<float>::quiet_NaN());
+  const auto in_range = [](float v) { return std::fabs(v) < ps::kCountedUnits; };
+  const auto same = [](float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); };
+  int bad = 0;
+  for (std::size_t i = 0; i < values.size() && bad <= 5; ++i) {
+    for (const float other : {values[(i + 1) % values.size()], 3e9f}) {
+      float x = values[i], y = other;
+      std::int32_t t[2] = {-7, -7};
+      const bool counted = ps::snap_counts(x, y, t);
+      bool ok = same(x, snap_oracle(values[i])) && same(y, snap_oracle(other)) &&
+                counted == (in_range(values[i]) && in_range(other));
+      if (counted)
+        ok = ok && same(snap_of(t[0]), x) && same(snap_of(t[1]), y) && std::abs(t[0]) < ps::kStepTenths &&
+             std::abs(t[1]) < ps::kStepTenths;
+      else
+        ok = ok && t[0] == -7 && t[1] == -7;
+      if (!ok) ADD_FAILURE() << "pair " << values[i] << ", " << other << (++bad > 5 ? " (more)" : "");
     }
   }
 }
@@ -239,8 +277,6 @@ TEST(PostScriptNumbers, RandomValuesOfAPage) {
   EXPECT_TRUE(chunk_agrees(values));
 }
 
-// The snap of a count of tenths, as the path buffer holds it.
-float snap_of(std::int32_t t) { return static_cast<float>(t) / 10; }
 
 std::string step_text(std::int32_t d) {
   char buf[ps::kRealRoom];
@@ -311,6 +347,46 @@ TEST(PostScriptSteps, EveryStepFromTheEdgesAndTheMiddleOfTheRange) {
   std::uniform_int_distribution<std::int32_t> count(1 - L, L - 1);
   for (int i = 0; i < 2'000'000; ++i) c.check(count(rng), count(rng));
   EXPECT_TRUE(c.result());
+}
+
+TEST(PostScriptSteps, StepsTakenByTheirTableIndexAreWrittenAsStepsAre) {
+  // Chunks of every length up to past two vectors of steps, each of whose
+  // steps (but the first) is in turn put at either edge of the table and
+  // just past it, in x or in y: the indices write what put_step writes, and
+  // are refused exactly where a step is past the table. The first step may
+  // be long.
+  constexpr std::int32_t W = 9999;  // the longest step of the table, in tenths
+  for (std::int32_t n = 3; n <= 12; ++n) {
+    for (std::int32_t k = 3; k <= n; ++k) {
+      for (const std::size_t axis : {0u, 1u}) {
+        for (const std::int32_t d : {W, -W, W + 1, -W - 1, 0}) {
+          SCOPED_TRACE("n " + std::to_string(n) + ", step to " + std::to_string(k) + " of " + std::to_string(d) +
+                       " on axis " + std::to_string(axis));
+          // Steps of 7 tenths in x and -7 in y, the first one long, and
+          // the step to point k of D on the axis.
+          std::vector<std::int32_t> t(static_cast<std::size_t>(2 * n + 2), -1);
+          std::int32_t at[2] = {-250000, 250000};
+          for (std::int32_t j = 1; j <= n; ++j) {
+            for (std::size_t a = 0; a < 2; ++a) {
+              const std::int32_t plain = a == 0 ? 7 : -7;
+              at[a] += j == 2 ? 123456 : j == k && a == axis ? d : plain;
+              t[static_cast<std::size_t>(2 * j) + a] = at[a];
+            }
+          }
+          std::vector<std::uint32_t> index(t.size());
+          const bool taken = ps::step_indices(t.data(), n, index.data());
+          ASSERT_EQ(taken, std::abs(d) <= W);
+          if (!taken) continue;
+          for (std::size_t i = 6; i < t.size(); ++i) {
+            char want[ps::kRealRoom], got[ps::kRealRoom];
+            const std::string_view w(want, static_cast<std::size_t>(ps::put_step(want, t[i] - t[i - 2]) - want));
+            const std::string_view g(got, static_cast<std::size_t>(ps::put_step_at(got, index[i]) - got));
+            EXPECT_EQ(g, w) << "at " << i;
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST(PostScriptSteps, OnlySnapsOfCountsInRangeTakeTheCounts) {

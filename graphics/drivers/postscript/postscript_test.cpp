@@ -327,6 +327,53 @@ TEST_F(PostScriptTest, AfterFiveHundredSegmentsANewPathBegins) {
   EXPECT_EQ(starts, 2u);  // 300 lines of 2 points: 250 to a path, then a new one
 }
 
+// Draws handed over in runs keep each point's counts of tenths beside its
+// snap, for the points up to the first that has none (one beyond the
+// counted range): the snap is the plain one, 10 v + 0.5 cut toward zero over
+// 10, and the count that T.
+TEST(PostScriptPathBuffer, RunsOfDrawsKeepTheCountsOfTheirSnaps) {
+  const float far = ps::kCountedUnits, near = std::nextafter(far, 0.0f);
+  const struct {
+    const char* what;
+    std::int32_t kept;  // points already in the buffer, all with counts
+    std::int32_t counted_before;
+    std::vector<DrawPoint> run;
+    std::int32_t counted_after;
+  } cases[] = {
+      {"halves of tenths, negatives, zero, an odd end",
+       0, 0, {{0.05f, -0.05f}, {0.15f, -0.15f}, {0, -0.0f}, {-0.25f, 1234.55f}, {near, -near}}, 5},
+      {"after points with counts", 3, 3, {{1.25f, 2.35f}, {-3.45f, 4.55f}}, 5},
+      {"after a point without counts", 3, 2, {{1.25f, 2.35f}, {-3.45f, 4.55f}}, 2},
+      {"the edge of the range in a pair", 0, 0, {{1, 1}, {2, 2}, {far, 0}, {3, 3}, {4, 4}}, 2},
+      {"the edge of the range at the odd end", 1, 1, {{1, 1}, {2, 2}, {0, -far}}, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ps::PsState& s = ps::state();
+    s = ps::PsState{};
+    s.ax = 1, s.bx = 0, s.ay = 1, s.by = 0;
+    s.n = c.kept;
+    s.counted = c.counted_before;
+    ps::quick_draws_to(c.run.data(), static_cast<std::int32_t>(c.run.size()), s);
+    ASSERT_EQ(s.n, c.kept + static_cast<std::int32_t>(c.run.size()));
+    EXPECT_EQ(s.counted, c.counted_after);
+    for (std::size_t i = 0; i < c.run.size(); ++i) {
+      const auto k = static_cast<std::size_t>(c.kept) + 1 + i;
+      const float v[2] = {c.run[i].x, c.run[i].y};
+      const ps::Point point = ps::point_at(s, static_cast<std::int32_t>(k));
+      const float got[2] = {point.x, point.y};
+      for (int a = 0; a < 2; ++a) {
+        const auto t = static_cast<std::int64_t>(10 * v[a] + 0.5f);
+        EXPECT_EQ(got[a], static_cast<float>(t) / 10) << "point " << k << " axis " << a;
+        if (static_cast<std::int32_t>(k) <= s.counted) {
+          EXPECT_EQ(s.tenths[2 * k + static_cast<std::size_t>(a)], t) << "point " << k;
+        }
+      }
+    }
+  }
+  ps::state() = ps::PsState{};
+}
+
 TEST_F(PostScriptTest, AZeroLengthLineBecomesOneLineWidthLong) {
   open_ps();
   BGNPIC(1);

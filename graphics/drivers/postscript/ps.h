@@ -86,9 +86,19 @@ struct PsState {
   Point np, cp, ep, centre;
   std::array<Point, 101> buf{};  // buf[1..100]
   std::int32_t n = 0;
+  // The counts of tenths of point k at 2k and 2k + 1 for k = 1..counted:
+  // the points that were snapped within kCountedUnits of the origin and
+  // kept as they were snapped (set_point keeps this so). Such a point is
+  // given by its counts alone (a run of draws leaves buf[k] as it was):
+  // point_at reads any point.
+  std::array<std::int32_t, 2 * 101> tenths{};
+  std::int32_t counted = 0;
   std::int32_t path_state = -1;
   std::int32_t segments = 0;
   Point last_written;
+  // Its counts, where last_counted.
+  std::array<std::int32_t, 2> last_tenths{};
+  bool last_counted = false;
   std::int32_t pen_up = 0;
   std::int32_t stroke_pending = 0;
   std::int32_t image_pending = 0;
@@ -138,11 +148,23 @@ void line_end();
 void put_int(std::int32_t v);
 // Real with N decimals (1..3) and a blank; trailing zero decimals dropped.
 void put_real(float v, int n);
-// The steps of a path chunk POINTS[1..N], last first: from point k - 1 to k
-// for k = N down to 2, each as two reals with one decimal, the line ended
-// when it passes column 63. One call for the chunk keeps the formatting of
-// its numbers inline.
-void put_steps(const Point* points, std::int32_t n);
+// How a chunk of the path buffer is written: the line "x y RvS" of its
+// first point ahead where START; FLAG (its character and a blank) where not
+// '\0'; the steps from point k - 1 to k for k = N down to 2, each as two
+// reals with one decimal, the line ended when it passes column 63; N - 1;
+// where RELATIVE, the step from the last point written to the first, on a
+// new line when the line is beyond column 60; OP, and the line end.
+struct ChunkForm {
+  bool start = false;
+  char flag = '\0';
+  bool relative = false;
+  std::string_view op;
+};
+// Writes the chunk buf[1..n] in FORM. Where the buffer has the counts of
+// every point (and of the last point written, for the relative step), the
+// numbers go out from the counts; otherwise from the floats. The chunk goes
+// straight into the output buffer, its numbers formatted inline.
+void put_chunk(const ChunkForm& form);
 void put_hex(std::int32_t byte);
 // Takes the blank after the last number back.
 void take_back();
@@ -168,6 +190,29 @@ inline void widen_box(float x, float y) {
   s.by_min = std::min(s.by_min, y);
   s.by_max = std::max(s.by_max, y);
 }
+// The snap of the counts of tenths of point K.
+inline Point snap_of_counts(const PsState& s, std::int32_t k) {
+  const auto i = static_cast<std::size_t>(2 * k);
+  return {static_cast<float>(static_cast<double>(s.tenths[i]) * 0.1),
+          static_cast<float>(static_cast<double>(s.tenths[i + 1]) * 0.1)};
+}
+// Point K of the path buffer.
+inline Point point_at(const PsState& s, std::int32_t k) {
+  return k <= s.counted ? snap_of_counts(s, k) : s.buf[static_cast<std::size_t>(k)];
+}
+// Makes buf[k] hold point k for every k, before the floats are read or
+// changed in place.
+inline void floats_from_counts(PsState& s) {
+  for (std::int32_t k = 1; k <= s.counted; ++k) s.buf[static_cast<std::size_t>(k)] = snap_of_counts(s, k);
+}
+// Puts the snap of P at buf[K], with its counts where it has them, and
+// keeps `counted` true to what the buffer holds.
+inline void set_point(PsState& s, std::int32_t k, Point p) {
+  const auto i = static_cast<std::size_t>(k);
+  const bool counts = snap_counts(p.x, p.y, &s.tenths[2 * i]);
+  s.buf[i] = p;
+  s.counted = counts && s.counted >= k - 1 ? k : std::min(s.counted, k - 1);
+}
 // The bulk of any picture, taken before the interpreter: a draw to (X, Y)
 // that goes on along an open line with room left in the path buffer, done
 // as the interpreter would do it. False, with nothing done, for anything
@@ -180,9 +225,7 @@ inline bool quick_draw_to(float x, float y, PsState& s) {
   // The point goes from a register everywhere: read back from the state
   // it would wait for its own store.
   const Point p{s.ax * x + s.bx, s.ay * y + s.by};
-  Point q = p;
-  snap_pair(q.x, q.y);
-  s.buf[static_cast<std::size_t>(++s.n)] = q;
+  set_point(s, ++s.n, p);
   s.np = p;
   s.cp = p;
   widen_box(p.x, p.y);
@@ -192,46 +235,45 @@ inline bool quick_draw_to(float x, float y, PsState& s) {
 // path buffer has room for), when quick draws are possible: the mapping,
 // the count and the box stay in registers over the run.
 namespace detail {
-// quick_draws_to two points to a vector, where every point maps within a
-// million units of the origin (the paired form of snap_pair holds there);
-// false, with the state as it was, where any does not.
+// quick_draws_to two points to a vector, where every point maps within
+// kCountedUnits of the origin and every point before them has its counts:
+// each is snapped as snap_counts snaps it and kept as its counts alone.
+// False, with the state as it was, where any does not.
 inline bool quick_pairs_to(const DrawPoint* p, std::int32_t k, PsState& s) {
   using Floats = float __attribute__((vector_size(16)));
   using Ints = std::int32_t __attribute__((vector_size(16)));
   using Floats2 = float __attribute__((vector_size(8)));
-  using Doubles2 = double __attribute__((vector_size(16)));
+  if (s.counted < s.n) return false;
   const Floats a = {s.ax, s.ay, s.ax, s.ay}, b = {s.bx, s.by, s.bx, s.by};
   Floats lo = {s.bx_min, s.by_min, s.bx_min, s.by_min}, hi = {s.bx_max, s.by_max, s.bx_max, s.by_max};
   Ints in = {-1, -1, -1, -1};
   Floats m = {};
   std::int32_t n = s.n;
   for (std::int32_t i = 0; i + 2 <= k; i += 2) {
-    const Floats v = {p[i].x, p[i].y, p[i + 1].x, p[i + 1].y};
+    // The two points with a load each.
+    Floats2 first, second;
+    std::memcpy(&first, &p[i].x, sizeof first);
+    std::memcpy(&second, &p[i + 1].x, sizeof second);
+    const Floats v = __builtin_shufflevector(first, second, 0, 1, 2, 3);
     m = a * v + b;
-    const Ints near = reinterpret_cast<Floats>(reinterpret_cast<Ints>(m) & 0x7fffffff) < 1e6f;
+    const Ints near = reinterpret_cast<Floats>(reinterpret_cast<Ints>(m) & 0x7fffffff) < kCountedUnits;
     in &= near;
     // Lanes beyond convert a zero: no conversion is out of range.
-    const Floats tenths = __builtin_convertvector(
-        __builtin_convertvector(reinterpret_cast<Floats>(reinterpret_cast<Ints>(10.0f * m + 0.5f) & near), Ints),
-        Floats);
-    const Floats2 first = __builtin_convertvector(
-        __builtin_convertvector(__builtin_shufflevector(tenths, tenths, 0, 1), Doubles2) * 0.1, Floats2);
-    const Floats2 second = __builtin_convertvector(
-        __builtin_convertvector(__builtin_shufflevector(tenths, tenths, 2, 3), Doubles2) * 0.1, Floats2);
-    const Floats q = __builtin_shufflevector(first, second, 0, 1, 2, 3);
-    std::memcpy(static_cast<void*>(&s.buf[static_cast<std::size_t>(n + 1)]), &q, sizeof q);
+    const Ints tenths =
+        __builtin_convertvector(reinterpret_cast<Floats>(reinterpret_cast<Ints>(10.0f * m + 0.5f) & near), Ints);
+    std::memcpy(&s.tenths[static_cast<std::size_t>(2 * n + 2)], &tenths, sizeof tenths);
     n += 2;
-    lo = m < lo ? m : lo;
-    hi = hi < m ? m : hi;
+    // The box in place (a NaN fails the range above: none is kept).
+    lo = lo < m ? lo : m;
+    hi = hi > m ? hi : m;
   }
   if ((in[0] & in[1] & in[2] & in[3]) == 0) return false;
+  s.counted = n;
   Point last{m[2], m[3]};
   if (k % 2 != 0) {
     const DrawPoint& d = p[k - 1];
     last = {s.ax * d.x + s.bx, s.ay * d.y + s.by};
-    Point q = last;
-    snap_pair(q.x, q.y);
-    s.buf[static_cast<std::size_t>(++n)] = q;
+    set_point(s, ++n, last);
     const Floats l = {last.x, last.y, last.x, last.y};
     lo = l < lo ? l : lo;
     hi = hi < l ? l : hi;
@@ -253,9 +295,7 @@ inline void quick_draws_to(const DrawPoint* p, std::int32_t k, PsState& s) {
   Point last;
   for (std::int32_t i = 0; i < k; ++i) {
     last = {ax * p[i].x + bx, ay * p[i].y + by};
-    Point q = last;
-    snap_pair(q.x, q.y);
-    s.buf[static_cast<std::size_t>(++n)] = q;
+    set_point(s, ++n, last);
     x_min = std::min(x_min, last.x);
     x_max = std::max(x_max, last.x);
     y_min = std::min(y_min, last.y);

@@ -308,26 +308,26 @@ void put_chunk(const ChunkForm& form) {
   if (counted) {
     // The line end is written in any case and kept when the line is full.
     const char* full = base + line + 63;  // the line is full beyond it
-    std::int32_t k = n;                     // the steps to points k down to 2 are left
+    const auto end_if_full = [&] {
+      const bool ends = p > full;
+      *p = '\n';
+      p += ends ? 1 : 0;
+      full = ends ? p + 63 : full;
+    };
+    std::int32_t k = n;  // the steps to points k down to 2 are left
     std::array<std::uint32_t, 2 * kMost + 2> index;
     if (n >= 3 && step_indices(t, n, index.data())) {
       for (const std::uint32_t* q = index.data() + 2 * n; q != index.data() + 4; q -= 2) {
         p = put_step_at(p, q[0]);
         p = put_step_at(p, q[1]);
-        const bool ends = p > full;
-        *p = '\n';
-        p += ends ? 1 : 0;
-        full = ends ? p + 63 : full;
+        end_if_full();
       }
       k = 2;
     }
     for (const std::int32_t* q = t + 2 * k; q != t + 2; q -= 2) {
       p = put_step(p, q[0] - q[-2]);
       p = put_step(p, q[1] - q[-1]);
-      const bool ends = p > full;
-      *p = '\n';
-      p += ends ? 1 : 0;
-      full = ends ? p + 63 : full;
+      end_if_full();
     }
     line = full - 63 - base;
   } else if (n >= 2) {

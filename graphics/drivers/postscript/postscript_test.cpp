@@ -45,6 +45,20 @@ class PostScriptTest : public GraxTest {
     CloseFileDesc(fd_);
     return read_file(file_);
   }
+  // The files, without their dates, that DRAW(road) writes with the draws
+  // held back (road 0) and with the driver taking them one by one (road 1).
+  template <typename Draw>
+  std::array<std::string, 2> on_both_roads(Draw&& draw) {
+    std::array<std::string, 2> file;
+    for (int road = 0; road < 2; ++road) {
+      GRAX();
+      if (road == 1) set_driver_entry(58, DRPOST);  // the same driver, draws one by one
+      open_ps();
+      draw(road);
+      file[static_cast<std::size_t>(road)] = draw_entry_test::without_dates(finish());
+    }
+    return file;
+  }
   // The drawing between "PgSta" and "PgEnd" of the first page, without the
   // attribute line of the page start and the attributes that the first
   // picture writes again on a new page.
@@ -184,15 +198,8 @@ TEST_F(PostScriptTest, AFailingFileIsReported) {
 // that the same draws write sent one instruction at a time.
 TEST_F(PostScriptTest, DrawsHandedOverTogetherWriteWhatSingleDrawsWrite) {
   using namespace draw_entry_test;
-  std::string file[2];
   std::int32_t held[2] = {-1, -1};
-  for (int road = 0; road < 2; ++road) {
-    GRAX();
-    if (road == 1) set_driver_entry(58, DRPOST);  // the same driver, draws one by one
-    open_ps();
-    draw_scene(90, [&] { held[road] = grax_state().batch.n; });
-    file[road] = without_dates(finish());
-  }
+  const auto file = on_both_roads([&](int road) { draw_scene(90, [&] { held[road] = grax_state().batch.n; }); });
   EXPECT_GT(held[0], 0);
   EXPECT_EQ(held[1], 0);
   EXPECT_EQ(file[0], file[1]);
@@ -215,12 +222,8 @@ TEST_F(PostScriptTest, DrawsHandedOverTogetherWriteWhatSingleDrawsWrite) {
 // pair, and at the odd end of a run) writes what single draws write.
 TEST_F(PostScriptTest, HeldBackDrawsFarOffThePageWriteWhatSingleDrawsWrite) {
   using namespace draw_entry_test;
-  std::string file[2];
   std::int32_t held[2] = {-1, -1};
-  for (int road = 0; road < 2; ++road) {
-    GRAX();
-    if (road == 1) set_driver_entry(58, DRPOST);
-    open_ps();
+  const auto file = on_both_roads([&](int road) {
     WINDW({0, 10, 0, 10});
     CLICTL(0);
     BGNPIC(1);
@@ -234,8 +237,7 @@ TEST_F(PostScriptTest, HeldBackDrawsFarOffThePageWriteWhatSingleDrawsWrite) {
       if (i == 3) held[road] = grax_state().batch.n;
     }
     ENDPIC();
-    file[road] = without_dates(finish());
-  }
+  });
   EXPECT_GT(held[0], 0);
   EXPECT_EQ(held[1], 0);
   EXPECT_EQ(file[0], file[1]);

@@ -89,18 +89,26 @@ inline bool any_lane(LaneInts v) {
 #endif
 }
 
-// OUTCODE is 0 at A and at an end B held in lanes: x and y of both against
-// the box in one compare, the box loaded as it is stored (xmin, xmax, ymin,
-// ymax), z after it in a 3-D window.
-inline bool lanes_inside(const Geometry& geo, const float* a, Lanes b) {
+// OUTCODE is 0 at a point P held in lanes: x and y against the box in one
+// compare, as (x, y, -x, -y) below (xmin, ymin, -xmax, -ymax) in no lane,
+// z after it in a 3-D window. Negation is exact, so the same answer as
+// OUTCODE, never outside for a NaN.
+inline bool lanes_inside(const Geometry& geo, Lanes p) {
   const Lanes box = load_lanes(geo.wbound.data());
-  const Lanes lo = __builtin_shufflevector(box, box, 0, 2, 0, 2);
-  const Lanes hi = __builtin_shufflevector(box, box, 1, 3, 1, 3);
-  const Lanes p = __builtin_shufflevector(load_lanes(a), b, 0, 1, 4, 5);
-  if (any_lane((p < lo) | (p > hi))) return false;  // never true for a NaN, as in OUTCODE
+  const Lanes sign = {0.0f, 0.0f, -0.0f, -0.0f};
+  const auto flip = [&](Lanes v) {
+    return std::bit_cast<Lanes>(std::bit_cast<LaneInts>(v) ^ std::bit_cast<LaneInts>(sign));
+  };
+  const Lanes lo = flip(__builtin_shufflevector(box, box, 0, 2, 1, 3));
+  const Lanes q = flip(__builtin_shufflevector(p, p, 0, 1, 0, 1));
+  if (any_lane(q < lo)) return false;
   if (geo.window_dim == 2) return true;
-  const float zmin = geo.wbound[4], zmax = geo.wbound[5];
-  return !(a[2] < zmin) && !(a[2] > zmax) && !(b[2] < zmin) && !(b[2] > zmax);
+  return !(p[2] < geo.wbound[4]) && !(p[2] > geo.wbound[5]);
+}
+
+// OUTCODE is 0 at A and at an end B held in lanes.
+inline bool lanes_inside(const Geometry& geo, const float* a, Lanes b) {
+  return lanes_inside(geo, load_lanes(a)) && lanes_inside(geo, b);
 }
 
 void clip_edge(const Geometry& geo, float* p, const float* q, std::int32_t code) {
@@ -286,23 +294,6 @@ inline void draw_on(GraxState& g, const float* P) {
 // order, so the same bits.
 inline Lanes transformed(const Matrix4& m, float x, float y, float z) {
   return load_lanes(&m[0]) * x + load_lanes(&m[4]) * y + load_lanes(&m[8]) * z + load_lanes(&m[12]);
-}
-
-// OUTCODE is 0 at a point P held in lanes: x and y against the box in one
-// compare, as (x, y, -x, -y) below (xmin, ymin, -xmax, -ymax) in no lane,
-// z after it in a 3-D window. Negation is exact, so the same answer as
-// OUTCODE, never outside for a NaN.
-inline bool lanes_inside(const Geometry& geo, Lanes p) {
-  const Lanes box = load_lanes(geo.wbound.data());
-  const Lanes sign = {0.0f, 0.0f, -0.0f, -0.0f};
-  const auto flip = [&](Lanes v) {
-    return std::bit_cast<Lanes>(std::bit_cast<LaneInts>(v) ^ std::bit_cast<LaneInts>(sign));
-  };
-  const Lanes lo = flip(__builtin_shufflevector(box, box, 0, 2, 1, 3));
-  const Lanes q = flip(__builtin_shufflevector(p, p, 0, 1, 0, 1));
-  if (any_lane(q < lo)) return false;
-  if (geo.window_dim == 2) return true;
-  return !(p[2] < geo.wbound[4]) && !(p[2] > geo.wbound[5]);
 }
 
 // Whether the draw road may be taken by a draw in line mode MODE: the

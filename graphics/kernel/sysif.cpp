@@ -5,7 +5,8 @@
 // Its file exists only under the temporary name while it is in the table;
 // it gets its own name in one rename, and only when every write, the sync
 // and the close succeeded. Whatever this process leaves in the table at its
-// exit is removed then.
+// exit is removed then; what a killed process leaves, the next run removes
+// (the temporary names are run files, platform/fio/runfiles.h).
 #include "graphics/kernel/sysif.h"
 
 #include <fcntl.h>
@@ -22,6 +23,7 @@
 
 #include "graphics/kernel/instr.h"
 #include "platform/fio/fio.h"
+#include "platform/fio/runfiles.h"
 
 namespace blm {
 
@@ -49,21 +51,6 @@ OutputFile* output_file(std::int32_t fd) {
 void remove_unfinished() {
   for (const OutputFile& f : output_files())
     if (f.owner == ::getpid()) ::unlink(f.temp.c_str());
-}
-
-// "." NAME "." PID "-" K beside NAME; the name part cut so that the
-// temporary name stays within what a folder entry may hold.
-std::string temporary_name(const std::string& name, int k) {
-  const std::size_t slash = name.rfind('/');
-  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-  std::string t = name.substr(0, base);
-  t += '.';
-  t.append(name, base, 200);
-  t += '.';
-  t += std::to_string(::getpid());
-  t += '-';
-  t += std::to_string(k);
-  return t;
 }
 
 }  // namespace
@@ -121,16 +108,13 @@ std::int32_t OpenOutputFile(std::string_view name) {
   // The table first: it is then destroyed only after the clean-up has run.
   static const bool cleanup = (output_files(), std::atexit(remove_unfinished) == 0);
   (void)cleanup;
-  for (int k = 1;; ++k) {
-    const std::string temp = temporary_name(path, k);
-    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd >= 0) {
-      output_files().push_back({fd, path, temp, 0, ::getpid()});
-      return fd;
-    }
-    // Another file of that name, left by a run of the same process number.
-    if (errno != EEXIST || k == 100) return -fio::open_status(errno);
-  }
+  // ".NAME.<pid>-<k>.tmp" beside NAME (runfiles.h), out of sight of the
+  // plot files themselves.
+  std::string temp;
+  const int fd = fio::make_run_file(path, fio::RunFileStyle::Hidden, fio::kTemporaryTail, O_RDWR, temp);
+  if (fd < 0) return -fio::open_status(errno);
+  output_files().push_back({fd, path, temp, 0, ::getpid()});
+  return fd;
 }
 
 std::string output_file_temp_name(std::int32_t fd) {

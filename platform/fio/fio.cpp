@@ -12,7 +12,9 @@
 //  3. A staged unit (`final_name` set) writes a file under a temporary name
 //     beside its final one; only close(Keep) renames it, and only when every
 //     byte written is on disk (`failed` 0, the flush and sync good). Any other
-//     end of the unit removes it, so the final name never shows a part.
+//     end of the unit removes it, so the final name never shows a part. The
+//     temporary file is a run file (runfiles.h): one that a killed process
+//     leaves is removed by the next run.
 // Units 5 and 6 in their standard connection are streams: no positioning,
 // and each output record goes to the descriptor at once so that prompts and
 // reports appear in order with other output. Connected to files, they still
@@ -38,6 +40,7 @@
 
 #include "platform/fio/format.h"
 #include "platform/fio/record_wait.h"
+#include "platform/fio/runfiles.h"
 
 namespace blm::fio {
 namespace {
@@ -465,24 +468,52 @@ int make_scratch() {
   return fd;
 }
 
-// A new file beside FINAL under a name of its own ("FINAL.<pid>.tmp", a
-// count added while that is taken), opened with FLAGS; PATH gets the name.
-int make_staged(const std::string& final, int flags, std::string& path) {
-  // Appended piece by piece: g++ 12 misreads the string sum in a Release
-  // build as an overlapping copy.
-  std::string stem = final;
-  stem += '.';
-  stem += std::to_string(::getpid());
-  for (int k = 0; k < 100; ++k) {
-    path = stem;
-    if (k != 0) {
-      path += '-';
-      path += std::to_string(k);
+// Copies the rest of FROM to the end of TO; 0 or the errno of a failure.
+int copy_through_buffer(int from, int to) {
+  std::vector<char> buffer(kBufferSize);
+  for (;;) {
+    const ssize_t n = ::read(from, buffer.data(), buffer.size());
+    if (n == 0) return 0;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
     }
-    path += ".tmp";
-    const int fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666);
-    if (fd >= 0 || errno != EEXIST) return fd;
+    for (ssize_t done = 0; done < n;) {
+      const ssize_t w = ::write(to, buffer.data() + done, static_cast<std::size_t>(n - done));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      done += w;
+    }
   }
+}
+
+// A new file beside FINAL under a name of its own ("FINAL.<pid>.tmp", a
+// count added while that is taken, see runfiles.h), opened with FLAGS;
+// PATH gets the name. With COPY it starts as a copy of FINAL.
+int make_staged(const std::string& final, int flags, bool copy, std::string& path) {
+  const int fd = make_run_file(final, RunFileStyle::Beside, kTemporaryTail, flags, path);
+  if (fd < 0 || !copy) return fd;
+  const int from = ::open(final.c_str(), O_RDONLY | O_CLOEXEC);
+  int error = from < 0 ? errno : 0;
+  while (error == 0) {
+    const ssize_t n = ::copy_file_range(from, nullptr, fd, nullptr, std::size_t{1} << 30, 0);
+    if (n == 0) break;
+    if (n > 0) continue;
+    if (errno == EINTR) continue;
+    error = errno;
+    // Where the kernel cannot copy between these files, bytes go through
+    // a buffer from where it stopped.
+    if (error != EXDEV && error != EINVAL && error != ENOSYS && error != EOPNOTSUPP) break;
+    error = copy_through_buffer(from, fd);
+    break;
+  }
+  if (from >= 0) ::close(from);
+  if (error == 0) return fd;
+  ::close(fd);
+  ::unlink(path.c_str());
+  errno = error;
   return -1;
 }
 
@@ -565,7 +596,9 @@ std::int32_t open(std::int32_t unit, const OpenSpec& spec) {
   if (scratch != file.empty()) return scratch ? kInconsistentOpenClose : kFileNameError;
   if (file.find('\0') != std::string_view::npos) return kFileNameError;
   std::string path(file);
-  if (spec.staged && (scratch || direct || (status != 1 && status != 4))) return kInconsistentOpenClose;
+  const bool staged_append = status == 0 && position == 2;
+  if (spec.staged && (scratch || direct || (status != 1 && status != 4 && !staged_append)))
+    return kInconsistentOpenClose;
 
   if (!scratch) {
     struct stat sb {};
@@ -591,7 +624,7 @@ std::int32_t open(std::int32_t unit, const OpenSpec& spec) {
     fd = make_scratch();
   } else if (spec.staged) {
     final_name = path;
-    fd = make_staged(final_name, flags & ~(O_CREAT | O_EXCL | O_TRUNC), path);
+    fd = make_staged(final_name, flags & ~(O_CREAT | O_EXCL | O_TRUNC), staged_append, path);
   } else {
     fd = ::open(path.c_str(), flags, 0666);
     // Without an action asked for, a file we may only read is opened for

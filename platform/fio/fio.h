@@ -156,11 +156,12 @@ struct OpenSpec {
   // READ, WRITE or READWRITE; empty: READWRITE when the file permits it,
   // else READ.
   std::string_view action = "";
-  // A file written whole or not at all (sequential, status NEW or REPLACE):
-  // it is made under a temporary name beside FILE and gets the name FILE
-  // only from close(Keep), once all that was written is on disk. Any other
-  // close, exit_all and the end of the process remove it; so does a close
-  // (Keep) after a failed write, which returns that failure.
+  // A file written whole or not at all (sequential, status NEW or REPLACE,
+  // or OLD with position APPEND): it is made under a temporary name beside
+  // FILE (see runfiles.h; for APPEND it starts as a copy of FILE) and gets
+  // the name FILE only from close(Keep), once all that was written is on
+  // disk. Any other close, exit_all and the end of the process remove it;
+  // so does a close (Keep) after a failed write, which returns that failure.
   bool staged = false;
 };
 

@@ -462,6 +462,33 @@ TEST_F(FioTest, AStagedFileGetsItsNameOnlyWhenWhole) {
   EXPECT_EQ(slurp(f), "NEW\n");
 }
 
+// A staged file opened OLD at its end continues a copy of the file: the
+// file shows the new records only after close(Keep), and otherwise stays
+// as it was, with nothing beside it.
+TEST_F(FioTest, AStagedAppendGrowsTheFileOnlyWhenWhole) {
+  const std::string f = path("M.LIS");
+  spit(f, "PAGE 1\n");
+  const OpenSpec append = {.file = f, .status = "OLD", .position = "APPEND", .staged = true};
+  ASSERT_EQ(open(9, append), kOk);
+  ASSERT_EQ(write_record(9, "PAGE 2"), kOk);
+  ASSERT_EQ(flush(9), kOk);
+  EXPECT_EQ(slurp(f), "PAGE 1\n");
+  EXPECT_EQ(names_in(dir_).size(), 2u) << "the copy beside the file";
+  ASSERT_EQ(close(9, Disposition::Keep), kOk);
+  EXPECT_EQ(slurp(f), "PAGE 1\nPAGE 2\n");
+  EXPECT_EQ(names_in(dir_), std::vector<std::string>{"M.LIS"});
+
+  ASSERT_EQ(open(9, append), kOk);
+  ASSERT_EQ(write_record(9, "PAGE 3"), kOk);
+  close(9);
+  EXPECT_EQ(slurp(f), "PAGE 1\nPAGE 2\n");
+  EXPECT_EQ(names_in(dir_), std::vector<std::string>{"M.LIS"});
+
+  EXPECT_EQ(open(9, {.file = path("NONE.LIS"), .status = "OLD", .position = "APPEND", .staged = true}),
+            kFileNotFound);
+  EXPECT_EQ(names_in(dir_), std::vector<std::string>{"M.LIS"});
+}
+
 // A staged file whose write ran out of room (the file-size limit standing
 // in for a full disk) is not given its name even though later records were
 // only buffered and the caller did not look at the failed write's status.

@@ -8,6 +8,7 @@
 // steps are looked at, so a clipped segment covers exactly the pixels of
 // the same segment drawn whole, and coordinates far outside the bitmap cost
 // no more than the visible part.
+#include <fcntl.h>
 #include <png.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <new>
 #include <string>
 
+#include "platform/fio/runfiles.h"
 #include "platform/gui/bitmap.h"
 
 namespace blm::gui {
@@ -415,10 +417,18 @@ bool write_png_rows(const Bitmap& b, std::FILE* f) {
 
 bool save_png(const Bitmap& b, const std::filesystem::path& path) {
   if (b.width() == 0 || b.height() == 0) return false;
-  std::filesystem::path temp = path;
-  temp += ".part" + std::to_string(::getpid());
-  std::FILE* f = std::fopen(temp.c_str(), "wb");
-  if (f == nullptr) return false;
+  // Written beside PATH under a name of its own (runfiles.h), which a run
+  // killed meanwhile leaves for the next run to remove.
+  std::string temp;
+  const int fd = fio::make_run_file(path.string(), fio::RunFileStyle::Beside, fio::kTemporaryTail,
+                                    O_WRONLY, temp);
+  if (fd < 0) return false;
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (f == nullptr) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
+  }
   const bool written = write_png_rows(b, f);
   if (std::fclose(f) != 0 || !written) {
     std::error_code ec;

@@ -1,0 +1,174 @@
+// Run files: their names, their locks and the removal of those left behind.
+#include "platform/fio/runfiles.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <optional>
+
+namespace blm::fio {
+
+namespace {
+
+constexpr std::size_t kHiddenBaseLimit = 200;
+
+struct Split {
+  std::string folder;  // with its closing slash, or empty
+  std::string base;
+};
+
+Split split(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {{}, path};
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+std::string name_for(const Split& s, RunFileStyle style, std::string_view tail, int k) {
+  std::string name = s.folder;
+  if (style == RunFileStyle::Hidden) {
+    name += '.';
+    name.append(s.base, 0, kHiddenBaseLimit);
+  } else {
+    name += s.base;
+  }
+  name += '.';
+  name += std::to_string(::getpid());
+  if (style == RunFileStyle::Hidden || k != 0) {
+    name += '-';
+    name += std::to_string(style == RunFileStyle::Hidden ? k + 1 : k);
+  }
+  name += tail;
+  return name;
+}
+
+bool all_digits(std::string_view s) {
+  return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What a folder entry's name says when it is a run file with TAIL: the
+// name before the process number and the process number.
+struct Parsed {
+  std::string head;
+  pid_t pid = 0;
+};
+
+std::optional<Parsed> parse(std::string_view entry, std::string_view tail) {
+  if (entry.size() <= tail.size() || entry.substr(entry.size() - tail.size()) != tail) return std::nullopt;
+  entry.remove_suffix(tail.size());
+  const std::size_t dot = entry.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return std::nullopt;
+  std::string_view number = entry.substr(dot + 1);
+  const std::size_t dash = number.find('-');
+  if (dash != std::string_view::npos) {
+    if (!all_digits(number.substr(dash + 1))) return std::nullopt;
+    number = number.substr(0, dash);
+  }
+  if (!all_digits(number) || number.size() > 9) return std::nullopt;
+  const pid_t pid = static_cast<pid_t>(std::stol(std::string(number)));
+  if (pid <= 0) return std::nullopt;
+  return Parsed{std::string(entry.substr(0, dot)), pid};
+}
+
+bool process_exists(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
+
+// The descriptor of the run file PATH, locked, when a run that has ended
+// left it; -1 otherwise. The lock is held until the descriptor is closed.
+int claim_left(const std::string& path, std::string_view tail) {
+  const auto parsed = parse(split(path).base, tail);
+  if (!parsed) return -1;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat sb {};
+  const bool ours = ::fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode) && sb.st_uid == ::geteuid();
+  // Locked first: a live run holds its lock until it closes the file, so
+  // that a process number seen as gone below cannot be one in its window.
+  if (!ours || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || process_exists(parsed->pid)) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Removes PATH while FD, its claimed descriptor, still names it.
+bool remove_claimed(const std::string& path, int fd) {
+  struct stat held {}, named {};
+  const bool same = ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+                    held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+  const bool removed = same && ::unlink(path.c_str()) == 0;
+  ::close(fd);
+  return removed;
+}
+
+std::vector<std::string> entries(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* d = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (d == nullptr) return names;
+  while (const dirent* e = ::readdir(d)) names.emplace_back(e->d_name);
+  ::closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+int make_run_file(const std::string& name, RunFileStyle style, std::string_view tail, int flags,
+                  std::string& path) {
+  const Split s = split(name);
+  for (int k = 0; k < 100; ++k) {
+    path = name_for(s, style, tail, k);
+    const int fd = ::open(path.c_str(), flags | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      // Another file of that name, left by a run of the same process number.
+      if (errno == EEXIST) continue;
+      return -1;
+    }
+    // A remover that has just opened the new file may hold the lock for a
+    // moment (and then leaves the file, as this process exists). A file
+    // system without locks keeps only the test of the process number.
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+    return fd;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+bool left_by_ended_run(const std::string& path, std::string_view tail) {
+  const int fd = claim_left(path, tail);
+  if (fd < 0) return false;
+  ::close(fd);
+  return true;
+}
+
+std::vector<std::string> run_files_of(const std::string& name, std::string_view tail) {
+  const Split s = split(name);
+  const std::string hidden = "." + s.base.substr(0, kHiddenBaseLimit);
+  std::vector<std::string> found;
+  for (const std::string& entry : entries(s.folder)) {
+    const auto parsed = parse(entry, tail);
+    if (parsed && (parsed->head == s.base || parsed->head == hidden)) found.push_back(s.folder + entry);
+  }
+  return found;
+}
+
+std::vector<std::string> remove_left_temporaries(const std::string& folder) {
+  std::string prefix = folder;
+  if (!prefix.empty() && prefix.back() != '/') prefix += '/';
+  std::vector<std::string> removed;
+  for (const std::string& entry : entries(folder)) {
+    if (!parse(entry, kTemporaryTail)) continue;
+    const std::string path = prefix + entry;
+    const int fd = claim_left(path, kTemporaryTail);
+    if (fd >= 0 && remove_claimed(path, fd)) removed.push_back(entry);
+  }
+  return removed;
+}
+
+}  // namespace blm::fio

@@ -1,0 +1,54 @@
+// Files a run makes beside the files it writes and removes again when it
+// ends well: the temporary files under which files other programs read are
+// written whole, and the marks of work in progress. A run that is killed
+// leaves them behind; the next run finds them and removes them.
+//
+// Each such file is named after the file it stands for with the number of
+// the process that made it, and that process holds an advisory lock
+// (flock) on it from the moment it is made for as long as it has it open.
+// A file is taken for one left by a run that has ended only when all of
+// these hold, so that a live run's file is never taken:
+//  1. its name has the form of ours, with a process number;
+//  2. it is a plain file of this user;
+//  3. it can be locked: no open descriptor of a live run holds it;
+//  4. no process of that number exists. This covers the moment between
+//     making a file and locking it, and the one between closing it and
+//     giving it its name. A number given again to another process only
+//     keeps a leftover a little longer.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace blm::fio {
+
+// How the name of a run file is built from the name NAME it stands for.
+enum class RunFileStyle {
+  Beside,  // NAME.<pid>TAIL, then NAME.<pid>-<k>TAIL while that is taken
+  Hidden,  // FOLDER/.BASE.<pid>-<k>TAIL, k from 1 (BASE cut to 200 bytes)
+};
+
+// The tail of a temporary file: the next run removes those left behind.
+inline constexpr std::string_view kTemporaryTail = ".tmp";
+
+// Makes a new run file for NAME with the open flags FLAGS (O_CREAT and
+// O_EXCL added, mode 0666 less the umask) and locks it: the descriptor, or
+// -1 with errno set. PATH gets its name. The lock goes with the last close
+// of the descriptor.
+int make_run_file(const std::string& name, RunFileStyle style, std::string_view tail, int flags,
+                  std::string& path);
+
+// True when the run file PATH was left by a run that has ended (the tests
+// above); false for one of a live run, and for any other file.
+bool left_by_ended_run(const std::string& path, std::string_view tail);
+
+// The run files with TAIL that stand for NAME (of either style), in name
+// order.
+std::vector<std::string> run_files_of(const std::string& name, std::string_view tail);
+
+// Removes from FOLDER (empty: the current folder) the temporary files that
+// runs which have ended left there; returns their names as found in FOLDER.
+std::vector<std::string> remove_left_temporaries(const std::string& folder);
+
+}  // namespace blm::fio

@@ -1,0 +1,174 @@
+#include "platform/fio/runfiles.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace blm::fio {
+namespace {
+
+namespace fs = std::filesystem;
+
+class RunFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    static std::atomic<int> serial{0};
+    dir_ = fs::temp_directory_path() /
+           ("runfiles_test_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    for (int fd : held_) ::close(fd);
+    fs::remove_all(dir_);
+  }
+  std::string path(const std::string& name) const { return (dir_ / name).string(); }
+  void make(const std::string& name) { std::ofstream(path(name)) << "part\n"; }
+  // Holds a lock on NAME through a descriptor of its own, as a live run does.
+  void hold(const std::string& name) {
+    const int fd = ::open(path(name).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    held_.push_back(fd);
+  }
+  std::vector<std::string> names() const {
+    std::vector<std::string> n;
+    for (const auto& e : fs::directory_iterator(dir_)) n.push_back(e.path().filename().string());
+    std::sort(n.begin(), n.end());
+    return n;
+  }
+
+  fs::path dir_;
+  std::vector<int> held_;
+};
+
+// The number of a process that has ended (and been reaped).
+pid_t ended_process() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return child;
+}
+
+bool locked_elsewhere(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+  ::close(fd);
+  return locked;
+}
+
+// A file is taken for a leftover only when its name has our form with a
+// process number, it is a plain file, nobody holds its lock and its
+// process is gone; every other file stays.
+TEST_F(RunFilesTest, OnlyFilesOfEndedRunsAreRemoved) {
+  const std::string ended = std::to_string(ended_process());
+  const std::string alive = std::to_string(::getpid());
+  struct Case {
+    std::string name;
+    bool lock;  // a live run holds the file open and locked
+    bool removed;
+  };
+  const std::vector<Case> cases = {
+      {"T1.FEM." + ended + ".tmp", false, true},
+      {"T1.FEM." + ended + "-3.tmp", false, true},
+      {".M.PS." + ended + "-1.tmp", false, true},
+      {"M.LIS." + ended + ".tmp", false, true},
+      // Locked: a live run's file, whatever its name says.
+      {"T2.FEM." + ended + ".tmp", true, false},
+      // A live process of that number, between making and locking.
+      {"T3.FEM." + alive + ".tmp", false, false},
+      // Not our names.
+      {"T4.FEM.tmp", false, false},
+      {"T5.FEM.12a.tmp", false, false},
+      {"T6.FEM." + ended + ".txt", false, false},
+      {ended + ".tmp", false, false},
+      {"T7.FEM." + ended + "-.tmp", false, false},
+  };
+  for (const Case& c : cases) {
+    make(c.name);
+    if (c.lock) hold(c.name);
+  }
+  // A folder and a link of our form are no files of ours.
+  fs::create_directory(dir_ / ("D." + ended + ".tmp"));
+  fs::create_symlink(path("T4.FEM.tmp"), dir_ / ("L." + ended + ".tmp"));
+
+  std::vector<std::string> expected_removed;
+  for (const Case& c : cases)
+    if (c.removed) expected_removed.push_back(c.name);
+  std::sort(expected_removed.begin(), expected_removed.end());
+  EXPECT_EQ(remove_left_temporaries(dir_.string()), expected_removed);
+  for (const Case& c : cases) EXPECT_EQ(fs::exists(path(c.name)), !c.removed) << c.name;
+  EXPECT_TRUE(fs::is_directory(dir_ / ("D." + ended + ".tmp")));
+  EXPECT_TRUE(fs::is_symlink(dir_ / ("L." + ended + ".tmp")));
+}
+
+// A file of another user is not ours to remove (only the superuser can
+// make one here).
+TEST_F(RunFilesTest, AnotherUsersLeftoverStays) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs the superuser to give a file away";
+  const std::string name = "T1.FEM." + std::to_string(ended_process()) + ".tmp";
+  make(name);
+  ASSERT_EQ(::chown(path(name).c_str(), 65534, 65534), 0);
+  EXPECT_TRUE(remove_left_temporaries(dir_.string()).empty());
+  EXPECT_TRUE(fs::exists(path(name)));
+}
+
+// A run file is named after its file with this process's number and is
+// locked while its descriptor is open: this run never removes its own, and
+// a run after it removes it once the process is gone.
+TEST_F(RunFilesTest, ARunFileIsLockedWhileItsMakerHasItOpen) {
+  const std::string pid = std::to_string(::getpid());
+  std::string beside, again, hidden;
+  const int a = make_run_file(path("T1.FEM"), RunFileStyle::Beside, kTemporaryTail, O_WRONLY, beside);
+  const int b = make_run_file(path("T1.FEM"), RunFileStyle::Beside, kTemporaryTail, O_WRONLY, again);
+  const int c = make_run_file(path("M.PS"), RunFileStyle::Hidden, kTemporaryTail, O_RDWR, hidden);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  ASSERT_GE(c, 0);
+  EXPECT_EQ(beside, path("T1.FEM." + pid + ".tmp"));
+  EXPECT_EQ(again, path("T1.FEM." + pid + "-1.tmp"));
+  EXPECT_EQ(hidden, path(".M.PS." + pid + "-1.tmp"));
+  EXPECT_TRUE(locked_elsewhere(beside));
+  EXPECT_TRUE(locked_elsewhere(hidden));
+  EXPECT_EQ(run_files_of(path("T1.FEM"), kTemporaryTail), (std::vector<std::string>{again, beside}))
+      << "in name order";
+  EXPECT_EQ(run_files_of(path("M.PS"), kTemporaryTail), std::vector<std::string>{hidden});
+  EXPECT_TRUE(run_files_of(path("T1.FE"), kTemporaryTail).empty());
+
+  // Closed, the files are unlocked; their process still runs.
+  ::close(a);
+  EXPECT_FALSE(locked_elsewhere(beside));
+  EXPECT_FALSE(left_by_ended_run(beside, kTemporaryTail));
+  EXPECT_TRUE(remove_left_temporaries(dir_.string()).empty());
+
+  // Made by a process that has ended since: left behind, and removed.
+  std::string made;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    std::string p;
+    ::_exit(make_run_file(path("T9.FEM"), RunFileStyle::Beside, kTemporaryTail, O_WRONLY, p) >= 0 ? 0 : 1);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_EQ(status, 0);
+  made = path("T9.FEM." + std::to_string(child) + ".tmp");
+  EXPECT_TRUE(left_by_ended_run(made, kTemporaryTail));
+  EXPECT_EQ(remove_left_temporaries(dir_.string()),
+            std::vector<std::string>{"T9.FEM." + std::to_string(child) + ".tmp"});
+  ::close(b);
+  ::close(c);
+}
+
+}  // namespace
+}  // namespace blm::fio

@@ -34,6 +34,7 @@
 #include "reports/tables/soil_printout.h"
 #include "reports/tables/transformation_printout.h"
 #include "runtime/messages/messages.h"
+#include "runtime/print/print.h"
 #include "runtime/util/banner.h"
 #include "runtime/util/padtext.h"
 #include "runtime/util/seam.h"
@@ -116,6 +117,12 @@ struct Command {
   std::int32_t screen = 1;
   std::int32_t page = 24;
   bool file_open = false;
+  // The print file proper is written under a temporary name and takes its
+  // name when the command ends (see open_print_file); a line printer is
+  // written in place.
+  bool staged = false;
+  bool appended = false;
+  PrintPosition position;  // where the print file stood before this command
   std::int32_t unit = 4;
   std::string file;  // the print file's full name once opened
   float tol202 = 0.001f;
@@ -134,27 +141,50 @@ void set_decimals(Command& c) {
   c.d3 = fixed ? 3 : 2;
 }
 
+bool file_exists(const std::string& name) {
+  bool exists = false, opened = false;
+  std::int32_t unit = -1;
+  fio::inquire_file(name, exists, opened, unit);
+  return exists;
+}
+
 // Opens the print file; false after reporting a failure.
+//
+// The print file grows a PRINT command at a time, and only by the whole of
+// one: the command's pages go to a temporary file beside it (a copy of the
+// print file when they are to follow the pages of earlier commands, else a
+// new file) that takes the print file's name when the command ends. A
+// print file that could not be written whole thus stays as it was before
+// the command, and a run killed in the middle of one leaves only the
+// temporary file, for the next run to remove. A print file started anew
+// keeps the one it replaces as .bak; one to be continued that is no longer
+// there is started anew.
 bool open_print_file(Command& c) {
   c.unit = int_item(ctl::kPrintFileUnit);
-  std::string prefix, name, extension, status_text;
+  std::string prefix, name, extension;
+  std::int32_t status = 0;
+  std::string full(90, ' ');
   if (int_item(ctl::kPrintFileKind) == 0) {
     name = char_item(ctl::kLinePrinterFile, 40);
-    status_text = "UNKNOWN";
+    FILHOK("PUT-IDENT", "BELMOKAR-PRINT", prefix, name);
+    OPNPRT(c.unit, prefix, name, extension, "UNKNOWN", status);
+    BLDFNM(prefix, name, extension, full);
+    c.staged = false;
   } else {
     prefix = char_item(ctl::kFilePrefix, 40);
     name = char_item(ctl::kPrintFileName, 40);
     extension = char_item(ctl::kPrintExtension, 10);
-    status_text = command_state().print_file_started == 0 ? "NEW" : "APPEND";
+    BLDFNM(prefix, name, extension, full);
+    if (!file_exists(std::string(pad::trimmed(full)))) command_state().print_file_started = 0;
+    c.appended = command_state().print_file_started != 0;
+    FILHOK("PUT-IDENT", "BELMOKAR-PRINT", prefix, name);
+    open_staged(c.unit, prefix, name, extension, "FORMATTED", status, c.appended);
+    c.staged = true;
   }
-  FILHOK("PUT-IDENT", "BELMOKAR-PRINT", prefix, name);
-  std::int32_t status = 0;
-  OPNPRT(c.unit, prefix, name, extension, status_text, status);
-  std::string full(90, ' ');
-  BLDFNM(prefix, name, extension, full);
   c.file = std::string(pad::trimmed(full));
   if (status == 0) {
     c.file_open = true;
+    c.position = print_position();
     return true;
   }
   BLMMSG(-5);
@@ -168,14 +198,24 @@ bool open_print_file(Command& c) {
 
 // Closes the print file; a page that did not reach it (a failed write, or
 // a close that lost the last of the buffer) is said with the file's name
-// and the system's reason, and fails the run.
+// and the system's reason, and fails the run. The print file is then as
+// it was before the command, and the next pages take the numbers of the
+// lost ones.
 void close_print_file(const Command& c) {
   const std::int32_t lost = fio::write_failure(c.unit);
   std::int32_t status = 0;
-  CLSPRT(c.unit, status);
+  if (c.staged)
+    close_staged(c.unit, true, status, !c.appended);
+  else
+    CLSPRT(c.unit, status);
   if (lost == 0 && status == 0) return;
   MSGPUT((lost != 0 ? "ERROR WHEN WRITING PRINT FILE " : "ERROR WHEN CLOSING PRINT FILE ") + c.file);
   MSGOPR(lost != 0 ? lost : status);
+  if (c.staged) {
+    MSGPUT("THE PRINT FILE IS AS IT WAS BEFORE THIS PRINT COMMAND");
+    set_print_position(c.position);
+    if (!c.appended) command_state().print_file_started = 0;
+  }
   MSGUSE(2);
   note_failed_output();
 }

@@ -4,7 +4,8 @@
 # allows none): the file cut short is told on the terminal with its name
 # and the input/output status, no file is left under its name or under a
 # temporary one, and the run ends with a non-zero exit code. So is an
-# end-cut file that finds no room at all, and a print file.
+# end-cut file that finds no room at all, and a print file (started anew,
+# replacing an older one, or continued).
 source "$(dirname "$0")/full_disk.bash"
 
 # No room left, to the last small block.
@@ -50,14 +51,44 @@ has "$terminal_out/out2.txt" "Endcut data successfully written" && fail "end-cut
 [ ! -e ENDCUT.INP ] || fail "an empty end-cut file under its name"
 ls ./*.tmp >/dev/null 2>&1 && fail "temporary files left: $(ls ./*.tmp)"
 
-# The print file: its pages find no room.
-rm -f filler BELMOKAR.MLG M.*
-{
+# The print file: its pages find no room. A print file started anew is not
+# left under its name, and an older one stays as it was (no .bak made of
+# it); one that the pages were to continue stays as the earlier commands
+# left it. The failure is told with the file's name and the system's
+# reason. Once there is room again, the next PRINT writes the pages again
+# with the numbers the lost ones had: the pages of the print file are
+# numbered 1, 2, 3 ... without a gap.
+print_model() {
   printf 'NODE 1 0 0 0\n2 2 0 0\nEND\nEND\n'
   printf 'SET PRINT DESTINATION FILE\nEND\nEND\n'
-} >RUN.JNL
-at_full_disk 3 fill_small_blocks 'PRINT STATUS YES\nEND\nEXIT\n'
-[ "$code" -ne 0 ] || fail "print file lost: exit code 0"
-grep -A1 -E "ERROR WHEN (WRITING|CLOSING) PRINT FILE .*M\.LIS" "$terminal_out/out3.txt" | grep -qF "NO SPACE LEFT ON DEVICE" ||
-  fail "print file not told with its name and status: $(tail -n 20 "$terminal_out/out3.txt")"
+}
+# The print file as the disk fills up.
+keep_print_file() {
+  cat M.LIS >before.LIS 2>/dev/null || : >before.LIS
+  fill_small_blocks
+}
+# The failed PRINT, what it left (seen with room made again), and a PRINT
+# that finds room.
+typed='PRINT STATUS YES\nEND\n! rm -f filler; ls -a >after.txt; cp M.LIS after.LIS 2>/dev/null\n'
+typed+='PRINT STATUS YES\nEND\nEXIT\n'
+for c in new older continued; do
+  rm -f filler BELMOKAR.MLG M.* before.LIS after.LIS after.txt
+  print_model >RUN.JNL
+  [ $c = older ] && echo "AN OLDER PRINT FILE" >M.LIS
+  [ $c = continued ] && printf 'PRINT STATUS YES\nEND\n' >>RUN.JNL
+  at_full_disk "3$c" keep_print_file "$typed"
+  out="$terminal_out/out3$c.txt"
+  [ "$code" -ne 0 ] || fail "print file lost ($c): exit code 0"
+  grep -A1 -E "ERROR WHEN (OPENING|WRITING|CLOSING) PRINT" "$out" | grep -qF "M.LIS" ||
+    fail "print file ($c) not named: $(tail -n 20 "$out")"
+  grep -A2 -E "ERROR WHEN (OPENING|WRITING|CLOSING) PRINT" "$out" | grep -qF "NO SPACE LEFT ON DEVICE" ||
+    fail "print file ($c) not told with its status"
+  case $c in
+    new) grep -qx "M.LIS" after.txt && fail "a print file under its name on a full disk: $(cat after.LIS)" ;;
+    *) cmp -s after.LIS before.LIS || fail "the print file ($c) changed: $(cat after.LIS)" ;;
+  esac
+  grep -q -e "\.bak$" -e "\.tmp$" after.txt && fail "print file ($c): files left: $(cat after.txt)"
+  pages=$(grep "^ DATE:" M.LIS | grep -oE "PAGE: +[0-9]+" | awk '{print $2}' | tr '\n' ' ')
+  [ "$pages" = "$(seq -s ' ' 1 "$(echo $pages | wc -w)") " ] || fail "print file ($c): pages numbered $pages"
+done
 echo "PASS"

@@ -258,6 +258,14 @@ void WRSCR(std::string& text) {
 std::int32_t CURLIN() { return g.line; }
 std::int32_t PAGLEN() { return g.page_length; }
 
+PrintPosition print_position() { return {g.line, g.page, g.sub_page}; }
+
+void set_print_position(const PrintPosition& position) {
+  g.line = position.line;
+  g.page = position.page;
+  g.sub_page = position.sub_page;
+}
+
 void LSTIDN(std::string& tag, std::string& description, std::string& version,
             std::string& fourth, std::string& fifth, std::string& date) {
   fill_identification({"LISTER", "KUVRA low-level print module", "5.3-03", "", "", "27-AUG-2004"},

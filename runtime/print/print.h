@@ -46,6 +46,17 @@ void WRSCR(std::string& text);
 std::int32_t CURLIN();
 std::int32_t PAGLEN();
 
+// Where the print file stands: the line counter and the page and sub-page
+// numbers. A caller whose pages did not reach the file sets it back, so
+// that the next pages take the numbers of the lost ones.
+struct PrintPosition {
+  std::int32_t line = 0;
+  std::int32_t page = 0;
+  std::int32_t sub_page = 0;
+};
+PrintPosition print_position();
+void set_print_position(const PrintPosition& position);
+
 // Identification of the print module: "LISTER", "KUVRA low-level print
 // module", "5.3-03", blank, blank, "27-AUG-2004".
 void LSTIDN(std::string& tag, std::string& description, std::string& version,

@@ -186,19 +186,21 @@ void OPNDAF(std::int32_t unit, std::string_view prefix, std::string_view name,
 }
 
 void open_staged(std::int32_t unit, std::string_view prefix, std::string_view name,
-                 std::string_view extension, std::string_view form, std::int32_t& status) {
+                 std::string_view extension, std::string_view form, std::int32_t& status,
+                 bool append) {
   const std::string full = full_name(prefix, name, extension);
   std::string form_trim;
   fio::OpenSpec spec;
   spec.file = full;
-  spec.status = "REPLACE";
+  spec.status = append ? "OLD" : "REPLACE";
+  spec.position = append ? "APPEND" : "ASIS";
   spec.action = "WRITE";
   spec.staged = true;
   form_of(form, spec, form_trim);
   status = fio::open(unit, spec);
 }
 
-void close_staged(std::int32_t unit, bool keep, std::int32_t& status) {
+void close_staged(std::int32_t unit, bool keep, std::int32_t& status, bool backup) {
   if (!keep) {
     status = fio::close(unit, fio::Disposition::Delete);
     return;
@@ -214,7 +216,7 @@ void close_staged(std::int32_t unit, bool keep, std::int32_t& status) {
     fio::close(unit, fio::Disposition::Delete);
     return;
   }
-  const bool had_old = fio::file_exists(full);
+  const bool had_old = backup && fio::file_exists(full);
   if (had_old) back_up(full);
   status = fio::close(unit, fio::Disposition::Keep);
   // The old file back under its name when the new one did not get there.

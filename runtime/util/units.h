@@ -51,15 +51,18 @@ void OPNDAF(std::int32_t unit, std::string_view prefix, std::string_view name,
 
 // A file other programs read, made whole or not at all. open_staged opens
 // PREFIX + NAME + EXTENSION on UNIT for sequential writing (FORM as for
-// OPNFIL) under a temporary name in the same folder. close_staged with
-// KEEP gives it that name once all of it is on disk, the file it replaces
-// kept as NAME.bak; without KEEP, or when a write, the close or the rename
-// failed, the temporary file is removed and the final name is left as it
-// was. STATUS: 0, or the run time's status of the failure (for a close
-// with KEEP the first failed write since the opening).
+// OPNFIL) under a temporary name in the same folder; with APPEND the
+// temporary file starts as a copy of the existing file, positioned at its
+// end (a file that grows by whole parts). close_staged with KEEP gives it
+// that name once all of it is on disk, the file it replaces kept as
+// NAME.bak unless BACKUP is false; without KEEP, or when a write, the
+// close or the rename failed, the temporary file is removed and the final
+// name is left as it was. STATUS: 0, or the run time's status of the
+// failure (for a close with KEEP the first failed write since the opening).
 void open_staged(std::int32_t unit, std::string_view prefix, std::string_view name,
-                 std::string_view extension, std::string_view form, std::int32_t& status);
-void close_staged(std::int32_t unit, bool keep, std::int32_t& status);
+                 std::string_view extension, std::string_view form, std::int32_t& status,
+                 bool append = false);
+void close_staged(std::int32_t unit, bool keep, std::int32_t& status, bool backup = true);
 
 // Closes (a scratch file is deleted, any other kept).
 void CLSUNT(std::int32_t unit, std::int32_t& status);

@@ -343,6 +343,8 @@ std::int32_t BLMMAI() {
     code = last_save_status() == 0 ? 0 : 1;
   }
   if (code == 0 && failed_output()) code = 1;
+  // A rollback file left beside its model file (said when it was closed).
+  if (code == 0 && rollback_left_status() != 0) code = 1;
   // The model is saved; the code tells a script that not all of the
   // command-input file was run.
   if (code == 0 && command_file_cut_short()) code = kExitCommandFileCutShort;

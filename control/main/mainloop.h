@@ -69,8 +69,9 @@ inline constexpr std::int32_t kExitCommandFileCutShort = 2;
 // code: 0 after a normal run, 1 when the command-input file named at
 // start-up cannot be read (no model file is opened then), no model file
 // could be opened, the model could not be saved or a file the run was asked
-// for could not be written or read whole, kExitCommandFileCutShort when a
-// command-input file was not run to its end.
+// for could not be written or read whole, or a rollback file could not be
+// removed, kExitCommandFileCutShort when a command-input file was not run
+// to its end.
 std::int32_t BLMMAI();
 
 // A file the run was asked for could not be written (the interface file of

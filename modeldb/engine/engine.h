@@ -168,7 +168,7 @@ std::int64_t pool_read_count();
 // model file (its name followed by ".RBK") before it is written over, so
 // that an opening after a run that died (CURDIR of record 1) first rolls
 // the file back to its last save point. CLSFIL ends with a save point and
-// removes the rollback file.
+// removes the rollback file (a failure to remove it is reported).
 // ===========================================================================
 
 // What the last opening of a model file found: whether it rolled the file
@@ -179,6 +179,14 @@ struct RollbackReport {
   std::int64_t tag = 0;
 };
 RollbackReport last_rollback();
+
+// The rollback file of MODEL_FILE.
+std::string rollback_name(std::string_view model_file);
+
+// The status of the first failure in this run to remove a rollback file
+// when its model file was closed (reported then), or 0. Such a file is
+// emptied where that is possible, so that it rolls nothing back later.
+std::int32_t rollback_left_status();
 
 // SOURCE gives the tag kept with each save point (program control: the
 // length of the command log). nullptr: 0.

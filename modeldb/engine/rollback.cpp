@@ -280,8 +280,18 @@ void detach_rollback(std::int32_t unit) {
   Rollback* r = attached(unit);
   if (!r) return;
   const std::string path = r->file.path();
+  const std::int32_t st = fio::remove_file(path);
+  if (st != fio::kOk) {
+    // The model file is at its save point: nothing in the rollback file is
+    // needed, and emptied it puts nothing back at the next opening.
+    r->file.truncate(0);
+    MSGPUT("THE ROLLBACK FILE OF THE MODEL FILE COULD NOT BE REMOVED:");
+    MSGPUT(path);
+    MSGOPR(st);
+    MSGUSE(2);
+    if (s.rollback_left == fio::kOk) s.rollback_left = st;
+  }
   s.rollbacks.erase(unit);
-  fio::remove_file(path);
 }
 
 void protect_record(std::int32_t unit, std::int32_t record) {
@@ -383,6 +393,8 @@ bool discard_changes(std::int32_t unit) {
 void set_save_point_tag(std::int64_t (*source)()) { engine().save_point_tag = source; }
 
 RollbackReport last_rollback() { return engine().last_rollback; }
+
+std::int32_t rollback_left_status() { return engine().rollback_left; }
 
 bool save_point_due() {
   const EngineState& s = engine();

@@ -219,6 +219,8 @@ struct EngineState {
   std::int64_t (*save_point_tag)() = nullptr;
   // A model file was found damaged or failing: the run is ending.
   bool failed = false;
+  // The status of the first rollback file that could not be removed.
+  std::int32_t rollback_left = 0;
 };
 
 // The one state block (defined in pool.cpp).
@@ -387,8 +389,6 @@ void drop_deferred();
 
 // --- rollback file (rollback.cpp) --------------------------------------------
 
-// The rollback file of MODEL_FILE.
-std::string rollback_name(std::string_view model_file);
 // Ties a rollback file to the model file on UNIT, before anything of the
 // file is read: FRESH for a file being made anew; otherwise a rollback file
 // left by a run that died is first rolled back. 0, or the status of a

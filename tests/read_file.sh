@@ -81,4 +81,22 @@ has out.txt "1 BASIC ELEMENTS READ" || fail "whole file: elements not counted"
 has_node NEW 20 || fail "the new model has not node 20 of the file"
 has_node NEW 5 && fail "the new model has node 5 of the model before READ"
 has_node M 5 || fail "the model before READ is not kept in its file"
+
+# A file that is not there: READ fails as a command that could not read
+# its file (exit code 1), the command file stops there, and the model
+# before READ is open again.
+rm -f M.* NEW.* T1.FEM
+{
+  cat READ.JNL
+  printf 'NODE 6 1 2 3\nEND\nEND\n'
+} >MISSING.JNL
+run out.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=MISSING
+[ "$code" -eq 1 ] || fail "missing file: exit code $code"
+grep -A1 -F "ERROR WHEN OPENING INTERFACE" out.txt | grep -qF "T1.FEM" || fail "missing file: not named"
+has out.txt "FILE NOT FOUND" || fail "missing file: no reason given"
+has out.txt "READING OF COMMAND INPUT FILE STOPPED: A COMMAND FAILED" || fail "missing file: the command file went on"
+has out.txt "NOTHING HAS BEEN READ. THE MODEL IS AS BEFORE READ:" || fail "missing file: no word of the old model"
+[ -f NEW.MOD ] && fail "missing file: a new model file is left"
+has_node M 5 || fail "missing file: the model before READ lost node 5"
+has_node M 6 && fail "missing file: the command after READ was run"
 echo "PASS"

@@ -11,8 +11,13 @@
 // one file is ever taken for a page of the next one on the same unit.
 #include "control/main/modelfile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <cstdio>
 #include <cmath>
 #include <fstream>
@@ -31,6 +36,7 @@
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "platform/fio/fio.h"
+#include "platform/fio/runfiles.h"
 #include "runtime/messages/messages.h"
 #include "runtime/options/options.h"
 #include "runtime/util/units.h"
@@ -57,6 +63,12 @@ struct ModelFileState {
   // existing file (kept as NAME.bak).
   std::string new_model, new_log;
   bool model_existed = false, log_existed = false;
+  // The mark of a new model that READ is filling (see mark_unfinished):
+  // its name and descriptor, -1 when there is none.
+  std::string unfinished_mark;
+  int unfinished_fd = -1;
+  // The folders whose left temporary files this run has looked for.
+  std::vector<std::string> swept;
 };
 
 ModelFileState& state() {
@@ -106,6 +118,120 @@ bool file_exists(const std::string& name) {
   return exists;
 }
 
+// ---- What runs that did not end left behind ------------------------------
+//
+// A new model file that READ fills is marked unfinished, from before it is
+// made until it is whole and saved, by a run file beside it (runfiles.h)
+// named MODEL.<pid>.READ. Its first line says whether the model is
+// unfinished, the next two name the command log the READ began and whether
+// it replaced one (kept as .bak). A run killed while READ filled the file
+// leaves the mark behind, unlocked; the next opening of that name, or a
+// READ asked to make it, removes the model file, its rollback file and the
+// log begun with it (the replaced log put back), and says so. So an
+// unfinished model is never opened as a model, nor does it bar its name.
+
+constexpr std::string_view kUnfinishedTail = ".READ";
+constexpr std::string_view kUnfinished = "UNFINISHED READ";
+constexpr std::string_view kFinished = "FINISHED READ";
+
+void write_mark(int fd, std::string_view text) {
+  if (::ftruncate(fd, 0) != 0) return;
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+// Marks MODEL, about to be made by READ, unfinished. Without a mark (a
+// folder that takes no new file) the model file cannot be made either, and
+// its opening says why.
+void mark_unfinished(const std::string& model) {
+  ModelFileState& st = state();
+  std::string path;
+  const int fd = fio::make_run_file(model, fio::RunFileStyle::Beside, kUnfinishedTail, O_WRONLY, path);
+  if (fd < 0) return;
+  st.unfinished_fd = fd;
+  st.unfinished_mark = path;
+  write_mark(fd, std::string(kUnfinished) + "\n");
+}
+
+// The command log LOG, which the READ began (replacing one when EXISTED).
+void mark_log(const std::string& log, bool existed) {
+  const ModelFileState& st = state();
+  if (st.unfinished_fd < 0) return;
+  write_mark(st.unfinished_fd, std::string(kUnfinished) + "\n" + log + "\n" + (existed ? "1" : "0") + "\n");
+}
+
+// The mark goes: the model is whole, or gone. A mark that cannot be removed
+// says that the model is finished.
+void drop_mark(bool finished) {
+  ModelFileState& st = state();
+  if (st.unfinished_fd < 0) return;
+  if (::unlink(st.unfinished_mark.c_str()) != 0 && finished)
+    write_mark(st.unfinished_fd, std::string(kFinished) + "\n");
+  ::close(st.unfinished_fd);
+  st.unfinished_fd = -1;
+  st.unfinished_mark.clear();
+}
+
+// Removes what a READ that did not end left of the model file MODEL (see
+// above); true when there was such a model.
+bool remove_unfinished(const std::string& model) {
+  bool removed_model = false;
+  for (const std::string& mark : fio::run_files_of(model, kUnfinishedTail)) {
+    if (!fio::left_by_ended_run(mark, kUnfinishedTail)) continue;
+    std::ifstream in(mark);
+    std::string first, log, existed;
+    std::getline(in, first);
+    std::getline(in, log);
+    std::getline(in, existed);
+    in.close();
+    if (first == kUnfinished) {
+      std::remove(model.c_str());
+      std::remove(rollback_name(model).c_str());
+      if (!log.empty()) {
+        std::remove(log.c_str());
+        std::int32_t status = 0;
+        if (existed == "1") RENBAK(log + ".bak", log, status);
+      }
+      removed_model = true;
+    }
+    std::remove(mark.c_str());
+  }
+  if (removed_model) {
+    MSGPUT("THE MODEL FILE " + model + " WAS LEFT UNFINISHED");
+    MSGPUT("BY A READ THAT DID NOT END: IT HELD NO MODEL AND HAS BEEN REMOVED");
+    MSGUSE(0);
+  }
+  return removed_model;
+}
+
+// The folder part of PREFIX (empty: the current folder).
+std::string folder_of(std::string_view prefix) {
+  const std::string_view p = trimmed(prefix);
+  const std::size_t slash = p.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(p.substr(0, slash + 1));
+}
+
+// Removes, once a run for each folder, the temporary files that runs which
+// did not end left in the current folder and in the folder of PREFIX, and
+// names them.
+void remove_left_temporaries(std::string_view prefix) {
+  ModelFileState& st = state();
+  for (const std::string& folder : {std::string(), folder_of(prefix)}) {
+    if (std::find(st.swept.begin(), st.swept.end(), folder) != st.swept.end()) continue;
+    st.swept.push_back(folder);
+    const std::vector<std::string> removed = fio::remove_left_temporaries(folder);
+    if (removed.empty()) continue;
+    MSGPUT("REMOVED, LEFT BY A RUN THAT DID NOT END:");
+    for (const std::string& name : removed) MSGPUT(folder + name);
+    MSGUSE(0);
+  }
+}
+
 // The name of a new model for READ: asked with no default, and refused
 // while a model file of that name exists, so that the model just closed,
 // or any other, is never replaced. False after an abort.
@@ -119,6 +245,7 @@ bool ask_new_model_name(std::string_view prefix, std::string& name) {
     if (TRMNAT() == 1) return false;
     std::string full(90, ' ');
     BLDFNM(prefix, answer, extension, full);
+    if (length > 0) remove_unfinished(std::string(trimmed(full)));
     if (length > 0 && !file_exists(std::string(trimmed(full)))) {
       name = answer;
       return true;
@@ -142,6 +269,8 @@ void undo_new_files() {
   }
   st.new_model.clear();
   st.new_log.clear();
+  // Last: a mark stands as long as any of its model does.
+  drop_mark(false);
 }
 
 // True when the file NAME holds something that is not a command log of
@@ -617,16 +746,24 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     st.new_log.clear();
     std::string model_name(90, ' ');
     BLDFNM(prefix, name, text_item(ctl::kModelExtension, 10), model_name);
+    remove_left_temporaries(prefix);
+    remove_unfinished(std::string(trimmed(model_name)));
     const bool model_existed = file_exists(std::string(trimmed(model_name)));
+    if (MODE == 0) mark_unfinished(std::string(trimmed(model_name)));
     OPNDIR(unit, prefix, name, text_item(ctl::kModelExtension, 10), status,
            int_item(ctl::kRecordLength), io);
     if (io != 0) {
+      drop_mark(false);
       report_open_failure("MODEL", prefix, name, text_item(ctl::kModelExtension, 10), io);
       CMDEND();
       if (retry_or_give_up(io)) continue;
       return;
     }
     PUTI(ctl::kModelFileUnit, unit);
+    if (is_new) {
+      st.new_model = std::string(trimmed(model_name));
+      st.model_existed = model_existed;
+    }
 
     // The log of an old model is appended to; a model whose log has gone
     // gets a new one rather than being refused.
@@ -640,14 +777,15 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     OPNJNL(log, prefix, stem, text_item(ctl::kJournalExtension, 10),
            is_new || !log_exists ? "NEW" : "APPEND", io);
     if (is_new && io == 0) {
-      st.new_model = std::string(trimmed(model_name));
       st.new_log = std::string(trimmed(log_name));
-      st.model_existed = model_existed;
       st.log_existed = log_exists;
+      mark_log(st.new_log, log_exists);
     }
     if (io != 0) {
       report_open_failure("LOG", prefix, stem, text_item(ctl::kJournalExtension, 10), io);
       close_model_unit();
+      // Nothing is left of a model that did not come into being.
+      undo_new_files();
       CMDEND();
       if (retry_or_give_up(io)) continue;
       return;
@@ -679,6 +817,7 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
       LOGOFF();
       close_model_unit();
       close_log(0);
+      undo_new_files();
       CMDEND();
       if (retry_or_give_up(db)) continue;
       return;
@@ -687,6 +826,7 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     if (is_new) {
       bool aborted = false;
       bool have_number = false;
+      std::int32_t unreadable = 0;
       for (;;) {
         have_number = new_super_element(MODE, SUPNO, aborted);
         if (!have_number || MODE == 1) break;
@@ -696,15 +836,21 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
         if (io == 0) break;
         report_open_failure("INTERFACE", text_item(ctl::kFilePrefix, 40), interface_name(SUPNO),
                             text_item(ctl::kInterfaceExtension, 10), io);
+        // At the terminal another number is asked; a command file has
+        // named a file that cannot be read, and READ fails.
+        if (INTACT() == 0) {
+          unreadable = io;
+          break;
+        }
         NEWTRY(1);
       }
-      if (aborted || !have_number) {
+      if (aborted || !have_number || unreadable != 0) {
         // Nothing is left of a model that did not come into being.
         LOGOFF();
         close_model_unit();
         close_log(0);
         undo_new_files();
-        IERR = aborted ? -1 : -10;
+        IERR = unreadable != 0 ? unreadable : aborted ? -1 : -10;
         return;
       }
     }
@@ -727,6 +873,7 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
       LOGOFF();
       close_model_unit();
       close_log(0);
+      undo_new_files();
       return;
     }
     // A run that ends on a damaged model before its next save point leaves
@@ -835,6 +982,12 @@ void reopen_model(std::string_view prefix, std::string_view name, std::int32_t& 
   SAVFIL();
   set_eye_direction();
   st.open = true;
+}
+
+void finish_new_model() {
+  if (!state().open) return;
+  SAVFIL();
+  drop_mark(true);
 }
 
 void discard_model() {

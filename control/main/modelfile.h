@@ -45,6 +45,13 @@ void SAVCTL();
 // nothing is left open.
 void reopen_model(std::string_view prefix, std::string_view name, std::int32_t& status);
 
+// The model that READ made new (OPNMOD mode 0) is whole: it gets a save
+// point, and from then on it is a model like any other. Until then it is
+// marked unfinished beside its file, and the next opening of its name, or
+// a READ asked to make it, removes what a run that did not end left of it
+// (saying so) instead of opening it.
+void finish_new_model();
+
 // Closes the model that the last OPNMOD made new without keeping it: the
 // model file and its command log are removed, and the files of those names
 // that the opening replaced (kept as backups) are put back. Nothing when no

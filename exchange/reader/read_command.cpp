@@ -139,6 +139,8 @@ void READCM(std::int32_t& status) {
     discard_model();
     back_to(before);
     note_failed_output();
+  } else {
+    finish_new_model();
   }
   refill_set_list();
 }

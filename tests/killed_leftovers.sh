@@ -1,0 +1,212 @@
+#!/usr/bin/env bash
+# What a run killed in the middle of a command leaves behind, and what the
+# next run in the folder does with it. A print file, a plot file or an
+# interface file being written stands under a temporary name only, which
+# the next run removes (and names); the file's own name is left as it was.
+# A model file that READ was filling is removed, and said so, when its
+# name is asked for again: a second READ into that name works, and an
+# opening of it finds no model instead of an empty one. The files of a run
+# that is still going are never touched.
+#
+# Each run is stopped at a known point: a "!" line of its command file
+# tells the test (the fifo "hook") and waits for its word (the fifo
+# "gate"), with the file in question begun.
+source "$(dirname "$0")/common.bash"
+
+mkfifo hook gate
+hook_line='! echo at-hook >hook; read word <gate'
+
+# start_at_hook NAME OUT STATUS: runs RUN.JNL into model NAME (/STATUS
+# STATUS) in the background and returns once it stands at its hook line;
+# $pid is the program's process.
+start_at_hook() {
+  (
+    (
+      echo "$BASHPID" >run.pid
+      exec "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS="$3" /NAME="$1" /COMMAND-FILE=RUN </dev/null >"$2" 2>&1
+    ) &
+    wait $! 2>/dev/null
+    echo "ended $?" >hook
+  ) &
+  local said
+  read -r said <hook
+  [ "$said" = at-hook ] || fail "the run ended before its hook: $said ($(tail -n 5 "$2"))"
+  pid=$(cat run.pid)
+}
+# Lets the run go on from its hook to its next one.
+next_hook() {
+  echo go >gate
+  local said
+  read -r said <hook
+  [ "$said" = at-hook ] || fail "the run ended before its next hook: $said"
+}
+# Kills the run at its hook; the hook's shell, left behind, is let go.
+kill_at_hook() {
+  kill -KILL "$pid"
+  echo go >gate
+  local ended
+  read -r ended <hook
+}
+# Lets the run go on from its hook to its end; its exit code in $code.
+release_hook() {
+  echo go >gate
+  local ended
+  read -r ended code <hook
+}
+
+# Commands of a model of 2,000 nodes, whose coordinates fill some hundred
+# kilobytes of print file: much more than is buffered before it is written.
+many_nodes() {
+  echo "NODE 1 0 0 0"
+  for n in $(seq 2 2000); do echo "$n $n 0 0"; done
+  printf 'END\nEND\n'
+}
+
+# The interface file T1.FEM: two nodes, then the records of UNKNOWN (a
+# count of records of a kind READ does not know: it warns of each).
+interface_file() {
+  {
+    echo "IDENT     1.00000000E+00  1.00000000E+00  3.00000000E+00  0.00000000E+00"
+    echo "GNODE     1.00000000E+01  1.00000000E+00  6.00000000E+00  1.23456000E+05"
+    echo "GNODE     2.00000000E+01  2.00000000E+00  6.00000000E+00  1.23456000E+05"
+    echo "GCOORD    1.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00"
+    echo "GCOORD    2.00000000E+00  1.00000000E+01  0.00000000E+00  0.00000000E+00"
+    for _ in $(seq 1 "$1"); do
+      echo "ZZZZ      1.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00"
+    done
+    echo "IEND      0.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00"
+  } >T1.FEM
+}
+
+: >NONE.JNL
+# next_run OUT: a run of another model in the folder, which does nothing.
+next_run() { run "$1" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=OTHER /COMMAND-FILE=NONE; }
+
+# --- the cases: a file begun at the hook, killed there ----------------------
+# case: what the run does (a function writing RUN.JNL: a first hook before
+# the file is begun, a second one in the middle of it), the temporary file
+# it leaves, and the file of that name that must stay as it was at the
+# first hook (or absent).
+print_new() {
+  many_nodes
+  printf 'SET PRINT DESTINATION FILE\nEND\nEND\n%s\n' "$hook_line"
+  printf 'PRINT NODE COORDINATE ALL\n%s\nEND\nEND\n' "$hook_line"
+}
+# The second PRINT continues the print file of the first.
+print_append() {
+  many_nodes
+  printf 'SET PRINT DESTINATION FILE\nEND\nEND\nPRINT STATUS YES\nEND\n%s\n' "$hook_line"
+  printf 'PRINT NODE COORDINATE ALL\n%s\nEND\nEND\n' "$hook_line"
+}
+plot() {
+  legs_and_frame
+  printf 'END\nEND\nDISPLAY ELEMENT ALL\n%s\n' "$hook_line"
+  echo "PLOT ALL NO NO NONE NONE NONE NONE JACKET ' ' ' ' ' ' A4-OR-LETTER"
+  echo "$hook_line"
+}
+cases=(
+  "print_new     M.LIS.*.tmp        M.LIS"
+  "print_append  M.LIS.*.tmp        M.LIS"
+  "plot          .M.PLO.*-1.tmp     M.PLO"
+)
+for c in "${cases[@]}"; do
+  read -r what temp final <<<"$c"
+  rm -f M.* OTHER.* .M.* ./*.bak
+  # An older print file, which a print file started anew would keep as .bak.
+  [ "$what" = print_new ] && echo "AN OLDER PRINT FILE" >M.LIS
+  "$what" >RUN.JNL
+  start_at_hook M "$what.txt" NEW
+  before=$(cat "$final" 2>/dev/null || echo none)
+  next_hook
+  kill_at_hook
+  [ "$(cat "$final" 2>/dev/null || echo none)" = "$before" ] || fail "$what: $final changed by the killed run"
+  [ "$what" = print_new ] && { [ "$(cat M.LIS)" = "AN OLDER PRINT FILE" ] || fail "$what: the older print file is gone"; }
+  # shellcheck disable=SC2086
+  left=$(ls -A $temp 2>/dev/null)
+  [ -n "$left" ] || fail "$what: no temporary file at the kill: $(ls -A)"
+  next_run "next-$what.txt"
+  [ "$code" -eq 0 ] || fail "$what: the next run ended with exit code $code"
+  [ ! -e "$left" ] || fail "$what: $left left by the next run"
+  grep -A1 -F "REMOVED, LEFT BY A RUN THAT DID NOT END:" "next-$what.txt" | grep -qF "$left" ||
+    fail "$what: the removal of $left not said"
+done
+
+# --- an interface file: the name a killed WRITE leaves -----------------------
+# No point of WRITE waits; a process that wrote the file and has ended
+# stands in for the killed run.
+rm -f M.* OTHER.*
+sh -c 'echo "IDENT     1.0" >T1.FEM.$$.tmp'
+left=$(ls T1.FEM.*.tmp)
+next_run next-write.txt
+[ "$code" -eq 0 ] || fail "write: the next run ended with exit code $code"
+[ ! -e "$left" ] || fail "write: $left left by the next run"
+
+# --- READ killed while it asks the super element, and while it reads ---------
+# The first READ stops after the new model file is made; the second after
+# its first save point, with the file half read: the warnings of the
+# records it does not know fill the pipe of its standard output, which the
+# test stops reading at the first of them.
+interface_file 3000
+rm -f M.* NEW.* OTHER.*
+printf 'NODE 5 1 2 3\nEND\nEND\nREAD\n \nNEW\n%s\n1\n' "$hook_line" >RUN.JNL
+start_at_hook M read-asking.txt NEW
+kill_at_hook
+[ -e NEW.MOD ] || fail "read: no model file made before the kill"
+printf 'READ\n \nNEW\n1\n' >AGAIN.JNL
+run again.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=AGAIN
+[ "$code" -eq 0 ] || fail "read again into the name of the unfinished model: exit code $code"
+has again.txt "2 NODES READ" || fail "read again: the file was not read"
+has again.txt "THE MODEL FILE NEW.MOD WAS LEFT UNFINISHED" || fail "read again: the removal not said"
+
+rm -f M.* NEW.* OTHER.*
+printf 'NODE 5 1 2 3\nEND\nEND\nREAD\n \nNEW\n1\n' >RUN.JNL
+mkfifo terminal
+"$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=RUN </dev/null >terminal 2>reading-err.txt &
+pid=$!
+exec 5<terminal
+while read -r line <&5; do
+  echo "$line" >>reading.txt
+  case $line in *"UNKNOWN IDENTIFIER"*) break ;; esac
+done
+kill -KILL "$pid"
+wait "$pid" 2>/dev/null
+exec 5<&-
+has reading.txt "UNKNOWN IDENTIFIER" || fail "read: the reading never began"
+[ -e NEW.MOD ] || fail "read: no model file at the kill"
+run opened.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=NEW /COMMAND-FILE=NONE
+[ "$code" -eq 1 ] || fail "the unfinished model opened, exit code $code"
+has opened.txt "THE MODEL FILE NEW.MOD WAS LEFT UNFINISHED" || fail "the unfinished model not said"
+has opened.txt "FILE NOT FOUND" || fail "the unfinished model not refused"
+[ ! -e NEW.MOD ] && [ ! -e NEW.MOD.RBK ] || fail "the unfinished model left: $(ls -A)"
+ls NEW.MOD.*.READ >/dev/null 2>&1 && fail "its mark left: $(ls -A)"
+
+# --- a live run's files are left alone ---------------------------------------
+# At the hook the run has a plot file and a print file under temporary
+# names; another run in the folder leaves them, and the run ends well.
+rm -f M.* NEW.* OTHER.* .M.*
+{
+  plot | grep -vF "$hook_line"
+  printf 'SET PRINT DESTINATION FILE\nEND\nEND\nPRINT STATUS YES\n%s\nEND\n' "$hook_line"
+} >RUN.JNL
+start_at_hook M live.txt NEW
+live=$(ls -A M.LIS.*.tmp .M.PLO.*.tmp)
+[ "$(echo "$live" | wc -l)" -eq 2 ] || fail "live: not two temporary files: $live"
+next_run next-live.txt
+[ "$code" -eq 0 ] || fail "live: the other run ended with exit code $code"
+for f in $live; do [ -e "$f" ] || fail "live: $f of a live run removed"; done
+release_hook
+[ "$code" -eq 0 ] || fail "live: exit code $code"
+[ -s M.LIS ] && [ -s M.PLO ] || fail "live: the files did not get their names: $(ls -A)"
+ls -A | grep -q '\.tmp$' && fail "live: temporary files left: $(ls -A)"
+
+# A READ into a model that a live run is reading into is refused.
+printf 'NODE 5 1 2 3\nEND\nEND\nREAD\n \nNEW\n%s\n1\n' "$hook_line" >RUN.JNL
+start_at_hook M live-read.txt NEW
+printf 'READ\n \nNEW\n1\n' >AGAIN.JNL
+run refused.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=OTHER /COMMAND-FILE=AGAIN
+has refused.txt "FILE ALREADY EXISTS" || fail "live read: the model being made was not refused"
+has refused.txt "LEFT UNFINISHED" && fail "live read: the model being made was taken for a leftover"
+release_hook
+[ "$code" -eq 0 ] || fail "live read: exit code $code"
+ls NEW.MOD.*.READ >/dev/null 2>&1 && fail "live read: its mark left: $(ls -A)"
+echo "PASS"

@@ -6,7 +6,8 @@
 # rollback file and message log stay byte for byte as they were, and the
 # first run goes on to keep all its work. READ into a model that another
 # run holds is refused the same way, and a run in the middle of a READ
-# keeps its own model from other runs. A killed run leaves no lock: the
+# keeps its own model from other runs until the READ is done. A killed
+# run leaves no lock: the
 # next run opens its model at once and rolls it back.
 #
 # A run is held at a known point by a shell line of its command file that
@@ -15,8 +16,8 @@
 # exit code follow on "held".
 source "$(dirname "$0")/common.bash"
 
-mkfifo held goA goK goX
-exec 3<>held 4<>goA 5<>goK 6<>goX
+mkfifo held goA goK goX goZ
+exec 3<>held 4<>goA 5<>goK 6<>goX 7<>goZ
 mkdir runs other
 
 # start_held OUT ARGS...: the program with ARGS in the background until it
@@ -24,7 +25,14 @@ mkdir runs other
 start_held() {
   local out="$1" word
   shift
-  ("$prog" "$@" </dev/null >"runs/$out" 2>&1; echo "ended $?" >held) 2>/dev/null &
+  # The run and its shell lines get none of the test's FIFO ends: when a
+  # failed test has ended, nothing writes to them and the held shell line
+  # ends; the end is told without waiting for a reader.
+  (
+    exec 3>&- 4>&- 5>&- 6>&- 7>&-
+    "$prog" "$@" </dev/null >"runs/$out" 2>&1
+    echo "ended $?" 1<>held
+  ) 2>/dev/null &
   read -r word held_pid <&3
   [ "$word" = held ] || fail "the run ended before its hold: $(cat "runs/$out")"
 }
@@ -158,4 +166,22 @@ has runs/x.txt "NOTHING HAS BEEN READ. THE MODEL IS AS BEFORE READ:" || fail "X 
 [ -e N.MOD ] && fail "the new model of the failed READ is left"
 run runs/x2.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=X /COMMAND-FILE=NONE
 [ "$code" -eq 0 ] || fail "X after READ: exit code $code"
+
+# A READ that is done gives the model before it free: held after a READ of
+# T1.FEM (written above) into ZN, the run has ZN and not Z.
+{
+  nodes 1 5 0
+  printf 'READ\n\nZN\n1\n'
+  echo '! echo held $PPID >held; read x <goZ'
+} >Z.JNL
+start_held z.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=Z /COMMAND-FILE=Z
+"$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=ZN /COMMAND-FILE=NONE </dev/null >runs/y.out 2>runs/y.err
+code=$?
+[ "$code" -eq 1 ] || fail "the model READ made is not held: exit code $code"
+"$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=Z /COMMAND-FILE=NONE </dev/null >runs/y.out 2>runs/y.err
+code=$?
+[ "$code" -eq 0 ] || fail "the model before a READ done is still held: exit code $code: $(cat runs/y.err)"
+echo go >&7
+ended
+[ "$held_code" -eq 0 ] || fail "run with the READ: exit code $held_code: $(cat runs/z.txt)"
 echo "PASS"

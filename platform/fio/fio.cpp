@@ -13,6 +13,12 @@
 //     beside its final one; only close(Keep) renames it, and only when every
 //     byte written is on disk (`failed` 0, the flush and sync good). Any other
 //     end of the unit removes it, so the final name never shows a part.
+//  4. An exclusive unit's descriptor holds the lock of its file (flock, on
+//     the open file); a claim holds it for a file without a unit, through a
+//     descriptor of its own. An exclusive open of a claimed file takes the
+//     claim's descriptor over rather than opening anew, so a file claimed
+//     before its unit was closed is not free for a moment until it is open
+//     again.
 // Units 5 and 6 in their standard connection are streams: no positioning,
 // and each output record goes to the descriptor at once so that prompts and
 // reports appear in order with other output. Connected to files, they still

@@ -144,7 +144,8 @@ TEST_F(PropertyRefsTest, LocalZAxesOfBeams) {
 }
 
 // A beam without a stored z vector gets the default system and is counted;
-// one whose nodes coincide has none and is reported by its own number.
+// one whose nodes coincide has none: every such beam is named by its own
+// number, and the write fails.
 TEST_F(PropertyRefsTest, DefaultAndMissingLocalSystems) {
   node(1, 0, 0, 0);
   node(2, 3, 0, 0);
@@ -152,11 +153,28 @@ TEST_F(PropertyRefsTest, DefaultAndMissingLocalSystems) {
   element(15, 21, 1, 2);
   element(15, 22, 2, 1);
   beam(23, 2, 3);
+  beam(24, 3, 2);
   write([&] { WGUNIV(values_, 599, 0.001f, 3, kUnit, 1, cards_, status_); });
   EXPECT_EQ(lines_, (std::vector<std::string>{card("GUNIVEC", {1, 0, 0, 1}),
                                               card("GUNIVEC", {2, 0, 0, 1})}));
   EXPECT_TRUE(said("     2 BEAM ELEMENTS GIVEN DEFAULT"));
   EXPECT_TRUE(said("ELEMENT       23 - LOCAL COORDINATE SYSTEM ERROR"));
+  EXPECT_TRUE(said("ELEMENT       24 - LOCAL COORDINATE SYSTEM ERROR"));
+  EXPECT_TRUE(said("     2 BEAM ELEMENTS CAN NOT BE WRITTEN: NO LOCAL COORDINATE SYSTEM"));
+  EXPECT_EQ(status_, -1);
+}
+
+// A beam whose system cannot be made stops the records of the beams after
+// it (the file is lost anyway), and the write fails.
+TEST_F(PropertyRefsTest, MissingLocalSystemFailsTheWrite) {
+  node(1, 0, 0, 0);
+  node(2, 3, 0, 0);
+  beam(1, 1, 1);
+  beam(2, 1, 2);
+  write([&] { WGUNIV(values_, 599, 0.001f, 3, kUnit, 1, cards_, status_); });
+  EXPECT_TRUE(lines_.empty());
+  EXPECT_TRUE(said("ELEMENT        1 - LOCAL COORDINATE SYSTEM ERROR"));
+  EXPECT_EQ(status_, -1);
 }
 
 // A curved three-node beam has three systems, numbered i, i + E, i + 2E;

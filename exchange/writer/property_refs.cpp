@@ -253,7 +253,19 @@ void WGECCE(std::span<float> values, std::int32_t length, float tolerance, std::
         if (by_element) {
           std::int32_t deflt = 0, st = 0;
           TRMELM(element, tolerance, m, deflt, st);
-          if (st != 0) MSGSYS("WGECCE");
+          if (st != 0) {
+            // The element's ends were moved onto each other after the
+            // eccentricity was given in its axes.
+            std::int32_t own = 0;
+            GELIDT(element, 206, own);
+            WRIMSG(-23);
+            MSGINT(own);
+            MSGPUT("ECCENTRICITY $$$$$$$$ IN ITS AXES CAN NOT BE WRITTEN");
+            MSGINT(number);
+            MSGUSE(4);
+            status = -1;
+            return;
+          }
         } else {
           std::array<float, 12> t{};
           std::int32_t tnumber = 0;

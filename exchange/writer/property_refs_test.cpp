@@ -81,6 +81,21 @@ TEST_F(PropertyRefsTest, EccentricitiesInGlobalValues) {
                                               card("GECCEN", {3, 2, -1, 3})}));
 }
 
+// An eccentricity in the axes of a beam whose ends coincide cannot be
+// turned into global values: the beam and the eccentricity are named and
+// the write fails.
+TEST_F(PropertyRefsTest, EccentricityInAxesThatCannotBeFormedFailsTheWrite) {
+  node(1, 1, 1, 1);
+  node(2, 1, 1, 1);
+  const std::int32_t e = beam(5, 1, 2);
+  eccentricity(3, 2, e, NONEPT(), {1, 2, 3, 0, 0, 0});
+  write_eccentricities();
+  EXPECT_EQ(status_, -1);
+  EXPECT_TRUE(lines_.empty());
+  EXPECT_TRUE(said("ELEMENT        5 - LOCAL COORDINATE SYSTEM ERROR"));
+  EXPECT_TRUE(said("ECCENTRICITY        3 IN ITS AXES CAN NOT BE WRITTEN"));
+}
+
 // The form of its own: 1.0 and the third component when the first two are
 // exactly zero, else 2.0 and all three.
 TEST_F(PropertyRefsTest, EccentricitiesOfTheirOwnForm) {

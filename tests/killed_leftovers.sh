@@ -14,7 +14,15 @@
 source "$(dirname "$0")/common.bash"
 
 mkfifo hook gate
+# Both held open by the test, read and write: no open of them waits, and
+# what is written stays until it is read.
+exec 7<>hook 8<>gate
 hook_line='! echo at-hook >hook; read word <gate'
+
+# A run left at its hook when the test ends (a failed check) is killed,
+# and its hook's shell let go.
+pid=""
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null && echo go >&8; cd /; rm -rf "$work"' EXIT
 
 # start_at_hook NAME OUT STATUS: runs RUN.JNL into model NAME (/STATUS
 # STATUS) in the background and returns once it stands at its hook line;
@@ -26,32 +34,34 @@ start_at_hook() {
       exec "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS="$3" /NAME="$1" /COMMAND-FILE=RUN </dev/null >"$2" 2>&1
     ) &
     wait $! 2>/dev/null
-    echo "ended $?" >hook
+    echo "ended $?" 1<>hook
   ) &
   local said
-  read -r said <hook
+  read -r said <&7
   [ "$said" = at-hook ] || fail "the run ended before its hook: $said ($(tail -n 5 "$2"))"
   pid=$(cat run.pid)
 }
 # Lets the run go on from its hook to its next one.
 next_hook() {
-  echo go >gate
+  echo go >&8
   local said
-  read -r said <hook
-  [ "$said" = at-hook ] || fail "the run ended before its next hook: $said"
+  read -r said <&7
+  [ "$said" = at-hook ] || { pid=""; fail "the run ended before its next hook: $said"; }
 }
 # Kills the run at its hook; the hook's shell, left behind, is let go.
 kill_at_hook() {
   kill -KILL "$pid"
-  echo go >gate
+  pid=""
+  echo go >&8
   local ended
-  read -r ended <hook
+  read -r ended <&7
 }
 # Lets the run go on from its hook to its end; its exit code in $code.
 release_hook() {
-  echo go >gate
+  pid=""
+  echo go >&8
   local ended
-  read -r ended code <hook
+  read -r ended code <&7
 }
 
 # Commands of a model of 2,000 nodes, whose coordinates fill some hundred
@@ -162,14 +172,14 @@ rm -f M.* NEW.* OTHER.*
 printf 'NODE 5 1 2 3\nEND\nEND\nREAD\n \nNEW\n1\n' >RUN.JNL
 mkfifo terminal
 "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=RUN </dev/null >terminal 2>reading-err.txt &
-pid=$!
+reading=$!
 exec 5<terminal
 while read -r line <&5; do
   echo "$line" >>reading.txt
   case $line in *"UNKNOWN IDENTIFIER"*) break ;; esac
 done
-kill -KILL "$pid"
-wait "$pid" 2>/dev/null
+kill -KILL "$reading"
+wait "$reading" 2>/dev/null
 exec 5<&-
 has reading.txt "UNKNOWN IDENTIFIER" || fail "read: the reading never began"
 [ -e NEW.MOD ] || fail "read: no model file at the kill"
@@ -204,7 +214,8 @@ printf 'NODE 5 1 2 3\nEND\nEND\nREAD\n \nNEW\n%s\n1\n' "$hook_line" >RUN.JNL
 start_at_hook M live-read.txt NEW
 printf 'READ\n \nNEW\n1\n' >AGAIN.JNL
 run refused.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=OTHER /COMMAND-FILE=AGAIN
-has refused.txt "FILE ALREADY EXISTS" || fail "live read: the model being made was not refused"
+grep -A1 -E "MODEL FILE IN USE|FILE ALREADY EXISTS" refused.txt | grep -qF "NEW.MOD" ||
+  fail "live read: the model being made was not refused"
 has refused.txt "LEFT UNFINISHED" && fail "live read: the model being made was taken for a leftover"
 release_hook
 [ "$code" -eq 0 ] || fail "live read: exit code $code"

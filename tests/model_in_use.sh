@@ -161,7 +161,8 @@ for m in X N; do
 done
 echo go >&6
 ended
-[ "$held_code" -eq 2 ] || fail "run with the failed READ: exit code $held_code"
+# A READ that cannot read its file is a failed command.
+[ "$held_code" -eq 1 ] || fail "run with the failed READ: exit code $held_code"
 has runs/x.txt "NOTHING HAS BEEN READ. THE MODEL IS AS BEFORE READ:" || fail "X not open again after READ"
 [ -e N.MOD ] && fail "the new model of the failed READ is left"
 run runs/x2.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=X /COMMAND-FILE=NONE

@@ -165,8 +165,9 @@ bool terminal_input_is_file() {
   std::string name;
   // Standard input in its own connection: a pipe, a here-document or a
   // file put there by the shell is read as a file is.
+  const bool terminal = s.stdin_terminal >= 0 ? s.stdin_terminal == 1 : fio::console_is_interactive();
   return s.TRMUNI == fio::kStdIn && fio::inquire_unit(s.TRMUNI, opened, name) == fio::kOk &&
-         name.empty() && !fio::console_is_interactive();
+         name.empty() && !terminal;
 }
 
 bool reading_from_file() {

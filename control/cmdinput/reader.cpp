@@ -192,15 +192,15 @@ void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_
     const std::int32_t st = fio::read_record(unit, record);
     CmdInputState& s = cmdin_state();
     const bool terminal = unit == s.TRMUNI;
-    if (st == fio::kEndOfFile) {
-      if (terminal) s.terminal_at_end = true;
+    // A termination request that came during the read has ended the
+    // terminal input (not the input itself): what the read got may be the
+    // start of a line only, and no line is run after the request.
+    if (terminal && input_seam().TerminationPending()) {
       eof = 1;
       return;
     }
-    // A termination request that came during the read has ended the
-    // terminal input; what the read got may be the start of a line only,
-    // and no line is run after the request.
-    if (terminal && input_seam().TerminationPending()) {
+    if (st == fio::kEndOfFile) {
+      if (terminal) s.terminal_at_end = true;
       eof = 1;
       return;
     }

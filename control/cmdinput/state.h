@@ -103,6 +103,9 @@ struct CmdInputState {
   // met (for the stop report of standard input, which cannot be counted).
   std::int64_t terminal_lines = 0;
   bool terminal_at_end = false;
+  // Whether standard input is a terminal: -1 asks the system; tests that
+  // type a session through a file set 1.
+  std::int32_t stdin_terminal = -1;
 
   // A failed write of the log set by LOGSET has been reported.
   bool log_failure_reported = false;

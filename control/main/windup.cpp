@@ -9,7 +9,8 @@
 // Termination requests: the signal handler stores the signal number and
 // points standard input at the null device, so that a read that is waiting
 // at the terminal returns (the record run time repeats an interrupted read,
-// and that repeat now sees the end of input). Nothing else happens in the
+// and that repeat now sees the end of input; what it had got of a line by
+// then is not used, see TerminationPending). Nothing else happens in the
 // handler, except that the waits of the window layer are stopped, which ends
 // a wait for input in a window the same way. The abort test then abandons
 // the running command, the next read reports the end of input (also when

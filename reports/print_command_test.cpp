@@ -2,6 +2,9 @@
 // dialogues of its answers, refused numbers and what reaches the tables.
 #include "reports/print_command.h"
 
+#include <sys/resource.h>
+
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -146,6 +149,38 @@ TEST_F(PrintCommandTest, EmptyElementSelectionAsksAgain) {
   // No element is numbered 77: nothing selected, PRINT asks again.
   small_model({"ELEMENT", "77", "END", "END"});
   EXPECT_TRUE(print().empty());
+}
+
+// Pages that do not reach the print file (a file-size limit stands in for
+// a full disk) leave no print file behind; the PRINT after them, with room
+// again, starts the file anew with its banner and gives its page the number
+// the lost one had.
+TEST_F(PrintCommandTest, PagesThatDidNotReachThePrintFileKeepTheirNumbers) {
+  small_model({"STATUS", "NO", "END", "STATUS", "NO", "END"});
+  to_file();
+  EXPECT_EXIT(
+      {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit room{};
+        ::getrlimit(RLIMIT_FSIZE, &room);
+        rlimit small = room;
+        small.rlim_cur = 512;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        print();
+        ::setrlimit(RLIMIT_FSIZE, &room);
+        if (!said("THE PRINT FILE IS AS IT WAS BEFORE THIS PRINT COMMAND")) std::_Exit(2);
+        if (std::filesystem::exists(path("M.LIS"))) std::_Exit(3);
+        print();
+        std::vector<std::string> pages;
+        for (const std::string& line : list_file("M.LIS")) {
+          const std::size_t at = line.find("PAGE:");
+          if (line.find("DATE:") != std::string::npos && at != std::string::npos)
+            pages.push_back(line.substr(line.find_first_not_of(' ', at + 5)));
+        }
+        if (pages != std::vector<std::string>{"1"}) std::_Exit(4);
+        std::_Exit(count_in("M.LIS", "Preprocessor for Frame Structures") == 1 ? 0 : 5);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PrintCommandTest, PrintFileThatCannotBeOpened) {

@@ -55,9 +55,7 @@ ls ./*.tmp >/dev/null 2>&1 && fail "temporary files left: $(ls ./*.tmp)"
 # left under its name, and an older one stays as it was (no .bak made of
 # it); one that the pages were to continue stays as the earlier commands
 # left it. The failure is told with the file's name and the system's
-# reason. Once there is room again, the next PRINT writes the pages again
-# with the numbers the lost ones had: the pages of the print file are
-# numbered 1, 2, 3 ... without a gap.
+# reason.
 print_model() {
   printf 'NODE 1 0 0 0\n2 2 0 0\nEND\nEND\n'
   printf 'SET PRINT DESTINATION FILE\nEND\nEND\n'
@@ -67,16 +65,12 @@ keep_print_file() {
   cat M.LIS >before.LIS 2>/dev/null || : >before.LIS
   fill_small_blocks
 }
-# The failed PRINT, what it left (seen with room made again), and a PRINT
-# that finds room.
-typed='PRINT STATUS YES\nEND\n! rm -f filler; ls -a >after.txt; cp M.LIS after.LIS 2>/dev/null\n'
-typed+='PRINT STATUS YES\nEND\nEXIT\n'
 for c in new older continued; do
-  rm -f filler BELMOKAR.MLG M.* before.LIS after.LIS after.txt
+  rm -f filler BELMOKAR.MLG M.* before.LIS
   print_model >RUN.JNL
   [ $c = older ] && echo "AN OLDER PRINT FILE" >M.LIS
   [ $c = continued ] && printf 'PRINT STATUS YES\nEND\n' >>RUN.JNL
-  at_full_disk "3$c" keep_print_file "$typed"
+  at_full_disk "3$c" keep_print_file 'PRINT STATUS YES\nEND\nEXIT\n'
   out="$terminal_out/out3$c.txt"
   [ "$code" -ne 0 ] || fail "print file lost ($c): exit code 0"
   grep -A1 -E "ERROR WHEN (OPENING|WRITING|CLOSING) PRINT" "$out" | grep -qF "M.LIS" ||
@@ -84,11 +78,10 @@ for c in new older continued; do
   grep -A2 -E "ERROR WHEN (OPENING|WRITING|CLOSING) PRINT" "$out" | grep -qF "NO SPACE LEFT ON DEVICE" ||
     fail "print file ($c) not told with its status"
   case $c in
-    new) grep -qx "M.LIS" after.txt && fail "a print file under its name on a full disk: $(cat after.LIS)" ;;
-    *) cmp -s after.LIS before.LIS || fail "the print file ($c) changed: $(cat after.LIS)" ;;
+    new) [ ! -e M.LIS ] || fail "a print file of $(stat -c %s M.LIS) bytes under its name on a full disk" ;;
+    *) cmp -s M.LIS before.LIS || fail "the print file ($c) changed: $(cat M.LIS)" ;;
   esac
-  grep -q -e "\.bak$" -e "\.tmp$" after.txt && fail "print file ($c): files left: $(cat after.txt)"
-  pages=$(grep "^ DATE:" M.LIS | grep -oE "PAGE: +[0-9]+" | awk '{print $2}' | tr '\n' ' ')
-  [ "$pages" = "$(seq -s ' ' 1 "$(echo $pages | wc -w)") " ] || fail "print file ($c): pages numbered $pages"
+  [ ! -e M.LIS.bak ] || fail "print file ($c): a .bak made of a file that was not replaced"
+  ls ./*.tmp >/dev/null 2>&1 && fail "print file ($c): temporary files left: $(ls ./*.tmp)"
 done
 echo "PASS"

@@ -114,7 +114,10 @@ bool next_input_line(std::string_view prompt) {
     const char lead = at1(s.LINBUF, first);
     const std::string_view line = std::string_view(s.LINBUF).substr(0, static_cast<std::size_t>(last));
     if (lead == '%') {
-      WRILOG();
+      // The comment follows the part of the command read before it; a
+      // command not (yet) journalled keeps that part, which a handler may
+      // still journal once it has done its work.
+      if (s.JOUFLG == 1) WRILOG();
       if (first < kLineLen && at1(s.LINBUF, first + 1) == '%') continue;  // a message of an old log
       if (s.LOGOPN == 1) {
         write_log_record(line.front() == ' ' ? std::string(line) : log_record(line));

@@ -423,7 +423,9 @@ void DEFATT(std::int32_t option, std::int32_t& status) {
     if (got == Got::End) {
       if (!unassigned) return;
       warn_unassigned();
-      NEWTRY(1);
+      // END of the option's list is asked again; an END of a further list
+      // was taken (it led back here) and stays in the log.
+      if (choice == options.count) NEWTRY(1);
       continue;
     }
     const std::int32_t record = record_for(a, status);
@@ -434,8 +436,9 @@ void DEFATT(std::int32_t option, std::int32_t& status) {
     ASGATT(record, scope, a.values, assigned);
     if (aborted()) return;
     if (assigned == -1) {
+      // The END that left the concept selection stays in the log, as
+      // does the attribute made: the option's list follows.
       warn_unassigned();
-      NEWTRY(1);
       continue;
     }
     if (assigned != 0) {

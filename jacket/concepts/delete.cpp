@@ -66,7 +66,7 @@ bool by_name(std::int32_t& removed, std::int32_t& status) {
       case Named::Done:
         return true;
       case Named::NotConcept:
-        NEWTRY(1);
+        // The name stays in the log: the select option follows it.
         return false;
       case Named::Concept:
         break;

@@ -197,8 +197,8 @@ ByName remove_by_name(Removal& r, std::int32_t& status) {
     std::int32_t c = NONEPT();
     FNDSCN(pointer, c);
     if (c == NONEPT()) {
+      // The name stays in the log: the select option follows it.
       piles::say_name("The name $$$$$$$$ is not a concept name", shown, 1);
-      NEWTRY(1);
       return ByName::Reselect;
     }
     if (wanted(r, c) && !remove(r, c, status)) return ByName::Stop;

@@ -159,7 +159,10 @@ NameResult by_name(Choice& choice, std::int32_t& reads, std::int32_t& status) {
     std::int32_t concept_record = NONEPT();
     FNDSCN(name_record, concept_record);
     if (concept_record == NONEPT()) {
-      refuse_name("The name $$$$$$$$ is not a concept name", typed);
+      // The name stays in the log: the select option follows it.
+      MSGPUT("The name $$$$$$$$ is not a concept name");
+      MSGTXT(typed);
+      MSGUSE(1);
       return NameResult::NotConcept;
     }
     if (!choice.qualifies(concept_record)) continue;

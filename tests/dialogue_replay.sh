@@ -175,7 +175,7 @@ END
 END
 CMDS
 
-# The member dialogue: a name refused, then the defaults.
+# The member dialogue: a name refused, then its default.
 road member-name typed frame "MEMBER name limited to 8 characters" no <<'CMDS'
 CREATE MEMBER TOOLONGNAME1
 
@@ -183,13 +183,16 @@ CREATE MEMBER TOOLONGNAME1
 END
 CMDS
 
+# The member a can needs: its name refused, then an end node, then the
+# defaults of both.
 road can-member typed joint "Member Concept must be created !" logged <<'CMDS'
 CREATE MEMBER USED 2 3
 END
 ASSIGN CAN JOINT 2
 1.3 0.06 1 1 1.5
 USED
-,,,
+,,99999
+,,
 1.3 0.06 1 1 1.5
 END
 CMDS
@@ -242,23 +245,29 @@ DEFINE SOIL PROFILE-(LAYER) 1 0
 END
 CMDS
 
-# A name that is no concept's: the select option is asked again.
+# A name that is no concept's: the select option is asked again. The
+# first name of a round goes back with it; after a name taken it stays.
 road member-not-concept typed frame "is not a concept name" logged <<'CMDS'
 DEFINE SET S1 END
 CREATE MEMBER M1 1 2
 END
+CREATE MEMBER M2 3 4
+END
 DELETE MEMBER-CONCEPT BY-NAME S1
-BY-NAME M1 NO
+BY-NAME M1 S1
+BY-NAME M2 NO
 CMDS
 
 road pile-not-concept typed frame "is not a concept name" logged <<'CMDS'
 GENERATE BEAM PILE MAIN ONE-BY-ONE 4 3 1 10 2 1 1 P4
+ONE-BY-ONE 1 1 1 10 2 1 1 P1
 END
 END
 END
 DEFINE SET S1 END
 DELETE PILE ALL BY-NAME S1
-BY-NAME P4 NO
+BY-NAME P4 S1
+BY-NAME P1 NO
 CMDS
 
 road display-not-concept typed frame "is not a concept name" logged <<'CMDS'
@@ -268,6 +277,7 @@ DEFINE SET S1 END
 SET JOURNALLING GRAPHICS ON
 END
 DISPLAY MEMBER-CONCEPT BY-NAME S1
+BY-NAME M1 S1
 BY-NAME M1 NO
 CMDS
 

@@ -423,9 +423,9 @@ void DEFATT(std::int32_t option, std::int32_t& status) {
     if (got == Got::End) {
       if (!unassigned) return;
       warn_unassigned();
-      // END of the option's list is asked again; an END of a further list
-      // was taken (it led back here) and stays in the log.
-      if (choice == options.count) NEWTRY(1);
+      // The option's list is asked again: its own END is taken back, and
+      // with the END of a further list the option that led there too.
+      NEWTRY(choice == options.count ? 1 : 2);
       continue;
     }
     const std::int32_t record = record_for(a, status);

@@ -139,6 +139,7 @@ enum class NameResult { Done, Terminated, NotConcept, Failed };
 // BY-NAME: names until NO. READS counts the names asked in this call, so
 // that only the very first question is "Give name".
 NameResult by_name(Choice& choice, std::int32_t& reads, std::int32_t& status) {
+  bool first = true;  // no name taken yet in this call
   for (;;) {
     std::string name(8, ' ');
     std::int32_t length = 0, wild = 0;
@@ -159,12 +160,15 @@ NameResult by_name(Choice& choice, std::int32_t& reads, std::int32_t& status) {
     std::int32_t concept_record = NONEPT();
     FNDSCN(name_record, concept_record);
     if (concept_record == NONEPT()) {
-      // The name stays in the log: the select option follows it.
+      // The select option is asked again: the first name goes back with
+      // it; after concepts marked by name the name stays in the log.
       MSGPUT("The name $$$$$$$$ is not a concept name");
       MSGTXT(typed);
       MSGUSE(1);
+      if (first) NEWTRY(2);
       return NameResult::NotConcept;
     }
+    first = false;
     if (!choice.qualifies(concept_record)) continue;
     status = choice.mark_concept(concept_record);
     if (status != 0) return NameResult::Failed;

@@ -226,12 +226,14 @@ WRITE MOSKET-FENTAR-TEMPLATE
 1 0 21
 CMDS
 
-# END of the concept selection leaves an attribute unassigned: the
-# warning, and the attribute list again; then seven lines of messages
-# before the next answer.
+# END of the concept selection leaves an attribute made but unassigned:
+# the warning, and the option list again. There END of the buckling-factor
+# list takes back the option with it. Then seven lines of messages before
+# the next answer.
 road attribute-unassigned typed frame "have not been assigned any concepts" logged <<'CMDS'
-ASSIGN HYDRODYNAMIC FLOODING-COEFF 0.5 END
-FLOODING-COEFF 0.6 BY-ELEMENT 1 2 3 NO
+ASSIGN STABILITY BUCKLING-FACTOR MANUAL 0.8 0.8 END
+BUCKLING-FACTOR END
+BUCKLING-LENGTH MANUAL 10 10 BY-ELEMENT 1 2 3 NO
 END
 END
 CMDS

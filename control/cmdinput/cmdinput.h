@@ -99,19 +99,16 @@ void JOUROF();
 // Keeps what a handler answers for itself (numbers it takes, words it
 // inserts) out of the command log while it lives: the command read so far
 // is written first, and journalling is back as it was on every road out of
-// the scope, or at end(), so that the messages and answers that follow are
-// journalled again.
+// the scope, so that the messages and answers that follow are journalled.
 class JournalPause {
  public:
   JournalPause();
   ~JournalPause();
   JournalPause(const JournalPause&) = delete;
   JournalPause& operator=(const JournalPause&) = delete;
-  void end();
 
  private:
   std::int32_t journalled_;
-  bool ended_ = false;
 };
 // Unit UNIT is the command log (held: written out by flush_logs).
 void LOGSET(std::int32_t unit);

@@ -302,13 +302,7 @@ JournalPause::JournalPause() : journalled_(cmdin_state().JOUFLG) {
   JOUROF();
 }
 
-JournalPause::~JournalPause() { end(); }
-
-void JournalPause::end() {
-  if (ended_) return;
-  ended_ = true;
-  cmdin_state().JOUFLG = journalled_;
-}
+JournalPause::~JournalPause() { cmdin_state().JOUFLG = journalled_; }
 
 void LOGSET(std::int32_t unit) {
   CmdInputState& s = cmdin_state();

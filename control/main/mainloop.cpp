@@ -309,6 +309,9 @@ std::int32_t BLMMAI() {
   GETARC("HEADER", header, status);
   CASCNV(header, "Upper");
   if (LENTRM(header) == 0) header = "SHORT";
+  // A model in use by another run is refused before the message log is
+  // moved aside or anything else is touched.
+  if (!claim_start_up_files()) return 1;
   std::int32_t started = 0;
   PRGSTA(tag, description, version, field4, field5, date, header, started);
   // A run whose commands cannot be read does nothing: no model file is
@@ -329,6 +332,7 @@ std::int32_t BLMMAI() {
   std::int32_t supno = 0;
   std::int32_t formatted = 0;
   OPNMOD(1, supno, formatted, status);
+  release_model_files();
   if (termination_requested() != 0) terminate_on_request();
   // An abort right after a successful opening skips the commands only: the
   // model file is still saved and closed.

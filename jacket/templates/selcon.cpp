@@ -127,11 +127,12 @@ struct Choice {
   }
 };
 
-void refuse_name(std::string_view text, std::string_view name) {
+// Says TEXT with NAME and takes back the last NTRY answers.
+void refuse_name(std::string_view text, std::string_view name, std::int32_t ntry = 1) {
   MSGPUT(text);
   if (!name.empty()) MSGTXT(name);
   MSGUSE(1);
-  NEWTRY(1);
+  if (ntry > 0) NEWTRY(ntry);
 }
 
 enum class NameResult { Done, Terminated, NotConcept, Failed };
@@ -162,10 +163,7 @@ NameResult by_name(Choice& choice, std::int32_t& reads, std::int32_t& status) {
     if (concept_record == NONEPT()) {
       // The select option is asked again: the first name goes back with
       // it; after concepts marked by name the name stays in the log.
-      MSGPUT("The name $$$$$$$$ is not a concept name");
-      MSGTXT(typed);
-      MSGUSE(1);
-      if (first) NEWTRY(2);
+      refuse_name("The name $$$$$$$$ is not a concept name", typed, first ? 2 : 0);
       return NameResult::NotConcept;
     }
     first = false;

@@ -73,22 +73,24 @@ CMDS
 }
 
 # road NAME HOW MODEL SAID LOGGED: the commands on standard input, after
-# those of MODEL, run from a command file (HOW "file") or typed (HOW
-# "typed"); the run says SAID. When LOGGED is "logged", the log holds it as
+# those of MODEL, run from a command file (HOW "file") or typed at a
+# terminal (HOW "typed": a pseudo-terminal made by script, the session
+# ended by EXIT); the run says SAID. When LOGGED is "logged", the log holds it as
 # a message line and its replay says it again (a refusal, whose answer the
 # log does not keep, is said by the first run only). The log replays to
 # the same model file.
 road() {
   local name="$1" how="$2" model="$3" said="$4" logged="$5"
   mkdir "$name"
-  { "$model"; cat; } >"$name/RUN.JNL"
+  { "$model"; cat; [ "$how" = file ] || echo EXIT; } >"$name/RUN.JNL"
   (
     cd "$name" || exit 1
     if [ "$how" = file ]; then
       "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=FIRST /COMMAND-FILE=RUN \
         </dev/null >first.txt 2>&1
     else
-      "$prog" /INTERFACE=LINE /STATUS=NEW /NAME=FIRST <RUN.JNL >first.txt 2>&1
+      script -qec "$(printf '%q' "$prog") /INTERFACE=LINE /STATUS=NEW /NAME=FIRST" /dev/null \
+        <RUN.JNL >first.txt 2>&1
     fi
     echo $? >first.code
     [ -f BELMOKAR.MLG ] && mv BELMOKAR.MLG first.mlg

@@ -10,6 +10,7 @@
 #include "platform/fio/fio.h"
 #include "runtime/messages/messages.h"
 #include "runtime/messages/state.h"
+#include "runtime/text/text.h"
 #include "runtime/util/seam.h"
 #include "runtime/util/util.h"
 
@@ -33,6 +34,14 @@ bool same_file(int a, int b) {
 bool blank_padded_is(std::string_view text, std::string_view word) {
   return fitted_text(text, std::max(text.size(), word.size())) ==
          fitted_text(word, std::max(text.size(), word.size()));
+}
+
+// True when UNIT is the standard output in its own connection, not a file.
+bool unit_is_terminal(std::int32_t unit) {
+  bool opened = false;
+  std::string name;
+  return unit == fio::kStdOut && fio::inquire_unit(unit, opened, name) == fio::kOk && opened &&
+         name.empty();
 }
 
 void soft_report(std::string_view routine, std::string_view text, std::int32_t value) {
@@ -188,18 +197,25 @@ void MSGOUT(std::int32_t icode, std::int32_t ikind, std::string_view text) {
   const ControlSeam& seam = control_seam();
   if (icode < -1) return;
   if (icode == -1) {
-    const auto l = static_cast<std::size_t>(std::clamp(LENTRM(text), 1, 127));
-    const std::string shown = fitted_text(text, l);
-    if (ikind >= 0) seam.LogMsgLine(ikind, text);
+    // A message may quote input (a refused word, a file's name): its control
+    // characters reach no terminal, log or standard error as they are, and
+    // in the command log it stays one comment line.
+    const std::string seen = VisibleText(text, true);
+    const auto l = static_cast<std::size_t>(std::clamp(LENTRM(seen), 1, 127));
+    const std::string shown = fitted_text(seen, l);
+    if (ikind >= 0) seam.LogMsgLine(ikind, VisibleText(text));
     std::int32_t flag = 0;
-    if (seam.HaveMsgWin(flag) != 0) {
+    const bool window = seam.HaveMsgWin(flag) != 0;
+    if (window) {
       seam.WriteMsgWin(shown);
       if (st.window_count < MessageState::kLines) {
         st.window_lines[static_cast<std::size_t>(st.window_count++)] =
             fitted_text(shown, MessageState::kLineLength);
       }
     }
-    MSGWLG(text);
+    // Before the message log is opened its unit is still the terminal,
+    // which the message window has just written.
+    if (!window || !unit_is_terminal(st.log_unit)) MSGWLG(seen);
     // A few lines are enough to say what went wrong; a runaway message is
     // not copied whole.
     if (st.error_copy.size() < kErrorCopyLimit) {
@@ -282,7 +298,7 @@ void copy_to_standard_error(std::string_view text) {
   // An error is seen at once, after what standard output was told before it.
   fio::flush_console();
   if (same_file(STDOUT_FILENO, STDERR_FILENO)) return;
-  std::string line(text.substr(0, static_cast<std::size_t>(std::max(LENTRM(text), 0))));
+  std::string line = VisibleText(text.substr(0, static_cast<std::size_t>(std::max(LENTRM(text), 0))));
   line += '\n';
   std::string_view rest = line;
   while (!rest.empty()) {

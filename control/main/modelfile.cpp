@@ -243,10 +243,10 @@ bool ask_new_model_name(std::string_view prefix, std::string& name) {
       NEWTRY(1);
       continue;
     }
-    const std::string_view typed = std::string_view(answer).substr(0, static_cast<std::size_t>(std::min<std::int32_t>(length, static_cast<std::int32_t>(answer.size()))));
+    const std::string_view typed = std::string_view(answer).substr(0, static_cast<std::size_t>(length));
     if (!UsableFileName(typed)) {
       MSGPUT("NO MODEL NAME: A BLANK AT EITHER END OR A CONTROL CHARACTER");
-      MSGPUT(typed);
+      MSGPUT("'" + std::string(typed) + "'");
       MSGUSE(-1);
     } else if (file_exists(std::string(trimmed(full)))) {
       report_open_failure("MODEL", prefix, answer, extension, fio::kFileAlreadyExists);

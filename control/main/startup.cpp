@@ -207,7 +207,7 @@ std::string file_option_complaint(std::string_view option, std::string_view text
     }
     if (option == "NAME" && text.empty()) return why + " is empty: a model needs a name";
     if (text.empty() || UsableFileName(text)) return {};
-    return why + " begins or ends with a blank or holds a control character: " + VisibleText(text);
+    return why + " begins or ends with a blank or holds a control character: \"" + VisibleText(text) + "\"";
   }
   return {};
 }
@@ -263,17 +263,16 @@ constexpr std::string_view kUsage =
     "  /WINDOW-SIZE=n        the picture window's size, 40 to 100 (per cent)\n"
     "  /PRINT-FORMFEED=ASCII|FORTRAN  a printed page begins with a form feed (the\n"
     "                        default) or with the carriage-control character 1\n"
-    "  /PRINT-PAGESIZE=n     lines per page of the print module before the first\n"
-    "                        report sets its own (0 or less: no page breaks)\n"
-    "  /RUN-MODE=BATCH       a file the run cannot open at its start is told on\n"
-    "                        standard error rather than in a message box\n"
+    "  /RUN-MODE=BATCH       a message log the run cannot open is told on standard\n"
+    "                        error rather than in a message box\n"
     "\n"
     "Taken and checked, but without effect in this program (for the suite's\n"
     "launcher): /COMPANY-NAME=text *, /DISPLAY-DEVICE=device,\n"
     "/DISPLAY-COLOUR=ON|OFF, /MENUFILE=file *, /HELPFILE=file *,\n"
     "/STRUCTURE-TYPE=text, /PROGRAM=text *, /VERSION=text *, /MODE=text *,\n"
     "/PARENT-NETADDR=n, /PARENT-NODE=text, /NETDEBUG *, /READ-SUPERELEMENT=n *,\n"
-    "/NO-PROMPT, /EXECUTABLE=file.\n"
+    "/NO-PROMPT, /EXECUTABLE=file, /PRINT-PAGESIZE=n (every report sets its own\n"
+    "page length).\n"
     "\n"
     "  -h, --help, /HELP, /?  print this text and stop\n"
     "\n"

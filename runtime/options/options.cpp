@@ -664,6 +664,10 @@ ArgCheck CheckArgString(std::string_view s) { return check_string(s); }
 
 std::span<const std::string_view> PlainArgNames() { return kPlainNames; }
 
+std::string_view KnownArgName(std::int32_t index) {
+  return index >= 0 && index < kOptionCount ? kOptions[index].name : std::string_view();
+}
+
 std::int32_t ParseArgString(StrArg s) {
   return guarded<std::int32_t>(-99, [&] { return parse_string(s); });
 }

@@ -109,6 +109,9 @@ ArgCheck CheckArgString(std::string_view s);
 // (matched whole, without abbreviation).
 std::span<const std::string_view> PlainArgNames();
 
+// The full name of option INDEX of the table; empty past its end.
+std::string_view KnownArgName(std::int32_t index);
+
 // Reads the argument file named by ARGFILE. Number of errors; -1 when no
 // file is named or it cannot be opened; -99 when memory runs out.
 std::int32_t ReadArgFile(StrArg section);

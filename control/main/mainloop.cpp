@@ -313,8 +313,10 @@ std::int32_t BLMMAI() {
   // command log where every run finds it, does nothing: no model file is
   // made, opened or pushed aside for it, and the message log of the run
   // before stays as it is.
+  const std::int32_t log_unit = set_message_log_unit(0);
   if (!start_up_input_readable(text_item(ctl::kJournalExtension, 10))) return 1;
   if (!start_up_log_free()) return kExitUsage;
+  set_message_log_unit(log_unit);
   std::int32_t started = 0;
   PRGSTA(tag, description, version, field4, field5, date, header, started);
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "platform/fio/fio.h"
 #include "runtime/messages/messages.h"
@@ -34,14 +35,6 @@ bool same_file(int a, int b) {
 bool blank_padded_is(std::string_view text, std::string_view word) {
   return fitted_text(text, std::max(text.size(), word.size())) ==
          fitted_text(word, std::max(text.size(), word.size()));
-}
-
-// True when UNIT is the standard output in its own connection, not a file.
-bool unit_is_terminal(std::int32_t unit) {
-  bool opened = false;
-  std::string name;
-  return unit == fio::kStdOut && fio::inquire_unit(unit, opened, name) == fio::kOk && opened &&
-         name.empty();
 }
 
 void soft_report(std::string_view routine, std::string_view text, std::int32_t value) {
@@ -205,17 +198,14 @@ void MSGOUT(std::int32_t icode, std::int32_t ikind, std::string_view text) {
     const std::string shown = fitted_text(seen, l);
     if (ikind >= 0) seam.LogMsgLine(ikind, VisibleText(text));
     std::int32_t flag = 0;
-    const bool window = seam.HaveMsgWin(flag) != 0;
-    if (window) {
+    if (seam.HaveMsgWin(flag) != 0) {
       seam.WriteMsgWin(shown);
       if (st.window_count < MessageState::kLines) {
         st.window_lines[static_cast<std::size_t>(st.window_count++)] =
             fitted_text(shown, MessageState::kLineLength);
       }
     }
-    // Before the message log is opened its unit is still the terminal,
-    // which the message window has just written.
-    if (!window || !unit_is_terminal(st.log_unit)) MSGWLG(seen);
+    MSGWLG(seen);
     // A few lines are enough to say what went wrong; a runaway message is
     // not copied whole.
     if (st.error_copy.size() < kErrorCopyLimit) {
@@ -268,6 +258,10 @@ bool message_log_written(std::int32_t status) {
 }
 
 }  // namespace
+
+std::int32_t set_message_log_unit(std::int32_t unit) {
+  return std::exchange(g_messages.log_unit, unit);
+}
 
 void MSGWLG(std::string_view text) {
   const std::int32_t unit = g_messages.log_unit;

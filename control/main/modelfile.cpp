@@ -58,6 +58,8 @@ struct ModelFileState {
   // existing file (kept as NAME.bak).
   std::string new_model, new_log;
   bool model_existed = false, log_existed = false;
+  // The files of a closed model that this run keeps held (keep_model_files).
+  std::vector<fio::FileId> kept;
 };
 
 ModelFileState& state() {
@@ -71,12 +73,28 @@ std::string_view trimmed(std::string_view text) {
 
 PictureParameters& picture() { return program_seam().params(); }
 
+std::string in_use_text(std::string_view kind) {
+  return std::string(kind == "LOG" ? "COMMAND LOG" : "MODEL FILE") + " IN USE: ANOTHER RUN HAS IT OPEN";
+}
+
+// The file FULL, of kind KIND (MODEL or LOG), is held by another run.
+void report_in_use(std::string_view kind, std::string_view full) {
+  MSGPUT(in_use_text(kind));
+  MSGPUT(full);
+  MSGUSE(2);
+}
+
 // Message -5 for the file KIND (MODEL, LOG, INTERFACE) built from PREFIX,
-// NAME and EXTENSION, with the run time's text of STATUS; severity -1.
+// NAME and EXTENSION, with the run time's text of STATUS; severity -1. A
+// file that another run holds is named as in use.
 void report_open_failure(std::string_view kind, std::string_view prefix, std::string_view name,
                          std::string_view extension, std::int32_t status) {
   std::string full(90, ' ');
   BLDFNM(prefix, name, extension, full);
+  if (status == fio::kLockedAgainstWriting) {
+    report_in_use(kind, trimmed(full));
+    return;
+  }
   BLMMSG(-5);
   MSGTXT(kind);
   MSGTXT(trimmed(full));
@@ -249,7 +267,10 @@ bool ask_new_model_name(std::string_view prefix, std::string& name) {
       MSGPUT("'" + std::string(typed) + "'");
       MSGUSE(-1);
     } else if (file_exists(std::string(trimmed(full)))) {
-      report_open_failure("MODEL", prefix, answer, extension, fio::kFileAlreadyExists);
+      // Named as in use when another run has it open.
+      report_open_failure("MODEL", prefix, answer, extension,
+                          fio::held_elsewhere(trimmed(full)) ? fio::kLockedAgainstWriting
+                                                             : fio::kFileAlreadyExists);
     } else if (const LogChoice log = choose_log(prefix, answer); !log.refusal.empty()) {
       tell_refusal(log, -1);
     } else {
@@ -727,15 +748,20 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     fio::inquire_file(log_name, log_exists, log_opened, log_unit);
     OPNJNL(log, prefix, stem, text_item(ctl::kJournalExtension, 10),
            is_new || !log_exists ? "NEW" : "APPEND", io);
-    if (is_new && io == 0) {
+    if (is_new) {
       st.new_model = std::string(trimmed(model_name));
-      st.new_log = std::string(trimmed(log_name));
       st.model_existed = model_existed;
+    }
+    if (is_new && io == 0) {
+      st.new_log = std::string(trimmed(log_name));
       st.log_existed = log_exists;
     }
     if (io != 0) {
       report_open_failure("LOG", prefix, stem, text_item(ctl::kJournalExtension, 10), io);
       close_model_unit();
+      // A new model without its log does not come into being: the file it
+      // would have replaced is back.
+      undo_new_files();
       CMDEND();
       if (retry_or_give_up(io)) continue;
       return;
@@ -845,6 +871,66 @@ bool start_up_log_free() {
   if (choice.refusal.empty()) return true;
   tell_refusal(choice, 2, "NOTHING HAS BEEN OPENED OR CHANGED");
   return false;
+}
+
+bool claim_start_up_files() {
+  ModelFileState& st = state();
+  std::string prefix = text_item(ctl::kFilePrefix, 40);
+  std::string name = text_item(ctl::kModelFileName, 40);
+  // The names as the opening takes them from the options; without any of
+  // these options they are asked for, and the opening holds the files.
+  bool given = false;
+  const auto option = [&given](std::string_view option_name, std::string& field) {
+    std::string value(field.size(), ' ');
+    std::int32_t status = 0;
+    GETARC(option_name, value, status);
+    if (status != 0) return;
+    field = value;
+    given = true;
+  };
+  std::string status_word(9, ' ');
+  option("PREFIX", prefix);
+  option("NAME", name);
+  option("STATUS", status_word);
+  if (!given) return true;
+  std::string model(90, ' '), log(90, ' ');
+  BLDFNM(prefix, name, text_item(ctl::kModelExtension, 10), model);
+  // A model that could have no log was refused before (start_up_log_free).
+  const LogChoice log_choice = choose_log(prefix, name);
+  if (!log_choice.refusal.empty()) return true;
+  BLDFNM(prefix, log_choice.stem, text_item(ctl::kJournalExtension, 10), log);
+  for (const auto& [kind, file] : {std::pair{"MODEL", &model}, std::pair{"LOG", &log}}) {
+    fio::FileId id;
+    if (fio::claim(trimmed(*file), &id) == fio::kLockedAgainstWriting) {
+      // Said on standard error alone, as a refused command line is: the
+      // message log is the other run's until this run has its files.
+      std::fprintf(stderr, "   ** %s\n      %.*s\n      NOTHING HAS BEEN OPENED OR CHANGED\n",
+                   in_use_text(kind).c_str(), static_cast<int>(trimmed(*file).size()), trimmed(*file).data());
+      std::fflush(stderr);
+      release_model_files();
+      return false;
+    }
+    if (id != fio::FileId{}) st.kept.push_back(id);
+  }
+  return true;
+}
+
+void keep_model_files() {
+  ModelFileState& st = state();
+  if (!st.open) return;
+  for (const std::int32_t unit : {int_item(ctl::kModelFileUnit), int_item(ctl::kCommandLogUnit)}) {
+    bool opened = false;
+    std::string name;
+    fio::inquire_unit(unit, opened, name);
+    fio::FileId id;
+    if (opened && !name.empty() && fio::claim(name, &id) == fio::kOk && id != fio::FileId{})
+      st.kept.push_back(id);
+  }
+}
+
+void release_model_files() {
+  for (const fio::FileId& id : state().kept) fio::release_claim(id);
+  state().kept.clear();
 }
 
 void SAVCTL() {
@@ -992,6 +1078,9 @@ bool model_file_open() { return state().open; }
 
 std::int32_t last_save_status() { return state().save_status; }
 
-void reset_model_file_state() { state() = ModelFileState{}; }
+void reset_model_file_state() {
+  release_model_files();
+  state() = ModelFileState{};
+}
 
 }  // namespace blm

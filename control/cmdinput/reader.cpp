@@ -504,8 +504,9 @@ void show_refusal(std::string_view text) {
 void PRMOUT(std::int32_t unit, std::string_view prompt) {
   const CmdInputState& s = cmdin_state();
   if (s.PRMECH != 1) return;
+  // A prompt shows defaults, which may be input.
   std::string text(1, ' ');
-  text += prompt;
+  text += VisibleText(prompt);
   bool opened = false;
   std::string name;
   if (unit == fio::kStdOut && fio::inquire_unit(unit, opened, name) == fio::kOk && name.empty()) {

@@ -22,6 +22,8 @@
 #
 #   bash tests/damage_campaign.bash BELMOKAR MODEL_WORDS [CASES [SEED [NODES [JOBS]]]]
 #
+# NODES "example" walks the shipped example's model (examples/JACKET.JNL)
+# instead of the grid.
 # prints one line per finding and the counts; its exit code is 1 when there
 # is a finding. TOLERATE=outcome (a regular expression) prints the findings
 # of that outcome but lets them pass. KEEP=folder keeps the undamaged model file and what the
@@ -35,12 +37,16 @@ nodes="${5:-20000}"
 jobs="${6:-4}"
 keep="${KEEP:-}"
 [ -n "$keep" ] && keep="$(realpath "$keep")" && mkdir -p "$keep"
+examples="$(realpath "$(dirname "$0")/../examples")"
 work="$(mktemp -d "${TMPDIR:-/tmp}/belmokar-damage.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# The model: rows of 100 nodes, beams along every row but the last (whose
+# The grid model: rows of 100 nodes, beams along every row but the last (whose
 # nodes DELETE UNCONNECTED-NODES removes).
+if [ "$nodes" = example ]; then
+  cp "$examples/JACKET.JNL" BUILD.JNL
+else
 awk -v ny="$(((nodes + 99) / 100))" '
 function list(from, to, step,   n, c) {
   for (n = from; n <= to; n += step) printf " %d%s", n, (++c % 12 == 0 ? "\n" : "")
@@ -94,6 +100,7 @@ BEGIN {
   print "CREATE MEMBER CHORD 1 3"
   print "END"
 }' >BUILD.JNL
+fi
 mkdir model
 (cd model && "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=../BUILD </dev/null >build.txt 2>&1)
 code=$?

@@ -8,14 +8,16 @@
 //   model_words what FILE RECORD WORD  what the word is
 //
 // Plain data is a word whose every value the model may hold: a coordinate,
-// a load, property or mass value, a coefficient, the characters of a name
-// or description. Every other word (headers, counts, pointers, keys, links,
+// a load, property or mass value, a coefficient (any but a NaN), the
+// characters of a name or description. Every other word (headers, counts, pointers, keys, links,
 // kinds, switches, settings, free and spare words) a damaged file must not
 // slip past: changed, it is reported or changes nothing.
+#include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -28,15 +30,24 @@ namespace {
 
 using Word = std::pair<std::int32_t, std::int32_t>;  // record, word
 
+// Plain words and whether each holds characters (else a real).
 struct Plain {
-  std::set<Word> words;
+  std::map<Word, bool> words;
+  bool text = false;
   // Marks fields FIRST..FIRST+N-1 of the record at buffer offset OFF.
   void mark(std::int32_t off, std::int32_t len, std::int32_t first, std::int32_t n) {
     for (std::int32_t f = first; f < first + n && f < len; ++f) {
       const std::int32_t at = off + f;
       const std::int32_t b = buffer_of(at);
-      words.insert({engine().record[static_cast<std::size_t>(b)], at - page_base(b)});
+      words[{engine().record[static_cast<std::size_t>(b)], at - page_base(b)}] = text;
     }
+  }
+  // A value the word may hold: any for characters, any but a NaN for a
+  // real (no command makes one).
+  bool holds(const Damage& d) const {
+    const auto w = words.find({d.record, d.word});
+    if (w == words.end()) return false;
+    return w->second || !std::isnan(std::bit_cast<float>(d.value));
   }
 };
 
@@ -90,6 +101,7 @@ Plain plain_words(const std::string& file) {
     if (r.i(s.element.kind) == 1) mark(s.element.kind1_transform, 12 * s.r);
   });
   each(plain, kTypeSca, [&](const pg::Rec& r, auto mark) { mark(5, r.i(4) * s.r); });
+  plain.text = true;
   each(plain, kTypeName, [&](const pg::Rec& r, auto mark) { mark(5, (r.i(0) + 3) / 4); });
   each(plain, kTypeDescription, [&](const pg::Rec& r, auto mark) { mark(2, (r.i(0) + 3) / 4); });
   CLSFIL(kUnit, -1);
@@ -155,6 +167,30 @@ void describe(const std::string& file, std::int32_t record, std::int32_t word) {
   fio::close(kUnit);
 }
 
+// A damage of the campaign: a word picked as the fuzz test picks it (mostly
+// one that holds something), given one of the values a disk or a careless
+// tool leaves there: 0, -1, 1, the extremes, any, the old value plus one or
+// doubled, or the bit pattern of the real 1E30 or of a NaN.
+Damage campaign_damage(std::mt19937& rng, const std::vector<char>& bytes) {
+  Damage d = random_damages(rng, bytes, 1).front();
+  const auto old = static_cast<std::uint32_t>(get_word(bytes, d.record, d.word));
+  std::uint32_t v = 0;
+  switch (rng() % 10) {
+    case 0: v = 0; break;
+    case 1: v = 0xFFFFFFFFu; break;
+    case 2: v = 1; break;
+    case 3: v = 0x7FFFFFFFu; break;
+    case 4: v = 0x80000000u; break;
+    case 5: v = static_cast<std::uint32_t>(rng()); break;
+    case 6: v = old + 1; break;
+    case 7: v = old * 2; break;
+    case 8: v = std::bit_cast<std::uint32_t>(1.0e30f); break;
+    default: v = 0x7FC00000u; break;
+  }
+  d.value = static_cast<std::int32_t>(v);
+  return d;
+}
+
 int usage() {
   std::fputs("usage: model_words pick FILE SEED N | poke FILE RECORD WORD VALUE | what FILE RECORD WORD\n", stderr);
   return 2;
@@ -191,9 +227,9 @@ int main(int argc, char** argv) {
     std::mt19937 rng(static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10)));
     const int n = std::atoi(argv[4]);
     for (int c = 0; c < n; ++c) {
-      const Damage d = random_damages(rng, bytes, 1).front();
+      const Damage d = campaign_damage(rng, bytes);
       std::printf("%d %d %d %d %d %d\n", c, d.record, d.word, get_word(bytes, d.record, d.word),
-                  d.value, plain.words.count({d.record, d.word}) ? 1 : 0);
+                  d.value, plain.holds(d) ? 1 : 0);
     }
     return 0;
   }

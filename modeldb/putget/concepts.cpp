@@ -40,6 +40,21 @@ std::int32_t find_first(std::int32_t type, std::int32_t field, std::int32_t valu
   return kNone;
 }
 
+// A concept record as read: its kind is one the commands and READ make (0
+// to 7), its counts are not negative, and a joint (1, 4) holds one node and
+// a segment or pile element (2, 5) one element, as every such concept is
+// made. Anything else is damage.
+pg::Rec checked_concept(std::int32_t rec, std::string_view routine) {
+  const pg::Rec r = pg::sized(kCo, rec, routine);
+  const std::int32_t kind = r.i(kI3), n = r.i(kI8), m = r.i(kI9);
+  if (kind < 0 || kind > 7) pg::damaged_value("KIND", kind, routine);
+  if (n < 0 || m < 0) pg::damaged_mismatch("N", n, "M", m, routine);
+  const bool joint = kind == 1 || kind == 4, segment = kind == 2 || kind == 5;
+  if ((joint && (n != 0 || m != 1)) || (segment && (n != 1 || m != 0)))
+    pg::damaged_mismatch("KIND", kind, "N", n, routine);
+  return r;
+}
+
 }  // namespace
 
 // ===========================================================================
@@ -62,7 +77,7 @@ void GETSCO(std::int32_t concept_record, std::int32_t& object, std::int32_t& nam
             std::int32_t& description, std::int32_t& i3, std::int32_t& i4, std::int32_t& p5,
             std::int32_t& a6, std::int32_t& a7, std::int32_t& i8, std::int32_t& i9,
             std::int32_t& a10, std::int32_t& i11, std::int32_t& a13, std::int32_t& a12) {
-  const pg::Rec r = pg::sized(kCo, concept_record, "GETSCO");
+  const pg::Rec r = checked_concept(concept_record, "GETSCO");
   object = r.i(kObject);
   name = r.i(kName);
   description = r.i(kDesc);
@@ -104,7 +119,7 @@ void GESCOP(std::int32_t c, std::int32_t& object) {
 }
 void GESCON(std::int32_t c, std::int32_t& name) { name = pg::sized(kCo, c, "GESCON").i(kName); }
 void GSCOTR(std::int32_t c, std::int32_t& i3, std::int32_t& i4) {
-  const pg::Rec r = pg::sized(kCo, c, "GSCOTR");
+  const pg::Rec r = checked_concept(c, "GSCOTR");
   i3 = r.i(kI3);
   i4 = r.i(kI4);
 }

@@ -16,9 +16,14 @@
 #   identical  exit code 0, the terminal, print file and interface file as
 #              from the undamaged model (dates and times aside)
 #   plain      exit code 0, output changed, and the word was plain data
-#              (a coordinate, a load or property value, a name)
+#              (a coordinate, a load or property value, a name) given a
+#              value it may hold (a real anything but a NaN)
+#   known      exit code 0, output changed, and the word is of a class the
+#              README names as damage that is not noticed, given a value of
+#              that class
 # Anything else (a system error, a crash, exit code 2, changed output from
-# a word that is not plain data, a damaged file written to) is a finding.
+# a word that is neither plain data nor of a known class, a damaged file
+# written to) is a finding.
 #
 #   bash tests/damage_campaign.bash BELMOKAR MODEL_WORDS [CASES [SEED [NODES [JOBS]]]]
 #
@@ -130,7 +135,8 @@ cp model/M.MOD model/M.JNL reference/
 walk reference
 [ "$(cat reference/code)" -eq 0 ] || { cat reference/out.txt; echo "the undamaged model: exit code $(cat reference/code)"; exit 1; }
 
-# one CASE RECORD WORD OLD NEW PLAIN: prints the case and its outcome.
+# one CASE RECORD WORD OLD NEW PLAIN: prints the case and its outcome
+# (PLAIN: 1 plain data, 2 a known class, 0 neither).
 one() {
   local d="case$1" outcome
   mkdir "$d"
@@ -167,12 +173,14 @@ one() {
     outcome=identical
   elif [ "$code" -eq 0 ] && [ "$6" -eq 1 ]; then
     outcome=plain
+  elif [ "$code" -eq 0 ] && [ "$6" -eq 2 ]; then
+    outcome=known
   else
     outcome="exit-$code-changed"
   fi
   echo "$outcome $1 record $2 word $3: $4 -> $5 plain $6"
   case "$outcome" in
-    damaged | saved | refused | identical | plain) ;;
+    damaged | saved | refused | identical | plain | known) ;;
     *) [ -n "$keep" ] && cp "$d/out.txt" "$keep/case$1.txt" ;;
   esac
   rm -rf "$d"
@@ -182,15 +190,15 @@ export prog words keep
 
 "$words" pick model/M.MOD "$seed" "$cases" >picks
 xargs -P "$jobs" -L 1 bash -c 'one "$@"' _ <picks >results
-sort -k2,2n results | grep -vE '^(damaged|saved|refused|identical|plain) '
+sort -k2,2n results | grep -vE '^(damaged|saved|refused|identical|plain|known) '
 echo "cases $cases, seed $seed, nodes $nodes:"
-for o in damaged saved refused identical plain; do
+for o in damaged saved refused identical plain known; do
   printf '  %-10s %d\n' "$o" "$(grep -c "^$o " results)"
 done
-other=$(grep -cvE '^(damaged|saved|refused|identical|plain) ' results)
+other=$(grep -cvE '^(damaged|saved|refused|identical|plain|known) ' results)
 printf '  %-10s %d\n' other "$other"
 if [ -n "${TOLERATE:-}" ]; then
-  other=$(grep -vE '^(damaged|saved|refused|identical|plain) ' results | grep -cvE "^($TOLERATE) ")
+  other=$(grep -vE '^(damaged|saved|refused|identical|plain|known) ' results | grep -cvE "^($TOLERATE) ")
   printf '  %-10s %d\n' "not $TOLERATE" "$other"
 fi
 [ "$other" -eq 0 ]

@@ -127,6 +127,39 @@ lower 2 17 100 2 18 100 2 19 0 2 20 0 2 21 0 2 23 0 2 28 0 2 52 0 2 55 1 2 56 0 
 upper 2 19 1000000000 2 20 1000000000 2 21 1 2 23 2 2 28 127 2 52 127 2 55 2 2 56 1 2 57 1 2 120 2137108965 2 121 1056964607 2 123 1110704127 2 124 2137108965 2 128 2137108965 2 149 2137108965
 EDGES
 
+# Words inside records, met on the roads that read them: a node's link to
+# its index entry (record 16 words 498, 1767, 2280), which gave another
+# node's number; a serial of the name tree (record 8 word 23), which hid
+# a set's name; a concept's kind (record 28 word 139) and the first index
+# of a concept's list (record 25 words 738, 2306, 1189), which changed
+# SCONCEPT records; a name's length (record 24 word 49), which cut a name
+# short; reals holding a NaN (2143289344, or -1): a node's coordinate
+# (record 16 word 69), a section value (14 24), a mass (18 10), a load
+# value (37 148) and a concept attribute's value (30 16). Each passed as
+# success.
+while read -r record word values; do
+  for value in $values; do
+    fresh
+    poke "$record" "$word" "$value"
+    damaged "record $record word $word = $value"
+  done
+done <<'TABLE'
+16 498  -1 35
+16 1767 -1
+16 2280 35
+8 23    0 -1
+28 139  0 1 -1 8
+25 738  0
+25 2306 -1
+25 1189 0 2
+24 49   1 5
+16 69   2143289344 -1
+14 24   2143289344
+18 10   -1
+37 148  2143289344
+30 16   2143289344
+TABLE
+
 # Pages at 64, 128 and 192 KiB (records 2, 3 and 4) overwritten at their
 # start.
 fresh

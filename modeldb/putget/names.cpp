@@ -229,6 +229,9 @@ void GDADES(std::int32_t description, std::string& text, std::int32_t& count,
     return;
   }
   const pg::Rec r = pg::sized(kDesc, description, "GDADES");
+  // The record holds exactly the words of its text.
+  const std::int32_t n = r.i(kLength);
+  if (n < 0 || r.len != kDescText + words_for(n)) pg::damaged_mismatch("NCHAR", n, "LENGTH", r.len, "GDADES");
   count = std::max(std::min({count, r.i(kLength), static_cast<std::int32_t>(text.size())}), 0);
   unpack(r, kDescText, text, count);
   next = r.i(kDescNext);

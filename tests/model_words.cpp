@@ -39,8 +39,9 @@ using Word = std::pair<std::int32_t, std::int32_t>;  // record, word
 enum class Rule {
   Real,          // plain
   Text,          // plain
-  Any,           // known: an element's nonstructural word, a concept's role
-  None,          // known: a reference set to none (-1)
+  Any,           // known: an element's nonstructural word, a load's integers,
+                 // a concept's role
+  None,          // known: a reference or attribute list set to none (-1)
   BoundaryCode,  // known: any code but 6 to 99
   ElementType,   // known: another known type
   ConceptKind,   // known: another kind, 0 to 7
@@ -146,8 +147,14 @@ Plain plain_words(const std::string& file) {
     if (r.i(e.kind) == 2) mark(e.value211, 1);
   });
   each(plain, kTypeConcept, [&](const pg::Rec&, auto mark) { mark(4, 1); });
+  each(plain, kTypeLoad, [&](const pg::Rec& r, auto mark) {
+    mark(s.load.load_values, r.i(s.load.load_ni));
+  });
   plain.rule = Rule::None;
-  each(plain, kTypeElement, [&](const pg::Rec&, auto mark) { mark(e.material, 1); });
+  each(plain, kTypeElement, [&](const pg::Rec&, auto mark) {
+    mark(e.material, 1);
+    mark(e.attr_list, 1);
+  });
   each(plain, kTypeElementAttr, [&](const pg::Rec& r, auto mark) {
     mark(e.attr_nodes, r.len - e.attr_nodes);
   });

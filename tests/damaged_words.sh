@@ -135,8 +135,11 @@ EDGES
 # SCONCEPT records; a name's length (record 24 word 49), which cut a name
 # short; reals holding a NaN (2143289344, or -1): a node's coordinate
 # (record 16 word 69), a section value (14 24), a mass (18 10), a load
-# value (37 148) and a concept attribute's value (30 16). Each passed as
-# success.
+# value (37 148) and a concept attribute's value (30 16); a member's list
+# of segments set to none (28 790) or its count lowered (28 360), which
+# changed SCONCEPT; a concept's attribute count of 2147483647 with no list
+# (28 183), which ran WRITE out of memory; a section's number that its key
+# contradicts (14 217, 14 258). Each passed as success or crashed.
 while read -r record word values; do
   for value in $values; do
     fresh
@@ -158,6 +161,11 @@ done <<'TABLE'
 18 10   -1
 37 148  2143289344
 30 16   2143289344
+28 790  -1
+28 360  1
+28 183  2147483647
+14 217  2143289344
+14 258  -1
 TABLE
 
 # Pages at 64, 128 and 192 KiB (records 2, 3 and 4) overwritten at their

@@ -47,6 +47,7 @@ enum class Rule {
   ConceptKind,   // known: another kind, 0 to 7
   NameLength,    // known: raised over the blanks of the last word
   TextLength,    // known: a description's, within its last word
+  Raised,        // known: a concept's count raised (its list reads unset)
 };
 
 struct Plain {
@@ -82,6 +83,7 @@ struct Plain {
       case Rule::ConceptKind: return v >= 0 && v <= 7 ? 2 : 0;
       case Rule::NameLength: return v >= old && words_for(v) == words_for(old) ? 2 : 0;
       case Rule::TextLength: return v >= 0 && words_for(v) == words_for(old) ? 2 : 0;
+      case Rule::Raised: return v > old ? 2 : 0;
     }
     return 0;
   }
@@ -168,6 +170,12 @@ Plain plain_words(const std::string& file) {
   each(plain, kTypeConcept, [&](const pg::Rec&, auto mark) { mark(3, 1); });
   plain.rule = Rule::NameLength;
   each(plain, kTypeName, [&](const pg::Rec&, auto mark) { mark(0, 1); });
+  plain.rule = Rule::Raised;
+  each(plain, kTypeConcept, [&](const pg::Rec& r, auto mark) {
+    const std::int32_t kind = r.i(3);
+    if (kind == 3 || kind == 6 || kind == 7) mark(8, 2);
+    mark(11, 1);
+  });
   plain.rule = Rule::TextLength;
   each(plain, kTypeDescription, [&](const pg::Rec&, auto mark) { mark(0, 1); });
   CLSFIL(kUnit, -1);

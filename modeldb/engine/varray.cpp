@@ -9,6 +9,7 @@
 // Each open slot keeps its current record pinned, so its buffer offset
 // stays valid between calls and consecutive accesses to one leaf need no
 // walk.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -323,6 +324,15 @@ void DELVAR(std::int32_t type, std::int32_t root) {
   std::int32_t slot = 0, status = 0;
   FIXARR(type, root, slot, status);
   if (status == 0) DELARR(slot, status);
+}
+
+void CAPARR(std::int32_t slot, std::int32_t& capacity) {
+  ArraySlot& a = slot_checked(slot, "CAPARR");
+  capacity = 0;
+  if (a.root == -1) return;
+  make_current(a, a.root);
+  const std::int64_t c = static_cast<std::int64_t>(a.k) * field(a, kFieldS);
+  capacity = static_cast<std::int32_t>(std::min<std::int64_t>(c, 2147483647));
 }
 
 void PUPARR(std::int32_t slot, std::int32_t index, std::int32_t pointer, std::int32_t& status) {

@@ -44,19 +44,29 @@ std::int32_t find_first(std::int32_t type, std::int32_t field, std::int32_t valu
 // to 7), its counts are not negative, and a joint (1, 4) holds one node and
 // a segment or pile element (2, 5) one element, as every such concept is
 // made. A part of kind 0 holding one element is a segment of a soil profile
-// (7), its parent; READ makes kind 0 only without parts. Anything else is
-// damage.
+// (7), its parent; READ makes kind 0 only without parts. Lists go with
+// their counts (below). Anything else is damage.
 pg::Rec checked_concept(std::int32_t rec, std::string_view routine) {
-  std::int32_t kind = 0, n = 0, m = 0, parent = kNone;
+  std::int32_t kind = 0, n = 0, m = 0, parent = kNone, a6 = kNone, a7 = kNone, a10 = kNone, i11 = 0;
   {
     const pg::Rec r = pg::sized(kCo, rec, routine);
     kind = r.i(kI3);
     n = r.i(kI8);
     m = r.i(kI9);
     parent = r.i(kP5);
+    a6 = r.i(kA6);
+    a7 = r.i(kA7);
+    a10 = r.i(kA10);
+    i11 = r.i(kI11);
   }
   if (kind < 0 || kind > 7) pg::damaged_value("KIND", kind, routine);
   if (n < 0 || m < 0) pg::damaged_mismatch("N", n, "M", m, routine);
+  // A list is made for a count of one or more: the attribute list of any
+  // concept (and only then), the part lists of a member, pile or soil
+  // profile (which are hung on it after its counts are set).
+  if (i11 < -1 || (a10 != kNone) != (i11 >= 1)) pg::damaged_mismatch("NATTR", i11, "IPATTR", a10, routine);
+  if ((kind == 3 || kind == 6 || kind == 7) && ((a6 != kNone && n < 1) || (a7 != kNone && m < 1)))
+    pg::damaged_mismatch("N", n, "M", m, routine);
   const bool joint = kind == 1 || kind == 4, segment = kind == 2 || kind == 5;
   if ((joint && (n != 0 || m != 1)) || (segment && (n != 1 || m != 0)))
     pg::damaged_mismatch("KIND", kind, "N", n, routine);

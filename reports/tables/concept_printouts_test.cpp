@@ -46,9 +46,11 @@ class ConceptPrintoutsTest : public report_test::ReportTest {
     const bool joint = type == 1 || type == 4, segment = type == 2 || type == 5;
     const std::int32_t n = joint ? 0 : segment ? 1 : parts;
     const std::int32_t m = joint ? 1 : segment ? 0 : static_cast<std::int32_t>(ends.size());
+    // A member's parts go with a list of them, as its joints do.
+    const std::vector<std::int32_t> part_list(static_cast<std::size_t>(joint || segment ? 0 : n), NONEPT());
     std::int32_t pointer = NONEPT();
-    NEWSCO(-1, name_record, type, role, parent, NONEPT(), array_of(ends), n, m, array_of(elements),
-           array_of(nodes), pointer, status);
+    NEWSCO(-1, name_record, type, role, parent, array_of(part_list), array_of(ends), n, m,
+           array_of(elements), array_of(nodes), pointer, status);
     EXPECT_EQ(status, 0);
     return pointer;
   }

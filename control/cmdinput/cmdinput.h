@@ -117,14 +117,16 @@ void report_log_failure(std::int32_t status);
 void CMDFIL(std::int32_t unit, std::string_view ext);
 // True once a command-input file has been left before all of it was run
 // (an answer not accepted, a line too long, the file ending inside a
-// command): the run did not do all it was asked.
+// command): the run did not do all it was asked. Terminal input that is
+// no terminal (an input file, a pipe, a here-document) counts as such a
+// file.
 bool command_file_cut_short();
 // Stops reading the command-input file, when one is being read, as an
 // answer it gave that was not accepted stops it: WHY, the file, the line
 // and the lines not read are reported, input returns to the terminal (or,
-// in an unattended run, to the EXIT road) and what the current command
-// still asks for reads the abort characters. Nothing happens while input
-// is interactive.
+// in an unattended run, to the EXIT road; when the terminal input was the
+// file, the input ends) and what the current command still asks for reads
+// the abort characters. Nothing happens while input is interactive.
 void stop_command_file(std::string_view why);
 // Start-up: true when the file named by the option INPUT-FILE or
 // COMMAND-FILE (EXT its default extension) can be read, or none is named;

@@ -57,6 +57,8 @@ struct ModelFileState {
   // existing file (kept as NAME.bak).
   std::string new_model, new_log;
   bool model_existed = false, log_existed = false;
+  // The files of a closed model that this run keeps held (keep_model_files).
+  std::vector<fio::FileId> kept;
 };
 
 ModelFileState& state() {
@@ -70,12 +72,28 @@ std::string_view trimmed(std::string_view text) {
 
 PictureParameters& picture() { return program_seam().params(); }
 
+std::string in_use_text(std::string_view kind) {
+  return std::string(kind == "LOG" ? "COMMAND LOG" : "MODEL FILE") + " IN USE: ANOTHER RUN HAS IT OPEN";
+}
+
+// The file FULL, of kind KIND (MODEL or LOG), is held by another run.
+void report_in_use(std::string_view kind, std::string_view full) {
+  MSGPUT(in_use_text(kind));
+  MSGPUT(full);
+  MSGUSE(2);
+}
+
 // Message -5 for the file KIND (MODEL, LOG, INTERFACE) built from PREFIX,
-// NAME and EXTENSION, with the run time's text of STATUS; severity -1.
+// NAME and EXTENSION, with the run time's text of STATUS; severity -1. A
+// file that another run holds is named as in use.
 void report_open_failure(std::string_view kind, std::string_view prefix, std::string_view name,
                          std::string_view extension, std::int32_t status) {
   std::string full(90, ' ');
   BLDFNM(prefix, name, extension, full);
+  if (status == fio::kLockedAgainstWriting) {
+    report_in_use(kind, trimmed(full));
+    return;
+  }
   BLMMSG(-5);
   MSGTXT(kind);
   MSGTXT(trimmed(full));
@@ -123,7 +141,12 @@ bool ask_new_model_name(std::string_view prefix, std::string& name) {
       name = answer;
       return true;
     }
-    if (length > 0) report_open_failure("MODEL", prefix, answer, extension, fio::kFileAlreadyExists);
+    if (length > 0) {
+      // Named as in use when another run has it open.
+      report_open_failure("MODEL", prefix, answer, extension,
+                          fio::held_elsewhere(trimmed(full)) ? fio::kLockedAgainstWriting
+                                                             : fio::kFileAlreadyExists);
+    }
     NEWTRY(1);
   }
 }
@@ -163,7 +186,7 @@ bool foreign_command_file(const std::string& name) {
 // file the program did not write. A command file is never written, moved
 // or replaced: the log then takes NAME_LOG (said at each opening), and the
 // file stays as its author wrote it.
-std::string log_stem(std::string_view prefix, std::string_view name) {
+std::string log_stem_of(std::string_view prefix, std::string_view name) {
   const std::string extension = text_item(ctl::kJournalExtension, 10);
   std::string stem(trimmed(name));
   std::string full(90, ' ');
@@ -173,6 +196,15 @@ std::string log_stem(std::string_view prefix, std::string_view name) {
     if (!is_start_up_input(extension, file) && !foreign_command_file(file)) break;
     stem += "_LOG";
   }
+  return stem;
+}
+
+// log_stem_of, said at the opening when it is not NAME.
+std::string log_stem(std::string_view prefix, std::string_view name) {
+  const std::string extension = text_item(ctl::kJournalExtension, 10);
+  const std::string stem = log_stem_of(prefix, name);
+  std::string full(90, ' ');
+  BLDFNM(prefix, stem, extension, full);
   if (stem != trimmed(name)) {
     std::string input(90, ' ');
     BLDFNM(prefix, name, extension, input);
@@ -667,15 +699,20 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     fio::inquire_file(log_name, log_exists, log_opened, log_unit);
     OPNJNL(log, prefix, stem, text_item(ctl::kJournalExtension, 10),
            is_new || !log_exists ? "NEW" : "APPEND", io);
-    if (is_new && io == 0) {
+    if (is_new) {
       st.new_model = std::string(trimmed(model_name));
-      st.new_log = std::string(trimmed(log_name));
       st.model_existed = model_existed;
+    }
+    if (is_new && io == 0) {
+      st.new_log = std::string(trimmed(log_name));
       st.log_existed = log_exists;
     }
     if (io != 0) {
       report_open_failure("LOG", prefix, stem, text_item(ctl::kJournalExtension, 10), io);
       close_model_unit();
+      // A new model without its log does not come into being: the file it
+      // would have replaced is back.
+      undo_new_files();
       CMDEND();
       if (retry_or_give_up(io)) continue;
       return;
@@ -767,6 +804,63 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     st.open = true;
     return;
   }
+}
+
+bool claim_start_up_files() {
+  ModelFileState& st = state();
+  std::string prefix = text_item(ctl::kFilePrefix, 40);
+  std::string name = text_item(ctl::kModelFileName, 40);
+  // The names as the opening takes them from the options; without any of
+  // these options they are asked for, and the opening holds the files.
+  bool given = false;
+  const auto option = [&given](std::string_view option_name, std::string& field) {
+    std::string value(field.size(), ' ');
+    std::int32_t status = 0;
+    GETARC(option_name, value, status);
+    if (status != 0) return;
+    field = value;
+    given = true;
+  };
+  std::string status_word(9, ' ');
+  option("PREFIX", prefix);
+  option("NAME", name);
+  option("STATUS", status_word);
+  if (!given) return true;
+  std::string model(90, ' '), log(90, ' ');
+  BLDFNM(prefix, name, text_item(ctl::kModelExtension, 10), model);
+  BLDFNM(prefix, log_stem_of(prefix, name), text_item(ctl::kJournalExtension, 10), log);
+  for (const auto& [kind, file] : {std::pair{"MODEL", &model}, std::pair{"LOG", &log}}) {
+    fio::FileId id;
+    if (fio::claim(trimmed(*file), &id) == fio::kLockedAgainstWriting) {
+      // Said on standard error alone, as a refused command line is: the
+      // message log is the other run's until this run has its files.
+      std::fprintf(stderr, "   ** %s\n      %.*s\n      NOTHING HAS BEEN OPENED OR CHANGED\n",
+                   in_use_text(kind).c_str(), static_cast<int>(trimmed(*file).size()), trimmed(*file).data());
+      std::fflush(stderr);
+      release_model_files();
+      return false;
+    }
+    if (id != fio::FileId{}) st.kept.push_back(id);
+  }
+  return true;
+}
+
+void keep_model_files() {
+  ModelFileState& st = state();
+  if (!st.open) return;
+  for (const std::int32_t unit : {int_item(ctl::kModelFileUnit), int_item(ctl::kCommandLogUnit)}) {
+    bool opened = false;
+    std::string name;
+    fio::inquire_unit(unit, opened, name);
+    fio::FileId id;
+    if (opened && !name.empty() && fio::claim(name, &id) == fio::kOk && id != fio::FileId{})
+      st.kept.push_back(id);
+  }
+}
+
+void release_model_files() {
+  for (const fio::FileId& id : state().kept) fio::release_claim(id);
+  state().kept.clear();
 }
 
 void SAVCTL() {
@@ -904,6 +998,9 @@ bool model_file_open() { return state().open; }
 
 std::int32_t last_save_status() { return state().save_status; }
 
-void reset_model_file_state() { state() = ModelFileState{}; }
+void reset_model_file_state() {
+  release_model_files();
+  state() = ModelFileState{};
+}
 
 }  // namespace blm

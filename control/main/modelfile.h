@@ -65,6 +65,22 @@ void save_point_if_due();
 // file is open or being opened.
 void abandon_model_file();
 
+// Before anything of a run is opened, moved or written (its message log
+// too): the model file and the command log that the start-up options name
+// are held for this run, so that a run that finds one of them in use by
+// another run stops with nothing changed. False when another run holds
+// one: that is said, and the run must end. The opening takes the files
+// over; release_model_files() drops the rest.
+bool claim_start_up_files();
+
+// The files of the open model (model file and command log) stay held by
+// this run when SAVCTL closes them, until an opening takes them back
+// (reopen_model) or release_model_files() drops them: a command that
+// closes the model and may have to open it again (READ) keeps other runs
+// from taking it meanwhile.
+void keep_model_files();
+void release_model_files();
+
 // True between a successful OPNMOD and the SAVCTL that closes the file.
 bool model_file_open();
 

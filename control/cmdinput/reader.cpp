@@ -126,7 +126,10 @@ bool next_input_line(std::string_view prompt) {
     const char lead = at1(s.LINBUF, first);
     const std::string_view line = std::string_view(s.LINBUF).substr(0, static_cast<std::size_t>(last));
     if (lead == '%') {
-      WRILOG();
+      // The comment follows the part of the command read before it; a
+      // command not (yet) journalled keeps that part, which a handler may
+      // still journal once it has done its work.
+      if (s.JOUFLG == 1) WRILOG();
       if (first < kLineLen && at1(s.LINBUF, first + 1) == '%') continue;  // a message of an old log
       if (s.LOGOPN == 1) {
         write_log_record(line.front() == ' ' ? std::string(line) : log_record(line));
@@ -501,8 +504,9 @@ void show_refusal(std::string_view text) {
 void PRMOUT(std::int32_t unit, std::string_view prompt) {
   const CmdInputState& s = cmdin_state();
   if (s.PRMECH != 1) return;
+  // A prompt shows defaults, which may be input.
   std::string text(1, ' ');
-  text += prompt;
+  text += VisibleText(prompt);
   bool opened = false;
   std::string name;
   if (unit == fio::kStdOut && fio::inquire_unit(unit, opened, name) == fio::kOk && name.empty()) {

@@ -17,6 +17,10 @@
 #              from the undamaged model (dates and times aside)
 #   plain      exit code 0, output changed, and the word was plain data
 #              (a coordinate, a load or property value, a name)
+#   overflowed exit code 1, the word was plain data whose new value drives
+#              a printed or written result past the 32-bit real: PRINT
+#              names the result, or WRITE the element, and writes no
+#              interface file; the model file untouched
 # Anything else (a system error, a crash, exit code 2, changed output from
 # a word that is not plain data, a damaged file written to) is a finding.
 #
@@ -160,12 +164,15 @@ one() {
     outcome=identical
   elif [ "$code" -eq 0 ] && [ "$6" -eq 1 ]; then
     outcome=plain
+  elif [ "$code" -eq 1 ] && [ "$6" -eq 1 ] &&
+    grep -qE "OVERFLOWS THE 32-BIT REAL|No KUVRA Interface File written" "$d/out.txt"; then
+    outcome=overflowed
   else
     outcome="exit-$code-changed"
   fi
   echo "$outcome $1 record $2 word $3: $4 -> $5 plain $6"
   case "$outcome" in
-    damaged | saved | refused | identical | plain) ;;
+    damaged | saved | refused | identical | plain | overflowed) ;;
     *) [ -n "$keep" ] && cp "$d/out.txt" "$keep/case$1.txt" ;;
   esac
   rm -rf "$d"
@@ -175,15 +182,15 @@ export prog words keep
 
 "$words" pick model/M.MOD "$seed" "$cases" >picks
 xargs -P "$jobs" -L 1 bash -c 'one "$@"' _ <picks >results
-sort -k2,2n results | grep -vE '^(damaged|saved|refused|identical|plain) '
+sort -k2,2n results | grep -vE '^(damaged|saved|refused|identical|plain|overflowed) '
 echo "cases $cases, seed $seed, nodes $nodes:"
-for o in damaged saved refused identical plain; do
+for o in damaged saved refused identical plain overflowed; do
   printf '  %-10s %d\n' "$o" "$(grep -c "^$o " results)"
 done
-other=$(grep -cvE '^(damaged|saved|refused|identical|plain) ' results)
+other=$(grep -cvE '^(damaged|saved|refused|identical|plain|overflowed) ' results)
 printf '  %-10s %d\n' other "$other"
 if [ -n "${TOLERATE:-}" ]; then
-  other=$(grep -vE '^(damaged|saved|refused|identical|plain) ' results | grep -cvE "^($TOLERATE) ")
+  other=$(grep -vE '^(damaged|saved|refused|identical|plain|overflowed) ' results | grep -cvE "^($TOLERATE) ")
   printf '  %-10s %d\n' "not $TOLERATE" "$other"
 fi
 [ "$other" -eq 0 ]

@@ -32,6 +32,14 @@ void set_up_record_layouts(bool data_types);
 // formatted; IERR: 0 when the model is open and ready, else non-zero.
 void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::int32_t& IERR);
 
+// Start-up, before anything is opened: true when the model the options name
+// can keep its command log where every run finds it (its name and
+// extension; name_LOG when that is a log, or when the name is taken by a
+// command file); otherwise says why not (the log would be read as the
+// command file of the run, or both names are command files) and returns
+// false.
+bool start_up_log_free();
+
 // Saves the control values into the model file, saves and closes it, and
 // closes the command log (with its closing lines) and a command-input file
 // opened by SET. Every failure is reported; what can still be closed is
@@ -64,6 +72,22 @@ void save_point_if_due();
 // command log closed. Also during the opening; does nothing when no model
 // file is open or being opened.
 void abandon_model_file();
+
+// Before anything of a run is opened, moved or written (its message log
+// too): the model file and the command log that the start-up options name
+// are held for this run, so that a run that finds one of them in use by
+// another run stops with nothing changed. False when another run holds
+// one: that is said, and the run must end. The opening takes the files
+// over; release_model_files() drops the rest.
+bool claim_start_up_files();
+
+// The files of the open model (model file and command log) stay held by
+// this run when SAVCTL closes them, until an opening takes them back
+// (reopen_model) or release_model_files() drops them: a command that
+// closes the model and may have to open it again (READ) keeps other runs
+// from taking it meanwhile.
+void keep_model_files();
+void release_model_files();
 
 // True between a successful OPNMOD and the SAVCTL that closes the file.
 bool model_file_open();

@@ -235,6 +235,8 @@ bool set_command_input_file() {
 // the command loop then ends the run.
 bool set_model_file(std::int32_t& model_file) {
   if (INTACT() == 0) return false;
+  // Opened again, the same model was never free for another run.
+  keep_model_files();
   SAVCTL();
   CTLDEF();
   set_up_record_layouts(false);
@@ -242,6 +244,7 @@ bool set_model_file(std::int32_t& model_file) {
   std::int32_t formatted = 0;
   std::int32_t status = 0;
   OPNMOD(1, supno, formatted, status);
+  release_model_files();
   const bool stop = aborted();
   if (!model_file_open()) {
     MSGPUT("SET MODEL-FILE: NO MODEL FILE COULD BE OPENED, THE PROGRAM STOPS");

@@ -98,7 +98,13 @@ void RSCON3(std::int32_t, std::span<float> data, std::int32_t count, std::int32_
   ok = 1;
   const std::int32_t record = reader::concept_numbered(ivalue(data, 2));
   if (record == NONEPT()) return;
-  const std::int32_t type = ivalue(data, 3);
+  // The type selects the record's layout: another value is damage, not a
+  // concept to leave out.
+  std::int32_t type = 0;
+  if (!reader::selector(data, 3, "TYPE", [](std::int32_t t) { return t >= 1 && t <= 6; }, type)) {
+    ok = 0;
+    return;
+  }
   const std::int32_t role = ivalue(data, 4);
   switch (type) {
     case 1:
@@ -129,7 +135,7 @@ void RSCON3(std::int32_t, std::span<float> data, std::int32_t count, std::int32_
       return;
     }
     default:
-      return;
+      MSGSYS("RSCON3");
   }
 }
 
@@ -140,11 +146,9 @@ void RSPRO(std::int32_t, std::span<float> data, std::int32_t count, std::int32_t
   std::int32_t kind = 0;
   std::int64_t first = 0, n = 0;
   if (value(data, 4) == kSoilMark) {
-    kind = ivalue(data, 3);
     first = 5;
     n = std::int64_t{ivalue(data, 1)} - 4;
-    if (kind < 10 || kind > 15) {
-      illegal_value("KIND", kind, 1);
+    if (!reader::selector(data, 3, "KIND", [](std::int32_t k) { return k >= 10 && k <= 15; }, kind, 1)) {
       ok = 0;
       return;
     }
@@ -152,8 +156,14 @@ void RSPRO(std::int32_t, std::span<float> data, std::int32_t count, std::int32_t
     const std::int32_t pairs = ivalue(data, 3);
     first = 4;
     n = 2 * std::int64_t{pairs};
-    const float code = value(data, 4);
-    kind = code < 200.0f ? 1 : (code < 900.0f ? static_cast<std::int32_t>(code / 100.0f) : 9);
+    // The first code selects the kind of the attribute.
+    std::int32_t code = 0;
+    if (pairs > 0 &&
+        !reader::selector(data, 4, "CODE", [](std::int32_t c) { return c >= 0 && c < 1000; }, code, 1)) {
+      ok = 0;
+      return;
+    }
+    kind = code < 200 ? 1 : (code < 900 ? code / 100 : 9);
   }
   if (n < 0 || first + n - 1 > count) {
     report(-14, 1);
@@ -179,6 +189,13 @@ void RSPRO(std::int32_t, std::span<float> data, std::int32_t count, std::int32_t
 void RSCMSH(std::int32_t, std::span<float> data, std::int32_t, std::int32_t, std::int32_t& ok,
             std::int32_t& status) {
   ok = 1;
+  // Value 4: 1 a node, 2 an element.
+  std::int32_t member_kind = 0;
+  if (!reader::selector(data, 4, "MESH", [](std::int32_t m) { return m == 1 || m == 2; },
+                        member_kind)) {
+    ok = 0;
+    return;
+  }
   const std::int32_t record = reader::concept_numbered(ivalue(data, 2));
   if (record == NONEPT()) return;
   const Concept c = read_concept(record);

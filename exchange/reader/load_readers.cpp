@@ -53,10 +53,7 @@ bool store_load(std::int32_t lc, std::int32_t owner_class, std::int32_t owner, s
 
 // The complex flag of a load record: the file carries 0 or 1 only.
 bool complex_flag(std::span<const float> data, std::int32_t& c) {
-  c = ivalue(data, 3);
-  if (c == 0 || c == 1) return true;
-  illegal_value("ICOMPL", c, 2);
-  return false;
+  return reader::selector(data, 3, "ICOMPL", [](std::int32_t v) { return v == 0 || v == 1; }, c);
 }
 
 // Values FIRST to FIRST + N - 1 lie within the record's COUNT values.
@@ -173,10 +170,14 @@ void RELOAD(std::int32_t, std::int32_t code, std::span<float> data, std::int32_t
       first = 10, n = std::int64_t{c + 1} * f8, zeros = f8;
       // Its distances are measured on a two-node element between the ends
       // that value 4 chooses; WRITE needs both.
-      std::int32_t nodes = 0;
+      std::int32_t nodes = 0, option = 0;
       GELIDT(element, 209, nodes);
-      if (f4 < 0 || f4 > 2 || nodes != 2) {
-        illegal_value(nodes != 2 ? "NNODE" : "IOPT", nodes != 2 ? nodes : f4, 2);
+      if (!reader::selector(data, 4, "IOPT", [](std::int32_t o) { return o >= 0 && o <= 2; }, option)) {
+        ok = 0;
+        return;
+      }
+      if (nodes != 2) {
+        illegal_value("NNODE", nodes, 2);
         ok = 0;
         return;
       }
@@ -213,18 +214,18 @@ void RELOAD(std::int32_t, std::int32_t code, std::span<float> data, std::int32_t
       }
       break;
     }
-    case kBeiste:
-      ints = {0, f2, f6, f7, f4};
-      first = 8, zeros = f6;
-      if (f4 == 1) {
-        n = 1;
-      } else if (f4 == 2) {
-        n = std::int64_t{f6} * f2;
-      } else {
+    case kBeiste: {
+      // Value 4: 1 one temperature, 2 one per node and layer.
+      std::int32_t form = 0;
+      if (!reader::selector(data, 4, "IOPT", [](std::int32_t o) { return o == 1 || o == 2; }, form)) {
         ok = 0;
         return;
       }
+      ints = {0, f2, f6, f7, f4};
+      first = 8, zeros = f6;
+      n = form == 1 ? 1 : std::int64_t{f6} * f2;
       break;
+    }
     default:
       break;
   }

@@ -161,8 +161,13 @@ void RGECC(std::int32_t, std::span<float> data, std::int32_t count, std::int32_t
            std::int32_t& status) {
   ok = 1;
   if (!new_eccentricity_number(data, count, ok)) return;
+  std::int32_t option = 0;
+  if (!reader::selector(data, 2, "IOPT", [](std::int32_t o) { return o == 1 || o == 2; }, option)) {
+    ok = 0;
+    return;
+  }
   std::array<float, 6> vector{};
-  if (ivalue(data, 2) == 1)
+  if (option == 1)
     vector[2] = value(data, 3);
   else
     vector = {value(data, 3), value(data, 4), value(data, 5), 0.0f, 0.0f, 0.0f};
@@ -184,8 +189,14 @@ void RBELFI(std::int32_t, std::span<float> data, std::int32_t, std::int32_t& ok,
     ok = 0;
     return;
   }
-  const std::int32_t option = ivalue(data, 2);
-  const std::int32_t t = ivalue(data, 3);
+  // Value 2: 1 fixation factors, 2 spring stiffnesses; value 3 (below 0,
+  // 0, a transformation's number) the axes they are given in.
+  std::int32_t option = 0, t = 0;
+  if (!reader::selector(data, 2, "IOPT", [](std::int32_t o) { return o == 1 || o == 2; }, option) ||
+      !reader::selector(data, 3, "TRANO", [](std::int32_t) { return true; }, t)) {
+    ok = 0;
+    return;
+  }
   const std::int32_t kind = t < 0 ? 1 : (t == 0 ? 2 : 3);
   std::int32_t transformation = NONEPT();
   if (t > 0) {

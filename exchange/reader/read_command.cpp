@@ -103,6 +103,9 @@ void refill_set_list() {
 
 void READCM(std::int32_t& status) {
   const Before before = remember_model();
+  // No other run may take the model while it is closed: READ may have to
+  // open it again.
+  keep_model_files();
   SAVCTL();
   exchange_upper_seam().PLSCLR("SET");
   CTLDEF();
@@ -115,11 +118,13 @@ void READCM(std::int32_t& status) {
   OPNMOD(0, supno, form, status);
   if (status != 0) {
     back_to(before);
+    release_model_files();
     refill_set_list();
     // Abandoned with the abort characters (status -1), nothing failed.
     if (status != -1) note_failed_output();
     return;
   }
+  release_model_files();
 
   float tolerance = 0.0f;
   GETR(ctl::kUnitVectorTolerance, tolerance);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -107,6 +108,22 @@ void REAMSG(std::int32_t i) {
     if (line.empty()) break;
     MSGPUT(line);
   }
+}
+
+void reader::illegal_selector(std::string_view what, float v, std::size_t k,
+                              std::int32_t severity) {
+  // Right-justified in the message's field of 15, as an integer stands.
+  char text[32];
+  if (std::isfinite(v) && v == std::nearbyint(v) && std::fabs(v) <= reader::kLargestNumber)
+    std::snprintf(text, sizeof text, "%15.0f", static_cast<double>(v));
+  else
+    std::snprintf(text, sizeof text, "%15.8E", static_cast<double>(v));
+  REAMSG(-18);
+  MSGTXT(what);
+  MSGTXT(text);
+  MSGPUT("IN VALUE $$$ OF THE RECORD, WHICH SELECTS WHAT THE RECORD IS");
+  MSGINT(static_cast<std::int32_t>(k));
+  MSGUSE(severity);
 }
 
 std::int32_t nearest_int(float value) {

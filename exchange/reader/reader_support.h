@@ -100,6 +100,27 @@ inline bool record_number(std::span<const float> data, std::size_t k, std::strin
   return false;
 }
 
+// Message -18 for value K of the record, a field that selects what the
+// record is, holding V: "ILLEGAL VALUE OF: <what> = <V as the file gives
+// it>" and the value's place. The reader then names the record and its
+// line.
+void illegal_selector(std::string_view what, float v, std::size_t k, std::int32_t severity);
+
+// Value K of the record as a field that selects what the record is (a
+// type, a kind, an option code) into N: a whole number that LEGAL accepts.
+// Anything else (a fraction, a number out of range, a value that overflowed)
+// is a damaged record: message -18 as above at SEVERITY, and false.
+template <class Legal>
+bool selector(std::span<const float> data, std::size_t k, std::string_view what, Legal legal,
+              std::int32_t& n, std::int32_t severity = 2) {
+  const float v = value(data, k);
+  n = nearest_int(v);
+  if (v >= -kLargestNumber && v <= kLargestNumber && static_cast<float>(n) == v && legal(n))
+    return true;
+  illegal_selector(what, v, k, severity);
+  return false;
+}
+
 // Message -33 "<what> NUMBER <number> DOES NOT EXSIST".
 inline void missing(std::string_view what, std::int32_t number, std::int32_t severity) {
   REAMSG(-33);

@@ -94,14 +94,15 @@ TEST_F(Reasup, SecondIdentStopsTheReadAsNotComplete) {
 }
 
 // The line given is the one the name stands on, the first of the
-// record's two cards; a name that cannot be printed shows as "?".
-TEST_F(Reasup, UnknownRecordIsNamedWithItsLineInEveryPassAndReadingGoesOn) {
+// record's two cards; a name that cannot be printed shows as "?". Each is
+// said once, although every pass reads past it.
+TEST_F(Reasup, UnknownRecordIsNamedOnceWithItsLineAndReadingGoesOn) {
   read_records(file_of({{"HIERARCH", {9, 1, 1, 1, 5, 6}}, {"GNODE", {10, 1, 6, 123456}},
                         {std::string("AB\tCD"), {1, 2, 3, 4}}}));
-  EXPECT_EQ(times_said("UNKNOWN IDENTIFIER:    HIERARCH"), 3);
-  EXPECT_EQ(times_said("INTERFACE FILE  LINE NUMBER =          2"), 3);
-  EXPECT_EQ(times_said("UNKNOWN IDENTIFIER:    AB?CD"), 3);
-  EXPECT_EQ(times_said("INTERFACE FILE  LINE NUMBER =          5"), 3);
+  EXPECT_EQ(times_said("UNKNOWN IDENTIFIER:    HIERARCH"), 1);
+  EXPECT_EQ(times_said("INTERFACE FILE  LINE NUMBER =          2"), 1);
+  EXPECT_EQ(times_said("UNKNOWN IDENTIFIER:    AB?CD"), 1);
+  EXPECT_EQ(times_said("INTERFACE FILE  LINE NUMBER =          5"), 1);
   EXPECT_EQ(complete_, 1);
   EXPECT_EQ(node_count(), 1);
 }
@@ -259,8 +260,8 @@ TEST_F(Reasup, RecordsAfterARunALaterPassGoesPastKeepTheirLines) {
   body.push_back({"GELMNT1", {100, 1, 15, 0, 19, 20}});
   body.push_back({"GCOORD", {20, 7, 8, 9}});
   read_records(file_of(body));
-  EXPECT_EQ(times_said("UNKNOWN IDENTIFIER:    HIERARCH"), 3);
-  EXPECT_EQ(times_said("INTERFACE FILE  LINE NUMBER =         42"), 3);
+  EXPECT_EQ(times_said("UNKNOWN IDENTIFIER:    HIERARCH"), 1);
+  EXPECT_EQ(times_said("INTERFACE FILE  LINE NUMBER =         42"), 1);
   EXPECT_EQ(times_said("NEAR LINE       43, CARD : GCOORD"), 1);
   EXPECT_EQ(complete_, 0);
   EXPECT_EQ(abort_, 0);
@@ -300,6 +301,61 @@ TEST_F(Reasup, ValuesOfAnEarlierLongerRecordDoNotReachAShortOne) {
   std::int32_t t = NONEPT();
   GIPTRN(5, t);
   EXPECT_EQ(t, NONEPT());
+}
+
+// A field that selects what a record is (a type, a kind, an option code)
+// holding a value no writer gives it is damage: the field is named with
+// the value as the file has it, the reader names the record and its last
+// line, and the read is not whole, so READ keeps nothing. Each case is
+// read once with a legal value (whole) and once with the bad one. Lines:
+// IDENT 1, two nodes 2-5, the beam 6-7, the records of the case from 8.
+TEST_F(Reasup, SelectorOutOfRangeIsDamageNamingRecordLineAndField) {
+  struct Case {
+    std::vector<Rec> records;  // the last one holds the selector
+    std::size_t field;         // its value number
+    float good, bad;
+    std::string said;  // field and value as the message gives them
+    std::string where;
+  };
+  const float far = 4294967296.0f;
+  const std::vector<Case> cases = {
+      {{{"SCONCEPT", {3, 1, 1}}}, 3, 1, far, "TYPE    =  4.29496730E+09",
+       "NEAR LINE        8, CARD : SCONCEPT"},
+      {{{"SCONCEPT", {3, 1, 1}}, {"SCONMESH", {6, 1, 1, 1, 1, 1}}}, 4, 1, 3,
+       "MESH    =               3", "NEAR LINE       10, CARD : SCONMESH"},
+      {{{"SPROSECT", {5, 1, 1, 250, 0.5f}}}, 4, 250, far, "CODE    =  4.29496730E+09",
+       "NEAR LINE        9, CARD : SPROSECT"},
+      {{{"GECC", {7, 1, 0.05f, 0, 0}}}, 2, 1, 3, "IOPT    =               3",
+       "NEAR LINE        9, CARD : GECC"},
+      {{{"BELFIX", {1, 1, 0, 0, 1, 1, 1, 1, 1, 1}}}, 2, 1, 0.5f, "IOPT    =  5.00000000E-01",
+       "NEAR LINE       10, CARD : BELFIX"},
+      {{{"GSETMEMB", {6, 1, 1, 1, 0, 1}}}, 4, 1, 7, "ISTYPE  =               7",
+       "NEAR LINE        9, CARD : GSETMEMB"},
+      {{{"BEISTE", {4, 2, 1, 2, 1, 1, 9, 5, 6}}}, 4, 2, 3, "IOPT    =               3",
+       "NEAR LINE       10, CARD : BEISTE"},
+      {{{"GELREF1", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}, 9, 0, -2, "GEONO   =              -2",
+       "NEAR LINE       10, CARD : GELREF1"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.records.back().name;
+    for (const bool damaged : {false, true}) {
+      model_lines({});
+      reader::reset_reader_cache();
+      std::vector<Rec> body = nodes_records(2);
+      body.push_back({"GELMNT1", {100, 1, 15, 0, 1, 2}});
+      body.insert(body.end(), c.records.begin(), c.records.end());
+      body.back().values[c.field - 1] = damaged ? c.bad : c.good;
+      read_records(file_of(body));
+      EXPECT_EQ(complete_, damaged ? 0 : 1) << name;
+      EXPECT_EQ(said("ILLEGAL VALUE OF: " + c.said), damaged) << name;
+      EXPECT_EQ(said(c.where), damaged) << name;
+      if (damaged) {
+        char place[40];
+        std::snprintf(place, sizeof place, "IN VALUE %3zu OF THE RECORD", c.field);
+        EXPECT_TRUE(said(place)) << name;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -286,8 +286,17 @@ void References::run() {
   }
   GELIDT(element_, 207, type_);
   GELIDT(element_, 209, nodes_);
-  const std::int32_t s9 = ivalue(data_, 9), s10 = ivalue(data_, 10), s11 = ivalue(data_, 11),
-                     s12 = ivalue(data_, 12);
+  // Values 9 to 12 each select a number (above 0), none (0) or a list per
+  // node (-1).
+  std::array<std::int32_t, 4> s{};
+  static constexpr std::array<std::string_view, 4> kFields = {"GEONO", "FIXNO", "ECCNO", "TRANSNO"};
+  for (std::size_t k = 0; k < s.size(); ++k) {
+    if (!reader::selector(data_, 9 + k, kFields[k], [](std::int32_t v) { return v >= -1; }, s[k])) {
+      ok_ = 0;
+      return;
+    }
+  }
+  const auto [s9, s10, s11, s12] = s;
   material();
   if (!sections(s9) || !fixations(s10) || !eccentricities(s11)) return;
   axes(s12);

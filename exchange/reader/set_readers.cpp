@@ -184,12 +184,17 @@ void RSETMB(std::int32_t, std::span<float> data, std::int32_t, std::int32_t sets
   }
   const std::int32_t members = ivalue(data, 1) - 5;
   const std::int32_t index = ivalue(data, 3);
-  const std::int32_t type = ivalue(data, 4);
+  std::int32_t type = 0;
+  if (!reader::selector(
+          data, 4, "ISTYPE",
+          [](std::int32_t t) { return t == kNodeMembers || t == kElementMembers; }, type)) {
+    ok = 0;
+    return;
+  }
   const std::int32_t dtype = type == kNodeMembers ? kTypeNode : kTypeElement;
   // Members go to the current super element as the set commands put them.
   std::int32_t isutp = 0, isuin = 0, st = 0;
   WHCSEL(isutp, isuin, st);
-  if (type != kNodeMembers && type != kElementMembers) return;
 
   OPNSET(set);
   if (index == 1) TYPSET(set, isutp, isuin, dtype);

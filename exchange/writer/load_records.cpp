@@ -92,17 +92,27 @@ void turn_triple(float* v, const float* m) {
 }
 
 // Axis matrix of a load given in an element's axes (SYSTEM 2) or a
-// transformation's axes (SYSTEM 3); a missing reference or axes that cannot
-// be formed end the run as a system error of ROUTINE.
+// transformation's axes (SYSTEM 3); a missing reference ends the run as a
+// system error of ROUTINE. An element whose axes cannot be formed (its
+// ends were moved onto each other after the load was given) is named, and
+// STATUS set: the load cannot be written.
 std::array<float, 9> load_axes(std::int32_t system, std::int32_t element,
                                std::int32_t transformation, float tolerance,
-                               std::string_view routine) {
+                               std::string_view routine, std::int32_t& status) {
   std::array<float, 9> m{};
   if (system == 2) {
     if (element == kNone) MSGSYS(routine);
-    std::int32_t deflt = 0, status = 0;
-    TRMELM(element, tolerance, m, deflt, status);
-    if (status != 0) MSGSYS(routine);
+    std::int32_t deflt = 0, formed = 0;
+    TRMELM(element, tolerance, m, deflt, formed);
+    if (formed != 0) {
+      std::int32_t own = 0;
+      GELIDT(element, 206, own);
+      WRIMSG(-23);
+      MSGINT(own);
+      MSGPUT("A LOAD IN ITS AXES CAN NOT BE WRITTEN");
+      MSGUSE(4);
+      status = -1;
+    }
   } else {
     if (transformation == kNone) MSGSYS(routine);
     std::array<float, 12> t{};
@@ -333,7 +343,8 @@ void WNLOAD(std::span<float> values, std::int32_t length, float tolerance,
         if (system == 2 || system == 3) {
           if (rec->kind != 1 && rec->kind != 3) wrl::damaged_load_data("WNLOAD");
           const std::array<float, 9> m =
-              load_axes(system, element, transformation, tolerance, "WNLOAD");
+              load_axes(system, element, transformation, tolerance, "WNLOAD", status);
+          if (status != 0) return;
           // Forces and moments (or translations and rotations) alike; the
           // second part only when it holds components, not phases.
           turn_triple(v, m.data());
@@ -509,7 +520,8 @@ void WELOAD(std::span<float> values, std::int32_t length, float tolerance,
         if (system == 2 || system == 3) {
           if (kind != 3) MSGSYS("WELOAD");
           const std::array<float, 9> m3 =
-              load_axes(system, ref_element, transformation, tolerance, "WELOAD");
+              load_axes(system, ref_element, transformation, tolerance, "WELOAD", status);
+          if (status != 0) return;
           turn_triple(a.reals.data(), m3.data());
           if (a.ints[0] == 1 && m >= 3 && m + 3 <= static_cast<std::int32_t>(a.reals.size()))
             turn_triple(a.reals.data() + m, m3.data());

@@ -124,6 +124,21 @@ TEST_F(LoadRecordsTest, NodeForcesOfTheExistingDegreesOfFreedom) {
   EXPECT_EQ(records_[1].values, (std::vector<float>{3, 0, 0, 0, 1, 3, 1, 3, 5, 0, 0, 0}));
 }
 
+// A node force in the axes of a beam whose ends have come to coincide
+// cannot be turned into global values: the beam is named, nothing is
+// written for the load and the write fails.
+TEST_F(LoadRecordsTest, LoadInAxesThatCannotBeFormedFailsTheWrite) {
+  node(1, 0, 0, 0);
+  node(2, 0, 0, 0);
+  const std::int32_t beam = element(15, 31, 1, 2);
+  set_load_system(add_load(3, 2, node_of(1), 3, {0}, {1, 2, 3, 4, 5, 6}), 2, beam, NONEPT());
+  write_node_loads();
+  EXPECT_EQ(status_, -1);
+  EXPECT_TRUE(records_.empty());
+  EXPECT_TRUE(said("ELEMENT       31 - LOCAL COORDINATE SYSTEM ERROR"));
+  EXPECT_TRUE(said("A LOAD IN ITS AXES CAN NOT BE WRITTEN"));
+}
+
 // Amplitude 10 and phase 90 degrees: the real part 10 cos(pi / 2), nearly
 // 0, and the imaginary part 10; field 3 is 1.
 TEST_F(LoadRecordsTest, AmplitudeAndPhaseBecomeRealAndImaginaryParts) {

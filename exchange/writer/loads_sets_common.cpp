@@ -15,6 +15,7 @@ namespace blm::wrl {
 bool put_record(std::string_view name, std::span<float> values, std::int32_t count,
                 std::int32_t unit, std::int32_t form, std::int32_t& cards, std::int32_t& status,
                 std::span<const std::string> texts) {
+  if (!values_are_numbers(name, values, count, status)) return false;
   WRICRD(unit, form, name, values, count, texts, cards, status);
   if (status == 0) return true;
   report_write_failure(status);

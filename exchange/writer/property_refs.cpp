@@ -253,7 +253,19 @@ void WGECCE(std::span<float> values, std::int32_t length, float tolerance, std::
         if (by_element) {
           std::int32_t deflt = 0, st = 0;
           TRMELM(element, tolerance, m, deflt, st);
-          if (st != 0) MSGSYS("WGECCE");
+          if (st != 0) {
+            // The element's ends were moved onto each other after the
+            // eccentricity was given in its axes.
+            std::int32_t own = 0;
+            GELIDT(element, 206, own);
+            WRIMSG(-23);
+            MSGINT(own);
+            MSGPUT("ECCENTRICITY $$$$$$$$ IN ITS AXES CAN NOT BE WRITTEN");
+            MSGINT(number);
+            MSGUSE(4);
+            status = -1;
+            return;
+          }
         } else {
           std::array<float, 12> t{};
           std::int32_t tnumber = 0;
@@ -326,7 +338,7 @@ void WGUNIV(std::span<float> values, std::int32_t length, float tolerance, std::
   (void)length;
   const std::int32_t elements = element_count();
   if (counts != nullptr) counts->assign(static_cast<std::size_t>(elements) + 1, -1);
-  std::int32_t defaulted = 0;
+  std::int32_t defaulted = 0, without = 0;
   for (std::int32_t i = 1; i <= elements; ++i) {
     if (TRMNAT() != 0) return;
     std::int32_t element = kNone, category = 0, type = 0;
@@ -342,13 +354,17 @@ void WGUNIV(std::span<float> values, std::int32_t length, float tolerance, std::
     if (counts != nullptr) (*counts)[static_cast<std::size_t>(i)] = static_cast<std::int8_t>(s.count);
     if (s.defaulted) ++defaulted;
     if (s.count == 0) {
+      // Every such element is named before the write fails, so that one
+      // run shows all of them.
       std::int32_t own = 0;
       GELIDT(element, 206, own);
       WRIMSG(-23);
       MSGINT(own);
       MSGUSE(2);
+      ++without;
       continue;
     }
+    if (without > 0) continue;  // the file is lost already
     for (std::int32_t k = 0; k < s.count; ++k) {
       values[0] = as_real(i + k * elements);
       std::copy_n(s.axes.begin() + 9 * k + 6, 3, values.begin() + 1);
@@ -359,6 +375,14 @@ void WGUNIV(std::span<float> values, std::int32_t length, float tolerance, std::
     WRIMSG(-32);
     MSGINT(defaulted);
     MSGUSE(1);
+  }
+  if (without > 0) {
+    // A beam without its axes would reach the solver with none, or with
+    // the solver's own guess: the file is not written at all.
+    MSGPUT("$$$$$$ BEAM ELEMENTS CAN NOT BE WRITTEN: NO LOCAL COORDINATE SYSTEM");
+    MSGINT(without);
+    MSGUSE(4);
+    status = -1;
   }
 }
 

@@ -23,6 +23,8 @@ namespace blm {
 // global vectors by the element's axes or the transformation), one "GECC"
 // per eccentricity of kind 4. An eccentricity whose element or
 // transformation is missing is reported, left out, and sets UNCONNECTED.
+// One in the axes of an element that has none (its ends coincide) is named
+// with its element and ends the write with STATUS -1.
 void WGECCE(std::span<float> values, std::int32_t length, float tolerance, std::int32_t dimension,
             std::int32_t unit, std::int32_t form, std::int32_t& unconnected,
             std::int32_t& status);
@@ -32,6 +34,8 @@ void WBELFI(std::span<float> values, std::int32_t length, std::int32_t dimension
             std::int32_t unit, std::int32_t form, std::int32_t& cards, std::int32_t& status);
 
 // One "GUNIVEC" per local system of every beam element (types 15 and 23).
+// Beams whose systems cannot be formed are named one by one, then the
+// write ends with STATUS -1: the file would leave them without axes.
 void WGUNIV(std::span<float> values, std::int32_t length, float tolerance, std::int32_t dimension,
             std::int32_t unit, std::int32_t form, std::int32_t& cards, std::int32_t& status);
 

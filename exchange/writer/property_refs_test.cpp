@@ -81,6 +81,21 @@ TEST_F(PropertyRefsTest, EccentricitiesInGlobalValues) {
                                               card("GECCEN", {3, 2, -1, 3})}));
 }
 
+// An eccentricity in the axes of a beam whose ends coincide cannot be
+// turned into global values: the beam and the eccentricity are named and
+// the write fails.
+TEST_F(PropertyRefsTest, EccentricityInAxesThatCannotBeFormedFailsTheWrite) {
+  node(1, 1, 1, 1);
+  node(2, 1, 1, 1);
+  const std::int32_t e = beam(5, 1, 2);
+  eccentricity(3, 2, e, NONEPT(), {1, 2, 3, 0, 0, 0});
+  write_eccentricities();
+  EXPECT_EQ(status_, -1);
+  EXPECT_TRUE(lines_.empty());
+  EXPECT_TRUE(said("ELEMENT        5 - LOCAL COORDINATE SYSTEM ERROR"));
+  EXPECT_TRUE(said("ECCENTRICITY        3 IN ITS AXES CAN NOT BE WRITTEN"));
+}
+
 // The form of its own: 1.0 and the third component when the first two are
 // exactly zero, else 2.0 and all three.
 TEST_F(PropertyRefsTest, EccentricitiesOfTheirOwnForm) {
@@ -144,7 +159,8 @@ TEST_F(PropertyRefsTest, LocalZAxesOfBeams) {
 }
 
 // A beam without a stored z vector gets the default system and is counted;
-// one whose nodes coincide has none and is reported by its own number.
+// one whose nodes coincide has none: every such beam is named by its own
+// number, and the write fails.
 TEST_F(PropertyRefsTest, DefaultAndMissingLocalSystems) {
   node(1, 0, 0, 0);
   node(2, 3, 0, 0);
@@ -152,11 +168,28 @@ TEST_F(PropertyRefsTest, DefaultAndMissingLocalSystems) {
   element(15, 21, 1, 2);
   element(15, 22, 2, 1);
   beam(23, 2, 3);
+  beam(24, 3, 2);
   write([&] { WGUNIV(values_, 599, 0.001f, 3, kUnit, 1, cards_, status_); });
   EXPECT_EQ(lines_, (std::vector<std::string>{card("GUNIVEC", {1, 0, 0, 1}),
                                               card("GUNIVEC", {2, 0, 0, 1})}));
   EXPECT_TRUE(said("     2 BEAM ELEMENTS GIVEN DEFAULT"));
   EXPECT_TRUE(said("ELEMENT       23 - LOCAL COORDINATE SYSTEM ERROR"));
+  EXPECT_TRUE(said("ELEMENT       24 - LOCAL COORDINATE SYSTEM ERROR"));
+  EXPECT_TRUE(said("     2 BEAM ELEMENTS CAN NOT BE WRITTEN: NO LOCAL COORDINATE SYSTEM"));
+  EXPECT_EQ(status_, -1);
+}
+
+// A beam whose system cannot be made stops the records of the beams after
+// it (the file is lost anyway), and the write fails.
+TEST_F(PropertyRefsTest, MissingLocalSystemFailsTheWrite) {
+  node(1, 0, 0, 0);
+  node(2, 3, 0, 0);
+  beam(1, 1, 1);
+  beam(2, 1, 2);
+  write([&] { WGUNIV(values_, 599, 0.001f, 3, kUnit, 1, cards_, status_); });
+  EXPECT_TRUE(lines_.empty());
+  EXPECT_TRUE(said("ELEMENT        1 - LOCAL COORDINATE SYSTEM ERROR"));
+  EXPECT_EQ(status_, -1);
 }
 
 // A curved three-node beam has three systems, numbered i, i + E, i + 2E;

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -160,6 +161,49 @@ TEST_F(DriverTest, FileCutShortPartWayIsAFailure) {
         std::_Exit(status_ == fio::kWriteError ? 3 : 0);
       },
       ::testing::ExitedWithCode(3), "FAILED TO EXPAND INTERFACE FILE(.|\n)*38:ERROR DURING WRITE");
+}
+
+// A value that overflowed on its way to the file (an infinity or NaN in
+// the model, as a calculation left it) never reaches the file: the item is
+// named by the user's number, with the record and the value, and the
+// write fails. Each case spoils one value of a whole model.
+TEST_F(DriverTest, ValueThatIsNoNumberFailsTheWriteNamingItsItem) {
+  static constexpr float inf = std::numeric_limits<float>::infinity();
+  static constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+  struct Case {
+    std::string name;
+    void (*spoil)();
+    std::string item, value;
+  };
+  const Case cases[] = {
+      // The fourth node, named by its own number, not its place 4.
+      {"coordinate", [] { node(40, 4, inf, 0); },
+       "NODE       40 CAN NOT BE WRITTEN", "VALUE   3 OF \"GCOORD\" IS INFINITE"},
+      {"node mass", [] { PNODXR(node_of(3), std::array<float, 6>{1, nan, 1, 0, 0, 0}); },
+       "NODE        3 CAN NOT BE WRITTEN", "VALUE   4 OF \"BNMASS\" IS NOT A NUMBER"},
+      {"hinge", [] {
+         std::int32_t number = 0, option = 0, kind = 0, link = NONEPT(), hinge = NONEPT();
+         std::array<float, 6> v{};
+         GSQHNG(1, hinge);
+         GHNGP(hinge, number, option, kind, link, v);
+         v[5] = -inf;
+         PHNGP(hinge, number, option, kind, link, v);
+       },
+       "HINGE        1 CAN NOT BE WRITTEN", "VALUE  10 OF \"BELFIX\" IS INFINITE"},
+  };
+  for (const Case& c : cases) {
+    model_lines({});
+    every_family();
+    c.spoil();
+    write_model();
+    EXPECT_EQ(status_, -1) << c.name;
+    EXPECT_TRUE(said(c.item)) << c.name;
+    EXPECT_TRUE(said(c.value)) << c.name;
+    for (const std::string& line : lines_)
+      for (const char* word : {"INF", "inf", "NAN", "nan"})
+        EXPECT_EQ(line.find(word), std::string::npos) << c.name << ": " << line;
+    EXPECT_EQ(lines_.back(), card("IEND", {0, 0, 0, 0})) << c.name;
+  }
 }
 
 // The catalogue: lines with their fields, numbers without a message and

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "modeldb/putget/putget.h"
 #include "runtime/messages/messages.h"
 #include "runtime/records/records.h"
+#include "runtime/util/padtext.h"
 
 namespace blm {
 
@@ -75,6 +77,114 @@ constexpr Message kMessages[] = {
 // the value buffer.
 constexpr std::size_t kPiece = 596;
 
+// What a record is about, for naming it when it cannot be written: the
+// item whose number stands in value FIELD (from 1), and for a load the
+// load case in value 1.
+enum class Numbered : std::uint8_t { Own, InternalNode, InternalElement, LocalAxis };
+
+struct RecordItem {
+  std::string_view prefix;  // a record name, or the start of a family's names
+  std::string_view label;
+  std::int32_t field;
+  Numbered numbered;
+  bool load = false;
+};
+
+constexpr RecordItem kRecordItems[] = {
+    {"GNODE", "NODE", 2, Numbered::InternalNode},
+    {"GCOORD", "NODE", 1, Numbered::InternalNode},
+    {"BNMASS", "NODE", 1, Numbered::InternalNode},
+    {"BNBCD", "NODE", 1, Numbered::InternalNode},
+    {"BNDOF", "NODE", 1, Numbered::InternalNode},
+    {"BLDEP", "NODE", 1, Numbered::InternalNode},
+    {"BNIEQ", "NODE", 1, Numbered::InternalNode},
+    {"BNINCO", "NODE", 5, Numbered::InternalNode},
+    {"BNTRCOS", "TRANSFORMATION", 1, Numbered::Own},
+    {"GELMNT1", "ELEMENT", 2, Numbered::InternalElement},
+    {"GELREF1", "ELEMENT", 1, Numbered::InternalElement},
+    {"GUNIVEC", "ELEMENT", 1, Numbered::LocalAxis},
+    {"GECC", "ECCENTRICITY", 1, Numbered::Own},
+    {"BELFIX", "HINGE", 1, Numbered::Own},
+    {"BN", "NODE", 5, Numbered::InternalNode, true},
+    {"BE", "ELEMENT", 5, Numbered::InternalElement, true},
+    {"BGRAV", "LOAD CASE", 1, Numbered::Own},
+    {"BRIG", "LOAD CASE", 1, Numbered::Own},
+    {"GBEAMG", "SECTION", 1, Numbered::Own},
+    {"GPIPE", "SECTION", 1, Numbered::Own},
+    {"GIORH", "SECTION", 1, Numbered::Own},
+    {"GUSYI", "SECTION", 1, Numbered::Own},
+    {"GCHAN", "SECTION", 1, Numbered::Own},
+    {"GBOX", "SECTION", 1, Numbered::Own},
+    {"GBARM", "SECTION", 1, Numbered::Own},
+    {"GELTH", "SECTION", 1, Numbered::Own},
+    {"GTONP", "SECTION", 1, Numbered::Own},
+    {"GLSEC", "SECTION", 1, Numbered::Own},
+    {"GDOBO", "SECTION", 1, Numbered::Own},
+    {"M", "MATERIAL", 1, Numbered::Own},
+};
+
+const RecordItem* item_of(std::string_view name) {
+  for (const RecordItem& r : kRecordItems)
+    if (name.substr(0, r.prefix.size()) == r.prefix) return &r;
+  return nullptr;
+}
+
+std::int32_t whole(float v) {
+  return v >= -2.0e9f && v <= 2.0e9f ? static_cast<std::int32_t>(v) : 0;
+}
+
+// The user's number of the item that value FIELD of a record names.
+std::int32_t user_number(const RecordItem& item, std::span<const float> values) {
+  const std::int32_t n = whole(values[static_cast<std::size_t>(item.field - 1)]);
+  switch (item.numbered) {
+    case Numbered::Own: return n;
+    case Numbered::InternalNode: {
+      std::int32_t node = NONEPT();
+      if (n >= 1) GSQNOD(n, node);
+      if (node == NONEPT()) return n;
+      std::array<std::int32_t, 3> key{};
+      GNODKY(node, key);
+      return key[2];
+    }
+    case Numbered::InternalElement:
+    case Numbered::LocalAxis: {
+      std::int32_t elements = 0;
+      NUMEL(elements);
+      std::int32_t internal = n;
+      if (item.numbered == Numbered::LocalAxis && elements > 0 && n >= 1)
+        internal = (n - 1) % elements + 1;
+      std::int32_t element = NONEPT(), own = internal;
+      if (internal >= 1) GSQEL(internal, element);
+      if (element != NONEPT()) GELIDT(element, 206, own);
+      return own;
+    }
+  }
+  return n;
+}
+
+// Names what record NAME is about and that its value K (from 1) is no
+// number the file can hold.
+void report_not_a_number(std::string_view name, std::span<const float> values, std::size_t k) {
+  const std::string record(pad::trimmed(name));
+  const RecordItem* item = record.empty() ? nullptr : item_of(record);
+  if (item != nullptr && static_cast<std::size_t>(item->field) <= values.size()) {
+    if (item->load) {
+      MSGPUT("LOAD CASE $$$$$$$$, " + std::string(item->label) + " $$$$$$$$ CAN NOT BE WRITTEN");
+      MSGINT(whole(values[0]));
+    } else {
+      MSGPUT(std::string(item->label) + " $$$$$$$$ CAN NOT BE WRITTEN");
+    }
+    MSGINT(user_number(*item, values));
+  } else {
+    MSGPUT("A RECORD CAN NOT BE WRITTEN");
+  }
+  const float v = values[k - 1];
+  MSGPUT("VALUE $$$ OF " + (record.empty() ? std::string("A CONTINUATION RECORD") : "\"" + record + "\"") +
+         " IS " + (std::isnan(v) ? "NOT A NUMBER" : "INFINITE") + ": IT OVERFLOWS THE 32-BIT REAL");
+  MSGINT(static_cast<std::int32_t>(k));
+  MSGUSE(4);
+}
+
 }  // namespace
 
 void WRIMSG(std::int32_t i) {
@@ -98,9 +208,22 @@ void report_write_failure(std::int32_t status) {
   MSGUSE(3);
 }
 
+bool values_are_numbers(std::string_view name, std::span<const float> values, std::int32_t count,
+                        std::int32_t& status) {
+  const auto n = std::min(static_cast<std::size_t>(std::max(count, 0)), values.size());
+  for (std::size_t k = 0; k < n; ++k) {
+    if (std::isfinite(values[k])) continue;
+    report_not_a_number(name, values.first(n), k + 1);
+    status = -1;
+    return false;
+  }
+  return true;
+}
+
 bool write_record(std::string_view name, std::span<float> values, std::int32_t count,
                   std::span<const std::string> texts, std::int32_t unit, std::int32_t form,
                   std::int32_t& cards, std::int32_t& status) {
+  if (!values_are_numbers(name, values, count, status)) return false;
   const auto n = static_cast<std::size_t>(std::max(count, 0));
   if (n <= values.size() && n <= 599) {
     WRICRD(unit, form, name, values, count, texts, cards, status);

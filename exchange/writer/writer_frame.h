@@ -67,11 +67,19 @@ void WIEND(std::span<float> values, std::int32_t length, std::int32_t unit, std:
 // -99 with the run time's text of the status, severity 3).
 void report_write_failure(std::int32_t status);
 
+// Shared by the record writers: true when the first COUNT of VALUES are
+// numbers the file can hold. A value that is not (NaN, an infinity: a
+// value that overflowed on its way) is never written: the item the record
+// is about, the record and the value are named (severity 4), STATUS is set
+// to -1 and the result is false.
+bool values_are_numbers(std::string_view name, std::span<const float> values, std::int32_t count,
+                        std::int32_t& status);
+
 // Shared by the record writers: writes the record NAME with COUNT values of
 // VALUES and the text lines TEXTS (card writer WRICRD). A record longer than
 // the value buffer goes out in pieces of whole cards, the first under NAME,
-// the others under a blank name. A failure is reported (as above); false
-// then, with STATUS set.
+// the others under a blank name. A value that is no number, or a write
+// failure, is reported (as above); false then, with STATUS set.
 bool write_record(std::string_view name, std::span<float> values, std::int32_t count,
                   std::span<const std::string> texts, std::int32_t unit, std::int32_t form,
                   std::int32_t& cards, std::int32_t& status);

@@ -26,6 +26,9 @@
 //   holding copies --discard_file--> clean   (changes since the save point undone)
 //   clean --detach_rollback (CLSFIL)--> (none, file removed)
 //
+// The rollback file is held by the run that has it open (see RawFile), as
+// its model file is: one run at a time puts copies in or back.
+//
 // A run that dies leaves the file "clean" or "holding copies"; either way
 // the next opening rolls back (a clean file still cuts off the records
 // appended since the save point) and reports the tag of that save point:

@@ -102,7 +102,82 @@ TEST(SectionCalculators, ProfilesGiveTheirHandWorkedProperties) {
       29, u_ix, u_iy, u_iz, u_iyz, u_ix / 2, u_iy / (185.5 / 29), u_iz / (170.0 / 29),
       3 * u_iz / u_sz, u_iy / u_sy, u_shceny, u_shcenz, u_sy, u_sz, u_yc + 6 - 2, u_zc};
 
+  // The rows below have no symmetry about the axis their formulas choose a
+  // fibre, a minimum or a maximum for, so that the other choice shows.
+  //
+  // I with unequal flanges: H 12, web 1, top 6 x 1, bottom 8 x 2. hw = 9;
+  // At = 6, Aw = 9, Ab = 16, A = 31; zc = (1 16 + 6.5 9 + 11.5 6) / 31 = 287/62,
+  // below mid-height: H - zc = 457/62 is the far fibre of WYMIN; WZMIN over
+  // the wider flange, the bottom one (8). Thicknesses differ: the 1.3 form,
+  // IX = 1.3 (9 + 6 + 8 8) / 3, over the thickest, TB = 2.
+  const double i_zc = 287.0 / 62, i_ix = 1.3 * 79 / 3;
+  // IY = 6/12 + 6 (213/31)^2 + 729/12 + 9 (58/31)^2 + 64/12 + 16 (225/62)^2
+  // with the offsets 11.5 - zc = 213/31, 6.5 - zc = 58/31, zc - 1 = 225/62.
+  const double i_iy = 799.0 / 12 + (6 * 213 * 213 + 9 * 58 * 58 + 4 * 225 * 225) / 961.0;
+  // IZ = (1 9 + 2 8^3 + 1 6^3) / 12; SZ = (9 + 2 64 + 36) / 8.
+  const double i_iz = 1249.0 / 12, i_sz = 173.0 / 8;
+  // SY = [(11 - zc)^2 / 2 + (zc - 2)^2 / 2 + 16 (zc - 1) + 6 (11.5 - zc)] / 2,
+  // 11 - zc = 395/62, zc - 2 = 163/62.
+  const double i_sy = ((395.0 / 62) * (395.0 / 62) / 2 + (163.0 / 62) * (163.0 / 62) / 2 +
+                       16 * 225.0 / 62 + 6 * 213.0 / 31) / 2;
+  // Shear centre: (2 8^3 1 + 1 6^3 11.5) / (6^3 + 2 8^3) - zc, towards the
+  // heavier bottom flange.
+  const std::vector<double> i_unequal = {
+      31, i_ix, i_iy, i_iz, 0, i_ix / 2, i_iy / (457.0 / 62), 2 * i_iz / 8, 3 * i_iz / i_sz,
+      i_iy / i_sy, 0, 3508.0 / 1240 - i_zc, i_sy, i_sz, 4, i_zc};
+
+  // Box with a bottom plate thicker than the top: H 10, walls 1, bottom 2,
+  // width 6. hw = 7, h = 8.5, b = 5, zw = 5.5; A = 12 + 6 + 14 = 32;
+  // zc = (14 5.5 + 6 9.5 + 12 1) / 32 = 73/16, so H - zc = 87/16 is the far
+  // fibre. IX = 4 (8.5 5)^2 / (5/2 + 5/1 + 17/1).
+  const double b_zc = 73.0 / 16, b_ix = 4 * 42.5 * 42.5 / 24.5;
+  // IY = 14 (15/16)^2 + ((8 + 1) 6 + 2 343) / 12 + 12 (57/16)^2 + 6 (79/16)^2
+  // with 5.5 - zc, zc - 1 and 9.5 - zc; IZ = 7 25 / 2 + (216 3 + 14) / 12.
+  const double b_iy = (14 * 225 + 12 * 57 * 57 + 6 * 79 * 79) / 256.0 + 740.0 / 12;
+  const double b_iz = 87.5 + 662.0 / 12;
+  // SY = 12 (zc - 1) + (zc - 2)^2, SZ = 3 36 / 8 + 7 5 / 2 = 31.
+  const double b_sy = 12 * 57.0 / 16 + (41.0 / 16) * (41.0 / 16), b_sz = 31;
+  // Shear centre (9.5 - zc) - 2 8.5 / 3: towards the thicker bottom plate.
+  const std::vector<double> box_unequal = {
+      32, b_ix, b_iy, b_iz, 0, b_ix * 13.5 / 42.5, b_iy / (87.0 / 16), b_iz / 3, 3 * b_iz / b_sz,
+      2 * b_iy / b_sy, 0, 79.0 / 16 - 17.0 / 3, b_sy, b_sz, 3, b_zc};
+
+  // Double bottom of unequal plates: H 10, web 1, bottom 6 x 2, top 6 x 1:
+  // the I of hw = 7, At = 6, Aw = 7, Ab = 12, A = 25, zc = (12 + 38.5 + 57) / 25
+  // = 4.3; H - zc = 5.7 the far fibre. IX = 1.3 (7 + 6 + 6 8) / 3 plus the
+  // cell 10^2 6 2 1 / 3 = 400, modulus over TB = 2.
+  const double d_ix = 1.3 * 61 / 3 + 400;
+  // IY = 6/12 + 6 5.2^2 + 343/12 + 7 1.2^2 + 48/12 + 12 3.3^2; IZ = (7 + 2 216 + 216) / 12.
+  const double d_iy = 0.5 + 6 * 5.2 * 5.2 + 343.0 / 12 + 7 * 1.2 * 1.2 + 4 + 12 * 3.3 * 3.3;
+  const double d_iz = 655.0 / 12, d_sz = 115.0 / 8;
+  // SY = [4.7^2 / 2 + 2.3^2 / 2 + 12 3.3 + 6 5.2] / 2.
+  const double d_sy = (4.7 * 4.7 / 2 + 2.3 * 2.3 / 2 + 12 * 3.3 + 6 * 5.2) / 2;
+  const std::vector<double> double_bottom_unequal = {
+      25, d_ix, d_iy, d_iz, 0, d_ix / 2, d_iy / 5.7, d_iz / 3, 3 * d_iz / d_sz, d_iy / d_sy, 0,
+      2484.0 / 648 - 4.3, d_sy, d_sz, 3, 4.3};
+
+  // Channel with flanges thicker than the web: H 10, web 1, flanges 5 x 1.5.
+  // hw = 7, b = 4.5; A = 15 + 7 = 22; yc = (3 25 + 7) / 44 = 41/22 from the
+  // back of the web, so BY - yc = 69/22 is the far fibre of WZMIN. IX =
+  // 1.12 (7 + 10 3.375) / 3 over TZ = 1.5.
+  const double c_yc = 41.0 / 22, c_ix = 1.12 * 40.75 / 3;
+  // IY = 343/12 + 2 (5 3.375 / 12 + 4.25^2 7.5);
+  // IZ = 7/12 + 2 (1.5 125 / 12 + (7/11)^2 7.5) + 7 (15/11)^2 with 2.5 - yc
+  // and yc - 0.5.
+  const double c_iy = 343.0 / 12 + 2 * (16.875 / 12 + 4.25 * 4.25 * 7.5);
+  const double c_iz = 7.0 / 12 + 2 * (187.5 / 12 + 49.0 / 121 * 7.5) + 7 * 225.0 / 121;
+  // SY = 8.5 7.5 / 2 + 49/8, SZ = 1.5 (69/22)^2; e = 4.5^2 1.5 / (8.5 / 3 + 13.5).
+  const double c_sy = 8.5 * 7.5 / 2 + 49.0 / 8, c_sz = 1.5 * (69.0 / 22) * (69.0 / 22);
+  const double c_e = 20.25 * 1.5 / (8.5 / 3 + 13.5);
+  const std::vector<double> channel_unequal = {
+      22, c_ix, c_iy, c_iz, 0, c_ix / 1.5, c_iy / 5, c_iz / (69.0 / 22), 3 * c_iz / c_sz,
+      c_iy / c_sy, c_e + c_yc - 0.5, 0, c_sy, c_sz, 5 - c_yc, 5};
+
   const Case cases[] = {
+      {"I unequal flanges", SCTIOR, {12, 1, 6, 1, 8, 2, 1, 1}, i_unequal},
+      {"box unequal plates", SCTBOX, {10, 1, 2, 1, 6, 1, 1}, box_unequal},
+      {"double bottom unequal plates", SCTDOB, {10, 1, 2, 1, 6, 1, 1}, double_bottom_unequal},
+      {"channel thick flanges", SCTCHN, {10, 1, 5, 1.5f, 1, 1, 0, 1}, channel_unequal},
       // DY 2, T 0.5 (inner diameter 1): A = 0.75 pi, IX = 15 pi / 32,
       // S = 7/12, shear areas 2 T IZ / S times the factors 1 and 2.
       {"pipe", SCTPIP, {1.0f, 2.0f, 0.5f, 1.0f, 2.0f},

@@ -5,10 +5,12 @@
 // leaves the caller's vector as it was.
 #include "modelling/properties/sectdialog.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "control/cmdinput/cmdinput.h"
@@ -238,25 +240,56 @@ struct Profile {
   void (*complete)(Answers& a) = nullptr;
 };
 
+// The section properties a calculator writes, by their place from value 1.
+constexpr std::array<std::string_view, 16> kPropertyNames = {
+    "AREA", "IX",    "IY",    "IZ",     "IYZ",    "WXMIN", "WYMIN", "WZMIN",
+    "SHARY", "SHARZ", "SHCENY", "SHCENZ", "SY", "SZ", "CY",    "CZ"};
+
+// The first of the computed properties that is no number (NaN or an
+// infinity: dimensions legal one by one whose powers overflow the 32-bit
+// real on the way), or -1 when all are numbers.
+std::int32_t overflowed_property(std::span<const float, 36> values) {
+  for (std::size_t i = 0; i < kPropertyNames.size(); ++i)
+    if (!std::isfinite(values[i])) return static_cast<std::int32_t>(i);
+  return -1;
+}
+
 // Asks the profile's values (step 2, with the restart test), the web
 // location (step 3), runs the calculator and stores the dimensions
-// (steps 4 and 5). STATUS 1, or -1 after an abort with VALUES untouched.
+// (steps 4 and 5). Dimensions whose properties overflow are refused,
+// naming the first such property, and asked again from the first. STATUS
+// 1, or -1 after an abort with VALUES untouched.
 void profile(const Profile& p, std::span<float, 36> values, std::int32_t mode,
              std::int32_t& status) {
   status = -1;
   Answers a = start_answers(values, mode);
   const std::size_t split = p.restart != nullptr ? p.restart_after : 0;
+  const auto asked = static_cast<std::int32_t>(p.questions.size()) + (p.web != 0 ? 1 : 0);
   for (;;) {
-    if (!ask_all(p.questions.first(split), values, mode, a)) return;
-    if (p.restart == nullptr || !p.restart(a)) break;
-    refuse(p.restart_message);
-    NEWTRY(static_cast<std::int32_t>(split));
+    for (;;) {
+      if (!ask_all(p.questions.first(split), values, mode, a)) return;
+      if (p.restart == nullptr || !p.restart(a)) break;
+      refuse(p.restart_message);
+      NEWTRY(static_cast<std::int32_t>(split));
+    }
+    if (!ask_all(p.questions.subspan(split), values, mode, a)) return;
+    if (p.web != 0 && !ask_web_location(p.web, values, mode, a)) return;
+    if (p.complete != nullptr) p.complete(a);
+    std::array<float, 36> result{};
+    std::copy(values.begin(), values.end(), result.begin());
+    finish(a, p.last, p.calc, result);
+    const std::int32_t bad = overflowed_property(result);
+    if (bad < 0) {
+      std::copy(result.begin(), result.end(), values.begin());
+      status = 1;
+      return;
+    }
+    MSGPUT(std::string(kPropertyNames[static_cast<std::size_t>(bad)]) +
+           " OF THESE DIMENSIONS OVERFLOWS THE 32-BIT REAL");
+    MSGPUT("THE SECTION IS NOT MADE: GIVE ITS DIMENSIONS AGAIN");
+    MSGUSE(-1);
+    NEWTRY(asked);
   }
-  if (!ask_all(p.questions.subspan(split), values, mode, a)) return;
-  if (p.web != 0 && !ask_web_location(p.web, values, mode, a)) return;
-  if (p.complete != nullptr) p.complete(a);
-  finish(a, p.last, p.calc, values);
-  status = 1;
 }
 
 const Profile kPipeProfile = {kPipe, 29, SCTPIP, 0, nullptr, 0, 0,

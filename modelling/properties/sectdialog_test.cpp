@@ -148,6 +148,52 @@ TEST_F(SectionDialogTest, ProfilesRefuseIllegalValuesAndDeriveTheirDefaults) {
   }
 }
 
+// Dimensions legal one by one whose properties overflow the 32-bit real
+// on the way (powers of a height near 1E38, an area of 1E40) are refused,
+// naming the property where it is plain, and every dimension is asked
+// again; the vector holds the second, legal answers only.
+TEST_F(SectionDialogTest, DimensionsWhosePropertiesOverflowAreAskedAgain) {
+  struct Case {
+    std::string name;
+    Dialog dialog;
+    Calculator calc;
+    std::vector<std::string> lines;
+    std::string said;
+    std::vector<float> dims;
+  };
+  const Case cases[] = {
+      // DY^4 overflows; the area pi T (DY - T) does not.
+      {"pipe", PIPINP, SCTPIP, {"1E38", "1", "", "", "1", "0.1", "", ""}, "IX OF THESE",
+       {0.8f, 1, 0.1f, 1, 1}},
+      // H (BB + BT) / 2 = 1E40.
+      {"bar", BARINP, SCTBAR, {"1E20", "1E20", "1E20", "", "", "2", "2", "2", "", ""},
+       "AREA OF THESE", {2, 2, 2, 1, 1}},
+      {"I", IORINP, SCTIOR, {"1E38", "5", "1", "1", "", "", "", "", "10", "5", "1", "1", "", "", "", ""},
+       "OF THESE", {10, 1, 5, 1, 5, 1, 1, 1}},
+      {"box", BOXINP, SCTBOX, {"1E38", "6", "1", "1", "", "", "", "10", "6", "1", "1", "", "", ""},
+       "OF THESE", {10, 1, 1, 1, 6, 1, 1}},
+      {"L", LSCINP, SCTLSC, {"1E38", "1", "5", "", "", "", "", "10", "1", "5", "", "", "", ""},
+       "OF THESE", {10, 1, 5, 1, 1, 1, 1}},
+      {"channel", CHNINP, SCTCHN, {"1E38", "5", "1", "1", "", "", "", "10", "5", "1", "1", "", "", ""},
+       "OF THESE", {10, 1, 5, 1, 1, 1, 0, 1}},
+      {"double bottom", DOBINP, SCTDOB,
+       {"1E38", "1", "1", "", "5", "", "", "10", "1", "1", "", "5", "", ""}, "OF THESE",
+       {10, 1, 1, 1, 5, 1, 1}},
+      {"unsym. I", USIINP, SCTUSI,
+       {"1E38", "8", "6", "1", "1", "6", "2", "2", "", "", "12", "8", "6", "1", "1", "6", "2", "2", "", ""},
+       "OF THESE", {12, 1, 8, 6, 1, 6, 2, 2, 1, 1}},
+  };
+  for (const Case& c : cases) {
+    Vector v = untouched();
+    EXPECT_EQ(run(c.dialog, c.lines, 0, v), 1) << c.name;
+    EXPECT_EQ(count(c.said), 1) << c.name;
+    EXPECT_EQ(count("OVERFLOWS THE 32-BIT REAL"), 1) << c.name;
+    EXPECT_EQ(count("ILLEGAL INPUT VALUE"), 0) << c.name;
+    expect_profile(v, c.calc, c.calc == SCTPIP ? 14 : 16, c.dims, c.name);
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_TRUE(std::isfinite(v[i])) << c.name << " " << i + 1;
+  }
+}
+
 TEST_F(SectionDialogTest, UnsymmetricalIWithCentredFlangesIsAskedAgainFromTheHeight) {
   // B1 = BT/2 and B2 = BB/2 (with BT 6 and BB 4 different): the seven
   // values are asked again.

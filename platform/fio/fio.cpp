@@ -13,6 +13,12 @@
 //     beside its final one; only close(Keep) renames it, and only when every
 //     byte written is on disk (`failed` 0, the flush and sync good). Any other
 //     end of the unit removes it, so the final name never shows a part.
+//  4. An exclusive unit's descriptor holds the lock of its file (flock, on
+//     the open file); a claim holds it for a file without a unit, through a
+//     descriptor of its own. An exclusive open of a claimed file takes the
+//     claim's descriptor over rather than opening anew, so a file claimed
+//     before its unit was closed is not free for a moment until it is open
+//     again.
 // Units 5 and 6 in their standard connection are streams: no positioning,
 // and each output record goes to the descriptor at once so that prompts and
 // reports appear in order with other output. Connected to files, they still
@@ -36,6 +42,7 @@
 #include <ctime>
 #include <vector>
 
+#include "platform/fio/file_lock.h"
 #include "platform/fio/format.h"
 #include "platform/fio/record_wait.h"
 
@@ -57,6 +64,7 @@ struct Unit {
   std::int32_t recl = 0;
   bool readable = false;
   bool writable = false;
+  bool exclusive = false;  // holds the lock of its file (OpenSpec::exclusive)
   dev_t dev = 0;
   ino_t ino = 0;
 
@@ -107,8 +115,15 @@ struct ConsoleBatch {
 
 std::int32_t flush_console_batch();
 
+// A file held by claim(): the descriptor that keeps its lock.
+struct Claim {
+  int fd = -1;
+  FileId id;
+};
+
 struct State {
   std::array<Unit, kLastUnit + 1> units;
+  std::vector<Claim> claims;
   ConsoleBatch console;
   FormatCache formats;
   std::int64_t syncs = 0;
@@ -456,6 +471,78 @@ std::int32_t unit_of_file(dev_t dev, ino_t ino, const Unit* self) {
   return -1;
 }
 
+FileId id_of(const struct stat& sb) {
+  return {static_cast<std::uint64_t>(sb.st_dev), static_cast<std::uint64_t>(sb.st_ino)};
+}
+
+// The claim of the file ID, or claims.end().
+std::vector<Claim>::iterator claim_of(const FileId& id) {
+  auto& claims = state().claims;
+  return std::find_if(claims.begin(), claims.end(), [&](const Claim& c) { return c.id == id; });
+}
+
+// The identity of the file PATH names; false when there is none.
+bool named_file(const std::string& path, FileId& id) {
+  struct stat sb {};
+  if (::stat(path.c_str(), &sb) != 0) return false;
+  id = id_of(sb);
+  return true;
+}
+
+// True when a descriptor opened with FLAGS may do what one opened with
+// WANTED may.
+bool access_covers(int flags, int wanted) {
+  const int have = flags & O_ACCMODE;
+  return have == O_RDWR || have == (wanted & O_ACCMODE);
+}
+
+// Opens PATH with FLAGS for an exclusive unit and takes its lock. A claim
+// of the file by this process is taken over; a file is cut (O_TRUNC) only
+// once it is held. READ_ONLY_TOO: without an action asked for, a file we
+// may only read is opened for reading. -1 with ERR set to the system's
+// error number, or to 0 when another process holds the file.
+int open_exclusive(const std::string& path, int flags, bool read_only_too, int& err) {
+  const bool cut = (flags & O_TRUNC) != 0;
+  flags &= ~O_TRUNC;
+  err = 0;
+  for (int attempt = 0; attempt < detail::kLockAttempts; ++attempt) {
+    FileId id;
+    const bool exists = named_file(path, id);
+    auto held = exists ? claim_of(id) : state().claims.end();
+    int fd = -1;
+    if (held != state().claims.end() && (flags & O_EXCL) == 0 && access_covers(::fcntl(held->fd, F_GETFL), flags)) {
+      // Taken over: the lock never leaves this process.
+      fd = held->fd;
+      state().claims.erase(held);
+    } else {
+      fd = ::open(path.c_str(), flags, 0666);
+      if (fd < 0 && read_only_too && (errno == EACCES || errno == EROFS || errno == EPERM))
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0) {
+        err = errno;
+        return -1;
+      }
+      // A claim that cannot serve this open gives way to it.
+      if (held != state().claims.end()) release_claim(id);
+      if (detail::lock_held(fd)) {
+        ::close(fd);
+        return -1;
+      }
+      if (!detail::names(path, fd)) {
+        ::close(fd);
+        continue;
+      }
+    }
+    if (cut && ::ftruncate(fd, 0) != 0) {
+      err = errno;
+      ::close(fd);
+      return -1;
+    }
+    return fd;
+  }
+  return -1;
+}
+
 int make_scratch() {
   const char* dir = std::getenv("TMPDIR");
   std::string path = (dir && *dir) ? dir : "/tmp";
@@ -566,6 +653,7 @@ std::int32_t open(std::int32_t unit, const OpenSpec& spec) {
   if (file.find('\0') != std::string_view::npos) return kFileNameError;
   std::string path(file);
   if (spec.staged && (scratch || direct || (status != 1 && status != 4))) return kInconsistentOpenClose;
+  if (spec.exclusive && (scratch || spec.staged)) return kInconsistentOpenClose;
 
   if (!scratch) {
     struct stat sb {};
@@ -592,6 +680,11 @@ std::int32_t open(std::int32_t unit, const OpenSpec& spec) {
   } else if (spec.staged) {
     final_name = path;
     fd = make_staged(final_name, flags & ~(O_CREAT | O_EXCL | O_TRUNC), path);
+  } else if (spec.exclusive) {
+    int err = 0;
+    fd = open_exclusive(path, flags, action < 0 && (status == 0 || status == 2), err);
+    if (fd < 0 && err == 0) return kLockedAgainstWriting;
+    if (fd < 0) errno = err;
   } else {
     fd = ::open(path.c_str(), flags, 0666);
     // Without an action asked for, a file we may only read is opened for
@@ -623,6 +716,7 @@ std::int32_t open(std::int32_t unit, const OpenSpec& spec) {
   u->recl = spec.recl;
   u->readable = mode != O_WRONLY;
   u->writable = mode != O_RDONLY;
+  u->exclusive = spec.exclusive;
   u->dev = sb.st_dev;
   u->ino = sb.st_ino;
   u->pos = position == 2 ? sb.st_size : 0;
@@ -646,6 +740,77 @@ std::int32_t close(std::int32_t unit, Disposition disposition) {
     st = kCloseError;
   disconnect(unit, *u);
   return st;
+}
+
+std::int32_t claim(std::string_view file, FileId* id) {
+  if (id) *id = FileId{};
+  const std::string path(trim(file));
+  if (path.empty() || path.find('\0') != std::string::npos) return kFileNameError;
+  for (int attempt = 0; attempt < detail::kLockAttempts; ++attempt) {
+    struct stat sb {};
+    if (::stat(path.c_str(), &sb) != 0) return errno == ENOENT ? kOk : open_errno(errno);
+    // Only files are held; an open of anything else says what is wrong.
+    if (!S_ISREG(sb.st_mode)) return kOk;
+    const FileId named = id_of(sb);
+    if (claim_of(named) != state().claims.end()) {
+      if (id) *id = named;
+      return kOk;
+    }
+    int fd = -1;
+    const std::int32_t on_unit = unit_of_file(sb.st_dev, sb.st_ino, nullptr);
+    if (on_unit >= 0 && state().units[static_cast<std::size_t>(on_unit)].exclusive) {
+      // A second descriptor of the unit's open file keeps its lock when the
+      // unit is closed.
+      fd = ::fcntl(state().units[static_cast<std::size_t>(on_unit)].fd, F_DUPFD_CLOEXEC, 0);
+      if (fd < 0) return open_errno(errno);
+    } else {
+      fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+      if (fd < 0 && (errno == EACCES || errno == EROFS || errno == EPERM))
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      if (fd < 0 && errno == ENOENT) continue;
+      if (fd < 0) return open_errno(errno);
+      if (detail::lock_held(fd)) {
+        ::close(fd);
+        return kLockedAgainstWriting;
+      }
+      if (!detail::names(path, fd)) {
+        ::close(fd);
+        continue;
+      }
+    }
+    state().claims.push_back({fd, named});
+    if (id) *id = named;
+    return kOk;
+  }
+  return kLockedAgainstWriting;
+}
+
+void release_claim(const FileId& id) {
+  const auto held = claim_of(id);
+  if (held == state().claims.end()) return;
+  ::close(held->fd);
+  state().claims.erase(held);
+}
+
+bool held_elsewhere(std::string_view file) {
+  const std::string path(trim(file));
+  struct stat sb {};
+  if (path.find('\0') != std::string::npos || ::stat(path.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode))
+    return false;
+  // What this process holds itself would refuse the trial lock below.
+  if (claim_of(id_of(sb)) != state().claims.end()) return false;
+  const std::int32_t on_unit = unit_of_file(sb.st_dev, sb.st_ino, nullptr);
+  if (on_unit >= 0 && state().units[static_cast<std::size_t>(on_unit)].exclusive) return false;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool held = detail::lock_held(fd);
+  ::close(fd);
+  return held;
+}
+
+void release_claims() {
+  for (const Claim& c : state().claims) ::close(c.fd);
+  state().claims.clear();
 }
 
 bool is_open(std::int32_t unit) {
@@ -1233,6 +1398,7 @@ void reset() {
   state().console = ConsoleBatch{};
   auto& units = state().units;
   for (std::size_t k = kFirstUnit; k < units.size(); ++k) close(static_cast<std::int32_t>(k));
+  release_claims();
   state().exit_fn = nullptr;
   state().clock = nullptr;
 }

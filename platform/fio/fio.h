@@ -85,6 +85,7 @@ inline constexpr std::int32_t kAccessNotAllowed = 600;       // ACCESS NOT ALLOW
 inline constexpr std::int32_t kFileAlreadyExists = 601;      // FILE ALREADY EXISTS
 inline constexpr std::int32_t kTooManyOpenFiles = 603;       // TOO MANY OPEN FILES
 inline constexpr std::int32_t kBadUnformattedFile = 605;     // ILLEGAL STRUCTURE FOR UNFORMATTED FILE
+inline constexpr std::int32_t kLockedAgainstWriting = 607;   // FILE READ-ONLY OR LOCKED AGAINST WRITING
 inline constexpr std::int32_t kNoSpace = 608;                // NO SPACE LEFT ON DEVICE
 inline constexpr std::int32_t kNotOpenForReading = 612;      // FILE NOT OPEN FOR READING OR FILE LOCKED
 
@@ -162,6 +163,15 @@ struct OpenSpec {
   // close, exit_all and the end of the process remove it; so does a close
   // (Keep) after a failed write, which returns that failure.
   bool staged = false;
+  // A file this process alone may have open while the unit is connected:
+  // the open takes an advisory lock of the open file (not of its name, so
+  // a link or another spelling of the path is the same file), which the
+  // system drops when the process ends however it ends. A file that
+  // another process holds gives kLockedAgainstWriting and is left as it
+  // was: not made, cut or written. A file this process holds by claim()
+  // is taken over. Not with SCRATCH or staged (kInconsistentOpenClose).
+  // On a file system without locks the file is opened unlocked.
+  bool exclusive = false;
 };
 
 // Connects UNIT to a file. A unit already connected to a file by open()
@@ -172,6 +182,33 @@ struct OpenSpec {
 std::int32_t open(std::int32_t unit, const OpenSpec& spec);
 
 enum class Disposition : std::uint8_t { Default, Keep, Delete };
+
+// The identity of a file (its device and inode), whatever its name.
+struct FileId {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileId&) const = default;
+};
+
+// Holds the existing file FILE for this process with the lock of an
+// exclusive open, apart from any unit: while a run moves or closes a file
+// (a backup rename, a model closed to be opened again), no other process
+// can take it. A file that a unit of this process holds exclusively stays
+// held when that unit is closed. The claim lasts until an exclusive open
+// of the file takes it over, release_claim() or the end of the process.
+// kOk when FILE does not exist (nothing is claimed; ID, if given, stays
+// empty) or is now held (ID: the file's identity); kLockedAgainstWriting
+// when another process holds it; else the status of the failed open.
+std::int32_t claim(std::string_view file, FileId* id = nullptr);
+
+// Drops the claim of the file ID (nothing when there is none).
+void release_claim(const FileId& id);
+
+// Drops every claim.
+void release_claims();
+
+// True when another process holds the file FILE (see OpenSpec::exclusive).
+bool held_elsewhere(std::string_view file);
 
 // Flushes and disconnects UNIT. Default keeps a named file and deletes a
 // scratch file or a staged one; Keep on a scratch file gives

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <poll.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "platform/fio/fio.h"
+#include "platform/fio/rawfile.h"
 
 namespace blm::fio {
 namespace {
@@ -221,6 +223,139 @@ TEST_F(FioTest, ReadOnlyFiles) {
                       ", write " + std::to_string(kWriteToReadonly) + ", open for writing " +
                       std::to_string(kAccessNotAllowed));
   EXPECT_EQ(slurp(f), "LINE\n");
+}
+
+// ---------------------------------------------------------------------------
+// Files held by one process at a time. A lock taken through another open of
+// the file stands for another process: such locks exclude each other even
+// within one process.
+
+// Another run's hold on a file, while the object lives.
+class OtherHolder {
+ public:
+  explicit OtherHolder(const std::string& file) : fd_(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
+    EXPECT_GE(fd_, 0);
+    EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
+  }
+  ~OtherHolder() { ::close(fd_); }
+  OtherHolder(const OtherHolder&) = delete;
+  OtherHolder& operator=(const OtherHolder&) = delete;
+
+ private:
+  int fd_;
+};
+
+// True when another run could take FILE now.
+bool free_for_others(const std::string& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool free = ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+  ::close(fd);
+  return free;
+}
+
+TEST_F(FioTest, AFileHeldElsewhereIsLeftAsItWas) {
+  const std::string f = path("model.mod");
+  struct Case {
+    const char* what;
+    OpenSpec spec;
+    std::int32_t status;
+  };
+  const Case cases[] = {
+      {"old", {.file = f, .status = "OLD", .exclusive = true}, kLockedAgainstWriting},
+      {"unknown", {.file = f, .status = "UNKNOWN", .exclusive = true}, kLockedAgainstWriting},
+      {"replace", {.file = f, .status = "REPLACE", .exclusive = true}, kLockedAgainstWriting},
+      {"append", {.file = f, .status = "OLD", .position = "APPEND", .exclusive = true}, kLockedAgainstWriting},
+      {"direct", {.file = f, .status = "OLD", .access = "DIRECT", .recl = 4, .exclusive = true},
+       kLockedAgainstWriting},
+      {"new", {.file = f, .status = "NEW", .exclusive = true}, kFileAlreadyExists},
+      {"staged", {.file = f, .status = "REPLACE", .staged = true, .exclusive = true}, kInconsistentOpenClose},
+  };
+  for (const Case& c : cases) {
+    spit(f, "KEPT\n");
+    OtherHolder other(f);
+    EXPECT_EQ(open(4, c.spec), c.status) << c.what;
+    close(4);
+    EXPECT_EQ(slurp(f), "KEPT\n") << c.what;
+  }
+  // Once the other run is gone the file opens; a claim of a held file fails.
+  spit(f, "KEPT\n");
+  EXPECT_EQ(open(4, {.file = f, .status = "REPLACE", .exclusive = true}), kOk);
+  close(4);
+  EXPECT_EQ(slurp(f), "");
+  OtherHolder other(f);
+  FileId id;
+  EXPECT_EQ(claim(f, &id), kLockedAgainstWriting);
+  EXPECT_TRUE(held_elsewhere(f));
+  EXPECT_EQ(claim(path("missing"), &id), kOk);
+  EXPECT_EQ(id, FileId{});
+}
+
+TEST_F(FioTest, TheLockHoldsTheFileWhateverItsNameAndOtherDescriptors) {
+  const std::string f = path("model.mod");
+  spit(f, "M\n");
+  fs::create_symlink(f, dir_ / "link.mod");
+  ASSERT_EQ(open(4, {.file = f, .status = "OLD", .exclusive = true}), kOk);
+  EXPECT_FALSE(free_for_others(path("link.mod")));
+  EXPECT_EQ(open(7, {.file = path("link.mod"), .status = "OLD"}), kDuplicateFile);
+  // Reading the file through another descriptor and closing it does not
+  // give the file away.
+  EXPECT_EQ(slurp(dir_ / "link.mod"), "M\n");
+  EXPECT_FALSE(free_for_others(f));
+  EXPECT_FALSE(held_elsewhere(f));  // this process holds it
+  close(4);
+  EXPECT_TRUE(free_for_others(f));
+  // Without the option nothing is held.
+  ASSERT_EQ(open(4, {.file = f, .status = "OLD"}), kOk);
+  EXPECT_TRUE(free_for_others(f));
+}
+
+TEST_F(FioTest, AClaimKeepsAClosedFileUntilItIsOpenedAgainOrReleased) {
+  const std::string f = path("model.mod");
+  spit(f, "M\n");
+  ASSERT_EQ(open(4, {.file = f, .status = "OLD", .exclusive = true}), kOk);
+  FileId id;
+  ASSERT_EQ(claim(f, &id), kOk);
+  EXPECT_NE(id, FileId{});
+  close(4);
+  EXPECT_FALSE(free_for_others(f));
+  // The next exclusive open takes the claim over: the file was never free.
+  ASSERT_EQ(open(4, {.file = f, .status = "OLD", .exclusive = true}), kOk);
+  EXPECT_FALSE(free_for_others(f));
+  close(4);
+  EXPECT_TRUE(free_for_others(f));
+
+  // A claim of a file no unit holds, through a rename: the name is free for
+  // a new file, the moved one stays held until released.
+  ASSERT_EQ(claim(f, &id), kOk);
+  ASSERT_EQ(::rename(f.c_str(), path("model.mod.bak").c_str()), 0);
+  ASSERT_EQ(open(4, {.file = f, .status = "NEW", .exclusive = true}), kOk);
+  EXPECT_FALSE(free_for_others(f));
+  EXPECT_FALSE(free_for_others(path("model.mod.bak")));
+  release_claim(id);
+  EXPECT_TRUE(free_for_others(path("model.mod.bak")));
+  EXPECT_FALSE(free_for_others(f));
+  close(4);
+  ASSERT_EQ(claim(f, &id), kOk);
+  release_claims();
+  EXPECT_TRUE(free_for_others(f));
+}
+
+TEST_F(FioTest, ARawFileIsHeldAsAUnitIs) {
+  const std::string f = path("model.mod.RBK");
+  spit(f, "COPIES");
+  {
+    OtherHolder other(f);
+    RawFile r;
+    EXPECT_EQ(r.open(f, true), kLockedAgainstWriting);
+    EXPECT_FALSE(r.is_open());
+  }
+  RawFile r;
+  ASSERT_EQ(r.open(f, true), kOk);
+  EXPECT_FALSE(free_for_others(f));
+  r.close();
+  EXPECT_TRUE(free_for_others(f));
+  EXPECT_EQ(slurp(f), "COPIES");
 }
 
 TEST_F(FioTest, InquireByUnitAndByFile) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/fio/file_lock.h"
 #include "platform/fio/fio.h"
 
 namespace blm::fio {
@@ -30,11 +31,24 @@ RawFile::~RawFile() { close(); }
 
 std::int32_t RawFile::open(const std::string& path, bool create) {
   close();
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
-  if (fd < 0) return status_of(errno);
-  fd_ = fd;
-  path_ = path;
-  return kOk;
+  for (int attempt = 0; attempt < detail::kLockAttempts; ++attempt) {
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
+    if (fd < 0) return status_of(errno);
+    if (detail::lock_held(fd)) {
+      ::close(fd);
+      return kLockedAgainstWriting;
+    }
+    // Moved or removed between the open and the lock: the name stands for
+    // another file now.
+    if (!detail::names(path, fd)) {
+      ::close(fd);
+      continue;
+    }
+    fd_ = fd;
+    path_ = path;
+    return kOk;
+  }
+  return kLockedAgainstWriting;
 }
 
 void RawFile::close() {

@@ -18,7 +18,10 @@ class RawFile {
   ~RawFile();
 
   // Opens PATH for reading and writing; CREATE makes it when it is missing.
-  // Returns 0 or the status of the failure (the open() codes of fio.h).
+  // The file is held by this process alone while it is open (as an
+  // exclusive unit, see OpenSpec::exclusive): one that another process
+  // holds gives kLockedAgainstWriting. Returns 0 or the status of the
+  // failure (the open() codes of fio.h).
   std::int32_t open(const std::string& path, bool create);
   bool is_open() const { return fd_ >= 0; }
   const std::string& path() const { return path_; }

@@ -10,6 +10,7 @@
 #include "modelling/elements/geometry.h"
 #include "reports/page_frame.h"
 #include "reports/summaries/summaries.h"
+#include "reports/summaries/summary_support.h"
 #include "reports/tables/item_walk.h"
 #include "runtime/messages/messages.h"
 #include "runtime/util/fields.h"
@@ -88,7 +89,8 @@ std::string element_line(std::int32_t element, std::int32_t number, std::int32_t
   float length = 0.0f;
   ELFLEN(element, 0, length, status);
   if (status != 0) length = 0.0f;
-  REAFLD(line, 52, 65, letter, decimals, length);
+  summary::one_real(line, 52, 65, letter, decimals, length,
+                    "LENGTH OF ELEMENT " + std::to_string(number));
   std::array<std::int32_t, 2> nodes = {NONEPT(), NONEPT()};
   std::int32_t count = 0;
   GELBIP(element, 2, nodes.data(), count);

@@ -227,6 +227,8 @@ struct Printer {
   std::string_view letter;
   std::int32_t decimals;
   bool zeros;
+  // Set when a sum of the block being built overflowed the 32-bit real.
+  mutable bool overflow = false;
 };
 
 std::string line_of(std::string_view label) { return summary::labelled(label); }
@@ -235,7 +237,7 @@ std::string line_of(std::string_view label) { return summary::labelled(label); }
 std::string values_line(const Printer& p, std::string_view label, const Sum& s, std::size_t first) {
   std::string line = line_of(label);
   const std::array<float, 3> v = {float(s[first]), float(s[first + 1]), float(s[first + 2])};
-  summary::three_reals(line, p.letter, p.decimals, v.data(), p.zeros);
+  if (!summary::three_reals(line, p.letter, p.decimals, v.data(), p.zeros, {})) p.overflow = true;
   return line;
 }
 
@@ -305,7 +307,12 @@ bool print_block(const Printer& p, std::vector<std::string> head, std::vector<st
 // The real block and, for complex sums, the imaginary block.
 bool print_sums(const Printer& p, const std::string& case_line, const Sums& s,
                 std::int32_t lc_number) {
+  p.overflow = false;
   std::vector<std::string> rows = block_rows(p, s, 0);
+  if (s.complex) block_rows(p, s, 6);
+  if (p.overflow)
+    summary::report_overflow(lc_number != 0 ? "SUM OF LOADS OF LOAD CASE " + std::to_string(lc_number)
+                                            : std::string("SUM OF LOADS OF ALL LOAD CASES"));
   if (s.rejected > 0) {
     BLMMSG(-7033);
     MSGINT(lc_number);

@@ -26,6 +26,7 @@ namespace blm {
 namespace {
 
 using summary::labelled;
+using summary::report_overflow;
 using summary::three_reals;
 
 constexpr std::int32_t kBeam = 15;
@@ -68,7 +69,14 @@ class MassRule {
     if (status != 0) return false;
     const float length = VECDST(3, piece.p1.data(), piece.p2.data());
     if (length == 0.0f) return false;
-    piece.mass = static_cast<double>(area_ * length * density_);
+    const float mass = area_ * length * density_;
+    if (!std::isfinite(mass)) {
+      // Named where it happens; the sums it goes into show OVERFLOW.
+      std::int32_t own = 0;
+      GELIDT(element, 206, own);
+      report_overflow("MASS OF ELEMENT " + std::to_string(own) + " (AREA X LENGTH X DENSITY)");
+    }
+    piece.mass = static_cast<double>(mass);
     return true;
   }
 
@@ -269,11 +277,13 @@ void PRIEMA(std::int32_t mode, std::int32_t screen, std::int32_t /*page_length*/
       labelled("MASS MOMENT OF INERTIA OF STR."),  labelled("EL. ABOUT CENTROID      X  Y  Z"),
       labelled("MASS MOMENT OF INERTIA OF STR."),  labelled("EL. ABOUT ORIGIN        X  Y  Z"),
       labelled("MASS OF STRUCTURAL ELEMENTS"),     labelled("NO. OF ELEMENTS CONTRIBUTING")};
-  three_reals(lines[1], letter, decimals, c.data());
-  three_reals(lines[3], letter, decimals, inertia.data());
+  three_reals(lines[1], letter, decimals, c.data(), true, "CENTROID OF STRUCTURAL ELEMENTS");
+  three_reals(lines[3], letter, decimals, inertia.data(), true,
+              "MASS MOMENT OF INERTIA OF STR. EL. ABOUT CENTROID");
   const std::array<float, 3> origin = summary::inertia_about_origin(inertia, c, mass);
-  three_reals(lines[5], letter, decimals, origin.data());
-  REAFLD(lines[6], 35, 48, letter, decimals, mass);
+  three_reals(lines[5], letter, decimals, origin.data(), true,
+              "MASS MOMENT OF INERTIA OF STR. EL. ABOUT ORIGIN");
+  summary::one_real(lines[6], 35, 48, letter, decimals, mass, "MASS OF STRUCTURAL ELEMENTS");
   INTFLD(lines[7], 35, 48, count);
 
   start_table(screen);

@@ -2,9 +2,14 @@
 #include "reports/summaries/summary_support.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "control/main/mainloop.h"
 
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
+#include "runtime/messages/messages.h"
 #include "runtime/util/fields.h"
 #include "runtime/util/padtext.h"
 
@@ -16,19 +21,53 @@ std::string labelled(std::string_view label, std::int32_t width) {
   return line;
 }
 
-void three_reals(std::string& line, std::string_view letter, std::int32_t decimals,
-                 const float* v, bool zeros) {
+void report_overflow(std::string_view what) {
+  MSGPUT(std::string(what) + " OVERFLOWS THE 32-BIT REAL");
+  MSGUSE(2);
+  note_failed_output();
+}
+
+namespace {
+
+// V into columns I1..I2, or OVERFLOW there when it is no number; false then.
+bool put_real(std::string& line, std::int32_t i1, std::int32_t i2, std::string_view letter,
+              std::int32_t decimals, float v) {
+  if (std::isfinite(v)) {
+    REAFLD(line, i1, i2, letter, decimals, v);
+    return true;
+  }
+  constexpr std::string_view kOverflow = "OVERFLOW";
+  const std::int32_t at = i2 - static_cast<std::int32_t>(kOverflow.size()) + 1;
+  if (at >= i1) pad::put_at(line, at, kOverflow);
+  return false;
+}
+
+}  // namespace
+
+bool one_real(std::string& line, std::int32_t i1, std::int32_t i2, std::string_view letter,
+              std::int32_t decimals, float v, std::string_view what) {
+  if (put_real(line, i1, i2, letter, decimals, v)) return true;
+  report_overflow(what);
+  return false;
+}
+
+bool three_reals(std::string& line, std::string_view letter, std::int32_t decimals,
+                 const float* v, bool zeros, std::string_view what) {
+  bool all = true;
   for (std::size_t k = 0; k < 3; ++k) {
     if (v[k] == 0.0f && !zeros) continue;
-    REAFLD(line, kSummaryField[k], kSummaryField[k] + kSummaryFieldWidth - 1, letter, decimals,
-           v[k]);
+    all = put_real(line, kSummaryField[k], kSummaryField[k] + kSummaryFieldWidth - 1, letter,
+                   decimals, v[k]) && all;
   }
+  if (!all && !what.empty()) report_overflow(what);
+  return all;
 }
 
 void load_real(std::string& line, std::size_t k, std::string_view letter, std::int32_t decimals,
                float v, bool zeros) {
   if (v == 0.0f && !zeros) return;
-  REAFLD(line, kLoadField[k], kLoadField[k] + kLoadFieldWidth - 1, letter, decimals, v);
+  one_real(line, kLoadField[k], kLoadField[k] + kLoadFieldWidth - 1, letter, decimals, v,
+           "A LOAD VALUE");
 }
 
 void load_int(std::string& line, std::size_t k, std::int32_t v) {

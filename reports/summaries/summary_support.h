@@ -29,8 +29,20 @@ inline constexpr std::array<std::int32_t, 3> kSummaryField = {35, 50, 65};
 inline constexpr std::int32_t kSummaryFieldWidth = 14;
 
 // V[0..2] into the three summary fields; a 0 stays blank unless ZEROS.
-void three_reals(std::string& line, std::string_view letter, std::int32_t decimals,
-                 const float* v, bool zeros = true);
+// A value that overflowed the 32-bit real on its way (NaN, an infinity)
+// shows as OVERFLOW and is said as WHAT (see report_overflow). False when
+// one did.
+bool three_reals(std::string& line, std::string_view letter, std::int32_t decimals,
+                 const float* v, bool zeros = true, std::string_view what = "A PRINTED RESULT");
+
+// One value into columns I1..I2 as three_reals puts each.
+bool one_real(std::string& line, std::int32_t i1, std::int32_t i2, std::string_view letter,
+              std::int32_t decimals, float v, std::string_view what);
+
+// A result that overflowed the 32-bit real: "<WHAT> OVERFLOWS THE 32-BIT
+// REAL" (severity 2), and the run is marked as one in which a command did
+// not do what it was asked (exit code 1; a command file stops).
+void report_overflow(std::string_view what);
 
 // The three value fields of the load tables: columns 28-41, 43-56, 58-71.
 inline constexpr std::array<std::int32_t, 3> kLoadField = {28, 43, 58};

@@ -10,6 +10,7 @@
 #include "modeldb/putget/putget.h"
 #include "modelling/elements/geometry.h"
 #include "reports/page_frame.h"
+#include "reports/summaries/summary_support.h"
 #include "reports/tables/element_fields.h"
 #include "reports/tables/item_walk.h"
 #include "runtime/maths/maths.h"
@@ -149,7 +150,9 @@ void PRIELB(std::int32_t mode, std::int32_t screen, std::int32_t page_length,
       float length = 0.0f;
       std::int32_t status = 0;
       ELFLEN(element, 0, length, status);
-      if (status == 0) REAFLD(line, 47, 60, letter_b, decimals_b, length);
+      if (status == 0)
+        summary::one_real(line, 47, 60, letter_b, decimals_b, length,
+                          "LENGTH OF ELEMENT " + std::to_string(number));
     }
     for (std::int32_t k = 0; k < lines_for_pairs(n); ++k) {
       for (std::int32_t j = 0; j < 2; ++j) {

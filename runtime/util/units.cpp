@@ -96,13 +96,29 @@ void BLDFNM(std::string_view prefix, std::string_view name, std::string_view ext
     pad::put_at(full, static_cast<std::int64_t>(p.size() + nm.size()) + 1, ext);
 }
 
-void OPNFIL(std::int32_t unit, std::string_view prefix, std::string_view name,
-            std::string_view extension, std::string_view status_word, std::string_view form,
-            std::int32_t& status) {
+namespace {
+
+// FULL backed up for the NEW open of an exclusive unit: the file that
+// steps aside is held meanwhile, so that one another process has open is
+// neither moved nor replaced (STATUS kLockedAgainstWriting, false). ID:
+// the claim to drop once the new file is open.
+bool back_up_held(const std::string& full, fio::FileId& id, std::int32_t& status) {
+  status = fio::claim(full, &id);
+  if (status == fio::kLockedAgainstWriting) return false;
+  status = 0;
+  back_up(full);
+  return true;
+}
+
+void open_sequential(std::int32_t unit, std::string_view prefix, std::string_view name,
+                     std::string_view extension, std::string_view status_word, std::string_view form,
+                     bool exclusive, std::int32_t& status) {
   const std::string full = full_name(prefix, name, extension);
   std::string form_trim;
   fio::OpenSpec spec;
   spec.file = full;
+  spec.exclusive = exclusive;
+  fio::FileId replaced;
   form_of(form, spec, form_trim);
   const std::string word(pad::trimmed(status_word.substr(0, 10)));
   bool append = false;
@@ -116,11 +132,15 @@ void OPNFIL(std::int32_t unit, std::string_view prefix, std::string_view name,
     spec.position = "APPEND";
     append = true;
   } else if (pad::same(status_word, "NEW") || pad::same(status_word, "PRINT")) {
-    back_up(full);
+    if (!exclusive)
+      back_up(full);
+    else if (!back_up_held(full, replaced, status))
+      return;
     spec.status = "NEW";
   } else if (pad::same(status_word, "SCRATCH")) {
     spec.status = "SCRATCH";
     spec.file = "";
+    spec.exclusive = false;
   } else if (pad::same(status_word, "UNKNOWN")) {
     spec.status = "UNKNOWN";
   } else {
@@ -129,7 +149,16 @@ void OPNFIL(std::int32_t unit, std::string_view prefix, std::string_view name,
     return;
   }
   status = fio::open(unit, spec);
+  fio::release_claim(replaced);
   if (status == fio::kOk && !append) fio::rewind(unit);
+}
+
+}  // namespace
+
+void OPNFIL(std::int32_t unit, std::string_view prefix, std::string_view name,
+            std::string_view extension, std::string_view status_word, std::string_view form,
+            std::int32_t& status) {
+  open_sequential(unit, prefix, name, extension, status_word, form, false, status);
 }
 
 void OPNOLD(std::int32_t unit, std::string_view prefix, std::string_view name,
@@ -146,9 +175,10 @@ void OPNPRT(std::int32_t unit, std::string_view prefix, std::string_view name,
 
 void OPNJNL(std::int32_t unit, std::string_view prefix, std::string_view name,
             std::string_view extension, std::string_view status_word, std::int32_t& status) {
-  OPNFIL(unit, prefix, name, extension, status_word, "FORMATTED", status);
-  if (status == fio::kOk && (pad::same(status_word, "APPEND") || pad::same(status_word, "NEW")))
-    journal_lines(unit, "%% OPENED DATE: ");
+  // A log this run writes is its alone; a command file it only reads is not.
+  const bool log = pad::same(status_word, "APPEND") || pad::same(status_word, "NEW");
+  open_sequential(unit, prefix, name, extension, status_word, "FORMATTED", log, status);
+  if (status == fio::kOk && log) journal_lines(unit, "%% OPENED DATE: ");
 }
 
 void OPNDIR(std::int32_t unit, std::string_view prefix, std::string_view name,
@@ -178,11 +208,15 @@ void OPNDAF(std::int32_t unit, std::string_view prefix, std::string_view name,
   // A direct-access file is worked on in place: one that may only be read
   // is refused here, at its opening, not at its first save.
   spec.action = "READWRITE";
+  // ... and by one run at a time.
+  fio::FileId replaced;
   if (word != "SCRATCH") {
-    if (word == "NEW") back_up(full);
+    spec.exclusive = true;
+    if (word == "NEW" && !back_up_held(full, replaced, status)) return;
     spec.file = full;
   }
   status = fio::open(unit, spec);
+  fio::release_claim(replaced);
 }
 
 void open_staged(std::int32_t unit, std::string_view prefix, std::string_view name,

@@ -33,7 +33,10 @@ void OPNOLD(std::int32_t unit, std::string_view prefix, std::string_view name,
 void OPNPRT(std::int32_t unit, std::string_view prefix, std::string_view name,
             std::string_view extension, std::string_view status_word, std::int32_t& status);
 // Formatted journal; after a successful "APPEND" or "NEW" open writes the
-// header "%%", "%% OPENED DATE: dd-MMM-yyyy  hh:mm:ss", "%%".
+// header "%%", "%% OPENED DATE: dd-MMM-yyyy  hh:mm:ss", "%%". A journal
+// opened to be written ("APPEND", "NEW") is held by this process alone (see
+// fio::OpenSpec::exclusive): one that another process holds gives status
+// 607 and is neither moved nor written.
 void OPNJNL(std::int32_t unit, std::string_view prefix, std::string_view name,
             std::string_view extension, std::string_view status_word, std::int32_t& status);
 // Unformatted direct-access file, RECL in 32-bit words.
@@ -45,6 +48,7 @@ void OPNRD(std::int32_t unit, std::string_view prefix, std::string_view name,
            std::string_view extension, std::string_view form, std::int32_t& status);
 // Direct-access open; RECL is in 32-bit words for "UNFORMATTED", else bytes.
 // "SCRATCH" opens an unnamed file; "NEW" backs up an existing file first.
+// A named file is held by this process alone, as a written journal is.
 void OPNDAF(std::int32_t unit, std::string_view prefix, std::string_view name,
             std::string_view extension, std::string_view status_word, std::int32_t recl,
             std::string_view form, std::int32_t& status);

@@ -2,10 +2,15 @@
 // journals, direct access, closes and the rename with backup.
 #include "runtime/util/units.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
+#include <functional>
 #include <vector>
 
+#include "platform/fio/fio.h"
 #include "runtime/util/filetest.h"
 
 namespace blm {
@@ -253,6 +258,40 @@ TEST_F(Units, DirectAccessOpenScratchAndBackup) {
   OPNDIR(kUnit, prefix_, "M", ".MOD", "OLD", 4, status);
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(fs::exists(path("M.MOD.bak.bak")));
+}
+
+TEST_F(Units, AModelFileOrLogThatAnotherRunHoldsIsNeitherMovedNorWritten) {
+  struct Case {
+    const char* file;
+    std::function<void(std::int32_t&)> open;
+    std::int32_t status;
+  };
+  const auto model = [&](const char* word) {
+    return [this, word](std::int32_t& st) { OPNDIR(kUnit, prefix_, "M", ".MOD", word, 4, st); };
+  };
+  const auto log = [&](const char* word) {
+    return [this, word](std::int32_t& st) { OPNJNL(kUnit, prefix_, "M", ".JNL", word, st); };
+  };
+  const Case cases[] = {
+      {"M.MOD", model("OLD"), fio::kLockedAgainstWriting},
+      {"M.MOD", model("NEW"), fio::kLockedAgainstWriting},
+      {"M.JNL", log("APPEND"), fio::kLockedAgainstWriting},
+      {"M.JNL", log("NEW"), fio::kLockedAgainstWriting},
+      // A command file is only read: another run may read it too.
+      {"M.JNL", log("OLD"), 0},
+  };
+  for (const Case& c : cases) {
+    write_text(path(c.file), "the other run's\n");
+    const int other = ::open(path(c.file).c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    std::int32_t status = -7;
+    c.open(status);
+    close();
+    ::close(other);
+    EXPECT_EQ(status, c.status) << c.file;
+    EXPECT_EQ(read_bytes(path(c.file)), "the other run's\n") << c.file;
+    EXPECT_FALSE(fs::exists(path(std::string(c.file) + ".bak"))) << c.file;
+  }
 }
 
 TEST_F(Units, ClosesOfNegativeUnitsLeaveTheStatus) {

@@ -40,17 +40,28 @@ keep_log() {
   return 0
 }
 
-# Waits until the file $1 holds the text $2, for a state reached by a
-# program running in the background (not a measure of its speed); fails
-# after a generous bound.
-wait_for() {
-  local i
-  for i in $(seq 1 1200); do
-    has "$1" "$2" && return 0
+# wait_until WHAT PID CHECK...: waits until the command CHECK... succeeds,
+# a state reached by the program running in the background as process PID
+# ("" for none), not a measure of its speed. Fails at once when that
+# process has ended without reaching it. The bound, ten minutes, is no
+# time limit of the program's work, only the end of a hang that no load
+# comes near.
+wait_until() {
+  local what="$1" pid="$2" i
+  shift 2
+  for ((i = 0; i < 12000; i++)); do
+    "$@" && return 0
+    if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+      "$@" && return 0
+      fail "the run ended before $what"
+    fi
     sleep 0.05
   done
-  fail "never saw \"$2\" in $1"
+  fail "never saw $what"
 }
+
+# wait_for FILE TEXT [PID]: waits until FILE holds TEXT, as wait_until.
+wait_for() { wait_until "\"$2\" in $1" "${3:-}" has "$1" "$2"; }
 
 # Commands of four legs from z = 0 to 20 on a 10 by 10 square and a frame at
 # the top, pipe sections; ends inside the ELEMENT command (beams 1 to 8),

@@ -290,8 +290,9 @@ TEST_F(HostTest, BatchRunUsesItsFileNameOnce) {
   // The scripts are started without waiting: each one's output is waited for
   // before its file is touched again, or the shell could find it gone. (Exit
   // codes cannot be counted: a later start reaps the scripts that ended.)
+  // The bound of ten minutes only ends a hang.
   auto output_of = [this](const char* file) {
-    for (int i = 0; i < 1000 && read(file).empty(); ++i) ::usleep(10000);
+    for (int i = 0; i < 60000 && read(file).empty(); ++i) ::usleep(10000);
     return read(file);
   };
   SetBatchFile("first.sh");

@@ -181,9 +181,11 @@ class StatusProgram : public StatusList {
     reset_callif_state();
     StatusList::TearDown();
   }
-  // Lines the program received; empty when it did not run within ten seconds.
+  // Lines the program received, once it has run (it is started without
+  // being waited for); empty when it never ran: the bound of ten minutes
+  // only ends a hang.
   std::vector<std::string> received() {
-    for (int i = 0; i < 1000 && !fs::exists(received_); ++i) ::usleep(10000);
+    for (int i = 0; i < 60000 && !fs::exists(received_); ++i) ::usleep(10000);
     return testing::read_lines(received_);
   }
   fs::path received_;

@@ -26,6 +26,8 @@ command -v xwd >/dev/null || need+=(x11-apps)
 # The picture-window session on Xvfb finds the program's windows with xwininfo.
 command -v xwininfo >/dev/null || need+=(x11-utils)
 command -v import >/dev/null || need+=(imagemagick)
+# A session at a terminal is tested on a pseudo-terminal made by script.
+command -v script >/dev/null || need+=(bsdutils)
 # The write benchmark compares the node orderings with the graph library's.
 [ -f /usr/include/boost/graph/king_ordering.hpp ] || need+=(libboost-graph-dev)
 # HP-GL and HP-GL/2 plot files are rendered by hp2xx; binary CGM files are

@@ -42,7 +42,7 @@ std::int32_t TRMNAT() {
     if (!terminating) issue_line("TERMINATED BY CONTROL-C OR <SHIFT><ESC>", 1);
     // The rest of the file is not run: where it stopped is told, and the
     // run's exit code says so.
-    if (s.CMDLFT >= 0)
+    if (reading_from_file())
       leave_command_file(terminating ? "THE RUN IS BEING TERMINATED"
                                      : "CONTROL-C OR <SHIFT><ESC> WAS PRESSED");
   }
@@ -64,7 +64,7 @@ void NEWTRY(std::int32_t n) {
       GETCAO(c, iq);
     } while (!((c == ' ' || c == ',') && iq == 0) && s.LOGLEN > 0);
   }
-  const bool from_file = INTACT() == 0;
+  const bool from_file = reading_from_file();
   if (removed == n - 1 && !from_file) {
     // Interactively the rest of the line goes; a new line answers the first
     // of the backed-up parameters.

@@ -53,18 +53,22 @@ bool ask_text(std::string& value, std::string_view prompt) {
   return true;
 }
 
+// True when the last part of path NAME has an extension: a dot after its
+// first character (".cmds" is a name without one).
+bool has_extension(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  const std::string_view file = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  return file.size() > 1 && file.find('.', 1) != std::string_view::npos;
+}
+
 // The command-input file named by the option COMMAND-FILE: its name and
-// the extension to add (none when the name already ends in EXT); false
-// when the option is not given.
+// the extension to add (EXT, to a name without an extension of its own);
+// false when the option is not given.
 bool command_file_option(std::string_view ext, std::string& name, std::string& extension) {
   std::string file;
   if (!option_value("COMMAND-FILE", 255, file) || trimmed_len(file) == 0) return false;
-  // The default extension is dropped when the name already ends in it.
-  extension = trimmed(ext);
   name = trimmed(file);
-  if (!extension.empty() && name.size() >= extension.size() &&
-      upper(name.substr(name.size() - extension.size())) == upper(extension))
-    extension.clear();
+  extension = has_extension(name) ? std::string() : trimmed(ext);
   return true;
 }
 
@@ -98,6 +102,7 @@ void CMDFIL(std::int32_t unit, std::string_view ext) {
     MSGAPT(1, input);
     if (status == 0) {
       MSGUSE(0);
+      s.TRMFIL = 1;
       FRCEXT("OFF");
       PICWIN(0);
     } else {
@@ -143,7 +148,7 @@ bool is_start_up_input(std::string_view ext, std::string_view path) {
 
 void stop_command_file(std::string_view why) {
   CmdInputState& s = cmdin_state();
-  if (s.CMDLFT < 0) return;
+  if (!reading_from_file()) return;
   leave_command_file(why);
   // As after an answer a file gave that was not accepted: what the command
   // still asks for reads the abort characters, so it is abandoned.
@@ -153,22 +158,54 @@ void stop_command_file(std::string_view why) {
   s.CMDSTA = 0;
 }
 
+bool terminal_input_is_file() {
+  const CmdInputState& s = cmdin_state();
+  // Questions asked in the picture window are answered by a person.
+  std::int32_t window = 0;
+  PICSTA(window);
+  if (window == 1) return false;
+  if (s.TRMFIL == 1) return true;
+  bool opened = false;
+  std::string name;
+  // Standard input in its own connection: a pipe, a here-document or a
+  // file put there by the shell is read as a file is.
+  const bool terminal = s.stdin_terminal >= 0 ? s.stdin_terminal == 1 : fio::console_is_interactive();
+  return s.TRMUNI == fio::kStdIn && fio::inquire_unit(s.TRMUNI, opened, name) == fio::kOk &&
+         name.empty() && !terminal;
+}
+
+bool reading_from_file() {
+  const CmdInputState& s = cmdin_state();
+  if (s.CMDLFT >= 0) return true;
+  // An unattended run does not read its terminal input at all.
+  return s.TRMSTP == 0 && FRCEXT(" ") == 0 && terminal_input_is_file();
+}
+
 void leave_command_file(std::string_view why) {
   CmdInputState& s = cmdin_state();
+  const bool terminal = s.CMDLFT < 0;
   bool opened = false;
   std::string name;
   fio::inquire_unit(s.CURUNI, opened, name);
   std::int32_t before = 0, after = 0;
-  fio::count_records(s.CURUNI, before, after);
-  std::string where = "LINE " + std::to_string(before) + "; ";
-  where += after == 0   ? std::string("NO LINE AFTER IT")
-           : after == 1 ? std::string("1 LINE AFTER IT NOT READ")
-                        : std::to_string(after) + " LINES AFTER IT NOT READ";
+  std::string where;
+  if (fio::count_records(s.CURUNI, before, after) == fio::kOk) {
+    where = "LINE " + std::to_string(before) + "; ";
+    where += after == 0   ? std::string("NO LINE AFTER IT")
+             : after == 1 ? std::string("1 LINE AFTER IT NOT READ")
+                          : std::to_string(after) + " LINES AFTER IT NOT READ";
+  } else {
+    // Standard input cannot be counted ahead: what follows is not read.
+    where = "LINE " + std::to_string(s.terminal_lines) +
+            (s.terminal_at_end ? "; NO LINE AFTER IT" : "; WHAT FOLLOWS IT NOT READ");
+  }
+  if (name.empty()) name = "STANDARD INPUT";
   MSGPUT("READING OF COMMAND INPUT FILE STOPPED: " + std::string(why));
   MSGPUT("FILE: " + name);
   MSGPUT(where);
   MSGUSE(2);
   s.FILSTP = 1;
+  if (terminal) s.TRMSTP = 1;
   INPTRM();
 }
 

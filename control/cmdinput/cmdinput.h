@@ -96,6 +96,20 @@ std::int32_t NEEDQT(std::string_view text);
 void LogMsgLine(std::int32_t kind, std::string_view text);
 void JOURON();
 void JOUROF();
+// Keeps what a handler answers for itself (numbers it takes, words it
+// inserts) out of the command log while it lives: the command read so far
+// is written first, and journalling is back as it was on every road out of
+// the scope, so that the messages and answers that follow are journalled.
+class JournalPause {
+ public:
+  JournalPause();
+  ~JournalPause();
+  JournalPause(const JournalPause&) = delete;
+  JournalPause& operator=(const JournalPause&) = delete;
+
+ private:
+  std::int32_t journalled_;
+};
 // Unit UNIT is the command log (held: written out by flush_logs).
 void LOGSET(std::int32_t unit);
 void LOGOFF();
@@ -117,14 +131,16 @@ void report_log_failure(std::int32_t status);
 void CMDFIL(std::int32_t unit, std::string_view ext);
 // True once a command-input file has been left before all of it was run
 // (an answer not accepted, a line too long, the file ending inside a
-// command): the run did not do all it was asked.
+// command): the run did not do all it was asked. Terminal input that is
+// no terminal (an input file, a pipe, a here-document) counts as such a
+// file.
 bool command_file_cut_short();
 // Stops reading the command-input file, when one is being read, as an
 // answer it gave that was not accepted stops it: WHY, the file, the line
 // and the lines not read are reported, input returns to the terminal (or,
-// in an unattended run, to the EXIT road) and what the current command
-// still asks for reads the abort characters. Nothing happens while input
-// is interactive.
+// in an unattended run, to the EXIT road; when the terminal input was the
+// file, the input ends) and what the current command still asks for reads
+// the abort characters. Nothing happens while input is interactive.
 void stop_command_file(std::string_view why);
 // Start-up: true when the file named by the option INPUT-FILE or
 // COMMAND-FILE (EXT its default extension) can be read, or none is named;
@@ -140,7 +156,10 @@ void DBFPRM(std::string_view label, std::string& prefix, std::string& name, std:
 // ---- Inserted input and settings ----------------------------------------------
 
 void INSTXT(std::string_view text);
-void VOKRLG(std::string_view text, std::int32_t n);
+// Replaces the last N parameters of the journalled line by the first word
+// of TEXT. False, with the line left as it was, when some of them have
+// already been written (a comment line or a message came between them).
+bool VOKRLG(std::string_view text, std::int32_t n);
 void PUTLIN(std::string_view line);
 void PICWIN(std::int32_t on);
 void PICSTA(std::int32_t& on);

@@ -37,6 +37,7 @@ void no_extra(std::string_view) {}
 void nothing() {}
 void no_window(std::int32_t) {}
 void interaction_off(std::int32_t& on) { on = 0; }
+bool no_termination() { return false; }
 
 InputSeam defaults() {
   InputSeam seam;
@@ -55,6 +56,7 @@ InputSeam defaults() {
   seam.IPCKON = interaction_off;
   seam.CheckAbortCommand = ctrl_c_abort_check;
   seam.ItemEnded = nothing;
+  seam.TerminationPending = no_termination;
   return seam;
 }
 
@@ -131,6 +133,7 @@ void install_input_seam(const InputSeam& hooks) {
   take(seam.IPCKON, hooks.IPCKON);
   take(seam.CheckAbortCommand, hooks.CheckAbortCommand);
   take(seam.ItemEnded, hooks.ItemEnded);
+  take(seam.TerminationPending, hooks.TerminationPending);
 }
 
 void reset_input_seam() { seam_in_force() = defaults(); }

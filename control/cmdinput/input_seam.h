@@ -47,6 +47,9 @@ struct InputSeam {
   // Abort hot key: CODE positive when the user asked to abort and confirmed
   // (kAbortKey), or when the run is being terminated (kTerminationAbort).
   void (*CheckAbortCommand)(std::int32_t& code) = nullptr;
+  // True once the run is being terminated (a signal): the terminal input
+  // then ends, and a line whose reading the signal broke into is not used.
+  bool (*TerminationPending)() = nullptr;
   // An item of a command has ended and its journal line is in the log: a
   // point at which the model is whole (program control makes save points
   // there).

@@ -72,6 +72,8 @@ bool next_input_line(std::string_view prompt) {
     // An unattended run never waits for standard input: once its
     // command-input file has been left, a read inside a command ends it.
     if (s.CMDLFT < 0 && FRCEXT(" ") == 1) return forced_exit_line();
+    // Terminal input read as a file and stopped: the input has ended.
+    if (s.CMDLFT < 0 && s.TRMSTP == 1) return false;
     if (s.PUTFLG == 1) SHWLIN(s.PUTBUF);
     PRMOUT(s.OUTUNI, prompt);
     std::int32_t eof = 0;
@@ -79,6 +81,14 @@ bool next_input_line(std::string_view prompt) {
     GETLIN(s.CURUNI, s.LINBUF, eof, status);
     if (eof == 1) {
       if (s.CMDLFT < 0) {
+        if (reading_from_file()) {
+          // The road that ends a terminated run says where input stopped.
+          if (input_seam().TerminationPending()) return false;
+          if (s.CMDWRD == 0) {
+            leave_command_file("THE FILE ENDED INSIDE A COMMAND");
+            return false;
+          }
+        }
         SHWLIN("* TERMINATED BY END-OF-FILE OR CONTROL-Z");
         return false;
       }
@@ -101,8 +111,10 @@ bool next_input_line(std::string_view prompt) {
         show_refusal(text);
       }
       ++failures;
-      if (s.CMDLFT >= 0) {
+      if (reading_from_file()) {
+        const bool terminal = s.CMDLFT < 0;
         leave_command_file(status == kLineTooLong ? "A LINE IS TOO LONG" : "A LINE COULD NOT BE READ");
+        if (terminal) return false;
         if (FRCEXT(" ") == 1) return forced_exit_line();
       }
       INPTRM();
@@ -114,7 +126,10 @@ bool next_input_line(std::string_view prompt) {
     const char lead = at1(s.LINBUF, first);
     const std::string_view line = std::string_view(s.LINBUF).substr(0, static_cast<std::size_t>(last));
     if (lead == '%') {
-      WRILOG();
+      // The comment follows the part of the command read before it; a
+      // command not (yet) journalled keeps that part, which a handler may
+      // still journal once it has done its work.
+      if (s.JOUFLG == 1) WRILOG();
       if (first < kLineLen && at1(s.LINBUF, first + 1) == '%') continue;  // a message of an old log
       if (s.LOGOPN == 1) {
         write_log_record(line.front() == ' ' ? std::string(line) : log_record(line));
@@ -178,7 +193,17 @@ void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_
     if (unit == cmdin_state().TRMUNI && fio::record_may_wait(unit)) flush_logs();
     std::string record;
     const std::int32_t st = fio::read_record(unit, record);
+    CmdInputState& s = cmdin_state();
+    const bool terminal = unit == s.TRMUNI;
+    // A termination request that came during the read has ended the
+    // terminal input (not the input itself): what the read got may be the
+    // start of a line only, and no line is run after the request.
+    if (terminal && input_seam().TerminationPending()) {
+      eof = 1;
+      return;
+    }
     if (st == fio::kEndOfFile) {
+      if (terminal) s.terminal_at_end = true;
       eof = 1;
       return;
     }
@@ -186,6 +211,7 @@ void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_
       status = st;
       return;
     }
+    if (terminal) ++s.terminal_lines;
     // Never cut: what stands beyond the line would be lost without a word.
     const bool too_long = trimmed_len(record) > static_cast<std::int32_t>(line.size());
     line = fit(record, line.size());
@@ -478,8 +504,9 @@ void show_refusal(std::string_view text) {
 void PRMOUT(std::int32_t unit, std::string_view prompt) {
   const CmdInputState& s = cmdin_state();
   if (s.PRMECH != 1) return;
+  // A prompt shows defaults, which may be input.
   std::string text(1, ' ');
-  text += prompt;
+  text += VisibleText(prompt);
   bool opened = false;
   std::string name;
   if (unit == fio::kStdOut && fio::inquire_unit(unit, opened, name) == fio::kOk && name.empty()) {

@@ -242,6 +242,8 @@ class SessionTest : public CmdInputTest {
     CmdInputTest::SetUp();
     // The program's units: terminal input 5, prompts and messages on 6.
     VOKINI(10, 10000000, fio::kStdIn, fio::kStdOut);
+    // The file on standard input stands for what a person types.
+    cmdin_state().stdin_terminal = 1;
     cmdin_test::window().to_stdout = true;
   }
 

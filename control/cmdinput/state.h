@@ -21,7 +21,10 @@
 namespace blm {
 
 inline constexpr std::int32_t kLineLen = 512;
-inline constexpr std::int32_t kQueueLen = 5;
+// Message lines issued during a command wait for the command text read
+// before them, however many there are up to this bound; past it they are
+// written ahead of that text.
+inline constexpr std::int32_t kQueueLen = 10000;
 inline constexpr std::int32_t kHelpMax = 20;
 inline constexpr char kQuote = '\'';
 
@@ -67,7 +70,8 @@ struct CmdInputState {
   std::string LINBUF = std::string(kLineLen, ' ');
   std::string LOGBUF = std::string(kLineLen, ' ');
   std::string TOKBUF = std::string(kLineLen, ' ');
-  std::array<std::string, kQueueLen> MSGQUE{};
+  // The queued lines are MSGQUE[0 .. NQUEUE - 1]; it grows as needed.
+  std::vector<std::string> MSGQUE;
   std::string MSGLIN = std::string(72, ' ');
   std::string PUTBUF = std::string(80, ' ');
   std::string DEFTXT = std::string(256, ' ');
@@ -93,6 +97,19 @@ struct CmdInputState {
   // stopped by an answer not accepted or a line too long, or ended inside
   // a command.
   std::int32_t FILSTP = 0;
+  // 1 once the terminal input unit, read as a file (it is no terminal), has
+  // been stopped: nothing more is read from it.
+  std::int32_t TRMSTP = 0;
+  // 1 when an input file (the option INPUT-FILE) is open on the terminal
+  // input unit in place of the terminal.
+  std::int32_t TRMFIL = 0;
+  // Records read from the terminal input unit, and whether its end was
+  // met (for the stop report of standard input, which cannot be counted).
+  std::int64_t terminal_lines = 0;
+  bool terminal_at_end = false;
+  // Whether standard input is a terminal: -1 asks the system; tests that
+  // type a session through a file set 1.
+  std::int32_t stdin_terminal = -1;
 
   // A failed write of the log set by LOGSET has been reported.
   bool log_failure_reported = false;
@@ -148,9 +165,18 @@ void journal_text_answer();
 // test, and are appended otherwise.
 void journal_abort_mark();
 
+// True when the terminal input unit is no terminal that a person types at:
+// an input file, a pipe, a here-document (and no picture window asks).
+bool terminal_input_is_file();
+// True while commands come from a file: a command-input file, or the
+// terminal input unit read as a file and not stopped. Such input stops at
+// its first refused answer, as a command-input file does.
+bool reading_from_file();
+
 // Says where reading of the command-input file on CURUNI stopped and how
 // much of it is left (WHY: what stopped it), and marks the run as not
-// having run all of it. Input then returns to the terminal.
+// having run all of it. Input then returns to the terminal; when the
+// terminal input itself was that file, nothing more is read.
 void leave_command_file(std::string_view why);
 
 // Message text put into the message buffer and issued with SEVERITY.

@@ -7,9 +7,10 @@
 // is finished the same way.
 //
 // A termination request (windup.h) is acted on only between commands: the
-// abort test has already abandoned the running command and the read has
-// reported the end of input, so the loop returns and the main program takes
-// the windup road with no command half done.
+// abort test has already abandoned the running command (also one whose
+// word was just read) and the read has reported the end of input, so the
+// loop returns and the main program takes the windup road with no command
+// half done.
 #include "control/main/mainloop.h"
 
 #include <array>
@@ -227,7 +228,10 @@ void MS5048(std::int32_t FLAG) {
     loop.item_flag = 0;
     std::int32_t index = 0;
     NXTCOM(index, "#", words, kCommandCount);
-    if (index == -1 || termination_requested() != 0) return;
+    if (index == -1) return;
+    // A request that came while the word was read abandons the command
+    // here, as the abort key does: the word is journalled with the abort
+    // characters, and a command file says where it stopped.
     if (TRMNAT() == 1) continue;
     if (index < 1 || index > kCommandCount) index = 1;
     loop.index = index;
@@ -309,17 +313,20 @@ std::int32_t BLMMAI() {
   GETARC("HEADER", header, status);
   CASCNV(header, "Upper");
   if (LENTRM(header) == 0) header = "SHORT";
+  // A run whose commands cannot be read, or whose model could keep no
+  // command log where every run finds it, does nothing: no model file is
+  // made, opened or pushed aside for it, and the message log of the run
+  // before stays as it is. Its unit is still the terminal, which the
+  // message window writes.
+  const std::int32_t log_unit = set_message_log_unit(0);
+  if (!start_up_input_readable(text_item(ctl::kJournalExtension, 10))) return 1;
+  if (!start_up_log_free()) return kExitUsage;
+  set_message_log_unit(log_unit);
   // A model in use by another run is refused before the message log is
   // moved aside or anything else is touched.
   if (!claim_start_up_files()) return 1;
   std::int32_t started = 0;
   PRGSTA(tag, description, version, field4, field5, date, header, started);
-  // A run whose commands cannot be read does nothing: no model file is
-  // made, opened or pushed aside for it.
-  if (!start_up_input_readable(text_item(ctl::kJournalExtension, 10))) {
-    PRGSTP(text_item(ctl::kProgramName, 8));
-    return 1;
-  }
 
   CPYFIL(int_item(ctl::kOutputUnit), int_item(ctl::kTextFileUnit),
          text_item(ctl::kTextFileDirectory, 8), text_item(ctl::kProgramName, 10),

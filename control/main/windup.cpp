@@ -9,7 +9,8 @@
 // Termination requests: the signal handler stores the signal number and
 // points standard input at the null device, so that a read that is waiting
 // at the terminal returns (the record run time repeats an interrupted read,
-// and that repeat now sees the end of input). Nothing else happens in the
+// and that repeat now sees the end of input; what it had got of a line by
+// then is not used, see TerminationPending). Nothing else happens in the
 // handler, except that the waits of the window layer are stopped, which ends
 // a wait for input in a window the same way. The abort test then abandons
 // the running command, the next read reports the end of input (also when
@@ -24,6 +25,7 @@
 
 #include <csignal>
 
+#include "control/cmdinput/cmdinput.h"
 #include "control/cmdinput/input_seam.h"
 #include "control/main/ctlcodes.h"
 #include "control/main/ctlvalues.h"
@@ -73,6 +75,8 @@ void piclop_with_request(std::int32_t unit, std::string& line, std::int32_t leng
   g_piclop(unit, line, length, mode);
   if (g_signal != 0 && terminal) mode = -1;
 }
+
+bool request_pending() { return g_signal != 0; }
 
 // A pending request abandons the running command at its abort test.
 void abort_check_with_request(std::int32_t& code) {
@@ -148,6 +152,7 @@ void install_termination_handlers() {
   InputSeam hooks;
   hooks.PICLOP = piclop_with_request;
   hooks.CheckAbortCommand = abort_check_with_request;
+  hooks.TerminationPending = request_pending;
   install_input_seam(hooks);
 }
 
@@ -155,6 +160,10 @@ std::int32_t termination_requested() { return g_signal; }
 
 void terminate_on_request() {
   const std::int32_t signal_number = g_signal;
+  // Input from a file that no abort test has stopped yet (the request came
+  // between two commands, or while the input was opened) stops here, so
+  // that its report is never missing.
+  stop_command_file("THE RUN IS BEING TERMINATED");
   MSGPUT(signal_number == SIGHUP ? "TERMINAL CLOSED (SIGNAL $$$): PROGRAM TERMINATED"
                                  : "TERMINATION REQUESTED (SIGNAL $$$): PROGRAM TERMINATED");
   MSGINT(signal_number);

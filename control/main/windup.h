@@ -25,8 +25,9 @@ void WINDUP();
 void install_termination_handlers();
 // The signal number of a pending termination request, 0 when none.
 std::int32_t termination_requested();
-// Windup road after a termination request: reports it, runs WINDUP, stops
-// and ends the run with exit code 1.
+// Windup road after a termination request: stops input from a file that
+// no abort test has stopped yet (with its report), reports the request,
+// runs WINDUP, stops and ends the run with exit code 1.
 [[noreturn]] void terminate_on_request();
 // Clears a pending request (for tests).
 void clear_termination_request();

@@ -43,7 +43,7 @@ TEST(FileName, JoinsTrimmedPartsCutToTheOutput) {
   }
 }
 
-class Units : public testing::FileTest {
+class Units : public testing::FileTestInDir {
  protected:
   std::int32_t open(std::string_view name, std::string_view word, std::string_view form = "FORMATTED") {
     std::int32_t status = -7;
@@ -347,15 +347,15 @@ TEST_F(Units, RenameWithBackup) {
   write_text(path("a"), "A");
   write_text(path("b"), "B");
   std::int32_t status = -7;
-  RENBAK(path("a").string(), path("b").string(), status);
+  RENBAK("a", "b", status);
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(fs::exists(path("a")));
   EXPECT_EQ(read_bytes(path("b")), "A");
 
-  RENBAK(path("a").string(), path("c").string(), status);  // no old file: nothing happens
+  RENBAK("a", "c", status);  // no old file: nothing happens
   EXPECT_FALSE(fs::exists(path("c")));
 
-  RENBAK(std::string(300, 'x'), path("c").string(), status);
+  RENBAK(std::string(300, 'x'), "c", status);
   EXPECT_EQ(status, -2);
 }
 

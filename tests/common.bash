@@ -40,28 +40,51 @@ keep_log() {
   return 0
 }
 
+# The bound of the waits for a program running in the background: they end
+# on a state the program reaches, and the bound only ends a hang. It lies
+# far beyond what any load makes of a step that takes a second alone.
+hang_bound=600
+
+# ended PID: the process has ended (gone, or a zombie not yet reaped).
+ended() {
+  local state
+  state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 0
+  [ -z "$state" ] || [ "$state" = Z ]
+}
+
 # wait_until WHAT PID CHECK...: waits until the command CHECK... succeeds,
 # a state reached by the program running in the background as process PID
-# ("" for none), not a measure of its speed. Fails at once when that
-# process has ended without reaching it. The bound, ten minutes, is no
-# time limit of the program's work, only the end of a hang that no load
-# comes near.
+# ("" for none), not a measure of its speed; fails at once when that
+# process has ended without reaching it.
 wait_until() {
-  local what="$1" pid="$2" i
+  local what="$1" pid="$2" until=$((SECONDS + hang_bound))
   shift 2
-  for ((i = 0; i < 12000; i++)); do
-    "$@" && return 0
-    if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
+  until "$@"; do
+    if [ -n "$pid" ] && ended "$pid"; then
       "$@" && return 0
       fail "the run ended before $what"
     fi
+    [ $SECONDS -lt $until ] || fail "never saw $what"
     sleep 0.05
   done
-  fail "never saw $what"
 }
 
 # wait_for FILE TEXT [PID]: waits until FILE holds TEXT, as wait_until.
 wait_for() { wait_until "\"$2\" in $1" "${3:-}" has "$1" "$2"; }
+
+# wait_end WHAT: waits for the program started in the background (its
+# process id in $program) to end; its exit code in $code. Fails, the message
+# led by WHAT, when it goes on running (and ends it).
+wait_end() {
+  local until=$((SECONDS + hang_bound))
+  until ended "$program"; do
+    [ $SECONDS -lt $until ] || { kill -KILL "$program"; fail "$1: the program never ended"; }
+    sleep 0.05
+  done
+  wait "$program"
+  code=$?
+  program=0
+}
 
 # Commands of four legs from z = 0 to 20 on a 10 by 10 square and a frame at
 # the top, pipe sections; ends inside the ELEMENT command (beams 1 to 8),

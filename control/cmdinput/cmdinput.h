@@ -125,6 +125,10 @@ void sync_command_log();
 // set by LOGSET: in the message window and on the terminal, and noted so
 // that the run ends with a non-zero exit code.
 void report_log_failure(std::int32_t status);
+// Says once that the connection to the display was lost: no picture is
+// shown any more and no input comes from the windows. The run then ends
+// with a non-zero exit code (gui::display_lost()).
+void report_lost_display();
 
 // ---- Command-input files and the model-file name prompt ------------------
 

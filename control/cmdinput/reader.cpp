@@ -173,6 +173,15 @@ bool refused_default_again(std::string_view prompt) {
 
 }  // namespace
 
+void report_lost_display() {
+  const std::string display = gui::take_lost_display();
+  if (display.empty()) return;
+  MSGPUT("CONNECTION TO THE DISPLAY LOST: $$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$");
+  MSGTXT(display);
+  MSGPUT("NO MORE PICTURES ARE SHOWN, NO MORE INPUT COMES FROM THE WINDOWS");
+  MSGUSE(1);
+}
+
 void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_t& status) {
   std::int32_t mode = 0;
   const std::size_t length = line.size();
@@ -188,6 +197,7 @@ void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_
     // Device windows show their pictures before the program waits for a
     // line (drawing goes to their bitmaps; the window layer shows them).
     gui::flush_window_system();
+    report_lost_display();
     // So are the logs, at the terminal: a run that waits there, also for
     // the rest of a line, may be killed rather than ended.
     if (unit == cmdin_state().TRMUNI && fio::record_may_wait(unit)) flush_logs();

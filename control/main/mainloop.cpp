@@ -32,6 +32,7 @@
 #include "control/main/windup.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
+#include "platform/gui/gui.h"
 #include "runtime/messages/messages.h"
 #include "runtime/options/options.h"
 #include "runtime/text/text.h"
@@ -212,12 +213,18 @@ void MS5048(std::int32_t FLAG) {
   hooks.ItemEnded = save_point_if_due;
   install_input_seam(hooks);
   if (pick_interface()) {
-    if (program_seam().picture_window) {
-      PCKSET();
-      loop.picture_shown = 1;
-    } else {
+    if (!program_seam().picture_window) {
       MSGPUT("INTERFACE=PICK: NO PICTURE WINDOW IN THIS BUILD, COMMANDS ARE READ AS LINES");
       MSGUSE(1);
+    } else if (!gui::window_system().takes_input()) {
+      // Without a display (and without an event script) the picture window
+      // would ask where nobody can see it.
+      MSGPUT("INTERFACE=PICK: NO DISPLAY, THE PROGRAM RUNS WITHOUT WINDOWS");
+      MSGPUT("COMMANDS ARE READ AS LINES");
+      MSGUSE(1);
+    } else {
+      PCKSET();
+      loop.picture_shown = 1;
     }
   }
   const ProgramSeam& seam = program_seam();
@@ -346,6 +353,7 @@ std::int32_t BLMMAI() {
   const bool aborted = TRMNAT() == 1;
   if (status == 0 && !aborted) MS5048(1);
   if (termination_requested() != 0) terminate_on_request();
+  report_lost_display();
 
   std::int32_t code = 1;
   if (model_file_open()) {
@@ -353,7 +361,8 @@ std::int32_t BLMMAI() {
     seam.RELDEV(0);
     code = last_save_status() == 0 ? 0 : 1;
   }
-  if (code == 0 && failed_output()) code = 1;
+  // Pictures asked for were not shown, or the windows' input ended early.
+  if (code == 0 && (failed_output() || gui::display_lost())) code = 1;
   // The model is saved; the code tells a script that not all of the
   // command-input file was run.
   if (code == 0 && command_file_cut_short()) code = kExitCommandFileCutShort;

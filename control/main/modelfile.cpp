@@ -480,6 +480,33 @@ void report_rollback() {
   MSGUSE(-1);
 }
 
+// A model of this program holds one super element, instance 1, and one
+// actual super element of it, its prototype, hung alone under the root of
+// the tree: the printouts and WRITE read the tree for the super element
+// they work in and would leave out what it does not give. Anything else
+// is a damaged file.
+std::int32_t check_super_element(std::int32_t supno, std::int32_t instance) {
+  std::int32_t status = 0, record = NONEPT();
+  GIPASU(supno, 1, record, status);
+  if (status != 0) return status;
+  std::int32_t type = -1, index = -1, position = -1, height = -1, first = 0, next = 0;
+  if (record != NONEPT()) {
+    GASUDT(record, 204, type, status);
+    if (status == 0) GASUDT(record, 205, index, status);
+    if (status == 0) GASUDT(record, 311, position, status);
+    if (status == 0) GASUDT(record, 312, height, status);
+    if (status == 0) GASUIP(record, 302, first, status);
+    if (status == 0) GASUIP(record, 303, next, status);
+    if (status != 0) return status;
+  }
+  if (instance == 1 && type == supno && index == 1 && position == 1 && height == 1 &&
+      first == NONEPT() && next == NONEPT())
+    return 0;
+  MSGPUT("THE SUPER ELEMENT $$$$$$$$ OF THE MODEL FILE IS NOT IN ITS TREE AS MADE");
+  MSGINT(supno);
+  damaged_file("OPNMOD", -108);
+}
+
 // An old model: its control values restored, its first super element made
 // current, the next free numbers computed, abnormal closings reported.
 std::int32_t restore_old_model(std::int32_t& supno) {
@@ -553,6 +580,7 @@ std::int32_t restore_old_model(std::int32_t& supno) {
   GSELNO(1, supno, instance, status);
   if (status == 0) CURSEL(supno, instance, status);
   if (status != 0) return status;
+  if ((status = check_super_element(supno, instance)) != 0) return status;
   // The default section and material are records of the super element
   // (reaching one that is none reports the damage).
   if (saved[0] != NONEPT()) {

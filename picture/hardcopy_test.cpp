@@ -223,6 +223,13 @@ TEST_F(HardcopyTest, ProgramOpenedFileOnTheUnit) {
   const fs::path dir = fs::temp_directory_path() / ("hardcopy-test-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir);
+  // The test works in its folder and names the files relative to it: the
+  // folder's own name may be long.
+  struct Back {
+    fs::path to;
+    ~Back() { fs::current_path(to); }
+  } back{fs::current_path()};
+  fs::current_path(dir);
   const auto names = [&] {
     std::vector<std::string> n;
     for (const auto& e : fs::directory_iterator(dir)) n.push_back(e.path().filename().string());
@@ -230,7 +237,7 @@ TEST_F(HardcopyTest, ProgramOpenedFileOnTheUnit) {
     return n;
   };
   std::ofstream(dir / "PLOT.CGMT") << "older\n";
-  const std::string prefix = dir.string() + "/";
+  const std::string prefix;
   std::int32_t unit = 14, status = 99;
   std::string suffix(6, ' ');
   OPNPLT("", 435, unit, prefix, "PLOT", suffix, status);
@@ -265,6 +272,18 @@ TEST_F(HardcopyTest, ProgramOpenedFileOnTheUnit) {
   std::ifstream again(dir / "PLOT.CGMT");
   std::getline(again, line);
   EXPECT_EQ(line, " BEGMF");
+
+  // A plot file whose temporary name is longer than the unit's field of
+  // 255 characters is refused, and nothing is left: the unit must not
+  // write another file, cut to the field, while the plot file stays empty.
+  const std::string deep(244, 'd');
+  fs::create_directory(deep);
+  status = 0;
+  OPNPLT("", 435, unit, deep + "/", "PLOT", suffix, status);
+  EXPECT_NE(status, 0);
+  EXPECT_FALSE(fio::is_open(14));
+  EXPECT_TRUE(fs::is_empty(deep));
+  EXPECT_EQ(names(), (std::vector<std::string>{"PLOT.CGMT", "PLOT.CGMT.bak", deep}));
   fs::remove_all(dir);
 }
 

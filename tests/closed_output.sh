@@ -23,11 +23,7 @@ exec 5<>out.fifo
 "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=P /COMMAND-FILE=PLAT \
   </dev/null >out.fifo 2>err.txt 5<&- &
 pid=$!
-for i in $(seq 1 1200); do
-  [ -e reached ] && break
-  sleep 0.05
-done
-[ -e reached ] || fail "the shell line was never run"
+wait_until "the shell line" "$pid" test -e reached
 exec 5<&-
 echo go >gate
 wait "$pid"

@@ -27,12 +27,7 @@ signalled() {
   "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=SIG \
     </dev/null >"$1.txt" 2>"err-$1.txt" &
   local pid=$!
-  local i
-  for i in $(seq 1 1200); do
-    [ -e reached ] && break
-    sleep 0.05
-  done
-  [ -e reached ] || fail "$1: the shell line was never run"
+  wait_until "$1: the shell line" "$pid" test -e reached
   kill -"$1" "$pid"
   echo go >gate
   wait "$pid"

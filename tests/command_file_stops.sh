@@ -12,10 +12,12 @@ mkfifo stdin.fifo
 exec 3<>stdin.fifo
 
 # unattended NAME FILE: runs the command file FILE into a new model NAME;
-# the terminal's lines in term.txt, the exit code in $code.
+# the terminal's lines in term.txt, the exit code in $code. A run that
+# waits for standard input waits for ever: five minutes, far beyond what
+# the run takes on any machine however loaded, tell it.
 unattended() {
   rm -f BELMOKAR.MLG
-  timeout 30 "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME="$1" /COMMAND-FILE="$2" \
+  timeout 300 "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME="$1" /COMMAND-FILE="$2" \
     <stdin.fifo >term.txt 2>&1
   code=$?
   [ "$code" -ne 124 ] || fail "$2: the run waited for standard input"

@@ -45,22 +45,32 @@ keep_log() {
 # far beyond what any load makes of a step that takes a second alone.
 hang_bound=600
 
-# Waits until the file $1 holds the text $2, for a state reached by a
-# program running in the background (not a measure of its speed).
-wait_for() {
-  local until=$((SECONDS + hang_bound))
-  until has "$1" "$2"; do
-    [ $SECONDS -lt $until ] || fail "never saw \"$2\" in $1"
-    sleep 0.05
-  done
-}
-
 # ended PID: the process has ended (gone, or a zombie not yet reaped).
 ended() {
   local state
   state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 0
   [ -z "$state" ] || [ "$state" = Z ]
 }
+
+# wait_until WHAT PID CHECK...: waits until the command CHECK... succeeds,
+# a state reached by the program running in the background as process PID
+# ("" for none), not a measure of its speed; fails at once when that
+# process has ended without reaching it.
+wait_until() {
+  local what="$1" pid="$2" until=$((SECONDS + hang_bound))
+  shift 2
+  until "$@"; do
+    if [ -n "$pid" ] && ended "$pid"; then
+      "$@" && return 0
+      fail "the run ended before $what"
+    fi
+    [ $SECONDS -lt $until ] || fail "never saw $what"
+    sleep 0.05
+  done
+}
+
+# wait_for FILE TEXT [PID]: waits until FILE holds TEXT, as wait_until.
+wait_for() { wait_until "\"$2\" in $1" "${3:-}" has "$1" "$2"; }
 
 # wait_end WHAT: waits for the program started in the background (its
 # process id in $program) to end; its exit code in $code. Fails, the message

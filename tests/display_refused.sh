@@ -3,9 +3,13 @@
 # headless screen's PNG files, and the run says so once, with the name.
 source "$(dirname "$0")/common.bash"
 
-# A display number no X server of this machine listens on.
+# A display number no X server of this machine listens on: no socket file
+# for it, nor a socket of that name in the abstract namespace (which a
+# server started outside this folder tree may have alone).
 number=97
-while [ -e "/tmp/.X11-unix/X$number" ]; do number=$((number + 1)); done
+while [ -e "/tmp/.X11-unix/X$number" ] || grep -q "@/tmp/.X11-unix/X$number\$" /proc/net/unix 2>/dev/null; do
+  number=$((number + 1))
+done
 
 cat >FRAME.JNL <<'CMDS'
 NODE 1 0 0 0

@@ -90,7 +90,10 @@ for round in 0 1 2 3 4 5; do
   since=$NOW
   commands "$first" "$whole" >&3
   saved=0
-  for i in $(seq 1 2400); do
+  begun=$NOW
+  # Each poll waits for a state the run reaches, and ends when the run
+  # does; its bound (ten minutes) only ends a hang.
+  while [ $((NOW - begun)) -lt 60000 ]; do
     now
     log_state
     if [ "$JOURNALLED" -eq $((whole * 100)) ]; then
@@ -105,9 +108,12 @@ for round in 0 1 2 3 4 5; do
   saved_lines=$LOG_LINES
 
   cat rest.txt >&3
-  for i in $(seq 1 2400); do
+  begun=$NOW
+  while [ $((NOW - begun)) -lt 60000 ]; do
+    now
     log_state
     [ "$JOURNALLED" -eq $(((whole + more) * 100 + items)) ] && break
+    kill -0 "$pid" 2>/dev/null || fail "round $round: the run ended early: $(cat "build$round.txt")"
     nap
   done
   [ "$JOURNALLED" -eq $(((whole + more) * 100 + items)) ] ||

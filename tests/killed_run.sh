@@ -11,7 +11,7 @@ mkfifo terminal
 exec 3<>terminal  # kept open, so that the program waits at the terminal
 "$prog" /INTERFACE=LINE /STATUS=NEW /NAME=M /COMMAND-FILE=RUN <terminal >out1.txt 2>&1 &
 pid=$!
-wait_for BELMOKAR.MLG "END OF COMMAND INPUT FILE"
+wait_for BELMOKAR.MLG "END OF COMMAND INPUT FILE" "$pid"
 kill -KILL "$pid"
 wait "$pid" 2>/dev/null
 exec 3>&-

@@ -53,7 +53,7 @@ start_run() {
   exec 3<>terminal
   "$prog" /INTERFACE=LINE /STATUS=NEW /NAME=M /COMMAND-FILE=RUN <terminal >"$terminal_out/$1" 2>&1 &
   pid=$!
-  wait_for "$terminal_out/$1" "END OF COMMAND INPUT FILE"
+  wait_for "$terminal_out/$1" "END OF COMMAND INPUT FILE" "$pid"
 }
 end_run() {
   printf 'EXIT\n' >&3
@@ -68,7 +68,7 @@ leftovers() { ls -A PLOTS; }
 model POSTSCRIPT >RUN.JNL
 start_run good.txt
 echo "$plot" >&3
-wait_for "$terminal_out/good.txt" "PLOTTING COMPLETED"
+wait_for "$terminal_out/good.txt" "PLOTTING COMPLETED" "$pid"
 [ -e PLOTS/JACKET.PS ] && fail "the plot file has its name before it is finished"
 [ "$(leftovers | wc -l)" -eq 1 ] || fail "not one temporary file while plotting: $(leftovers)"
 end_run good.txt
@@ -83,7 +83,7 @@ for format in POSTSCRIPT KUVRA-NEUTRAL HPGL-2 HPGL-7550; do
   # No room at all for the plot file.
   dd if=/dev/zero of=filler bs=64k >/dev/null 2>&1
   echo "$plot" >&3
-  wait_for "$terminal_out/$format.txt" "THE PLOT FILE IS REMOVED"
+  wait_for "$terminal_out/$format.txt" "THE PLOT FILE IS REMOVED" "$pid"
   rm -f filler
   end_run "$format.txt"
   out="$format.txt"

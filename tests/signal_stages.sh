@@ -41,7 +41,8 @@ filed() {
 
 # fed LABEL SIG TEXT WAIT...: a run into a new model M reading its commands
 # from a pipe; TEXT is written into it at once, and SIG is sent once the
-# command WAIT... finds that the program has taken it.
+# command WAIT... (given the run's process id as its last argument) finds
+# that the program has taken it.
 fed() {
   local label=$1 sig=$2 text=$3
   shift 3
@@ -51,7 +52,7 @@ fed() {
   "$prog" /INTERFACE=LINE /STATUS=NEW /NAME=M <feed >"$label.txt" 2>"err-$label.txt" &
   local pid=$!
   printf '%s' "$text" >&3
-  "$@"
+  "$@" "$pid"
   kill -"$sig" "$pid"
   wait "$pid"
   code=$?
@@ -59,18 +60,14 @@ fed() {
   keep_log "$label.txt"
 }
 
-# The program waits for a command word after the NODE 1 command: its log
-# holds the command, and the message log ends with the prompt (written out
-# only once the read has begun).
-waiting_for_word() {
-  wait_for M.JNL " END"
-  local i
-  for i in $(seq 1 1200); do
-    [ "$(grep -c '^ END$' M.JNL)" -eq 2 ] && [ "$(tail -n 1 BELMOKAR.MLG)" = " #" ] && return 0
-    sleep 0.05
-  done
-  fail "the program never waited for the next command"
+# waiting_for_word PID: the program waits for a command word after the
+# NODE 1 command: its log holds the command, and the message log ends with
+# the prompt (written out only once the read has begun).
+word_awaited() {
+  [ -f M.JNL ] && [ -f BELMOKAR.MLG ] && [ "$(grep -c '^ END$' M.JNL)" -eq 2 ] &&
+    [ "$(tail -n 1 BELMOKAR.MLG)" = " #" ]
 }
+waiting_for_word() { wait_until "the wait for the next command" "$1" word_awaited; }
 
 # stopped LABEL SIG FILE LAST: the checks on the signalled run: the stop
 # report for FILE, then the termination line, on standard error; LAST the

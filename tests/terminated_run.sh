@@ -13,7 +13,7 @@ for sig in TERM HUP; do
   exec 3<>terminal
   "$prog" /INTERFACE=LINE /STATUS=NEW /NAME=M /COMMAND-FILE=RUN <terminal >"$sig-1.txt" 2>&1 &
   pid=$!
-  wait_for BELMOKAR.MLG "END OF COMMAND INPUT FILE"
+  wait_for BELMOKAR.MLG "END OF COMMAND INPUT FILE" "$pid"
   kill -"$sig" "$pid"
   wait "$pid"
   code=$?

@@ -61,8 +61,12 @@ TEST_F(ControlBlock, DefaultsOfTheIntegerItems) {
       {166, 0},   {167, 0},     {168, 0},      {169, 1},    {170, 0},   {171, 0},
   };
   for (const auto& c : cases) EXPECT_EQ(geti(c.code), c.value) << "item " << c.code;
-  // Not defaulted: zero at program start.
-  for (std::int32_t code : {159, 160, 161, 162}) EXPECT_EQ(geti(code), 0) << "item " << code;
+  // Not defaulted: they keep what they hold (0 at program start; here
+  // whatever a test before this one left, so values of its own).
+  for (std::int32_t code : {159, 160, 161, 162}) PUTI(code, code + 1000);
+  CTLDEF();
+  for (std::int32_t code : {159, 160, 161, 162}) EXPECT_EQ(geti(code), code + 1000) << "item " << code;
+  for (std::int32_t code : {159, 160, 161, 162}) PUTI(code, 0);
 }
 
 TEST_F(ControlBlock, DefaultsOfTheRealItems) {

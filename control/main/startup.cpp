@@ -238,7 +238,9 @@ constexpr std::string_view kUsage =
     "Where commands come from:\n"
     "  /COMMAND-FILE=file *  read this command file first, then go on at the\n"
     "                        terminal; .JNL is added to a name without extension\n"
-    "  /INPUT-FILE=file *    read every line from this file as if typed\n"
+    "  /INPUT-FILE=file *    read the commands from this file instead of the\n"
+    "                        terminal; it stops at the first refused answer, as a\n"
+    "                        command file does\n"
     "  /FORCED-EXIT *        when the command file ends, stop as if EXIT had been\n"
     "                        typed, whatever standard input holds\n"
     "  /INTERFACE=LINE       read commands as lines (the default without a terminal;\n"
@@ -277,9 +279,11 @@ constexpr std::string_view kUsage =
     "\n"
     "  -h, --help, /HELP, /?  print this text and stop\n"
     "\n"
-    "Exit codes: 0 every command was run and the model saved; 1 a file could not\n"
-    "be opened, read or written, or the model could not be saved; 2 a command file\n"
-    "was not run to its end (the model is saved), or the command line is wrong.\n";
+    "Exit codes: 0 every command was run and the model saved; 1 a command failed\n"
+    "(a file could not be opened, read or written, a value overflowed), the model\n"
+    "is in use by another run or could not be saved, or the run was terminated;\n"
+    "2 the commands of a command file, an input file or a pipe were not run to\n"
+    "their end (the model is saved), or the command line is wrong.\n";
 
 }  // namespace
 

@@ -245,9 +245,11 @@ TEST_F(DeviceTest, OutputFilesAreCreatedByTheirWholeName) {
   CloseFileDesc(fd);
   EXPECT_TRUE(fs::exists(base));
   EXPECT_FALSE(fs::exists(dir_ / "my"));
-  // A name of 200 characters is not cut.
-  const std::string longer = (dir_ / std::string(200 - dir_.string().size() - 1, 'n')).string();
-  ASSERT_EQ(longer.size(), 200u);
+  // A name of 200 characters or more is not cut (the folder's own name may
+  // be longer than that).
+  const std::size_t folder = dir_.string().size();
+  const std::string longer = (dir_ / std::string(folder < 180 ? 200 - folder - 1 : 20, 'n')).string();
+  ASSERT_GE(longer.size(), 200u);
   const std::int32_t fd2 = DEVFIL(90, longer);
   ASSERT_GE(fd2, 0);
   CloseFileDesc(fd2);

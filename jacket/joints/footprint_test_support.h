@@ -45,7 +45,10 @@ class FootprintTest : public joint_test::JointTest {
     install_program_seam(hooks);
   }
 
+  // The recorded calls go with their test: the next one, whichever it is,
+  // starts without them.
   void TearDown() override {
+    calls().clear();
     reset_jacket_upper_seam();
     reset_bspline_type_seam();
     reset_bspline_state();

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
@@ -128,23 +129,26 @@ TEST_F(HostTest, ProfilesAreSearchedInOrder) {
 }
 
 TEST_F(HostTest, SuiteProgramsInTheBinFolder) {
-  write("kuvra.ini", "[Kuvra]\nKUVRA_HOME=" + abs("suite") + "\n");
+  // The suite named from the test's folder, the current one: a profile
+  // value holds at most 255 characters, and the folder's full name may be
+  // long.
+  write("kuvra.ini", "[Kuvra]\nKUVRA_HOME=./suite\n");
   write("suite/bin/status_motif.exe", "x");
   write("suite/bin/status", "x");
   write("other/sm", "x");
-  EXPECT_EQ(SuiteProgramPath(0, "STATUS_MOTIF"), abs("suite") + "/bin/status_motif.exe");
-  EXPECT_EQ(SuiteProgramPath(0, "Status"), abs("suite") + "/bin/status");
+  EXPECT_EQ(SuiteProgramPath(0, "STATUS_MOTIF"), "./suite/bin/status_motif.exe");
+  EXPECT_EQ(SuiteProgramPath(0, "Status"), "./suite/bin/status");
   EXPECT_EQ(SuiteProgramPath(0, "MISSING"), std::nullopt);
   EXPECT_EQ(SuiteProgramPath(0, std::nullopt), std::nullopt);
 
   setenv_("KUVRA_STATUS_MOTIF", abs("other/sm"));
   EXPECT_EQ(SuiteProgramPath(1, "STATUS_MOTIF"), abs("other/sm"));
-  EXPECT_EQ(SuiteProgramPath(0, "STATUS_MOTIF"), abs("suite") + "/bin/status_motif.exe");
+  EXPECT_EQ(SuiteProgramPath(0, "STATUS_MOTIF"), "./suite/bin/status_motif.exe");
   // The setting found under the upper-case name too.
   EXPECT_EQ(SuiteProgramPath(1, "status_motif"), abs("other/sm"));
   // A setting that names no readable file falls back to the bin folder.
   setenv_("KUVRA_STATUS_MOTIF", abs("other"));
-  EXPECT_EQ(SuiteProgramPath(1, "STATUS_MOTIF"), abs("suite") + "/bin/status_motif.exe");
+  EXPECT_EQ(SuiteProgramPath(1, "STATUS_MOTIF"), "./suite/bin/status_motif.exe");
 }
 
 // ---- Path names ------------------------------------------------------------
@@ -290,8 +294,13 @@ TEST_F(HostTest, BatchRunUsesItsFileNameOnce) {
   // The scripts are started without waiting: each one's output is waited for
   // before its file is touched again, or the shell could find it gone. (Exit
   // codes cannot be counted: a later start reaps the scripts that ended.)
+  // The output may come as long as a child of this process runs.
   auto output_of = [this](const char* file) {
-    for (int i = 0; i < 1000 && read(file).empty(); ++i) ::usleep(10000);
+    while (read(file).empty()) {
+      int st = 0;
+      if (::waitpid(-1, &st, WNOHANG) < 0 && errno == ECHILD) break;
+      ::usleep(10000);
+    }
     return read(file);
   };
   SetBatchFile("first.sh");

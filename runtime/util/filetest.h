@@ -79,13 +79,16 @@ class FileTest : public ::testing::Test {
   std::string prefix_;
 };
 
-// The same, with the test's folder as the current folder.
+// The same, with the test's folder as the current folder, and the prefix
+// of the names that the units open relative to it: a full name longer than
+// 255 characters is refused, and the folder's own name may be long.
 class FileTestInDir : public FileTest {
  protected:
   void SetUp() override {
     FileTest::SetUp();
     cwd_ = fs::current_path();
     fs::current_path(dir_);
+    prefix_ = "./";
   }
   void TearDown() override {
     fs::current_path(cwd_);

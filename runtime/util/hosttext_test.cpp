@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -160,15 +162,16 @@ void case_identification(std::string& tag, std::string& description, std::string
 
 // A suite with a status program that writes the number of its arguments and
 // each argument on a line of its own into RECEIVED, renamed into place so
-// that the file is whole once it is there.
+// that the file is whole once it is there. The suite is named from the
+// test's folder, the current one: a profile value holds at most 255
+// characters, and the folder's full name may be long.
 class StatusProgram : public StatusList {
  protected:
   void SetUp() override {
     StatusList::SetUp();
     reset_callif_state();
     fs::create_directories(dir_ / "suite" / "bin");
-    testing::write_text(dir_ / "kuvra.ini",
-                        "[Kuvra]\nKUVRA_HOME=" + (dir_ / "suite").string() + "\n");
+    testing::write_text(dir_ / "kuvra.ini", "[Kuvra]\nKUVRA_HOME=./suite\n");
     received_ = dir_ / "received.txt";
     const fs::path program = dir_ / "suite" / "bin" / "status";
     testing::write_text(program, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > '" +
@@ -181,9 +184,15 @@ class StatusProgram : public StatusList {
     reset_callif_state();
     StatusList::TearDown();
   }
-  // Lines the program received; empty when it did not run within ten seconds.
+  // Lines the program received, once it has run: it is started without
+  // being waited for, so the file may come as long as a child of this
+  // process runs; with none left, it never ran and nothing is received.
   std::vector<std::string> received() {
-    for (int i = 0; i < 1000 && !fs::exists(received_); ++i) ::usleep(10000);
+    while (!fs::exists(received_)) {
+      int st = 0;
+      if (::waitpid(-1, &st, WNOHANG) < 0 && errno == ECHILD) break;
+      ::usleep(10000);
+    }
     return testing::read_lines(received_);
   }
   fs::path received_;

@@ -27,10 +27,21 @@ namespace {
 
 constexpr std::size_t kFullNameLength = 255;
 
-std::string full_name(std::string_view prefix, std::string_view name, std::string_view extension) {
-  std::string full(kFullNameLength, ' ');
+// The full name of prefix, name and extension into FULL; false when it is
+// longer than its field. Cut to the field it would name another file, one
+// that would be read, or written while the named one stays as it was: the
+// open is refused instead, as the rename with backup refuses such a name.
+bool full_name(std::string_view prefix, std::string_view name, std::string_view extension,
+               std::string& full) {
+  if (pad::trimmed(prefix).size() + pad::trimmed(name).size() + pad::trimmed(extension).size() >
+      kFullNameLength) {
+    full.clear();
+    return false;
+  }
+  full.assign(kFullNameLength, ' ');
   BLDFNM(prefix, name, extension, full);
-  return std::string(pad::trimmed(full));
+  full = std::string(pad::trimmed(full));
+  return true;
 }
 
 // FULL -> FULL.bak, an older backup removed first; a missing FULL is left
@@ -113,7 +124,11 @@ bool back_up_held(const std::string& full, fio::FileId& id, std::int32_t& status
 void open_sequential(std::int32_t unit, std::string_view prefix, std::string_view name,
                      std::string_view extension, std::string_view status_word, std::string_view form,
                      bool exclusive, std::int32_t& status) {
-  const std::string full = full_name(prefix, name, extension);
+  std::string full;
+  if (!full_name(prefix, name, extension, full) && !pad::same(status_word, "SCRATCH")) {
+    status = fio::kFileNameError;
+    return;
+  }
   std::string form_trim;
   fio::OpenSpec spec;
   spec.file = full;
@@ -196,9 +211,14 @@ void OPNRD(std::int32_t unit, std::string_view prefix, std::string_view name,
 void OPNDAF(std::int32_t unit, std::string_view prefix, std::string_view name,
             std::string_view extension, std::string_view status_word, std::int32_t recl,
             std::string_view form, std::int32_t& status) {
-  const std::string full = full_name(prefix, name, extension);
+  std::string full;
+  const bool fits = full_name(prefix, name, extension, full);
   const std::string form_word(pad::trimmed(form));
   const std::string word(pad::trimmed(status_word));
+  if (!fits && word != "SCRATCH") {
+    status = fio::kFileNameError;
+    return;
+  }
   fio::OpenSpec spec;
   spec.access = "DIRECT";
   spec.form = form_word;
@@ -222,7 +242,11 @@ void OPNDAF(std::int32_t unit, std::string_view prefix, std::string_view name,
 void open_staged(std::int32_t unit, std::string_view prefix, std::string_view name,
                  std::string_view extension, std::string_view form, std::int32_t& status,
                  bool append) {
-  const std::string full = full_name(prefix, name, extension);
+  std::string full;
+  if (!full_name(prefix, name, extension, full)) {
+    status = fio::kFileNameError;
+    return;
+  }
   std::string form_trim;
   fio::OpenSpec spec;
   spec.file = full;

@@ -43,7 +43,7 @@ TEST(FileName, JoinsTrimmedPartsCutToTheOutput) {
   }
 }
 
-class Units : public testing::FileTest {
+class Units : public testing::FileTestInDir {
  protected:
   std::int32_t open(std::string_view name, std::string_view word, std::string_view form = "FORMATTED") {
     std::int32_t status = -7;
@@ -305,19 +305,57 @@ TEST_F(Units, ClosesOfNegativeUnitsLeaveTheStatus) {
   EXPECT_FALSE(fio::is_open(kUnit));
 }
 
+// A full name longer than its field of 255 characters is refused at the
+// open, whatever the status word: cut to the field it would name another
+// file, which would be read, or written while the named one stays empty.
+// The names are relative to the test's folder, so that the folder's own
+// name does not count.
+class LongNames : public testing::FileTestInDir {};
+
+TEST_F(LongNames, AreRefusedNotCut) {
+  const std::string name(250, 'n');
+  const std::string cut = name + ".EXTE";  // what the field holds of NAME.EXTEN
+  struct Case {
+    const char* what;
+    std::function<std::int32_t()> open;
+  };
+  const Case cases[] = {
+      {"NEW", [&] { std::int32_t st = -7; OPNFIL(kUnit, "", name, ".EXTEN", "NEW", "FORMATTED", st); return st; }},
+      {"OLD", [&] { std::int32_t st = -7; OPNFIL(kUnit, "", name, ".EXTEN", "OLD", "FORMATTED", st); return st; }},
+      {"UNKNOWN", [&] { std::int32_t st = -7; OPNFIL(kUnit, "", name, ".EXTEN", "UNKNOWN", "FORMATTED", st); return st; }},
+      {"direct NEW", [&] { std::int32_t st = -7; OPNDAF(kUnit, "", name, ".EXTEN", "NEW", 4, "UNFORMATTED", st); return st; }},
+      {"direct OLD", [&] { std::int32_t st = -7; OPNDAF(kUnit, "", name, ".EXTEN", "OLD", 4, "UNFORMATTED", st); return st; }},
+      {"staged", [&] { std::int32_t st = -7; open_staged(kUnit, "", name, ".EXTEN", "FORMATTED", st); return st; }},
+  };
+  for (const Case& c : cases) {
+    write_text(cut, "another file\n");
+    EXPECT_EQ(c.open(), fio::kFileNameError) << c.what;
+    EXPECT_FALSE(fio::is_open(kUnit)) << c.what;
+    fio::close(kUnit);
+    EXPECT_EQ(read_bytes(cut), "another file\n") << c.what;
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1) << c.what;
+  }
+  // A name that just fits is opened.
+  std::int32_t status = -7;
+  OPNFIL(kUnit, "", name, ".EXT", "NEW", "FORMATTED", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(fio::is_open(kUnit));
+  fio::close(kUnit);
+}
+
 TEST_F(Units, RenameWithBackup) {
   write_text(path("a"), "A");
   write_text(path("b"), "B");
   std::int32_t status = -7;
-  RENBAK(path("a").string(), path("b").string(), status);
+  RENBAK("a", "b", status);
   EXPECT_EQ(status, 0);
   EXPECT_FALSE(fs::exists(path("a")));
   EXPECT_EQ(read_bytes(path("b")), "A");
 
-  RENBAK(path("a").string(), path("c").string(), status);  // no old file: nothing happens
+  RENBAK("a", "c", status);  // no old file: nothing happens
   EXPECT_FALSE(fs::exists(path("c")));
 
-  RENBAK(std::string(300, 'x'), path("c").string(), status);
+  RENBAK(std::string(300, 'x'), "c", status);
   EXPECT_EQ(status, -2);
 }
 

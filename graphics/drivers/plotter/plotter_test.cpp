@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -37,9 +38,12 @@ using namespace driver_test;
 
 class PlotterTest : public GraxTest {
  protected:
+  // A plotter that answers is waited for as long as it takes on a loaded
+  // machine (the bound only ends a hang); the test of one that never
+  // answers sets a short time-out of its own.
   void SetUp() override {
     GraxTest::SetUp();
-    plotter::set_dialogue_hooks([](std::int32_t) {}, 300);
+    plotter::set_dialogue_hooks([](std::int32_t) {}, 600000);
   }
   void TearDown() override {
     plotter::set_dialogue_hooks(nullptr, 0);
@@ -313,9 +317,11 @@ class Simulator {
     ::close(master_);
   }
   std::int32_t line() const { return slave_; }
-  std::string seen() {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::lock_guard<std::mutex> lock(mutex_);
+  // What the plotter has received, once it holds TEXT (what the driver
+  // sent last): the pseudo-terminal passes it on in its own time.
+  std::string seen(const std::string& text) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    arrived_.wait_for(lock, std::chrono::minutes(10), [&] { return seen_.find(text) != std::string::npos; });
     return seen_;
   }
 
@@ -330,6 +336,7 @@ class Simulator {
       if (n <= 0) continue;
       std::lock_guard<std::mutex> lock(mutex_);
       seen_.append(buf, static_cast<std::size_t>(n));
+      arrived_.notify_all();
       // Answer the queries in the order they came.
       for (;;) {
         std::size_t best = std::string::npos;
@@ -350,6 +357,7 @@ class Simulator {
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
+  std::condition_variable arrived_;
   std::string seen_;
 };
 
@@ -378,7 +386,7 @@ TEST_F(PlotterTest, LiveSetUpReadsTheLimitsAndWaitsForTheOperator) {
   EXPECT_EQ(g.op.word[1], 1);
   EXPECT_FLOAT_EQ(g.op.reply(1), 0.1f);
   EXPECT_FLOAT_EQ(g.op.reply(2), 0.2f);
-  const std::string seen = plotter.seen();
+  const std::string seen = plotter.seen("DP;OS;OD;");
   EXPECT_THAT(seen, StartsWith("\x1b.(\x1b.I30;;17:\x1b.N;19;:\x1b.M;0;10:\x1b.T;;;;1000:\x1b.L"
                                "DFAP7CA5DT\x07VS;CV0;\x1b.L\x1b.OOH;"));
   EXPECT_THAT(seen, HasSubstr("DP;OS;OD;"));
@@ -386,6 +394,7 @@ TEST_F(PlotterTest, LiveSetUpReadsTheLimitsAndWaitsForTheOperator) {
 }
 
 TEST_F(PlotterTest, APlotterThatDoesNotAnswerTimesOutOnce) {
+  plotter::set_dialogue_hooks([](std::int32_t) {}, 300);
   Simulator plotter(std::map<std::string, std::string>{{"\x1b.L", ""}});
   const std::array<std::int32_t, 1> opts{plotter.line()};
   NITOPT(opts, 1);
@@ -396,7 +405,7 @@ TEST_F(PlotterTest, APlotterThatDoesNotAnswerTimesOutOnce) {
   EXPECT_EQ(out[0], " PLOTTER GAVE NO ANSWER IN TIME - PLOTTING GOES ON WITHOUT ITS REPLIES");
   EXPECT_EQ(out[1], short_block(35, 0, 0, 0, 0, 0)[0]);
   // No further questions wait for an answer.
-  EXPECT_THAT(plotter.seen(), HasSubstr("CV0;\x1b.L\x1b.OOH;"));
+  EXPECT_THAT(plotter.seen("CV0;\x1b.L\x1b.OOH;"), HasSubstr("CV0;\x1b.L\x1b.OOH;"));
 }
 
 TEST_F(PlotterTest, AnAcknowledgeReadsAsZero) {

@@ -18,7 +18,9 @@ using grax_test::GraxTest;
 namespace fs = std::filesystem;
 
 // The printer found through win.ini in a folder of the test's own; the
-// environment's own printer settings are kept out.
+// environment's own printer settings are kept out. The test runs in its
+// folder and names the pages relative to it: a profile value holds at most
+// 255 characters, and the folder's full name may be long.
 class PrinterTest : public GraxTest {
  protected:
   void SetUp() override {
@@ -27,6 +29,8 @@ class PrinterTest : public GraxTest {
     pages_ = dir_ / "pages";
     fs::create_directories(ini_);
     fs::create_directories(pages_);
+    old_cwd_ = fs::current_path();
+    fs::current_path(dir_);
     for (const char* v : {"KUVRA_INI_DIR", "XDG_CONFIG_HOME", "KUVRA_PRINTER"}) {
       const char* old = std::getenv(v);
       saved_.emplace_back(v, old != nullptr ? std::optional<std::string>(old) : std::nullopt);
@@ -36,6 +40,7 @@ class PrinterTest : public GraxTest {
     ::unsetenv("KUVRA_PRINTER");
   }
   void TearDown() override {
+    fs::current_path(old_cwd_);
     for (const auto& [name, value] : saved_) {
       if (value)
         ::setenv(name.c_str(), value->c_str(), 1);
@@ -69,7 +74,7 @@ class PrinterTest : public GraxTest {
     LINE(x1, y1, 1);
   }
 
-  fs::path ini_, pages_;
+  fs::path ini_, pages_, old_cwd_;
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
@@ -86,7 +91,7 @@ int ink_in_column(const gui::Bitmap& b, int x) {
 }
 
 TEST_F(PrinterTest, OnePagePerPictureAndNoEmptyPages) {
-  printer("Office,PNG:100,"+ (pages_ / "page").string());
+  printer("Office,PNG:100,pages/page");
   start();
   ASSERT_GT(grax_state().dev.current_slot, 0);
   BGNPIC(1);
@@ -120,7 +125,7 @@ TEST_F(PrinterTest, OnePagePerPictureAndNoEmptyPages) {
 }
 
 TEST_F(PrinterTest, LandscapeOnAPortraitPageTurnsThePicture) {
-  printer("Office,PNG:100:A5,"+ (pages_ / "turned").string());
+  printer("Office,PNG:100:A5,pages/turned");
   start(2);
   BGNPIC(1);
   line(0.0f, 0.1f, 1.0f, 0.1f);
@@ -142,7 +147,7 @@ TEST_F(PrinterTest, LandscapeOnAPortraitPageTurnsThePicture) {
 }
 
 TEST_F(PrinterTest, PagesAreNumberedOnAfterThoseThere) {
-  printer("Office,PNG:50,"+ (pages_ / "run").string());
+  printer("Office,PNG:50,pages/run");
   gui::save_png(gui::Bitmap(2, 2), pages_ / "run-007.png");
   start();
   BGNPIC(1);
@@ -184,7 +189,7 @@ TEST_F(PrinterTest, WithoutAPrinterTheRunGoesOnWithoutHardcopy) {
 }
 
 TEST_F(PrinterTest, DeviceDescriptionAndWidths) {
-  printer("Office,PNG:100,"+ (pages_ / "w").string());
+  printer("Office,PNG:100,pages/w");
   start();
   std::array<std::int32_t, 25> words{};
   std::array<float, 6> reals{};
@@ -206,7 +211,9 @@ TEST_F(PrinterTest, DeviceDescriptionAndWidths) {
   line(0.0f, 0.5f, 1.0f, 0.5f);
   ENDPIC();
   RLSDEV(6);
-  const auto page = gui::load_png(pages().front());
+  const auto written = pages();
+  ASSERT_EQ(written.size(), 1u);
+  const auto page = gui::load_png(written.front());
   ASSERT_TRUE(page);
   int thick = 0;
   for (int y = 0; y < page->height(); ++y) thick += page->at(400, y) != gui::rgb(255, 255, 255);

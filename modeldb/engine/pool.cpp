@@ -171,6 +171,8 @@ BufferInfo buffer_info(std::int32_t b) {
   return info;
 }
 
+std::uint64_t model_changes() { return engine().page_changes; }
+
 std::int64_t pool_write_count() { return engine().writes; }
 std::int64_t pool_read_count() { return engine().reads; }
 

@@ -246,7 +246,11 @@ void journal_abort_mark(bool at_read) {
   }
   // After the work that follows the read (work that only reads the model),
   // or when the parameter is no longer in the line (taken back after a
-  // refusal): a replay reads the abort characters where it reads next.
+  // refusal): a replay must read the abort characters where it reads next.
+  // They go on a line of their own, which that read takes whether or not
+  // an item of the command ends before it (the end of an item skips the
+  // rest of its line).
+  WRILOG();
   INSTXT(s.ABTCMD);
 }
 

@@ -171,8 +171,9 @@ std::string log_form(std::string_view text);
 void journal_text_answer();
 // Marks the journalled command as aborted by the abort key, so that a
 // replay aborts it at the same point: AT_READ, the abort characters take
-// the place of the parameter of the last read (appended when that read took
-// back what it had read); otherwise they are appended, for the next read.
+// the place of the parameter of the last read; otherwise (or when that read
+// took back what it had read) they follow the line on a line of their own,
+// for the next read.
 void journal_abort_mark(bool at_read);
 
 // NEWTRY(N) that shows the refusal of the value (REFUSAL, when given) once

@@ -37,9 +37,11 @@ namespace blm {
 namespace {
 
 // Test hook: BLM_SIGNAL_AT_ABORT_TEST="SIGNAL N" raises the signal numbered
-// SIGNAL once in the run, at the Nth abort test after a read, so that a test
-// can put a signal inside the work of a command at a point of its choosing.
+// SIGNAL once in the run, at the Nth abort test after a read of a command
+// (between begin_command and end_command), so that a test can put a signal
+// inside the work of a command at a point of its choosing.
 void signal_for_test(std::int32_t tests_since_read) {
+  if (cmdin_state().in_command == 0) return;
   static const std::pair<int, int> hook = [] {
     std::pair<int, int> h{0, 0};
     if (const char* text = std::getenv("BLM_SIGNAL_AT_ABORT_TEST"))

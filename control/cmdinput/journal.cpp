@@ -251,7 +251,14 @@ void journal_abort_mark(bool at_read) {
   // an item of the command ends before it (the end of an item skips the
   // rest of its line).
   WRILOG();
-  INSTXT(s.ABTCMD);
+  if (s.LOGLEN > 0) {
+    INSTXT(s.ABTCMD);
+    return;
+  }
+  s.LOGLEN = 0;
+  s.TOKBEG = 0;
+  s.TOKEND = 0;
+  replace_token(s.ABTCMD);
 }
 
 void LogMsgLine(std::int32_t kind, std::string_view text) {

@@ -18,6 +18,7 @@
 #include "control/main/ctlcodes.h"
 #include "control/main/ctlvalues.h"
 #include "control/main/mainloop.h"
+#include "control/main/startup.h"
 #include "drawing/dialogue.h"
 #include "drawing/plot.h"
 #include "modeldb/putget/modelfile.h"
@@ -258,6 +259,15 @@ bool ask_name_part(std::int32_t item, std::int32_t prompt_code, std::string& tex
   if (aborted()) return false;
   if (length > 40) {
     refuse(608);
+    return false;
+  }
+  // The part is kept in a blank-padded field and named in messages: a
+  // blank at either end would be lost or taken for another file.
+  if (length > 0 && !UsableFileName(std::string_view(text).substr(0, static_cast<std::size_t>(length)))) {
+    MSGPUT("NO PLOT FILE NAME: A BLANK AT EITHER END OR A CONTROL CHARACTER");
+    MSGPUT("'" + text.substr(0, static_cast<std::size_t>(length)) + "'");
+    MSGUSE(-1);
+    NEWTRY(1);
     return false;
   }
   return true;

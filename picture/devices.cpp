@@ -214,12 +214,12 @@ void report_dummy_instead(std::int32_t code) {
 }
 
 // The screen opened, but on the headless layer because the display asked
-// for would not open: the pictures go to PNG files, said once a run.
+// for would not open: said once a run, with where the pictures go.
 void report_headless_instead() {
   const std::string display = gui::take_refused_display();
   if (display.empty()) return;
   MSGPUT("Cannot open display " + display + ", using the headless screen");
-  MSGPUT("Pictures go to PNG files");
+  MSGPUT(gui::window_system().saves_pictures() ? "Pictures go to PNG files" : "Pictures are not shown");
   MSGUSE(2);
 }
 

@@ -2,7 +2,10 @@
 # The command line is checked before anything is opened: a wrong one ends
 # the run with the reason and the usage text on standard error and exit
 # code 2, leaving the folder as it was (an existing BELMOKAR.MOD is not
-# pushed aside); --help and -h print the usage and end with 0.
+# pushed aside), and a control character it holds is shown, not sent to the
+# terminal; --help, -h, /HELP and /? print the usage and end with 0, or
+# with 1 when it cannot be written. A command file's name that has an
+# extension of its own gets no .JNL.
 source "$(dirname "$0")/common.bash"
 
 printf 'NODE 1 0 0 0\nEND\nEND\n' >RUN.JNL
@@ -35,8 +38,11 @@ refused "${base[@]}" /STATUS=NEWW            # not OLD, NEW or UNKNOWN
 refused "${base[@]}" /NAME M                 # a value without "=" is a word of its own
 has err.txt "not an option: M" || fail "stray word not named"
 refused "${base[@]}" /NAME=
+refused "${base[@]}" "/BOGUS=$(printf 'a\x1b]0;title\x07b')"
+has err.txt 'unknown option /BOGUS=a^[]0;title^Gb' || fail "control characters of a refused option not shown"
+grep -q $'\x1b\|\x07' err.txt && fail "control characters of a refused option sent to the terminal"
 
-for help in --help -h; do
+for help in --help -h /HELP /help '/?'; do
   "$prog" "$help" </dev/null >out.txt 2>err.txt
   code=$?
   [ "$code" -eq 0 ] || fail "$help: exit code $code"
@@ -45,6 +51,9 @@ for help in --help -h; do
   [ -s err.txt ] && fail "$help: standard error not empty"
   [ ! -e BELMOKAR.MLG ] || fail "$help: the message log was opened"
 done
+# A usage that cannot be written is no success.
+"$prog" --help </dev/null >/dev/full 2>err.txt
+[ $? -eq 1 ] || fail "--help to a full disk: exit code"
 # Help wins over the rest of the line, and nothing is run.
 "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=H /COMMAND-FILE=RUN --help </dev/null >out.txt 2>&1
 [ $? -eq 0 ] || fail "--help among options: exit code"
@@ -56,4 +65,11 @@ rm -f BELMOKAR.MOD
 run ok.txt -L /FORC /STATUS=NEW /COMMAND-F=RUN /NOHEADER
 [ "$code" -eq 0 ] || fail "accepted line: exit code $code"
 [ -s BELMOKAR.MOD ] || fail "-L ran on into the model's name: $(ls)"
+
+# A command file named with an extension of its own is read as named.
+printf 'NODE 7 0 0 0\nEND\nEND\n' >cmds.txt
+run txt.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=T /COMMAND-FILE=cmds.txt
+[ "$code" -eq 0 ] || fail "cmds.txt: exit code $code"
+has txt.txt "READING COMMAND INPUT FILE: cmds.txt" || fail "cmds.txt not read as named"
+grep -q '^ NODE 7 0.0 0.0 0.0$' T.JNL || fail "cmds.txt: its node is not in the model's log"
 echo "PASS"

@@ -40,16 +40,40 @@ keep_log() {
   return 0
 }
 
+# The bound of the waits for a program running in the background: they end
+# on a state the program reaches, and the bound only ends a hang. It lies
+# far beyond what any load makes of a step that takes a second alone.
+hang_bound=600
+
 # Waits until the file $1 holds the text $2, for a state reached by a
-# program running in the background (not a measure of its speed); fails
-# after a generous bound.
+# program running in the background (not a measure of its speed).
 wait_for() {
-  local i
-  for i in $(seq 1 1200); do
-    has "$1" "$2" && return 0
+  local until=$((SECONDS + hang_bound))
+  until has "$1" "$2"; do
+    [ $SECONDS -lt $until ] || fail "never saw \"$2\" in $1"
     sleep 0.05
   done
-  fail "never saw \"$2\" in $1"
+}
+
+# ended PID: the process has ended (gone, or a zombie not yet reaped).
+ended() {
+  local state
+  state=$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null) || return 0
+  [ -z "$state" ] || [ "$state" = Z ]
+}
+
+# wait_end WHAT: waits for the program started in the background (its
+# process id in $program) to end; its exit code in $code. Fails, the message
+# led by WHAT, when it goes on running (and ends it).
+wait_end() {
+  local until=$((SECONDS + hang_bound))
+  until ended "$program"; do
+    [ $SECONDS -lt $until ] || { kill -KILL "$program"; fail "$1: the program never ended"; }
+    sleep 0.05
+  done
+  wait "$program"
+  code=$?
+  program=0
 }
 
 # Commands of four legs from z = 0 to 20 on a 10 by 10 square and a frame at

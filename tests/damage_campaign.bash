@@ -16,16 +16,23 @@
 #   identical  exit code 0, the terminal, print file and interface file as
 #              from the undamaged model (dates and times aside)
 #   plain      exit code 0, output changed, and the word was plain data
-#              (a coordinate, a load or property value, a name)
+#              (a coordinate, a load or property value, a name) given a
+#              value it may hold (a real anything but a NaN)
+#   known      exit code 0, output changed, and the word is of a class the
+#              README names as damage that is not noticed, given a value of
+#              that class
 #   overflowed exit code 1, the word was plain data whose new value drives
 #              a printed or written result past the 32-bit real: PRINT
 #              names the result, or WRITE the element, and writes no
 #              interface file; the model file untouched
 # Anything else (a system error, a crash, exit code 2, changed output from
-# a word that is not plain data, a damaged file written to) is a finding.
+# a word that is neither plain data nor of a known class, a damaged file
+# written to) is a finding.
 #
 #   bash tests/damage_campaign.bash BELMOKAR MODEL_WORDS [CASES [SEED [NODES [JOBS]]]]
 #
+# NODES "example" walks the shipped example's model (examples/JACKET.JNL)
+# instead of the grid.
 # prints one line per finding and the counts; its exit code is 1 when there
 # is a finding. TOLERATE=outcome (a regular expression) prints the findings
 # of that outcome but lets them pass. KEEP=folder keeps the undamaged model file and what the
@@ -39,12 +46,16 @@ nodes="${5:-20000}"
 jobs="${6:-4}"
 keep="${KEEP:-}"
 [ -n "$keep" ] && keep="$(realpath "$keep")" && mkdir -p "$keep"
+examples="$(realpath "$(dirname "$0")/../examples")"
 work="$(mktemp -d "${TMPDIR:-/tmp}/belmokar-damage.XXXXXX")"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-# The model: rows of 100 nodes, beams along every row but the last (whose
+# The grid model: rows of 100 nodes, beams along every row but the last (whose
 # nodes DELETE UNCONNECTED-NODES removes).
+if [ "$nodes" = example ]; then
+  cp "$examples/JACKET.JNL" BUILD.JNL
+else
 awk -v ny="$(((nodes + 99) / 100))" '
 function list(from, to, step,   n, c) {
   for (n = from; n <= to; n += step) printf " %d%s", n, (++c % 12 == 0 ? "\n" : "")
@@ -98,6 +109,7 @@ BEGIN {
   print "CREATE MEMBER CHORD 1 3"
   print "END"
 }' >BUILD.JNL
+fi
 mkdir model
 (cd model && "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=../BUILD </dev/null >build.txt 2>&1)
 code=$?
@@ -127,7 +139,8 @@ cp model/M.MOD model/M.JNL reference/
 walk reference
 [ "$(cat reference/code)" -eq 0 ] || { cat reference/out.txt; echo "the undamaged model: exit code $(cat reference/code)"; exit 1; }
 
-# one CASE RECORD WORD OLD NEW PLAIN: prints the case and its outcome.
+# one CASE RECORD WORD OLD NEW PLAIN: prints the case and its outcome
+# (PLAIN: 1 plain data, 2 a known class, 0 neither).
 one() {
   local d="case$1" outcome
   mkdir "$d"
@@ -164,6 +177,8 @@ one() {
     outcome=identical
   elif [ "$code" -eq 0 ] && [ "$6" -eq 1 ]; then
     outcome=plain
+  elif [ "$code" -eq 0 ] && [ "$6" -eq 2 ]; then
+    outcome=known
   elif [ "$code" -eq 1 ] && [ "$6" -eq 1 ] &&
     grep -qE "OVERFLOWS THE 32-BIT REAL|No KUVRA Interface File written" "$d/out.txt"; then
     outcome=overflowed
@@ -172,7 +187,7 @@ one() {
   fi
   echo "$outcome $1 record $2 word $3: $4 -> $5 plain $6"
   case "$outcome" in
-    damaged | saved | refused | identical | plain | overflowed) ;;
+    damaged | saved | refused | identical | plain | known | overflowed) ;;
     *) [ -n "$keep" ] && cp "$d/out.txt" "$keep/case$1.txt" ;;
   esac
   rm -rf "$d"
@@ -182,15 +197,15 @@ export prog words keep
 
 "$words" pick model/M.MOD "$seed" "$cases" >picks
 xargs -P "$jobs" -L 1 bash -c 'one "$@"' _ <picks >results
-sort -k2,2n results | grep -vE '^(damaged|saved|refused|identical|plain|overflowed) '
+sort -k2,2n results | grep -vE '^(damaged|saved|refused|identical|plain|known|overflowed) '
 echo "cases $cases, seed $seed, nodes $nodes:"
-for o in damaged saved refused identical plain overflowed; do
+for o in damaged saved refused identical plain known overflowed; do
   printf '  %-10s %d\n' "$o" "$(grep -c "^$o " results)"
 done
-other=$(grep -cvE '^(damaged|saved|refused|identical|plain|overflowed) ' results)
+other=$(grep -cvE '^(damaged|saved|refused|identical|plain|known|overflowed) ' results)
 printf '  %-10s %d\n' other "$other"
 if [ -n "${TOLERATE:-}" ]; then
-  other=$(grep -vE '^(damaged|saved|refused|identical|plain|overflowed) ' results | grep -cvE "^($TOLERATE) ")
+  other=$(grep -vE '^(damaged|saved|refused|identical|plain|known|overflowed) ' results | grep -cvE "^($TOLERATE) ")
   printf '  %-10s %d\n' "not $TOLERATE" "$other"
 fi
 [ "$other" -eq 0 ]

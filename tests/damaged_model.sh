@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # A model file damaged on disk (the header words of a node record wiped) is
-# reported as a model-file error, not a system error: the run ends with exit
-# code 1, its command log closed, and the model file left as it was.
+# reported as a model-file error, not a system error, naming the file: the
+# run ends with exit code 1, its command log closed, and the model file left
+# as it was. A file whose header is wiped is refused at its opening, also
+# named.
 source "$(dirname "$0")/common.bash"
 
 printf 'NODE 1 0 0 0; 2 10 0 0; 3 10 10 0; 4 0 10 0; 5 5 5 5\nEND\nEND\n' >BUILD.JNL
@@ -20,9 +22,18 @@ run out2.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=DELE
 [ "$code" -eq 1 ] || fail "damaged model: exit code $code"
 has out2.txt "MODEL FILE ERROR IN ROUTINE" || fail "not reported as a model-file error"
 has out2.txt "THE MODEL FILE IS DAMAGED" || fail "damage not named"
+grep -A1 -F "THE MODEL FILE IS DAMAGED" out2.txt | grep -qx "      FILE: M.MOD" || fail "the damaged file not named"
 has out2.txt "SYSTEM ERROR" && fail "reported as a system error"
 has out2.txt "MODEL FILE NOT SAVED" || fail "the windup did not say the file was left"
 [ "$(md5sum M.MOD)" = "$before" ] || fail "damaged model file changed"
 [ -e M.MOD.RBK ] && fail "rollback file left behind"
 tail -n 2 M.JNL | head -n 1 | grep -q '^%% CLOSED DATE: ' || fail "log not closed"
+
+# The header's words wiped.
+run out3.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=H /COMMAND-FILE=BUILD
+dd if=/dev/zero of=H.MOD bs=1 count=64 seek=100 conv=notrunc 2>/dev/null
+run out4.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=H
+[ "$code" -eq 1 ] || fail "wiped header: exit code $code"
+grep -A1 -F "ERROR WHEN INITIALIZING MODEL,BACKUP FILES" out4.txt | grep -qx "      FILE: H.MOD" ||
+  fail "the file with a wiped header not named"
 echo "PASS"

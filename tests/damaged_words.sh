@@ -16,6 +16,7 @@ mkdir sound
 mv EXAMPLE.MOD EXAMPLE.JNL sound/
 rm -f T1.FEM
 printf 'WRITE NO-OPTIMIZATION 1\nEXIT\n' >W.JNL
+printf 'EXIT\n' >X.JNL
 
 # poke RECORD WORD VALUE: overwrites one word of EXAMPLE.MOD.
 poke() {
@@ -52,6 +53,20 @@ rm -f T1.FEM
 # chain links) and header words (slot counts, the number of types, a
 # tolerance) that once passed as success, as a NaN tolerance or as a
 # system error.
+#
+# The opening's own checks each have rows at their bounds: the first value
+# past each bound here, the last value inside it in the sound edges below,
+# so that a bound moved by one either way fails. Record 2 is the file
+# header: NI at word 17, NR at 18 (100 each, its length fixes both);
+# integer slot K at word 18 + K (1, 2 the open and windup counts 0 to
+# 10^9; 3, 5, 37, 38, 39 choices; 10 to 34 colours 0 to 127); real slot K
+# at word 119 + K (1 to 4 tolerances, 5 to 29 picture reals, sizes among
+# them not negative, 30 on gaps and lengths), reals as their bits:
+# 1056964608 is 0.5, 1110704128 45, 2137108966 3E38, -10374681 the real below -3E38,
+# 34086121 the real below 1E-37, -2147483647 the negative real nearest 0.
+# Record 4 words 35 to 43 are the actual super element of the model's one
+# super element: its back link, first child, next sibling, type, instance,
+# position, height, value and tag.
 while read -r record word values; do
   for value in $values; do
     fresh
@@ -66,9 +81,91 @@ done <<'TABLE'
 3 3   0 -1 35 2147483647 -2147483648
 3 4   -1
 2 121 -1
-2 17  2147483647 0 -1 1 35 -2147483648
-2 18  0 -1 1 35 -2147483648
-2 23  -1 1 35 2147483647 -2147483648
+2 17  2147483647 0 -1 1 35 -2147483648 99 101
+2 18  0 -1 1 35 -2147483648 99 101 60
+2 19  -1 1000000001
+2 20  -1 1000000001
+2 21  -1 2
+2 23  -1 1 3 35 2147483647 -2147483648
+2 28  -1 128
+2 52  -1 128
+2 55  0 3
+2 56  -1 2
+2 57  -1 2
+2 120 -2147483647 2137108966
+2 121 -2147483647 1056964608
+2 123 -2147483647 1110704128
+2 124 -2147483647 2137108966
+2 128 -10374681 2137108966
+2 149 34086121 2137108966
+4 36  6 31
+4 37  6 31
+4 38  0 2
+4 39  0 2 -1
+4 40  0 2
+4 41  0 2
+TABLE
+
+# The sound edges: every bound above at its last value inside, the lower
+# ones in one file and the upper ones in another; each file opens, and the
+# run ends with exit code 0. (What a tolerance of 0 does to WRITE is not
+# the opening's business.)
+while read -r what pokes; do
+  fresh
+  set -- $pokes
+  while [ $# -ge 3 ]; do
+    poke "$1" "$2" "$3"
+    shift 3
+  done
+  out="edge-$what.txt"
+  run "$out" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=EXAMPLE /COMMAND-FILE=X
+  [ "$code" -eq 0 ] || fail "$what edges: exit code $code"
+  has "$out" "DAMAGED" && fail "$what edges: taken for damage"
+  rm -f "$out"
+done <<'EDGES'
+lower 2 17 100 2 18 100 2 19 0 2 20 0 2 21 0 2 23 0 2 28 0 2 52 0 2 55 1 2 56 0 2 57 0 2 120 0 2 121 0 2 123 0 2 124 0 2 128 -10374682 2 149 34086122
+upper 2 19 1000000000 2 20 1000000000 2 21 1 2 23 2 2 28 127 2 52 127 2 55 2 2 56 1 2 57 1 2 120 2137108965 2 121 1056964607 2 123 1110704127 2 124 2137108965 2 128 2137108965 2 149 2137108965
+EDGES
+
+# Words inside records, met on the roads that read them: a node's link to
+# its index entry (record 16 words 498, 1767, 2280), which gave another
+# node's number; a serial of the name tree (record 8 word 23), which hid
+# a set's name; a concept's kind (record 28 word 139) and the first index
+# of a concept's list (record 25 words 738, 2306, 1189), which changed
+# SCONCEPT records; a name's length (record 24 word 49), which cut a name
+# short; reals holding a NaN (2143289344, or -1): a node's coordinate
+# (record 16 word 69), a section value (14 24), a mass (18 10), a load
+# value (37 148) and a concept attribute's value (30 16); a member's list
+# of segments set to none (28 790) or its count lowered (28 360), which
+# changed SCONCEPT; a concept's attribute count of 2147483647 with no list
+# (28 183), which ran WRITE out of memory; a section's number that its key
+# contradicts (14 217, 14 258). Each passed as success or crashed.
+while read -r record word values; do
+  for value in $values; do
+    fresh
+    poke "$record" "$word" "$value"
+    damaged "record $record word $word = $value"
+  done
+done <<'TABLE'
+16 498  -1 35
+16 1767 -1
+16 2280 35
+8 23    0 -1
+28 139  0 1 -1 8
+25 738  0
+25 2306 -1
+25 1189 0 2
+24 49   1 5
+16 69   2143289344 -1
+14 24   2143289344
+18 10   -1
+37 148  2143289344
+30 16   2143289344
+28 790  -1
+28 360  1
+28 183  2147483647
+14 217  2143289344
+14 258  -1
 TABLE
 
 # Pages at 64, 128 and 192 KiB (records 2, 3 and 4) overwritten at their

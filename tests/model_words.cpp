@@ -3,22 +3,27 @@
 //   model_words pick FILE SEED N      N single-word damages of FILE, one a
 //                                      line: case, record, word, old value,
 //                                      new value, and 1 when the word is
-//                                      plain data, else 0
+//                                      plain data, 2 when it is of a class
+//                                      the README names as undetectable
+//                                      (given a value of the class), else 0
 //   model_words poke FILE RECORD WORD VALUE
 //   model_words what FILE RECORD WORD  what the word is
 //
 // Plain data is a word whose every value the model may hold: a coordinate,
-// a load, property or mass value, a coefficient, the characters of a name
-// or description. Every other word (headers, counts, pointers, keys, links,
+// a load, property or mass value, a coefficient (any but a NaN), the
+// characters of a name or description. Every other word (headers, counts, pointers, keys, links,
 // kinds, switches, settings, free and spare words) a damaged file must not
 // slip past: changed, it is reported or changes nothing.
+#include <bit>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <random>
-#include <set>
 #include <string>
 #include <utility>
 
+#include "modeldb/elemtypes/elemtypes.h"
 #include "modeldb/engine/state.h"
 #include "modeldb/putget/damage_harness.h"
 #include "modeldb/putget/internal.h"
@@ -28,15 +33,59 @@ namespace {
 
 using Word = std::pair<std::int32_t, std::int32_t>;  // record, word
 
+// What a word may hold without a check noticing it changed: plain data
+// (a real, any value but a NaN; characters, any value), or a word of a
+// class the README names as undetectable, given a value of that class.
+enum class Rule {
+  Real,          // plain
+  Text,          // plain
+  Any,           // known: an element's nonstructural word, a load's integers,
+                 // a concept's role
+  None,          // known: a reference or attribute list set to none (-1)
+  BoundaryCode,  // known: any code but 6 to 99
+  ElementType,   // known: another known type
+  ConceptKind,   // known: another kind, 0 to 7
+  NameLength,    // known: raised over the blanks of the last word
+  TextLength,    // known: a description's, within its last word
+  Raised,        // known: a concept's count raised (its list reads unset)
+};
+
 struct Plain {
-  std::set<Word> words;
+  std::map<Word, Rule> words;
+  Rule rule = Rule::Real;
   // Marks fields FIRST..FIRST+N-1 of the record at buffer offset OFF.
   void mark(std::int32_t off, std::int32_t len, std::int32_t first, std::int32_t n) {
     for (std::int32_t f = first; f < first + n && f < len; ++f) {
       const std::int32_t at = off + f;
       const std::int32_t b = buffer_of(at);
-      words.insert({engine().record[static_cast<std::size_t>(b)], at - page_base(b)});
+      words[{engine().record[static_cast<std::size_t>(b)], at - page_base(b)}] = rule;
     }
+  }
+  // 1 when D leaves plain data holding a value it may hold, 2 when it
+  // leaves a word of a known undetectable class holding a value of that
+  // class, else 0.
+  int holds(const Damage& d, std::int32_t old) const {
+    const auto w = words.find({d.record, d.word});
+    if (w == words.end()) return 0;
+    const std::int32_t v = d.value;
+    const auto words_for = [](std::int32_t n) { return n > 0 ? (n + 3) / 4 : 0; };
+    switch (w->second) {
+      case Rule::Real: return std::isnan(std::bit_cast<float>(v)) ? 0 : 1;
+      case Rule::Text: return 1;
+      case Rule::Any: return 2;
+      case Rule::None: return v == -1 ? 2 : 0;
+      case Rule::BoundaryCode: return v <= 5 || v >= 100 ? 2 : 0;
+      case Rule::ElementType: {
+        std::int32_t index = 0, status = 0;
+        ELBCHK(v, index, status);
+        return status == 0 ? 2 : 0;
+      }
+      case Rule::ConceptKind: return v >= 0 && v <= 7 ? 2 : 0;
+      case Rule::NameLength: return v >= old && words_for(v) == words_for(old) ? 2 : 0;
+      case Rule::TextLength: return v >= 0 && words_for(v) == words_for(old) ? 2 : 0;
+      case Rule::Raised: return v > old ? 2 : 0;
+    }
+    return 0;
   }
 };
 
@@ -90,8 +139,45 @@ Plain plain_words(const std::string& file) {
     if (r.i(s.element.kind) == 1) mark(s.element.kind1_transform, 12 * s.r);
   });
   each(plain, kTypeSca, [&](const pg::Rec& r, auto mark) { mark(5, r.i(4) * s.r); });
+  plain.rule = Rule::Text;
   each(plain, kTypeName, [&](const pg::Rec& r, auto mark) { mark(5, (r.i(0) + 3) / 4); });
   each(plain, kTypeDescription, [&](const pg::Rec& r, auto mark) { mark(2, (r.i(0) + 3) / 4); });
+  // The classes the README names.
+  const ElementLayout& e = s.element;
+  plain.rule = Rule::Any;
+  each(plain, kTypeElement, [&](const pg::Rec& r, auto mark) {
+    if (r.i(e.kind) == 2) mark(e.value211, 1);
+  });
+  each(plain, kTypeConcept, [&](const pg::Rec&, auto mark) { mark(4, 1); });
+  each(plain, kTypeLoad, [&](const pg::Rec& r, auto mark) {
+    mark(s.load.load_values, r.i(s.load.load_ni));
+  });
+  plain.rule = Rule::None;
+  each(plain, kTypeElement, [&](const pg::Rec&, auto mark) {
+    mark(e.material, 1);
+    mark(e.attr_list, 1);
+  });
+  each(plain, kTypeElementAttr, [&](const pg::Rec& r, auto mark) {
+    mark(e.attr_nodes, r.len - e.attr_nodes);
+  });
+  plain.rule = Rule::BoundaryCode;
+  each(plain, kTypeBoundary, [&](const pg::Rec&, auto mark) { mark(s.boundary.codes, 6); });
+  plain.rule = Rule::ElementType;
+  each(plain, kTypeElement, [&](const pg::Rec& r, auto mark) {
+    if (r.i(e.kind) == 2) mark(e.eltype, 1);
+  });
+  plain.rule = Rule::ConceptKind;
+  each(plain, kTypeConcept, [&](const pg::Rec&, auto mark) { mark(3, 1); });
+  plain.rule = Rule::NameLength;
+  each(plain, kTypeName, [&](const pg::Rec&, auto mark) { mark(0, 1); });
+  plain.rule = Rule::Raised;
+  each(plain, kTypeConcept, [&](const pg::Rec& r, auto mark) {
+    const std::int32_t kind = r.i(3);
+    if (kind == 3 || kind == 6 || kind == 7) mark(8, 2);
+    mark(11, 1);
+  });
+  plain.rule = Rule::TextLength;
+  each(plain, kTypeDescription, [&](const pg::Rec&, auto mark) { mark(0, 1); });
   CLSFIL(kUnit, -1);
   fio::close(kUnit);
   return plain;
@@ -155,6 +241,30 @@ void describe(const std::string& file, std::int32_t record, std::int32_t word) {
   fio::close(kUnit);
 }
 
+// A damage of the campaign: a word picked as the fuzz test picks it (mostly
+// one that holds something), given one of the values a disk or a careless
+// tool leaves there: 0, -1, 1, the extremes, any, the old value plus one or
+// doubled, or the bit pattern of the real 1E30 or of a NaN.
+Damage campaign_damage(std::mt19937& rng, const std::vector<char>& bytes) {
+  Damage d = random_damages(rng, bytes, 1).front();
+  const auto old = static_cast<std::uint32_t>(get_word(bytes, d.record, d.word));
+  std::uint32_t v = 0;
+  switch (rng() % 10) {
+    case 0: v = 0; break;
+    case 1: v = 0xFFFFFFFFu; break;
+    case 2: v = 1; break;
+    case 3: v = 0x7FFFFFFFu; break;
+    case 4: v = 0x80000000u; break;
+    case 5: v = static_cast<std::uint32_t>(rng()); break;
+    case 6: v = old + 1; break;
+    case 7: v = old * 2; break;
+    case 8: v = std::bit_cast<std::uint32_t>(1.0e30f); break;
+    default: v = 0x7FC00000u; break;
+  }
+  d.value = static_cast<std::int32_t>(v);
+  return d;
+}
+
 int usage() {
   std::fputs("usage: model_words pick FILE SEED N | poke FILE RECORD WORD VALUE | what FILE RECORD WORD\n", stderr);
   return 2;
@@ -187,13 +297,14 @@ int main(int argc, char** argv) {
     const std::string file = argv[2];
     const std::vector<char> bytes = read_bytes(file);
     harness().dir = std::filesystem::temp_directory_path();
+    blm::install_element_tables();
     const Plain plain = plain_words(file);
     std::mt19937 rng(static_cast<std::uint32_t>(std::strtoul(argv[3], nullptr, 10)));
     const int n = std::atoi(argv[4]);
     for (int c = 0; c < n; ++c) {
-      const Damage d = random_damages(rng, bytes, 1).front();
+      const Damage d = campaign_damage(rng, bytes);
       std::printf("%d %d %d %d %d %d\n", c, d.record, d.word, get_word(bytes, d.record, d.word),
-                  d.value, plain.words.count({d.record, d.word}) ? 1 : 0);
+                  d.value, plain.holds(d, get_word(bytes, d.record, d.word)));
     }
     return 0;
   }

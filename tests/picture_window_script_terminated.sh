@@ -22,14 +22,9 @@ env -u DISPLAY KUVRA_EVENTS=EVENTS.txt KUVRA_SCREEN_DIR=. \
 program=$!
 wait_for err.txt "no window 99"
 kill -TERM "$program"
-# Bounded: a run the signal does not stop fails here instead of hanging.
-for i in $(seq 1 1200); do
-  [ -d "/proc/$program" ] || break
-  sleep 0.05
-done
-[ -d "/proc/$program" ] && { kill -KILL "$program"; fail "the run goes on taking the script after SIGTERM"; }
-wait "$program"
-code=$?
+# A run the signal did not stop would take the rest of the script: the
+# second marker below tells.
+wait_end "SIGTERM"
 keep_log out.txt
 [ "$code" -eq 1 ] || fail "exit code $code"
 has out.txt "TERMINATION REQUESTED (SIGNAL  15): PROGRAM TERMINATED" || fail "no termination message"

@@ -18,18 +18,12 @@ for sig in TERM HUP; do
   rm -f PW.* BELMOKAR.MLG out.txt
   "$prog" /INTERFACE=PICK /STATUS=NEW /NAME=PW /COMMAND-FILE=MODEL </dev/null >out.txt 2>&1 &
   program=$!
-  wait_windows "SIG$sig"
+  # The model is made (the command file has been read whole) and the
+  # program waits in the picture window.
+  wait_windows
   idle
   kill -"$sig" "$program"
-  # Bounded: a wait the signal does not end fails here instead of hanging.
-  for i in $(seq 1 600); do
-    [ -d "/proc/$program" ] || break
-    sleep 0.05
-  done
-  [ -d "/proc/$program" ] && fail "SIG$sig: the program still waits in the picture window"
-  wait "$program"
-  code=$?
-  program=0
+  wait_end "SIG$sig: the signal did not end the wait in the picture window"
   keep_log out.txt
   mv out.txt "$sig-1.txt"
   [ "$code" -eq 1 ] || fail "SIG$sig: exit code $code"

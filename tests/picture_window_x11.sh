@@ -65,13 +65,7 @@ for e in "${click_element[@]}"; do perform "$e"; done
 dump 3 clicked.png
 rest=("${script[@]:${#steps[@]}+${#click_element[@]}}")
 for e in "${rest[@]}"; do perform "$e"; done
-for i in $(seq 1 1200); do
-  [ -d "/proc/$program" ] || break
-  sleep 0.05
-done
-wait "$program"
-code=$?
-program=0
+wait_end "EXIT typed into the prompt line"
 [ "$code" = 0 ] || fail "the session ended with $code: $(cat out.txt)"
 
 # The log without the EXIT is the headless session's.

@@ -6,7 +6,7 @@
 # 595 by 842 points of the sheet, upright and in landscape, and in HP-GL/2
 # within the 297 by 210 mm of the sheet (11880 by 8400 plotter units of
 # 0.025 mm), long side across in landscape and down in portrait, as hp2xx
-# reads it.
+# reads it, each of several frames alone.
 source "$(dirname "$0")/common.bash"
 source "$(dirname "$0")/headless.bash"
 
@@ -91,5 +91,27 @@ for orientation in PORTRAIT LANDSCAPE; do
   else
     within "$x1" "$y1" "$x2" "$y2" 11880 8400 || fail "$name: drawn over $range, off the sheet across"
   fi
+done
+
+# HP-GL/2 of three plots: the frames follow one another after page ejects
+# (form feeds), which a printer obeys and hp2xx does not (it draws them all
+# on one sheet). Split at the ejects as the README shows, each frame is read
+# alone, lies on the sheet and is its own plot.
+plots hpgl-3 "FORMAT HPGL-2 ORIENTATION LANDSCAPE" 3
+(cd hpgl-3 && awk 'BEGIN { RS = "\f" } /PD|PE/ { n++; printf "%s", $0 > ("frame-" n ".hpg") }' JACKET.HPG2) ||
+  fail "hpgl-3: the file cannot be split"
+[ "$(cd hpgl-3 && ls frame-*.hpg | wc -l)" -eq 3 ] || fail "hpgl-3: not three frames: $(ls hpgl-3)"
+for n in 1 2 3; do
+  (cd hpgl-3 && hp2xx -m png -f "frame-$n.png" "frame-$n.hpg" >"hp2xx-$n.txt" 2>&1) ||
+    fail "hp2xx cannot read frame $n: $(cat "hpgl-3/hp2xx-$n.txt")"
+  read -r x1 y1 x2 y2 < <(sed -n 's/^Coordinate range: (\([0-9]*\), \([0-9]*\)) \.\.\. (\([0-9]*\), \([0-9]*\))$/\1 \2 \3 \4/p' \
+    "hpgl-3/hp2xx-$n.txt")
+  [ -n "$y2" ] || fail "hpgl-3: hp2xx gives frame $n no coordinate range"
+  within "$x1" "$y1" "$x2" "$y2" 11880 8400 || fail "hpgl-3: frame $n drawn over $x1 $y1 $x2 $y2, off the sheet"
+done
+# Each shows its own title (PLOT 1, 2, 3).
+for pair in "1 2" "2 3" "1 3"; do
+  read -r a b <<<"$pair"
+  cmp -s "hpgl-3/frame-$a.png" "hpgl-3/frame-$b.png" && fail "hpgl-3: frames $a and $b are the same picture"
 done
 echo "PASS"

@@ -32,39 +32,30 @@ colours=$(/usr/bin/convert headless/window-01.png -format %c histogram:info:-) |
   fail "window-01.png is not a picture"
 grep -q "#FF0000" <<<"$colours" || fail "no red beam in window-01.png: $colours"
 
-# A real window on a private X server.
-exec 3>display.txt
-# 96 dots an inch: the headless screen's 339 mm, so symbols in millimetres
-# come out alike.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 1 300); do
-  [ -s display.txt ] && break
-  sleep 0.05
-done
-[ -s display.txt ] || fail "Xvfb did not start"
-display=":$(head -n 1 display.txt)"
+# A real window on a private X server (96 dots an inch: the headless
+# screen's 339 mm, so symbols in millimetres come out alike).
+source "$here/xvfb.bash"
+need_tools Xvfb xdotool xwd
+start_xvfb
 
 mkfifo commands
 mkdir x11
-(
-  DISPLAY="$display" KUVRA_SCREEN_DIR="$work/x11" timeout 120 \
-    "$prog" /INTERFACE=LINE /STATUS=NEW /NAME=XW /COMMAND-FILE=FRAME <commands >x11.txt 2>&1
-  echo $? >x11.code
-) &
+KUVRA_SCREEN_DIR="$work/x11" "$prog" /INTERFACE=LINE /STATUS=NEW /NAME=XW /COMMAND-FILE=FRAME \
+  <commands >x11.txt 2>&1 &
+program=$!
 exec 4>commands
-wait_for x11.txt "END OF COMMAND INPUT FILE"
-# The program now waits for a command on its standard input.
+reached "END OF COMMAND INPUT FILE" x11.txt
+# The program now waits for a command on its standard input, its window
+# shown.
+idle
 # The program's window carries its name and version.
-window=$(DISPLAY="$display" xdotool search --name '^BELMOKAR ' | head -n 1)
+window=$(xdotool search --name '^BELMOKAR ' | head -n 1)
 [ -n "$window" ] || fail "no window \"BELMOKAR\" on the X server"
-DISPLAY="$display" xwd -silent -id "$window" -out shown.xwd || fail "xwd cannot dump the window"
+xwd -silent -id "$window" -out shown.xwd || fail "xwd cannot dump the window"
 echo EXIT >&4
 exec 4>&-
-wait_for x11.code ""
-[ "$(cat x11.code)" = 0 ] || fail "X11 run ended with $(cat x11.code)"
+wait_end "EXIT"
+[ "$code" = 0 ] || fail "X11 run ended with $code"
 has x11.txt "EXIT" || fail "the X11 run did not take EXIT"
 # With a display no window file is written: the window was real.
 [ ! -e x11/window-01.png ] || fail "window-01.png written although a display was there"

@@ -44,13 +44,23 @@ apart G GOOD /FORCED-EXIT
 [ "$code" -eq 0 ] || fail "good file: exit code $code"
 [ -s err.txt ] && fail "good file: standard error holds $(cat err.txt)"
 
-# A command file not found: nothing opened, an existing model kept as is.
+# A command file not found: nothing opened, an existing model kept as is,
+# and the message log of the run before left as it was; the terminal gets
+# each line once.
 printf 'precious' >M.MOD
 for forced in /FORCED-EXIT /NOFORCED-EXIT; do
   apart M NOSUCH "$forced"
   [ "$code" -eq 1 ] || fail "$forced, no command file: exit code $code"
   has err.txt "COMMAND INPUT FILE NOT FOUND: NOSUCH.JNL" || fail "$forced, no command file: not on standard error"
-  has BELMOKAR.MLG "COMMAND INPUT FILE NOT FOUND: NOSUCH.JNL" || fail "$forced, no command file: not in the message log"
+  has out.txt "COMMAND INPUT FILE NOT FOUND: NOSUCH.JNL" || fail "$forced, no command file: not on standard output"
+  [ "$(grep -c "NOTHING HAS BEEN OPENED" out.txt)" -eq 1 ] || fail "$forced, no command file: not said once"
+  [ -e BELMOKAR.MLG ] && fail "$forced, no command file: a message log was opened"
+  rm -f BELMOKAR.MLG.bak
+  printf 'the run before\n' >BELMOKAR.MLG
+  "$prog" /INTERFACE=LINE /STATUS=NEW /NAME=M /COMMAND-FILE=NOSUCH "$forced" </dev/null >out.txt 2>err.txt
+  [ "$(cat BELMOKAR.MLG)" = "the run before" ] || fail "$forced, no command file: the message log was changed"
+  [ -e BELMOKAR.MLG.bak ] && fail "$forced, no command file: the message log was pushed aside"
+  rm -f BELMOKAR.MLG
   [ "$(cat M.MOD)" = precious ] || fail "$forced, no command file: the model file was replaced"
   [ -e M.MOD.bak ] && fail "$forced, no command file: the model file was pushed aside"
   [ -e M.JNL ] && fail "$forced, no command file: a command log was made"

@@ -423,10 +423,22 @@ TEST_F(AbortTest, ReplacedParametersLeaveTheJournalLine) {
     SetUp();
     type({"ELEMENT 5 'A B' 7"});
     read(4);
-    VOKRLG(c.text, c.n);
+    EXPECT_TRUE(VOKRLG(c.text, c.n));
     EXPECT_EQ(journal(), c.journal);
     TearDown();
   }
+}
+
+// Parameters of which the first is in the log already (a comment line came
+// after it) are not replaced: a part of them replaced would not replay.
+TEST_F(AbortTest, ReplacementOfParametersPartlyLoggedLeavesTheLine) {
+  open_log();
+  type({"SOIL NODE", "% THE NODE", "7"});
+  read(3);
+  EXPECT_FALSE(VOKRLG("Z-LEVEL", 2));
+  EXPECT_EQ(journal(), "7");
+  EXPECT_TRUE(VOKRLG("12", 1));
+  EXPECT_EQ(journal(), " 12");
 }
 
 TEST_F(AbortTest, PictureWindowOnEndsTheCommandAndStopsPromptEcho) {

@@ -53,18 +53,22 @@ bool ask_text(std::string& value, std::string_view prompt) {
   return true;
 }
 
+// True when the last part of path NAME has an extension: a dot after its
+// first character (".cmds" is a name without one).
+bool has_extension(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  const std::string_view file = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  return file.size() > 1 && file.find('.', 1) != std::string_view::npos;
+}
+
 // The command-input file named by the option COMMAND-FILE: its name and
-// the extension to add (none when the name already ends in EXT); false
-// when the option is not given.
+// the extension to add (EXT, to a name without an extension of its own);
+// false when the option is not given.
 bool command_file_option(std::string_view ext, std::string& name, std::string& extension) {
   std::string file;
   if (!option_value("COMMAND-FILE", 255, file) || trimmed_len(file) == 0) return false;
-  // The default extension is dropped when the name already ends in it.
-  extension = trimmed(ext);
   name = trimmed(file);
-  if (!extension.empty() && name.size() >= extension.size() &&
-      upper(name.substr(name.size() - extension.size())) == upper(extension))
-    extension.clear();
+  extension = has_extension(name) ? std::string() : trimmed(ext);
   return true;
 }
 

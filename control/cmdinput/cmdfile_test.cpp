@@ -35,14 +35,19 @@ class CommandFileTest : public CmdInputTest {
   std::filesystem::path saved_;
 };
 
+// The extension .JNL is added to a name that has none of its own; a dot in
+// a folder's name or at the start of the file's is no extension.
 TEST_F(CommandFileTest, CommandFileIsFoundWithOrWithoutItsExtension) {
   struct Case {
     const char* file_on_disk;
     const char* option_value;
-  } const cases[] = {{"RUN.JNL", "RUN"}, {"RUN.JNL", "RUN.JNL"}, {"run.jnl", "run.jnl"}};
+  } const cases[] = {{"RUN.JNL", "RUN"},         {"RUN.JNL", "RUN.JNL"},
+                     {"run.jnl", "run.jnl"},     {"cmds.txt", "cmds.txt"},
+                     {"v1.2/RUN.JNL", "v1.2/RUN"}, {".cmds.JNL", ".cmds"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.option_value);
     SetUp();
+    std::filesystem::create_directories(path(c.file_on_disk).parent_path());
     cmdin_test::write_lines(path(c.file_on_disk), {"NODE"});
     option("COMMAND-FILE", c.option_value);
     CMDFIL(kFile, ".JNL      ");

@@ -110,6 +110,20 @@ std::int32_t NEEDQT(std::string_view text);
 void LogMsgLine(std::int32_t kind, std::string_view text);
 void JOURON();
 void JOUROF();
+// Keeps what a handler answers for itself (numbers it takes, words it
+// inserts) out of the command log while it lives: the command read so far
+// is written first, and journalling is back as it was on every road out of
+// the scope, so that the messages and answers that follow are journalled.
+class JournalPause {
+ public:
+  JournalPause();
+  ~JournalPause();
+  JournalPause(const JournalPause&) = delete;
+  JournalPause& operator=(const JournalPause&) = delete;
+
+ private:
+  std::int32_t journalled_;
+};
 // Unit UNIT is the command log (held: written out by flush_logs).
 void LOGSET(std::int32_t unit);
 void LOGOFF();
@@ -125,6 +139,10 @@ void sync_command_log();
 // set by LOGSET: in the message window and on the terminal, and noted so
 // that the run ends with a non-zero exit code.
 void report_log_failure(std::int32_t status);
+// Says once that the connection to the display was lost: no picture is
+// shown any more and no input comes from the windows. The run then ends
+// with a non-zero exit code (gui::display_lost()).
+void report_lost_display();
 
 // ---- Command-input files and the model-file name prompt ------------------
 
@@ -156,7 +174,10 @@ void DBFPRM(std::string_view label, std::string& prefix, std::string& name, std:
 // ---- Inserted input and settings ----------------------------------------------
 
 void INSTXT(std::string_view text);
-void VOKRLG(std::string_view text, std::int32_t n);
+// Replaces the last N parameters of the journalled line by the first word
+// of TEXT. False, with the line left as it was, when some of them have
+// already been written (a comment line or a message came between them).
+bool VOKRLG(std::string_view text, std::int32_t n);
 void PUTLIN(std::string_view line);
 void PICWIN(std::int32_t on);
 void PICSTA(std::int32_t& on);

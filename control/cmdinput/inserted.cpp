@@ -33,20 +33,29 @@ void append_word(std::string_view text) {
 
 void INSTXT(std::string_view text) { append_word(text); }
 
-void VOKRLG(std::string_view text, std::int32_t n) {
+bool VOKRLG(std::string_view text, std::int32_t n) {
   CmdInputState& s = cmdin_state();
   if (n < 1) internal_fault("VOKRLG", "ILLEGAL PARAMETER");
+  const std::int32_t length = s.LOGLEN;
   s.LOGLEN = std::max(s.TOKBEG, 0);
-  for (std::int32_t removed = 0; removed < n - 1 && s.LOGLEN > 1; ++removed) {
+  std::int32_t removed = 0;
+  for (; removed < n - 1 && s.LOGLEN > 1; ++removed) {
     char c = ' ';
     std::int32_t iq = 0;
     do {
       GETCAO(c, iq);
     } while (!((c == ' ' || c == ',') && iq == 0) && s.LOGLEN > 0);
   }
+  if (removed < n - 1) {
+    // The log has the first of them already: the answers as they were
+    // given replay the same way, a part of them replaced would not.
+    s.LOGLEN = length;
+    return false;
+  }
   // The separator in front of the removed parameters goes with them.
   if (s.LOGLEN > 0 && (at1(s.LOGBUF, s.LOGLEN) == ' ' || at1(s.LOGBUF, s.LOGLEN) == ',')) s.LOGLEN -= 1;
   append_word(text);
+  return true;
 }
 
 void PUTLIN(std::string_view line) {

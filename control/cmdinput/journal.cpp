@@ -9,7 +9,8 @@
 // (the full alternative, the default actually taken, the compact form of a
 // real), so abbreviations and omitted parameters replay exactly. Messages
 // issued during a command are queued and follow the part of the command
-// read before them as "%% " comment lines, which a replay skips.
+// read before them as "%% " comment lines, which a replay skips; they are
+// written with it at the next read, never ahead of a value not yet judged.
 //
 // A text is journalled so that it reads back unchanged: quoted when it
 // holds a separator, a special key or a quote, inner quotes doubled, and a
@@ -91,6 +92,38 @@ void flush_logs() {
 
 void sync_command_log() { flush_log(true); }
 
+namespace {
+
+// The queued message lines written in queue order (while the command is
+// journalled) and the queue emptied.
+void write_queued_lines() {
+  CmdInputState& s = cmdin_state();
+  if (s.JOUFLG == 1 && s.LOGOPN == 1) {
+    const std::int32_t n = std::min(s.NQUEUE, static_cast<std::int32_t>(s.MSGQUE.size()));
+    for (std::int32_t i = 0; i < n; ++i) {
+      const std::string& line = s.MSGQUE[static_cast<std::size_t>(i)];
+      const std::int32_t len = std::max(trimmed_len(line), 1);
+      if (!write_log_record(std::string_view(line).substr(0, static_cast<std::size_t>(len)))) break;
+    }
+  }
+  s.NQUEUE = 0;
+}
+
+// Adds LINE to the queue.
+void queue_line(std::string_view line) {
+  CmdInputState& s = cmdin_state();
+  const std::string fitted = fit(line, 80);
+  const auto at = static_cast<std::size_t>(std::max(s.NQUEUE, 0));
+  if (at < s.MSGQUE.size()) {
+    s.MSGQUE[at] = fitted;
+  } else {
+    s.MSGQUE.push_back(fitted);
+  }
+  s.NQUEUE = static_cast<std::int32_t>(at) + 1;
+}
+
+}  // namespace
+
 void WRILOG() {
   CmdInputState& s = cmdin_state();
   bool ok = true;
@@ -109,13 +142,7 @@ void WRILOG() {
     s.TOKEND = -1;
     s.TOKBEG = 0;
   }
-  if (ok && s.JOUFLG == 1 && s.LOGOPN == 1) {
-    for (std::int32_t i = 0; i < s.NQUEUE && i < kQueueLen; ++i) {
-      const std::string& line = s.MSGQUE[static_cast<std::size_t>(i)];
-      const std::int32_t len = std::max(trimmed_len(line), 1);
-      if (!write_log_record(std::string_view(line).substr(0, static_cast<std::size_t>(len)))) break;
-    }
-  }
+  if (ok) write_queued_lines();
   s.NQUEUE = 0;
 }
 
@@ -267,20 +294,29 @@ void LogMsgLine(std::int32_t kind, std::string_view text) {
   if (kind == 0) {
     // A line of its own: written at once, after what was queued before it.
     WRILOG();
-    s.MSGQUE[0] = fit(text, 80);
-    s.NQUEUE = 1;
+    queue_line(text);
     WRILOG();
     return;
   }
-  if (s.NQUEUE >= std::min(s.MQUEUE, kQueueLen)) WRILOG();
+  // The lines wait for the next write of the command read so far, which
+  // they follow: the value just read may yet be refused (NEWTRY drops it
+  // and the lines together), so a long message never forces it into the
+  // log. Only a runaway message goes ahead of it.
+  if (s.NQUEUE >= std::min(s.MQUEUE, kQueueLen)) write_queued_lines();
   std::string line = kind == 1 ? "%  " : "%% ";
   line += text.substr(0, std::min<std::size_t>(text.size(), 77));
-  s.MSGQUE[static_cast<std::size_t>(s.NQUEUE)] = fit(line, 80);
-  ++s.NQUEUE;
+  queue_line(line);
 }
 
 void JOURON() { cmdin_state().JOUFLG = 1; }
 void JOUROF() { cmdin_state().JOUFLG = 0; }
+
+JournalPause::JournalPause() : journalled_(cmdin_state().JOUFLG) {
+  WRILOG();
+  JOUROF();
+}
+
+JournalPause::~JournalPause() { cmdin_state().JOUFLG = journalled_; }
 
 void LOGSET(std::int32_t unit) {
   CmdInputState& s = cmdin_state();

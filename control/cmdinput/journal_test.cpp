@@ -86,16 +86,58 @@ TEST_F(JournalTest, LinesReadFromAFileAreNotEchoedAgain) {
   EXPECT_EQ(log_lines(), (Lines{" NODE 1"}));
 }
 
-TEST_F(JournalTest, FiveQueuedMessagesAreWrittenWhenTheSixthArrives) {
+// However many lines a message has, they wait for the part of the command
+// read before them and follow it; a value refused after them goes with
+// them (in the log it would stop the replay).
+TEST_F(JournalTest, MessageLinesWaitForTheCommandReadBeforeThemHoweverMany) {
   open_log();
-  read({"NODE 1"}, 2);
-  for (int i = 1; i <= 5; ++i) LogMsgLine(2, "MESSAGE " + std::to_string(i));
+  read({"NODE 1 X", "2 3"}, 3);
+  for (int i = 1; i <= 8; ++i) LogMsgLine(2, "WHY X IS REFUSED " + std::to_string(i));
   EXPECT_TRUE(log_lines().empty());
-  LogMsgLine(1, "MESSAGE 6");
-  EXPECT_EQ(log_lines(), (Lines{" NODE 1", "%% MESSAGE 1", "%% MESSAGE 2", "%% MESSAGE 3",
-                                "%% MESSAGE 4", "%% MESSAGE 5"}));
+  NEWTRY(1);
+  more(1);
+  EXPECT_EQ(log_lines(), Lines{});
+  for (int i = 1; i <= 7; ++i) LogMsgLine(i == 7 ? 1 : 2, "NOTE " + std::to_string(i));
+  more(1);  // the next read writes the command so far, then the lines
   WRILOG();
-  EXPECT_EQ(log_lines().back(), "%  MESSAGE 6");
+  Lines expected{" NODE 1 2"};
+  for (int i = 1; i <= 6; ++i) expected.push_back("%% NOTE " + std::to_string(i));
+  expected.push_back("%  NOTE 7");
+  expected.push_back("  3");
+  EXPECT_EQ(log_lines(), expected);
+}
+
+// A command that its handler journals only once it has done its work (the
+// loop does not journal WRITE) keeps what was read before a comment line
+// in the middle of it.
+TEST_F(JournalTest, CommentLineLeavesACommandNotYetJournalledWhole) {
+  open_log();
+  JOUROF();
+  read({"WRITE TEMPLATE", "% THE SOIL", "1"}, 3);
+  JOURON();
+  WRILOG();
+  EXPECT_EQ(log_lines(), (Lines{" % THE SOIL", " WRITE TEMPLATE 1"}));
+}
+
+// A pause of the journal ends on every road out of its scope, and the
+// command read before it is in the log.
+TEST_F(JournalTest, JournalPauseWritesTheCommandAndEndsOnEveryRoad) {
+  open_log();
+  read({"GENERATE PILE", "END"}, 2);
+  {
+    const JournalPause pause;
+    EXPECT_EQ(log_lines(), (Lines{" GENERATE PILE"}));
+    LogMsgLine(2, "NOT JOURNALLED");
+    more(1);
+    WRILOG();
+  }
+  LogMsgLine(2, "JOURNALLED");
+  WRILOG();
+  EXPECT_EQ(log_lines(), (Lines{" GENERATE PILE", "%% JOURNALLED"}));
+  // As it was: a command not journalled stays so.
+  JOUROF();
+  { const JournalPause pause; }
+  EXPECT_EQ(cmdin_state().JOUFLG, 0);
 }
 
 TEST_F(JournalTest, MessageStandsAfterThePartOfTheCommandReadBeforeIt) {

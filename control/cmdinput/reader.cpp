@@ -126,7 +126,10 @@ bool next_input_line(std::string_view prompt) {
     const char lead = at1(s.LINBUF, first);
     const std::string_view line = std::string_view(s.LINBUF).substr(0, static_cast<std::size_t>(last));
     if (lead == '%') {
-      WRILOG();
+      // The comment follows the part of the command read before it; a
+      // command not (yet) journalled keeps that part, which a handler may
+      // still journal once it has done its work.
+      if (s.JOUFLG == 1) WRILOG();
       if (first < kLineLen && at1(s.LINBUF, first + 1) == '%') continue;  // a message of an old log
       if (s.LOGOPN == 1) {
         write_log_record(line.front() == ' ' ? std::string(line) : log_record(line));
@@ -170,6 +173,15 @@ bool refused_default_again(std::string_view prompt) {
 
 }  // namespace
 
+void report_lost_display() {
+  const std::string display = gui::take_lost_display();
+  if (display.empty()) return;
+  MSGPUT("CONNECTION TO THE DISPLAY LOST: $$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$");
+  MSGTXT(display);
+  MSGPUT("NO MORE PICTURES ARE SHOWN, NO MORE INPUT COMES FROM THE WINDOWS");
+  MSGUSE(1);
+}
+
 void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_t& status) {
   std::int32_t mode = 0;
   const std::size_t length = line.size();
@@ -185,6 +197,7 @@ void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_
     // Device windows show their pictures before the program waits for a
     // line (drawing goes to their bitmaps; the window layer shows them).
     gui::flush_window_system();
+    report_lost_display();
     // So are the logs, at the terminal: a run that waits there, also for
     // the rest of a line, may be killed rather than ended.
     if (unit == cmdin_state().TRMUNI && fio::record_may_wait(unit)) flush_logs();
@@ -511,8 +524,9 @@ void show_refusal(std::string_view text) {
 void PRMOUT(std::int32_t unit, std::string_view prompt) {
   const CmdInputState& s = cmdin_state();
   if (s.PRMECH != 1) return;
+  // A prompt shows defaults, which may be input.
   std::string text(1, ' ');
-  text += prompt;
+  text += VisibleText(prompt);
   bool opened = false;
   std::string name;
   if (unit == fio::kStdOut && fio::inquire_unit(unit, opened, name) == fio::kOk && name.empty()) {

@@ -22,7 +22,10 @@
 namespace blm {
 
 inline constexpr std::int32_t kLineLen = 512;
-inline constexpr std::int32_t kQueueLen = 5;
+// Message lines issued during a command wait for the command text read
+// before them, however many there are up to this bound; past it they are
+// written ahead of that text.
+inline constexpr std::int32_t kQueueLen = 10000;
 inline constexpr std::int32_t kHelpMax = 20;
 inline constexpr char kQuote = '\'';
 
@@ -68,7 +71,8 @@ struct CmdInputState {
   std::string LINBUF = std::string(kLineLen, ' ');
   std::string LOGBUF = std::string(kLineLen, ' ');
   std::string TOKBUF = std::string(kLineLen, ' ');
-  std::array<std::string, kQueueLen> MSGQUE{};
+  // The queued lines are MSGQUE[0 .. NQUEUE - 1]; it grows as needed.
+  std::vector<std::string> MSGQUE;
   std::string MSGLIN = std::string(72, ' ');
   std::string PUTBUF = std::string(80, ' ');
   std::string DEFTXT = std::string(256, ' ');

@@ -33,6 +33,7 @@
 #include "control/main/windup.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
+#include "platform/gui/gui.h"
 #include "runtime/messages/messages.h"
 #include "runtime/options/options.h"
 #include "runtime/text/text.h"
@@ -214,12 +215,18 @@ void MS5048(std::int32_t FLAG) {
   hooks.ModelChanges = model_changes;
   install_input_seam(hooks);
   if (pick_interface()) {
-    if (program_seam().picture_window) {
-      PCKSET();
-      loop.picture_shown = 1;
-    } else {
+    if (!program_seam().picture_window) {
       MSGPUT("INTERFACE=PICK: NO PICTURE WINDOW IN THIS BUILD, COMMANDS ARE READ AS LINES");
       MSGUSE(1);
+    } else if (!gui::window_system().takes_input()) {
+      // Without a display (and without an event script) the picture window
+      // would ask where nobody can see it.
+      MSGPUT("INTERFACE=PICK: NO DISPLAY, THE PROGRAM RUNS WITHOUT WINDOWS");
+      MSGPUT("COMMANDS ARE READ AS LINES");
+      MSGUSE(1);
+    } else {
+      PCKSET();
+      loop.picture_shown = 1;
     }
   }
   const ProgramSeam& seam = program_seam();
@@ -323,17 +330,20 @@ std::int32_t BLMMAI() {
   GETARC("HEADER", header, status);
   CASCNV(header, "Upper");
   if (LENTRM(header) == 0) header = "SHORT";
+  // A run whose commands cannot be read, or whose model could keep no
+  // command log where every run finds it, does nothing: no model file is
+  // made, opened or pushed aside for it, and the message log of the run
+  // before stays as it is. Its unit is still the terminal, which the
+  // message window writes.
+  const std::int32_t log_unit = set_message_log_unit(0);
+  if (!start_up_input_readable(text_item(ctl::kJournalExtension, 10))) return 1;
+  if (!start_up_log_free()) return kExitUsage;
+  set_message_log_unit(log_unit);
   // A model in use by another run is refused before the message log is
   // moved aside or anything else is touched.
   if (!claim_start_up_files()) return 1;
   std::int32_t started = 0;
   PRGSTA(tag, description, version, field4, field5, date, header, started);
-  // A run whose commands cannot be read does nothing: no model file is
-  // made, opened or pushed aside for it.
-  if (!start_up_input_readable(text_item(ctl::kJournalExtension, 10))) {
-    PRGSTP(text_item(ctl::kProgramName, 8));
-    return 1;
-  }
 
   CPYFIL(int_item(ctl::kOutputUnit), int_item(ctl::kTextFileUnit),
          text_item(ctl::kTextFileDirectory, 8), text_item(ctl::kProgramName, 10),
@@ -353,6 +363,7 @@ std::int32_t BLMMAI() {
   const bool aborted = TRMNAT() == 1;
   if (status == 0 && !aborted) MS5048(1);
   if (termination_requested() != 0) terminate_on_request();
+  report_lost_display();
 
   std::int32_t code = 1;
   if (model_file_open()) {
@@ -360,7 +371,8 @@ std::int32_t BLMMAI() {
     seam.RELDEV(0);
     code = last_save_status() == 0 ? 0 : 1;
   }
-  if (code == 0 && failed_output()) code = 1;
+  // Pictures asked for were not shown, or the windows' input ended early.
+  if (code == 0 && (failed_output() || gui::display_lost())) code = 1;
   // The model is saved; the code tells a script that not all of the
   // command-input file was run.
   if (code == 0 && command_file_cut_short()) code = kExitCommandFileCutShort;

@@ -9,6 +9,7 @@
 
 #include "control/main/ctlcodes.h"
 #include "control/main/program_test_support.h"
+#include "platform/gui/gui.h"
 
 namespace blm {
 namespace {
@@ -181,6 +182,18 @@ void record_redraw(std::int32_t operation, std::int32_t& value) {
 
 class PickLoopTest : public LoopTest {
  protected:
+  // Windows that can take input: an event script stands for the person.
+  void SetUp() override {
+    LoopTest::SetUp();
+    gui::HeadlessSetup setup;
+    setup.script = "pause\n";
+    gui::install_window_system(gui::make_headless(setup));
+  }
+  void TearDown() override {
+    gui::install_window_system(nullptr);
+    LoopTest::TearDown();
+  }
+
   void install_hooks() override {
     picking() = Picking{};
     ProgramSeam hooks;
@@ -216,6 +229,20 @@ TEST_F(LoopTest, PickInterfaceWithoutAPictureWindowReadsLines) {
   ASSERT_EQ(open_model(), 0);
   MS5048(1);
   EXPECT_TRUE(has_line(out_lines(), "INTERFACE=PICK: NO PICTURE WINDOW IN THIS BUILD"));
+  EXPECT_FLOAT_EQ(real_item(ctl::kCoordinateTolerance), 0.5f);
+}
+
+// Without a display and without an event script nobody could see the
+// picture window's questions: they are asked as lines, and the run says so.
+TEST_F(PickLoopTest, PickInterfaceWithoutADisplayReadsLines) {
+  gui::install_window_system(gui::make_headless(gui::HeadlessSetup{}));
+  type({"SET C-T 0.5", "END", "EXIT"});
+  start("/STATUS=NEW /NAME=M /INTERFACE=PICK");
+  ASSERT_EQ(open_model(), 0);
+  MS5048(1);
+  EXPECT_TRUE(has_line(out_lines(), "INTERFACE=PICK: NO DISPLAY, THE PROGRAM RUNS WITHOUT WINDOWS"));
+  EXPECT_TRUE(has_line(out_lines(), "COMMANDS ARE READ AS LINES"));
+  EXPECT_TRUE(picking().classes.empty()) << "the picture window was set up";
   EXPECT_FLOAT_EQ(real_item(ctl::kCoordinateTolerance), 0.5f);
 }
 

@@ -15,6 +15,7 @@
 #include <bit>
 #include <cstdio>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -124,33 +125,6 @@ bool file_exists(const std::string& name) {
   return exists;
 }
 
-// The name of a new model for READ: asked with no default, and refused
-// while a model file of that name exists, so that the model just closed,
-// or any other, is never replaced. False after an abort.
-bool ask_new_model_name(std::string_view prefix, std::string& name) {
-  const std::string extension = text_item(ctl::kModelExtension, 10);
-  for (;;) {
-    std::string answer(name.size(), ' ');
-    std::int32_t length = 0;
-    DEFOFF();
-    NXTTXT(answer, length, "", "Database File Name");
-    if (TRMNAT() == 1) return false;
-    std::string full(90, ' ');
-    BLDFNM(prefix, answer, extension, full);
-    if (length > 0 && !file_exists(std::string(trimmed(full)))) {
-      name = answer;
-      return true;
-    }
-    if (length > 0) {
-      // Named as in use when another run has it open.
-      report_open_failure("MODEL", prefix, answer, extension,
-                          fio::held_elsewhere(trimmed(full)) ? fio::kLockedAgainstWriting
-                                                             : fio::kFileAlreadyExists);
-    }
-    NEWTRY(1);
-  }
-}
-
 // Removes the (closed) files that the last opening made new and puts back
 // the files they replaced.
 void undo_new_files() {
@@ -167,52 +141,144 @@ void undo_new_files() {
   st.new_log.clear();
 }
 
-// True when the file NAME holds something that is not a command log of
-// this program: a command file a person wrote. A log begins with the lines
-// its opening writes ("%%", then "%% OPENED DATE: "); an empty file holds
-// nothing to keep.
-bool foreign_command_file(const std::string& name) {
+// What a file of a command log's name holds.
+enum class LogFileKind {
+  Absent,
+  Empty,
+  Log,      // a command log of this program: "%%", then "%% OPENED DATE: "
+  Command,  // anything else: a command file a person wrote, or no file at all
+};
+
+LogFileKind log_file_kind(const std::string& name) {
+  std::error_code error;
+  const auto status = std::filesystem::status(name, error);
+  if (status.type() == std::filesystem::file_type::not_found) return LogFileKind::Absent;
+  if (error || status.type() != std::filesystem::file_type::regular) return LogFileKind::Command;
   std::ifstream in(name);
-  if (!in) return false;
   std::string first, second;
-  if (!std::getline(in, first)) return false;
+  if (!in || !std::getline(in, first)) return in.eof() ? LogFileKind::Empty : LogFileKind::Command;
   std::getline(in, second);
-  return !(first == "%%" && second.rfind("%% OPENED DATE: ", 0) == 0);
+  return first == "%%" && second.rfind("%% OPENED DATE: ", 0) == 0 ? LogFileKind::Log
+                                                                     : LogFileKind::Command;
 }
 
-// The name under which model NAME keeps its command log: NAME itself,
-// unless the file PREFIX NAME and the log's extension is a command file
-// rather than a log, that is the command-input file this run reads, or a
-// file the program did not write. A command file is never written, moved
-// or replaced: the log then takes NAME_LOG (said at each opening), and the
-// file stays as its author wrote it.
-std::string log_stem_of(std::string_view prefix, std::string_view name) {
+// Where model PREFIX NAME keeps its command log, found the same way in
+// every run so that one log replays the model:
+//   1. NAME_LOG when that file is a log: the model keeps its log there (it
+//      went there while NAME's log name was taken by a command file).
+//   2. NAME when that file is free (absent, or empty and not read by this
+//      run) or is a log.
+//   3. NAME_LOG when NAME is a command file and NAME_LOG is free: a command
+//      file is only read, never written, moved or replaced.
+// A log that is the command-input file of this run is not written while it
+// is read, and a model whose two names are taken by command files has no
+// log: REFUSAL then says why, in message lines.
+struct LogChoice {
+  std::string stem;
+  std::string file;     // prefix, stem and extension
+  bool moved = false;   // NAME_LOG
+  std::string command;  // the command file NAME's log name is taken by, if any
+  std::vector<std::string> refusal;
+};
+
+LogChoice choose_log(std::string_view prefix, std::string_view name) {
   const std::string extension = text_item(ctl::kJournalExtension, 10);
-  std::string stem(trimmed(name));
-  std::string full(90, ' ');
+  const std::string stem(trimmed(name));
+  const auto full = [&](const std::string& s) {
+    std::string f(prefix.size() + s.size() + extension.size(), ' ');
+    BLDFNM(prefix, s, extension, f);
+    return std::string(trimmed(f));
+  };
+  struct Candidate {
+    std::string stem, file;
+    LogFileKind kind;
+    bool input;
+  };
+  const auto candidate = [&](const std::string& s) {
+    const std::string file = full(s);
+    return Candidate{s, file, log_file_kind(file), is_start_up_input(extension, file)};
+  };
+  const Candidate own = candidate(stem);
+  const Candidate other = candidate(stem + "_LOG");
+  const auto chosen = [&](const Candidate& c) {
+    LogChoice choice{c.stem, c.file, &c == &other, {}, {}};
+    if (choice.moved && own.kind != LogFileKind::Absent) choice.command = own.file;
+    return choice;
+  };
+  const auto read_as_command_file = [&](const Candidate& c) {
+    LogChoice choice;
+    choice.refusal = {"THE COMMAND FILE " + c.file + " IS THE COMMAND LOG OF MODEL " + stem,
+                      "A MODEL'S LOG IS NOT READ AS ITS COMMAND FILE: RUN A COPY OF IT"};
+    return choice;
+  };
+  if (other.kind == LogFileKind::Log) return other.input ? read_as_command_file(other) : chosen(other);
+  if (own.kind == LogFileKind::Absent || (own.kind == LogFileKind::Empty && !own.input)) return chosen(own);
+  if (own.kind == LogFileKind::Log) return own.input ? read_as_command_file(own) : chosen(own);
+  if (other.kind == LogFileKind::Absent || (other.kind == LogFileKind::Empty && !other.input))
+    return chosen(other);
+  LogChoice choice;
+  choice.refusal = {"THE COMMAND LOG OF MODEL " + stem + " HAS NO NAME LEFT:",
+                    own.file + " AND " + other.file + " ARE COMMAND FILES, WHICH ARE ONLY READ"};
+  return choice;
+}
+
+// The log's name said when it is not the model's name, as at each opening.
+void tell_log_name(const LogChoice& choice) {
+  if (!choice.moved) return;
+  if (choice.command.empty()) {
+    MSGPUT("THE COMMAND LOG OF THIS MODEL IS " + choice.file);
+  } else {
+    MSGPUT("THE COMMAND LOG OF THIS MODEL IS " + choice.file + ":");
+    MSGPUT(choice.command + " IS A COMMAND FILE, WHICH IS ONLY READ");
+  }
+  MSGUSE(0);
+}
+
+// The lines of a refused log as a message of severity SEVERITY, with LAST
+// after them when given.
+void tell_refusal(const LogChoice& choice, std::int32_t severity, std::string_view last = {}) {
+  for (const std::string& line : choice.refusal) MSGPUT(line);
+  if (!last.empty()) MSGPUT(last);
+  MSGUSE(severity);
+}
+
+// The name of a new model for READ: asked with no default, and refused
+// while a model file of that name exists, so that the model just closed,
+// or any other, is never replaced; refused too when it is no name the
+// program can use whole, or when the model could have no command log.
+// False after an abort.
+bool ask_new_model_name(std::string_view prefix, std::string& name) {
+  const std::string extension = text_item(ctl::kModelExtension, 10);
   for (;;) {
-    BLDFNM(prefix, stem, extension, full);
-    const std::string file(trimmed(full));
-    if (!is_start_up_input(extension, file) && !foreign_command_file(file)) break;
-    stem += "_LOG";
+    std::string answer(name.size(), ' ');
+    std::int32_t length = 0;
+    DEFOFF();
+    NXTTXT(answer, length, "", "Database File Name");
+    if (TRMNAT() == 1) return false;
+    std::string full(90, ' ');
+    BLDFNM(prefix, answer, extension, full);
+    if (length <= 0) {
+      NEWTRY(1);
+      continue;
+    }
+    const std::string_view typed = std::string_view(answer).substr(0, static_cast<std::size_t>(length));
+    if (!UsableFileName(typed)) {
+      MSGPUT("NO MODEL NAME: A BLANK AT EITHER END OR A CONTROL CHARACTER");
+      MSGPUT("'" + std::string(typed) + "'");
+      MSGUSE(-1);
+    } else if (file_exists(std::string(trimmed(full)))) {
+      // Named as in use when another run has it open.
+      report_open_failure("MODEL", prefix, answer, extension,
+                          fio::held_elsewhere(trimmed(full)) ? fio::kLockedAgainstWriting
+                                                             : fio::kFileAlreadyExists);
+    } else if (const LogChoice log = choose_log(prefix, answer); !log.refusal.empty()) {
+      tell_refusal(log, -1);
+    } else {
+      name = answer;
+      return true;
+    }
+    NEWTRY(1);
   }
-  return stem;
-}
-
-// log_stem_of, said at the opening when it is not NAME.
-std::string log_stem(std::string_view prefix, std::string_view name) {
-  const std::string extension = text_item(ctl::kJournalExtension, 10);
-  const std::string stem = log_stem_of(prefix, name);
-  std::string full(90, ' ');
-  BLDFNM(prefix, stem, extension, full);
-  if (stem != trimmed(name)) {
-    std::string input(90, ' ');
-    BLDFNM(prefix, name, extension, input);
-    MSGPUT("THE COMMAND LOG OF THIS MODEL IS " + std::string(trimmed(full)) + ":");
-    MSGPUT(std::string(trimmed(input)) + " IS A COMMAND FILE, WHICH IS ONLY READ");
-    MSGUSE(0);
-  }
-  return stem;
 }
 
 // The current display device named in message -609, when the picture
@@ -414,6 +480,33 @@ void report_rollback() {
   MSGUSE(-1);
 }
 
+// A model of this program holds one super element, instance 1, and one
+// actual super element of it, its prototype, hung alone under the root of
+// the tree: the printouts and WRITE read the tree for the super element
+// they work in and would leave out what it does not give. Anything else
+// is a damaged file.
+std::int32_t check_super_element(std::int32_t supno, std::int32_t instance) {
+  std::int32_t status = 0, record = NONEPT();
+  GIPASU(supno, 1, record, status);
+  if (status != 0) return status;
+  std::int32_t type = -1, index = -1, position = -1, height = -1, first = 0, next = 0;
+  if (record != NONEPT()) {
+    GASUDT(record, 204, type, status);
+    if (status == 0) GASUDT(record, 205, index, status);
+    if (status == 0) GASUDT(record, 311, position, status);
+    if (status == 0) GASUDT(record, 312, height, status);
+    if (status == 0) GASUIP(record, 302, first, status);
+    if (status == 0) GASUIP(record, 303, next, status);
+    if (status != 0) return status;
+  }
+  if (instance == 1 && type == supno && index == 1 && position == 1 && height == 1 &&
+      first == NONEPT() && next == NONEPT())
+    return 0;
+  MSGPUT("THE SUPER ELEMENT $$$$$$$$ OF THE MODEL FILE IS NOT IN ITS TREE AS MADE");
+  MSGINT(supno);
+  damaged_file("OPNMOD", -108);
+}
+
 // An old model: its control values restored, its first super element made
 // current, the next free numbers computed, abnormal closings reported.
 std::int32_t restore_old_model(std::int32_t& supno) {
@@ -487,6 +580,7 @@ std::int32_t restore_old_model(std::int32_t& supno) {
   GSELNO(1, supno, instance, status);
   if (status == 0) CURSEL(supno, instance, status);
   if (status != 0) return status;
+  if ((status = check_super_element(supno, instance)) != 0) return status;
   // The default section and material are records of the super element
   // (reaching one that is none reports the damage).
   if (saved[0] != NONEPT()) {
@@ -643,6 +737,17 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     PUTC(ctl::kPrintFileName, name);
     PUTC(ctl::kPlotFileName, name);
 
+    // Where the log goes is settled before anything is opened: a model
+    // that could have no log is not opened at all.
+    const LogChoice log_choice = choose_log(prefix, name);
+    if (!log_choice.refusal.empty()) {
+      tell_refusal(log_choice, -1);
+      CMDEND();
+      if (retry_or_give_up(-1)) continue;
+      return;
+    }
+    tell_log_name(log_choice);
+
     std::int32_t unit = int_item(ctl::kModelFileUnit);
     std::int32_t io = 0;
     st.new_model.clear();
@@ -663,7 +768,7 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     // The log of an old model is appended to; a model whose log has gone
     // gets a new one rather than being refused.
     const std::int32_t log = int_item(ctl::kCommandLogUnit);
-    const std::string stem = log_stem(prefix, name);
+    const std::string& stem = log_choice.stem;
     std::string log_name(90, ' ');
     BLDFNM(prefix, stem, text_item(ctl::kJournalExtension, 10), log_name);
     bool log_exists = false, log_opened = false;
@@ -697,18 +802,23 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     std::int32_t db = 0;
     set_save_point_tag(log_length);
     NPGFIL(unit, int_item(ctl::kBackupFileUnit), is_new ? 1 : 0, owner, file_version, db);
+    // Each refusal names the file it refuses.
+    const std::string file_line = "FILE: " + std::string(trimmed(model_name));
     if (db != 0) {
       BLMMSG(-6);
+      MSGPUT(file_line);
       MSGUSE(-1);
     } else if (owner != text_item(ctl::kProgramId, 10)) {
       BLMMSG(-8);
       MSGTXT(trimmed(owner));
+      MSGPUT(file_line);
       MSGUSE(-1);
       db = -8;
     } else if (file_version != int_item(ctl::kModelFileVersion)) {
       BLMMSG(-9);
       MSGINT(int_item(ctl::kModelFileVersion));
       MSGINT(file_version);
+      MSGPUT(file_line);
       MSGUSE(-1);
       db = -9;
     }
@@ -778,6 +888,19 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
   }
 }
 
+bool start_up_log_free() {
+  std::string prefix(40, ' '), name(40, ' ');
+  std::int32_t status = 0;
+  GETARC("PREFIX", prefix, status);
+  if (status != 0) prefix = text_item(ctl::kFilePrefix, 40);
+  GETARC("NAME", name, status);
+  if (status != 0) name = text_item(ctl::kModelFileName, 40);
+  const LogChoice choice = choose_log(prefix, name);
+  if (choice.refusal.empty()) return true;
+  tell_refusal(choice, 2, "NOTHING HAS BEEN OPENED OR CHANGED");
+  return false;
+}
+
 bool claim_start_up_files() {
   ModelFileState& st = state();
   std::string prefix = text_item(ctl::kFilePrefix, 40);
@@ -800,7 +923,10 @@ bool claim_start_up_files() {
   if (!given) return true;
   std::string model(90, ' '), log(90, ' ');
   BLDFNM(prefix, name, text_item(ctl::kModelExtension, 10), model);
-  BLDFNM(prefix, log_stem_of(prefix, name), text_item(ctl::kJournalExtension, 10), log);
+  // A model that could have no log was refused before (start_up_log_free).
+  const LogChoice log_choice = choose_log(prefix, name);
+  if (!log_choice.refusal.empty()) return true;
+  BLDFNM(prefix, log_choice.stem, text_item(ctl::kJournalExtension, 10), log);
   for (const auto& [kind, file] : {std::pair{"MODEL", &model}, std::pair{"LOG", &log}}) {
     fio::FileId id;
     if (fio::claim(trimmed(*file), &id) == fio::kLockedAgainstWriting) {
@@ -886,6 +1012,13 @@ void reopen_model(std::string_view prefix, std::string_view name, std::int32_t& 
   PUTC(ctl::kPlotFileName, name);
   const std::string model_ext = text_item(ctl::kModelExtension, 10);
   const std::string log_ext = text_item(ctl::kJournalExtension, 10);
+  const LogChoice log_choice = choose_log(prefix, name);
+  if (!log_choice.refusal.empty()) {
+    tell_refusal(log_choice, -1);
+    status = -1;
+    return;
+  }
+  tell_log_name(log_choice);
   std::int32_t unit = int_item(ctl::kModelFileUnit);
   OPNDIR(unit, prefix, name, model_ext, fitted_text("OLD", 9), int_item(ctl::kRecordLength),
          status);
@@ -895,7 +1028,7 @@ void reopen_model(std::string_view prefix, std::string_view name, std::int32_t& 
   }
   PUTI(ctl::kModelFileUnit, unit);
   const std::int32_t log = int_item(ctl::kCommandLogUnit);
-  const std::string stem = log_stem(prefix, name);
+  const std::string& stem = log_choice.stem;
   OPNJNL(log, prefix, stem, log_ext, "APPEND", status);
   if (status != 0) OPNJNL(log, prefix, stem, log_ext, "NEW", status);
   if (status != 0) {
@@ -919,6 +1052,9 @@ void reopen_model(std::string_view prefix, std::string_view name, std::int32_t& 
   if (status == 0) PDBVDT(open_count + 1, 1, 0.0f, 0, status);
   if (status != 0) {
     BLMMSG(-6);
+    std::string full(prefix.size() + name.size() + model_ext.size(), ' ');
+    BLDFNM(prefix, name, model_ext, full);
+    MSGPUT("FILE: " + std::string(trimmed(full)));
     MSGUSE(-1);
     LOGOFF();
     close_model_unit();

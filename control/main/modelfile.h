@@ -32,6 +32,14 @@ void set_up_record_layouts(bool data_types);
 // formatted; IERR: 0 when the model is open and ready, else non-zero.
 void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::int32_t& IERR);
 
+// Start-up, before anything is opened: true when the model the options name
+// can keep its command log where every run finds it (its name and
+// extension; name_LOG when that is a log, or when the name is taken by a
+// command file); otherwise says why not (the log would be read as the
+// command file of the run, or both names are command files) and returns
+// false.
+bool start_up_log_free();
+
 // Saves the control values into the model file, saves and closes it, and
 // closes the command log (with its closing lines) and a command-input file
 // opened by SET. Every failure is reported; what can still be closed is

@@ -359,7 +359,8 @@ RoadEnd generate_road(LoopState& loop) {
         if (loop.element_type != 15 || loop.nonstructural > 0) {
           MSGPUT(" Must use element type BEAM-(BEAS) for piles");
           MSGUSE(1);
-          NEWTRY(3);
+          // The element type and this answer go; the command word stays.
+          NEWTRY(2);
           if (!generate_type(loop)) return RoadEnd::E;
           continue;
         }

@@ -54,14 +54,22 @@ void absent_library(std::string& tag, std::string& description, std::string& ver
   fill_text(date, " ");
 }
 
-// TEXT written whole on descriptor FD; a failure is passed over.
-void write_text(int fd, std::string_view text) {
+// TEXT written whole on descriptor FD; false when it could not be.
+bool write_text(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
+    if (n <= 0) return false;
     text.remove_prefix(static_cast<std::size_t>(n));
   }
+  return true;
+}
+
+// A command line refused: the reason and the usage on standard error.
+[[noreturn]] void refuse_command_line(std::string_view complaint) {
+  write_text(STDERR_FILENO, "belmokar: " + VisibleText(complaint) + "\n\n");
+  write_text(STDERR_FILENO, UsageText());
+  ENDRUN(kExitUsage);
 }
 
 IdentRoutine or_absent(IdentRoutine routine) { return routine != nullptr ? routine : absent_library; }
@@ -173,117 +181,142 @@ void start_picture_module(const ProgramSeam& seam) {
 
 // ---- The command line's check -------------------------------------------
 
-std::string upper_case(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return out;
-}
-
-// Names outside the option table that the program reads as options.
-constexpr std::string_view kPlainOptions[] = {"NO-PROMPT", "PRINT-PAGESIZE", "RUN-MODE"};
-
 // Texts the program takes into fields of a fixed size: a longer value
 // would be dropped, and the run would go on with the default.
 struct FieldSize {
   std::string_view option;
   std::size_t size;
 };
-constexpr FieldSize kFieldSizes[] = {
+constexpr FieldSize kFileOptions[] = {
     {"NAME", 40}, {"PREFIX", 40}, {"COMMAND-FILE", 255}, {"INPUT-FILE", 255}};
 
-// The named option word W checked as the argument store would take it;
-// empty when it is right, else what is wrong.
-std::string check_option(const ArgWord& w) {
-  // Appended piece by piece: g++ 12 misreads the string sum in a Release build.
-  std::string shown = "/";
-  shown += w.text;
-  if (w.value) {
-    shown += '=';
-    shown += *w.value;
-  }
-  if (w.index == -1) return "ambiguous option " + shown;
-  if (w.index < 0) {
-    for (std::string_view plain : kPlainOptions)
-      if (upper_case(w.text) == plain) return {};
-    return "unknown option " + shown;
-  }
-  // The store says what it makes of the value; this store is set up anew
-  // when the run starts.
-  ResetArgStore();
-  if (SetKnownArg(w.negated, w.index, w.value ? StrArg(*w.value) : StrArg()) != 0)
-    return "wrong or missing value: " + shown;
-  const std::optional<StoredArg> stored = ArgSlot(0);
-  if (!stored) return {};
-  if (stored->type == ARG_KEYWORD && stored->ival < 0) return "unknown value: " + shown;
-  for (const FieldSize& field : kFieldSizes) {
-    if (stored->name != field.option || !stored->text) continue;
-    if (stored->text->size() > field.size) {
-      std::string why = "/";
-      why += field.option;
+// What is wrong with file-name option OPTION given TEXT; empty when
+// nothing is. The names are kept in blank-padded fields, so a blank at
+// either end would be lost or taken for another name; a control character
+// would reach the terminal and the logs in every message naming the file.
+std::string file_option_complaint(std::string_view option, std::string_view text) {
+  std::string why = "/";
+  why += option;
+  for (const FieldSize& field : kFileOptions) {
+    if (field.option != option) continue;
+    if (text.size() > field.size) {
       why += " is longer than ";
       why += std::to_string(field.size);
       why += " characters";
       return why;
     }
+    if (option == "NAME" && text.empty()) return why + " is empty: a model needs a name";
+    if (text.empty() || UsableFileName(text)) return {};
+    return why + " begins or ends with a blank or holds a control character: \"" + VisibleText(text) + "\"";
   }
   return {};
 }
 
+// The usage's list of options, one to a line (continued lines indented).
+constexpr std::string_view kUsage =
+    "Usage: belmokar [option ...]\n"
+    "\n"
+    "Options (a later option of the same name wins; names may be abbreviated as\n"
+    "long as they stay unique; NO before a name marked * switches it off):\n"
+    "\n"
+    "The model and its files:\n"
+    "  /NAME=name            the model: model file name.MOD, command log name.JNL\n"
+    "                        (name_LOG.JNL when name.JNL is a command file, and in\n"
+    "                        every run after), print file name.LIS, plot file name\n"
+    "                        and the plot format's extension; at most 40\n"
+    "                        characters, not empty, no blank at either end, no\n"
+    "                        control character; default BELMOKAR\n"
+    "  /STATUS=OLD|NEW       reopen the model (OLD, the default; UNKNOWN is taken as\n"
+    "                        OLD) or start a new one (an existing file is kept .bak)\n"
+    "  /PREFIX=folder/       put in front of the names of the model file, the logs,\n"
+    "                        the print, plot, interface and template files; at most\n"
+    "                        40 characters\n"
+    "  /WRITE-SUPERELEMENT=n *  super-element number n of a new model; at EXIT the\n"
+    "                        interface file T<n>.FEM is written, renumbered for\n"
+    "                        bandwidth\n"
+    "\n"
+    "Where commands come from:\n"
+    "  /COMMAND-FILE=file *  read this command file first, then go on at the\n"
+    "                        terminal; .JNL is added to a name without extension\n"
+    "  /INPUT-FILE=file *    read every line from this file as if typed\n"
+    "  /FORCED-EXIT *        when the command file ends, stop as if EXIT had been\n"
+    "                        typed, whatever standard input holds\n"
+    "  /INTERFACE=LINE       read commands as lines (the default without a terminal;\n"
+    "                        WINDOWS and COMMAND read lines too)\n"
+    "  /INTERFACE=PICK       ask in the picture window (the default at a terminal)\n"
+    "  -L, -LINE             the same as /INTERFACE=LINE\n"
+    "  /HEADER=NONE|SHORT *  no start banner, or the short one (the default)\n"
+    "  /ARGFILE=file *       more options from the sections [BELMOKAR] and [KUVRA]\n"
+    "                        of this file, one to a line; the command line wins\n"
+    "  /ARGINFO=NONE|ERROR|ALL *  what the reading of options reports on standard\n"
+    "                        output: nothing, its errors (the default), every option\n"
+    "\n"
+    "Pictures and print:\n"
+    "  /PLOT-FORMAT=f        the first plot format: KUVRA-NEUTRAL (the default),\n"
+    "                        POSTSCRIPT, HPGL-7550, HPGL-2, CGM-BINARY or\n"
+    "                        WINDOWS-PRINTER (HPGL-7470 and LN03-PLUS are not in\n"
+    "                        this build: the run warns and keeps the default)\n"
+    "  /PLOT-COLOUR=ON|OFF   plots in colour or not (GREYSCALE changes nothing)\n"
+    "  /PLOT-PAGE-SIZE=A0..A5  the plot page, one the plot format offers\n"
+    "  /PLOT-ORIENTATION=PORTRAIT|LANDSCAPE  the plot page's orientation\n"
+    "  /EYEDIR-X=x /EYEDIR-Y=y /EYEDIR-Z=z  the eye direction of the first view\n"
+    "                        (read when EYEDIR-X is given; the others default to 0)\n"
+    "  /WINDOW-SIZE=n        the picture window's size, 40 to 100 (per cent)\n"
+    "  /PRINT-FORMFEED=ASCII|FORTRAN  a printed page begins with a form feed (the\n"
+    "                        default) or with the carriage-control character 1\n"
+    "  /RUN-MODE=BATCH       a message log the run cannot open is told on standard\n"
+    "                        error rather than in a message box\n"
+    "\n"
+    "Taken and checked, but without effect in this program (for the suite's\n"
+    "launcher): /COMPANY-NAME=text *, /DISPLAY-DEVICE=device,\n"
+    "/DISPLAY-COLOUR=ON|OFF, /MENUFILE=file *, /HELPFILE=file *,\n"
+    "/STRUCTURE-TYPE=text, /PROGRAM=text *, /VERSION=text *, /MODE=text *,\n"
+    "/PARENT-NETADDR=n, /PARENT-NODE=text, /NETDEBUG *, /READ-SUPERELEMENT=n *,\n"
+    "/NO-PROMPT, /EXECUTABLE=file, /PRINT-PAGESIZE=n (every report sets its own\n"
+    "page length).\n"
+    "\n"
+    "  -h, --help, /HELP, /?  print this text and stop\n"
+    "\n"
+    "Exit codes: 0 every command was run and the model saved; 1 a file could not\n"
+    "be opened, read or written, or the model could not be saved; 2 a command file\n"
+    "was not run to its end (the model is saved), or the command line is wrong.\n";
+
 }  // namespace
 
+bool UsableFileName(std::string_view text) {
+  if (text.empty() || text.front() == ' ' || text.back() == ' ') return false;
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) return false;
+  }
+  return true;
+}
+
 CommandLineVerdict CheckCommandLine(std::string_view t, std::string& complaint) {
-  complaint.clear();
-  bool help = false;
-  // Words are cut as the argument store cuts them; the first wrong one is
-  // said, and help is looked for to the end.
-  for (const ArgWord& w : SplitArgString(t)) {
-    if (w.kind == ArgWord::Kind::Word) {
-      const std::string word = upper_case(w.text);
-      if (word == "--HELP" || word == "-H")
-        help = true;
-      else if (complaint.empty())
-        complaint = "not an option: " + std::string(w.text);
-      continue;
-    }
-    if (!complaint.empty()) continue;
-    if (w.kind == ArgWord::Kind::Line) {
-      if (w.fault) complaint = std::string(w.text) + " must stand by itself";
-    } else if (w.fault) {
-      complaint = "missing value after /" + std::string(w.text) + "=";
-    } else if (w.text.empty()) {
-      complaint = "missing option name after /";
-    } else {
-      complaint = check_option(w);
+  const ArgCheck check = CheckArgString(t);
+  complaint = check.complaint;
+  if (check.help) return CommandLineVerdict::Help;
+  if (complaint.empty()) {
+    for (const ArgCheck::Given& given : check.given) {
+      if (given.text) complaint = file_option_complaint(given.name, *given.text);
+      if (!complaint.empty()) break;
     }
   }
-  ResetArgStore();
-  if (help) return CommandLineVerdict::Help;
   return complaint.empty() ? CommandLineVerdict::Run : CommandLineVerdict::Refused;
 }
 
-std::string_view UsageText() {
-  return "Usage: belmokar [option ...]\n"
-         "\n"
-         "Options (a later option of the same name wins; names may be abbreviated):\n"
-         "  /NAME=name          the model: the model file name.MOD and the command log\n"
-         "                      name.JNL (at most 40 characters)\n"
-         "  /STATUS=NEW or OLD  start a new model (an existing file of that name is kept\n"
-         "                      as .bak) or reopen one; OLD is the default\n"
-         "  /PREFIX=folder/     put in front of the file names (at most 40 characters)\n"
-         "  /COMMAND-FILE=file  read this command file first (the extension .JNL may be\n"
-         "                      left out), then go on at the terminal\n"
-         "  /FORCED-EXIT        when the command file ends, stop as if EXIT had been\n"
-         "                      typed, whatever standard input holds\n"
-         "  /INTERFACE=LINE     read commands as lines (the default without a terminal)\n"
-         "  /INTERFACE=PICK     ask in the picture window (the default at a terminal)\n"
-         "  /INPUT-FILE=file    read every line from this file as if typed at the terminal\n"
-         "  /HEADER=NONE        no start banner\n"
-         "  -h, --help          print this text and stop\n"
-         "\n"
-         "Exit codes: 0 every command was run and the model saved; 1 a file could not\n"
-         "be opened, read or written, or the model could not be saved; 2 a command file\n"
-         "was not run to its end (the model is saved), or the command line is wrong.\n";
+std::string StoredOptionComplaint() {
+  for (const FieldSize& field : kFileOptions) {
+    std::int32_t status = 0;
+    const NulStr text = GetArgText(field.option, status);
+    if (status != 0 || !text) continue;
+    std::string complaint = file_option_complaint(field.option, *text);
+    if (!complaint.empty()) return complaint;
+  }
+  return {};
 }
+
+std::string_view UsageText() { return kUsage; }
 
 void BLMIDN(std::string& tag, std::string& description, std::string& version,
             std::string& field4, std::string& field5, std::string& date) {
@@ -364,23 +397,23 @@ std::string JoinCommandLine(int argc, const char* const argv[]) {
     if (argv[i] == nullptr) continue;
     const std::string_view word = argv[i];
     if (!line.empty()) line += ' ';
-    // A value holding a blank or a "/" (a path) is quoted, so that the
-    // argument store takes it whole.
+    // A value holding white space or a "/" (a path) is quoted, so that the
+    // argument store takes it whole (and the check sees what it holds).
     const std::size_t eq = word.find('=');
-    const bool has_blank = word.find_first_of(" \t") != std::string_view::npos;
+    const bool has_blank = word.find_first_of(" \t\r\n\v\f") != std::string_view::npos;
     const bool path_value = eq != std::string_view::npos && word.find('/', eq) != std::string_view::npos;
     if (!has_blank && !path_value) {
       line += word;
-    } else if (eq == std::string_view::npos) {
-      line += '"';
-      line += word;
-      line += '"';
-    } else {
-      line += word.substr(0, eq + 1);
-      line += '"';
-      line += word.substr(eq + 1);
-      line += '"';
+      continue;
     }
+    // The store knows no escape: a value holding double quotes goes in
+    // single ones.
+    const std::size_t from = eq == std::string_view::npos ? 0 : eq + 1;
+    const char quote = word.find('"', from) != std::string_view::npos ? '\'' : '"';
+    line += word.substr(0, from);
+    line += quote;
+    line += word.substr(from);
+    line += quote;
   }
   return line;
 }
@@ -392,12 +425,10 @@ std::int32_t ProgramEntry(std::intptr_t instance, std::intptr_t previous,
   std::string complaint;
   switch (CheckCommandLine(command_line, complaint)) {
     case CommandLineVerdict::Help:
-      write_text(STDOUT_FILENO, UsageText());
-      ENDRUN(0);
+      // A usage that did not reach its reader is no success.
+      ENDRUN(write_text(STDOUT_FILENO, UsageText()) ? 0 : 1);
     case CommandLineVerdict::Refused:
-      write_text(STDERR_FILENO, "belmokar: " + complaint + "\n\n");
-      write_text(STDERR_FILENO, UsageText());
-      ENDRUN(kExitUsage);
+      refuse_command_line(complaint);
     case CommandLineVerdict::Run:
       break;
   }
@@ -415,6 +446,8 @@ std::int32_t ProgramEntry(std::intptr_t instance, std::intptr_t previous,
   const std::string options = BuildOptionString(pick ? "PICK" : "LINE", *name, line);
   std::int32_t code = 0;
   if (StartShell(instance, *name, options, 0) == 0) {
+    // An argument file may name the model too.
+    if (const std::string stored = StoredOptionComplaint(); !stored.empty()) refuse_command_line(stored);
     BLMINI();
     code = BLMMAI();
   }

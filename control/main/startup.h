@@ -41,12 +41,22 @@ std::string BuildOptionString(std::string_view interface, std::string_view progr
 std::string JoinCommandLine(int argc, const char* const argv[]);
 
 // What the command line asks before anything is opened: a run, the usage
-// text (--help or -h), or nothing because it is wrong (an unknown or
-// ambiguous option, a word that is no option, a missing or unknown value,
-// a name or prefix longer than its field); COMPLAINT then says what is
-// wrong.
+// text (--help, -h, /HELP or /?), or nothing because it is wrong (what the
+// argument store's check refuses, or a file name the program cannot use
+// whole: longer than its field, an empty model name, a blank at either
+// end, a control character); COMPLAINT then says what is wrong.
 enum class CommandLineVerdict { Run, Help, Refused };
 CommandLineVerdict CheckCommandLine(std::string_view command_line, std::string& complaint);
+
+// True when TEXT can name a file whole in the program's blank-padded name
+// fields and be shown in its messages: not empty, no blank at either end,
+// no control character.
+bool UsableFileName(std::string_view text);
+
+// The same check of the file names for the values the argument store holds
+// once the run has started (an argument file may give them); empty when
+// they are right.
+std::string StoredOptionComplaint();
 
 // The usage text: the command line's form and its options.
 std::string_view UsageText();
@@ -58,7 +68,8 @@ inline constexpr std::int32_t kExitUsage = 2;
 // Returns 1 at once when PREVIOUS is not 0 (a second instance). A command
 // line that CheckCommandLine refuses ends the run with exit code kExitUsage
 // and the usage text on standard error; --help prints it on standard output
-// and ends with 0; nothing is opened in either case.
+// and ends with 0 (1 when it could not be written); nothing is opened in
+// either case.
 std::int32_t ProgramEntry(std::intptr_t instance, std::intptr_t previous,
                           std::string_view command_line, std::int32_t show);
 

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+#include <vector>
+
 #include "control/main/ctlcodes.h"
 #include "control/main/program_test_support.h"
+#include "runtime/options/options.h"
 
 namespace blm {
 namespace {
@@ -70,6 +75,23 @@ TEST(CommandLine, WrongOptionsAreRefusedBeforeTheRun) {
       {"/ NAME=M", CommandLineVerdict::Refused, "missing option name after /"},
       {"--help", CommandLineVerdict::Help, ""},
       {"/BOGUS -h", CommandLineVerdict::Help, "unknown option /BOGUS"},
+      {"/HELP", CommandLineVerdict::Help, ""},
+      {"/help /NAME=M", CommandLineVerdict::Help, ""},
+      {"/?", CommandLineVerdict::Help, ""},
+      // Names the program could not use whole, as its blank-padded fields
+      // keep them and its messages show them.
+      {"/NAME=''", CommandLineVerdict::Refused, "/NAME is empty: a model needs a name"},
+      {"/NAME='x '", CommandLineVerdict::Refused,
+       "/NAME begins or ends with a blank or holds a control character: \"x \""},
+      {"/NAME=' x'", CommandLineVerdict::Refused,
+       "/NAME begins or ends with a blank or holds a control character: \" x\""},
+      {"/NAME='a\x1b[2Jb'", CommandLineVerdict::Refused,
+       "/NAME begins or ends with a blank or holds a control character: \"a^[[2Jb\""},
+      {"/PREFIX='dir\n/'", CommandLineVerdict::Refused,
+       "/PREFIX begins or ends with a blank or holds a control character: \"dir^J/\""},
+      {"/COMMAND-FILE='run '", CommandLineVerdict::Refused,
+       "/COMMAND-FILE begins or ends with a blank or holds a control character: \"run \""},
+      {"/NAME=\"a'b $c;d \xc3\xa9\"", CommandLineVerdict::Run, ""},
   };
   for (const Case& c : cases) {
     std::string complaint = "left over";
@@ -80,10 +102,27 @@ TEST(CommandLine, WrongOptionsAreRefusedBeforeTheRun) {
   EXPECT_FALSE(ArgSlot(0).has_value());
 }
 
-TEST(CommandLine, UsageListsTheOptionsOfTheReadme) {
-  for (const char* option : {"/NAME=", "/STATUS=", "/PREFIX=", "/COMMAND-FILE=", "/FORCED-EXIT",
-                             "/INTERFACE=LINE", "/INTERFACE=PICK", "/INPUT-FILE=", "/HEADER=NONE", "--help"})
-    EXPECT_NE(UsageText().find(option), std::string_view::npos) << option;
+// Every option the program takes is in the usage: each of the table, each
+// name outside it, and the short forms.
+TEST(CommandLine, UsageListsEveryOptionTheProgramTakes) {
+  std::vector<std::string> options;
+  for (std::int32_t i = 0; !KnownArgName(i).empty(); ++i) options.push_back("/" + std::string(KnownArgName(i)));
+  EXPECT_EQ(options.size(), 34u);
+  for (std::string_view plain : PlainArgNames()) options.push_back("/" + std::string(plain));
+  for (const char* other : {"/INTERFACE=LINE", "/INTERFACE=PICK", "/HEADER=NONE", "-L", "--help", "-h",
+                            "/HELP", "/?"})
+    options.emplace_back(other);
+  const std::string_view usage = UsageText();
+  for (const std::string& option : options) {
+    // A whole name: what follows it is no further letter of a longer one.
+    bool found = false;
+    for (std::size_t at = usage.find(option); at != std::string_view::npos && !found;
+         at = usage.find(option, at + 1)) {
+      const std::size_t end = at + option.size();
+      found = end == usage.size() || !(std::isalnum(static_cast<unsigned char>(usage[end])) || usage[end] == '-');
+    }
+    EXPECT_TRUE(found) << option;
+  }
 }
 
 TEST(CommandLine, WordsAreJoinedAndValuesWithBlanksOrPathsQuoted) {

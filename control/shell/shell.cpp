@@ -76,7 +76,9 @@ void terminal_lost(std::int32_t status) {
 void to_terminal(std::string_view line) {
   if (state().terminal_lost) return;
   fio::flush_unheld();
-  const std::int32_t status = fio::write_console(line, true);
+  // Printed model data may hold what a file brought in: no control
+  // character of it reaches the terminal as it is.
+  const std::int32_t status = fio::write_console(VisibleText(line), true);
   if (status != fio::kOk) terminal_lost(status);
 }
 

@@ -466,7 +466,8 @@ Outcome Reader::record_loop() {
     const Entry* e = lookup();
     if (pass_ == 1) follow_run(e, here, offset);
     if (e == nullptr) {
-      unknown_record(first_line);
+      // Said in the first pass; the later ones pass over it in silence.
+      if (pass_ == 1) unknown_record(first_line);
       if (end_ != 0) {
         unexpected_end();
         return Outcome::Return;

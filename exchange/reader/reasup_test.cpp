@@ -94,14 +94,15 @@ TEST_F(Reasup, SecondIdentStopsTheReadAsNotComplete) {
 }
 
 // The line given is the one the name stands on, the first of the
-// record's two cards; a name that cannot be printed shows as "?".
-TEST_F(Reasup, UnknownRecordIsNamedWithItsLineInEveryPassAndReadingGoesOn) {
+// record's two cards; a name that cannot be printed shows as "?". Each is
+// said once, although every pass reads past it.
+TEST_F(Reasup, UnknownRecordIsNamedOnceWithItsLineAndReadingGoesOn) {
   read_records(file_of({{"HIERARCH", {9, 1, 1, 1, 5, 6}}, {"GNODE", {10, 1, 6, 123456}},
                         {std::string("AB\tCD"), {1, 2, 3, 4}}}));
-  EXPECT_EQ(times_said("UNKNOWN IDENTIFIER:    HIERARCH"), 3);
-  EXPECT_EQ(times_said("INTERFACE FILE  LINE NUMBER =          2"), 3);
-  EXPECT_EQ(times_said("UNKNOWN IDENTIFIER:    AB?CD"), 3);
-  EXPECT_EQ(times_said("INTERFACE FILE  LINE NUMBER =          5"), 3);
+  EXPECT_EQ(times_said("UNKNOWN IDENTIFIER:    HIERARCH"), 1);
+  EXPECT_EQ(times_said("INTERFACE FILE  LINE NUMBER =          2"), 1);
+  EXPECT_EQ(times_said("UNKNOWN IDENTIFIER:    AB?CD"), 1);
+  EXPECT_EQ(times_said("INTERFACE FILE  LINE NUMBER =          5"), 1);
   EXPECT_EQ(complete_, 1);
   EXPECT_EQ(node_count(), 1);
 }
@@ -259,8 +260,8 @@ TEST_F(Reasup, RecordsAfterARunALaterPassGoesPastKeepTheirLines) {
   body.push_back({"GELMNT1", {100, 1, 15, 0, 19, 20}});
   body.push_back({"GCOORD", {20, 7, 8, 9}});
   read_records(file_of(body));
-  EXPECT_EQ(times_said("UNKNOWN IDENTIFIER:    HIERARCH"), 3);
-  EXPECT_EQ(times_said("INTERFACE FILE  LINE NUMBER =         42"), 3);
+  EXPECT_EQ(times_said("UNKNOWN IDENTIFIER:    HIERARCH"), 1);
+  EXPECT_EQ(times_said("INTERFACE FILE  LINE NUMBER =         42"), 1);
   EXPECT_EQ(times_said("NEAR LINE       43, CARD : GCOORD"), 1);
   EXPECT_EQ(complete_, 0);
   EXPECT_EQ(abort_, 0);

@@ -159,13 +159,24 @@ void WSET(std::int32_t super, std::span<float> values, std::int32_t length,
 namespace {
 
 // Entries 1..COUNT of a virtual pointer array (null beyond its end). False
-// with STATUS set when the array cannot be opened or released.
+// with STATUS set when the array cannot be opened or released. A list
+// whose count its record keeps (COUNTED) is made with exactly the entries
+// the count says: a count beyond what the array can hold, or short of an
+// entry it holds, is a damaged model file.
 bool array_entries(std::int32_t root, std::int32_t count, std::vector<std::int32_t>& entries,
-                   std::int32_t& status) {
+                   std::int32_t& status, bool counted = true) {
   entries.clear();
   std::int32_t slot = 0;
   FIXARR(kVirtualArrayType, root, slot, status);
   if (status != 0) return false;
+  std::int32_t capacity = 0, after = kNone;
+  CAPARR(slot, capacity);
+  if (counted && count >= 0 && count < capacity) GEPARR(slot, count + 1, after);
+  if (counted && (count < 0 || count > capacity || after != kNone)) {
+    RELARR(root, slot, status);
+    MSGPUT("A CONCEPT'S LIST AND ITS COUNT DISAGREE");
+    damaged_file("WSCONC", -15);
+  }
   for (std::int32_t k = 1; k <= count; ++k) {
     std::int32_t pointer = kNone;
     GEPARR(slot, k, pointer);
@@ -337,7 +348,7 @@ bool write_concept(const Concept& c, std::int32_t& list_number, ConceptCounts& c
       if (!wrl::put_record("SCONCEPT", v, static_cast<std::int32_t>(v.size()), unit, form, cards,
                            status))
         return false;
-      if (!array_entries(joint ? c.nodes : c.elements, 1, entries, status)) return false;
+      if (!array_entries(joint ? c.nodes : c.elements, 1, entries, status, false)) return false;
       v = {6.0f, number, 1.0f, joint ? 1.0f : 2.0f, 1.0f,
            joint ? node_number(entries[0]) : element_number(entries[0])};
       if (!wrl::put_record("SCONMESH", v, 6, unit, form, cards, status)) return false;

@@ -93,7 +93,8 @@ class DriverTest : public WriterTest {
     add_load(1, 4, b2, 4, {0, 1, 6, 0, 0, 0, 2}, {0.5f, 0.5f, 0, 0, -1, 0, 0, -1});
     make_set("ALL", {node_of(1)}, {b1, b2});
     std::int32_t concept_record = NONEPT();
-    NEWSCO(0, NONEPT(), 1, 0, NONEPT(), NONEPT(), NONEPT(), 0, 0, NONEPT(), NONEPT(), concept_record, status);
+    // A joint holds its one node, as the program makes them.
+    NEWSCO(0, NONEPT(), 1, 0, NONEPT(), NONEPT(), NONEPT(), 0, 1, NONEPT(), NONEPT(), concept_record, status);
   }
 };
 
@@ -169,7 +170,6 @@ TEST_F(DriverTest, FileCutShortPartWayIsAFailure) {
 // write fails. Each case spoils one value of a whole model.
 TEST_F(DriverTest, ValueThatIsNoNumberFailsTheWriteNamingItsItem) {
   static constexpr float inf = std::numeric_limits<float>::infinity();
-  static constexpr float nan = std::numeric_limits<float>::quiet_NaN();
   struct Case {
     std::string name;
     void (*spoil)();
@@ -179,8 +179,10 @@ TEST_F(DriverTest, ValueThatIsNoNumberFailsTheWriteNamingItsItem) {
       // The fourth node, named by its own number, not its place 4.
       {"coordinate", [] { node(40, 4, inf, 0); },
        "NODE       40 CAN NOT BE WRITTEN", "VALUE   3 OF \"GCOORD\" IS INFINITE"},
-      {"node mass", [] { PNODXR(node_of(3), std::array<float, 6>{1, nan, 1, 0, 0, 0}); },
-       "NODE        3 CAN NOT BE WRITTEN", "VALUE   4 OF \"BNMASS\" IS NOT A NUMBER"},
+      // (A NaN kept in the model is a damaged file: reading it ends the
+      // run before anything is written.)
+      {"node mass", [] { PNODXR(node_of(3), std::array<float, 6>{1, -inf, 1, 0, 0, 0}); },
+       "NODE        3 CAN NOT BE WRITTEN", "VALUE   4 OF \"BNMASS\" IS INFINITE"},
       {"hinge", [] {
          std::int32_t number = 0, option = 0, kind = 0, link = NONEPT(), hinge = NONEPT();
          std::array<float, 6> v{};

@@ -238,11 +238,13 @@ TEST_F(DeviceTest, OutputFilesAreCreatedByTheirWholeName) {
   EXPECT_EQ(DEVFIL(8, "journal.jnl"), 99);
   EXPECT_FALSE(fs::exists("journal.jnl"));
   EXPECT_EQ(grax_state().opt.lengths[1], 11);
-  const std::string base = (dir_ / "plot.eps").string();
-  const std::int32_t fd = DEVFIL(90, base + " ignored words");
+  // A blank inside the name is part of it; the blanks that pad it are not.
+  const std::string base = (dir_ / "my plot.eps").string();
+  const std::int32_t fd = DEVFIL(90, base + "   ");
   ASSERT_GE(fd, 0);
   CloseFileDesc(fd);
   EXPECT_TRUE(fs::exists(base));
+  EXPECT_FALSE(fs::exists(dir_ / "my"));
   // A name of 200 characters is not cut.
   const std::string longer = (dir_ / std::string(200 - dir_.string().size() - 1, 'n')).string();
   ASSERT_EQ(longer.size(), 200u);

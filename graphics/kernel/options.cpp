@@ -74,7 +74,8 @@ std::int32_t DEVFIL(std::int32_t kind, std::string_view name) {
     grax_state().opt.file = std::string(name.substr(0, static_cast<std::size_t>(GLTRIM(name))));
     return 99;
   }
-  return OpenOutputFile(name.substr(0, name.find(' ')));
+  // The whole name: a blank inside it belongs to it.
+  return OpenOutputFile(name.substr(0, static_cast<std::size_t>(GLTRIM(name))));
 }
 
 std::string device_file_name(bool& too_long) {

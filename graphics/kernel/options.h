@@ -21,8 +21,8 @@ void DEVOPT(std::span<const std::int32_t> iopt, std::int32_t ni, std::span<const
 // Names the output of the device of code KIND about to be initialised.
 // Kinds 3 and 8 open their file themselves: the name becomes text option 1,
 // kept whole for device_file_name(), and the result is 99. Otherwise the
-// output file NAME (up to its first blank, however long) is created and its
-// descriptor returned, or minus the status of the failure when it cannot be
+// output file NAME (without its trailing blanks, however long; a blank
+// inside it is part of the name) is created and its descriptor returned, or minus the status of the failure when it cannot be
 // (see OpenOutputFile: the file takes its name when it is finished).
 std::int32_t DEVFIL(std::int32_t kind, std::string_view name);
 // Driver side: copies the store into the driver's arrays (counts of 0 or

@@ -423,7 +423,9 @@ void DEFATT(std::int32_t option, std::int32_t& status) {
     if (got == Got::End) {
       if (!unassigned) return;
       warn_unassigned();
-      NEWTRY(1);
+      // The option's list is asked again: its own END is taken back, and
+      // with the END of a further list the option that led there too.
+      NEWTRY(choice == options.count ? 1 : 2);
       continue;
     }
     const std::int32_t record = record_for(a, status);
@@ -434,8 +436,9 @@ void DEFATT(std::int32_t option, std::int32_t& status) {
     ASGATT(record, scope, a.values, assigned);
     if (aborted()) return;
     if (assigned == -1) {
+      // The END that left the concept selection stays in the log, as
+      // does the attribute made: the option's list follows.
       warn_unassigned();
-      NEWTRY(1);
       continue;
     }
     if (assigned != 0) {

@@ -66,7 +66,9 @@ bool by_name(std::int32_t& removed, std::int32_t& status) {
       case Named::Done:
         return true;
       case Named::NotConcept:
-        NEWTRY(1);
+        // The select option is asked again: the first name goes back with
+        // it; after members removed by name the name stays in the log.
+        if (first) NEWTRY(2);
         return false;
       case Named::Concept:
         break;

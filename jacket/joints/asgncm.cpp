@@ -302,12 +302,12 @@ bool split(std::int32_t node, std::int32_t element, float length, float l,
   }
   if (!numbers.given) {
     // Taken automatically and kept out of the command log.
-    WRILOG();
-    JOUROF();
     std::array<std::int32_t, 1> n{}, e{};
-    INPNNO(1, n);
-    INPENO(1, e);
-    JOURON();
+    {
+      const JournalPause pause;
+      INPNNO(1, n);
+      INPENO(1, e);
+    }
     if (aborted()) return false;
     numbers = Numbers{true, n[0], e[0]};
   }

@@ -198,7 +198,9 @@ ByName remove_by_name(Removal& r, std::int32_t& status) {
     FNDSCN(pointer, c);
     if (c == NONEPT()) {
       piles::say_name("The name $$$$$$$$ is not a concept name", shown, 1);
-      NEWTRY(1);
+      // The select option is asked again: the first name goes back with
+      // it; after piles removed by name the name stays in the log.
+      if (list == -309) NEWTRY(2);
       return ByName::Reselect;
     }
     if (wanted(r, c) && !remove(r, c, status)) return ByName::Stop;

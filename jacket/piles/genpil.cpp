@@ -12,6 +12,9 @@
 //  - automatic numbering and the next free node and element numbers are as
 //    they were once the command ends, so piles leave the ordinary numbering
 //    untouched;
+//  - the command log is paused only while one pile's elements, concept and
+//    codes are made, and journals again however that ends, so the answers
+//    and messages after a pile that could not be made are in the log;
 //  - the pile data are asked for the first pile after each pile-type choice;
 //    a pile made by BY-NODE-SELECT clears that need, a ONE-BY-ONE pile does
 //    not.
@@ -363,8 +366,7 @@ Go make_pile(Run& run, std::int32_t head, std::int32_t reference, bool by_select
   VECSUB(h.data(), top.data(), 3, direction.data());
   VECNRM(direction.data(), 3, direction.data());
 
-  const bool asked = run.data_needed;
-  if (asked) {
+  if (run.data_needed) {
     const Go go = run.from_soil ? ask_soil_pile(run) : ask_segments(run);
     if (go == Go::End) return go;
   }
@@ -373,11 +375,6 @@ Go make_pile(Run& run, std::int32_t head, std::int32_t reference, bool by_select
   } else if (ask_name(run, head_number) == Go::End) {
     return Go::End;
   }
-  if (asked) {
-    WRILOG();
-    JOUROF();
-  }
-
   GETR(ctl::kCoordinateTolerance, run.saved_tolerance);
   PUTR(ctl::kCoordinateTolerance, 0.95f * run.diameter / 100.0f);
   run.tolerance_changed = true;
@@ -404,6 +401,11 @@ Go make_pile(Run& run, std::int32_t head, std::int32_t reference, bool by_select
     }
     last = data.ends[static_cast<std::size_t>(data.segments)];
   }
+  // The command up to here goes into the log, with what the placing of the
+  // nodes had to say; the making of the elements, the concept and the
+  // codes stays out of it, and whatever road it ends by, the answers after
+  // it go in again.
+  JournalPause pause;
 
   std::int32_t elements = NONEPT(), count = 0;
   ELEM2N(run.type, run.nonstructural, data.ends[0], last, head_number, elements, count);
@@ -489,7 +491,6 @@ Go make_pile(Run& run, std::int32_t head, std::int32_t reference, bool by_select
 // The end of a round of piles.
 void end_round(const Run& run) {
   piles::redisplay();
-  JOURON();
   if (run.subkind == kGroup) piles::say("Remember to assign FIXED TO attributes to pile group!", 1);
 }
 

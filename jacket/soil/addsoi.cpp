@@ -236,8 +236,7 @@ void ADDSOI(std::int32_t& status) {
   if (ask_soil_id(id)) {
     // The command is logged as typed so far; the numbering answers of the
     // node creation stay out of the log.
-    WRILOG();
-    JOUROF();
+    const JournalPause pause;
     DPILE(1, status);
     if (status != 0) {
       soil::say({"An error has occured when deleting soil profile."}, 0);
@@ -247,7 +246,6 @@ void ADDSOI(std::int32_t& status) {
   }
 
   node_dialog::redisplay();
-  JOURON();
   if (automatic == 0) SETAUT(0);
   state.next_node = next_node;
   state.next_element = next_element;

@@ -62,11 +62,12 @@ Level level_of_node(float& level) {
   }
 }
 
-// The command log reads "Z-LEVEL" and the level in place of NODE and its number.
+// The command log reads "Z-LEVEL" and the level in place of NODE and its
+// number, unless NODE is in the log already (a comment line came between
+// them): then the node, which a replay has too, stays.
 void log_as_level(float level) {
-  VOKRLG("Z-LEVEL", 2);
   // The node's level to the last bit, so that a replay finds the same set.
-  INSTXT(exact_real_text(level));
+  if (VOKRLG("Z-LEVEL", 2)) INSTXT(exact_real_text(level));
 }
 
 // The questions of a P-Y/T-Z/Q-Z code set into V; false after an abort.

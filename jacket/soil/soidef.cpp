@@ -36,24 +36,22 @@ bool ask_soil_id() {
 }
 
 // The number of divisions: 0 when refused (the dialogue then starts again
-// at the soil ID), -1 after an abort.
+// at the soil ID, so both answers are taken back), -1 after an abort.
 std::int32_t ask_divisions(const soil::Found& old) {
   std::int32_t d = 0;
   NXTINT(d, old.exists() ? soil::nearest(old.value(2, 1.0f)) : 1,
          soil::prompt("NUMBER OF SOIL DIVISIONS"));
   if (soil::aborted()) return -1;
+  if (d > 0 && d <= kMaxDivisions) return d;
   if (d <= 0) {
-    soil::refuse(kAboveZero);
-    return 0;
-  }
-  if (d > kMaxDivisions) {
+    MSGPUT(kAboveZero.text);
+  } else {
     MSGPUT("At most $$ soil divisions allowed");
     MSGINT(kMaxDivisions);
-    MSGUSE(-1);
-    NEWTRY(1);
-    return 0;
   }
-  return d;
+  MSGUSE(-1);
+  NEWTRY(2);
+  return 0;
 }
 
 // Division K's bottom, asked until it lies below PREVIOUS; false after an abort.

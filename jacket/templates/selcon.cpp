@@ -127,11 +127,12 @@ struct Choice {
   }
 };
 
-void refuse_name(std::string_view text, std::string_view name) {
+// Says TEXT with NAME and takes back the last NTRY answers.
+void refuse_name(std::string_view text, std::string_view name, std::int32_t ntry = 1) {
   MSGPUT(text);
   if (!name.empty()) MSGTXT(name);
   MSGUSE(1);
-  NEWTRY(1);
+  if (ntry > 0) NEWTRY(ntry);
 }
 
 enum class NameResult { Done, Terminated, NotConcept, Failed };
@@ -139,6 +140,7 @@ enum class NameResult { Done, Terminated, NotConcept, Failed };
 // BY-NAME: names until NO. READS counts the names asked in this call, so
 // that only the very first question is "Give name".
 NameResult by_name(Choice& choice, std::int32_t& reads, std::int32_t& status) {
+  bool first = true;  // no name taken yet in this call
   for (;;) {
     std::string name(8, ' ');
     std::int32_t length = 0, wild = 0;
@@ -159,9 +161,12 @@ NameResult by_name(Choice& choice, std::int32_t& reads, std::int32_t& status) {
     std::int32_t concept_record = NONEPT();
     FNDSCN(name_record, concept_record);
     if (concept_record == NONEPT()) {
-      refuse_name("The name $$$$$$$$ is not a concept name", typed);
+      // The select option is asked again: the first name goes back with
+      // it; after concepts marked by name the name stays in the log.
+      refuse_name("The name $$$$$$$$ is not a concept name", typed, first ? 2 : 0);
       return NameResult::NotConcept;
     }
+    first = false;
     if (!choice.qualifies(concept_record)) continue;
     status = choice.mark_concept(concept_record);
     if (status != 0) return NameResult::Failed;

@@ -65,6 +65,13 @@ Node load(std::int32_t type, std::int32_t p) {
   return n;
 }
 
+// The serial of the leaf entry at field E of N: serials count from 1.
+std::int32_t leaf_serial(const Node& n, std::int32_t e, std::string_view routine) {
+  const std::int32_t serial = n.f(e + n.ni());
+  if (serial < 1) tree_fatal(routine);
+  return serial;
+}
+
 std::int32_t compare_entry(const Node& n, std::int32_t field, const std::int32_t* key,
                            std::int32_t serial) {
   std::int32_t r = 0;
@@ -553,7 +560,7 @@ void SRCBTR(std::int32_t type, std::int32_t root, const std::int32_t* key, std::
   const Node n = load(type, leaf);
   const std::int32_t e = n.entry(pos);
   const std::int32_t ni = n.ni(), na = n.f(kNa), nr = n.f(kNr);
-  serial = n.f(e + ni);
+  serial = leaf_serial(n, e, "SRCBTR");
   for (std::int32_t w = 0; w < na; ++w) idata[w] = n.f(e + ni + 1 + w);
   for (std::int32_t w = 0; w < nr; ++w) std::memcpy(&rdata[w], &n.f(e + ni + 1 + na + w), 4);
 }
@@ -589,7 +596,7 @@ void NXTBTR(std::int32_t type, std::int32_t root, const std::int32_t* key, std::
   const Node n = load(type, p);
   const std::int32_t e = n.entry(q);
   for (std::int32_t w = 0; w < n.ni(); ++w) next_key[w] = n.f(e + w);
-  serial = n.f(e + n.ni());
+  serial = leaf_serial(n, e, "NXTBTR");
   found = 1;
 }
 
@@ -601,7 +608,7 @@ void REMBTR(std::int32_t type, std::int32_t root, const std::int32_t* key, std::
   change = 0;
   if (!found) return;
   const Node n = load(type, leaf);
-  serial = n.f(n.entry(pos) + n.ni());
+  serial = leaf_serial(n, n.entry(pos), "REMBTR");
   remove_found(type, root, pos);
   change = -1;
 }

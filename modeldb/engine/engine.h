@@ -485,6 +485,9 @@ void DELVAR(std::int32_t type, std::int32_t root);
 // changed), or the engine status when a record could not be created.
 void PUPARR(std::int32_t slot, std::int32_t index, std::int32_t pointer, std::int32_t& status);
 void GEPARR(std::int32_t slot, std::int32_t index, std::int32_t& pointer);
+// The indices the array's root covers (0 for an array without records): no
+// entry beyond them was ever put.
+void CAPARR(std::int32_t slot, std::int32_t& capacity);
 void PUIARR(std::int32_t slot, std::int32_t index, std::int32_t value, std::int32_t& status);
 void GEIARR(std::int32_t slot, std::int32_t index, std::int32_t& value);
 // Walking step of the four: CREATED 1 when a record was made, 0 when the

@@ -68,6 +68,35 @@ TEST_F(InstanceTest, InstancesNeverCrossAPage) {
   EXPECT_EQ(walk(10), ptrs);
 }
 
+// The opening's walk of a type: a deleted instance keeps its span inside
+// its page. One whose span ends at the page end passes; one stretched over
+// the first instance of the next page, with the counts and the free list
+// made to agree, is damage.
+TEST_F(InstanceTest, TheOpeningKeepsADeletedSpanInsideItsPage) {
+  ASSERT_EQ(define(10, 1, 1, 0, 0), 0);
+  std::vector<std::int32_t> ptrs;
+  for (int i = 0; i < 1261; ++i) ptrs.push_back(make(10, 10));  // size 13
+  const std::int32_t x = ptrs[1258], y = ptrs[1259];  // the last of page 1, the first of page 2
+  ASSERT_EQ(y, kPageWords + 1);
+  DELDAT(10, y);
+  DELDAT(10, x);
+  check_directory_types("TEST");  // the page end reached exactly
+  auto word = [&](std::int32_t p, std::int32_t w) -> std::int32_t& {
+    return pw(find_type(10, "TEST").word(p, w));
+  };
+  ASSERT_EQ(word(x, 1), -25);
+  // X takes Y's span, Y goes from the counts, X stays alone on the free list.
+  word(x, 1) = -38;
+  word(x, 3) = -1;
+  word(x, 4) = -1;
+  word(1, 4) = x;
+  const TypeInfo t = find_type(10, "TEST");
+  dw(t.position + 3) = 1260;
+  dw(t.position + 5) = 1;
+  drop_type(10);
+  EXPECT_EXIT(check_directory_types("TEST"), ExitedWithCode(1), "THE MODEL FILE IS DAMAGED");
+}
+
 TEST_F(InstanceTest, SizeLimits) {
   ASSERT_EQ(define(10, 1, 1, 0, 0), 0);
   ASSERT_EQ(define(11, 0, 0, 0, 0), 0);

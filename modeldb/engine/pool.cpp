@@ -245,8 +245,28 @@ void fatal_report(std::int32_t code, std::string_view routine,
   damaged_file(routine, code);
 }
 
+namespace {
+// The name of the model file the engine works on: the current directory's,
+// or else the one file open with a rollback file beside it. Empty when
+// neither is known.
+std::string model_file_name() {
+  const EngineState& s = engine();
+  std::int32_t unit = -1;
+  if (s.cur > 0) {
+    unit = s.unit[static_cast<std::size_t>(s.cur)];
+  } else if (s.rollbacks.size() == 1) {
+    unit = s.rollbacks.begin()->first;
+  }
+  bool opened = false;
+  std::string name;
+  if (unit < 0 || fio::inquire_unit(unit, opened, name) != fio::kOk || !opened) return {};
+  return name;
+}
+}  // namespace
+
 void damaged_file(std::string_view routine, std::int32_t status) {
   MSGPUT("THE MODEL FILE IS DAMAGED: THE RUN ENDS WITHOUT SAVING IT.");
+  if (const std::string name = model_file_name(); !name.empty()) MSGPUT("FILE: " + name);
   engine().failed = true;
   model_file_failure(routine, status);
 }

@@ -9,6 +9,7 @@
 // Each open slot keeps its current record pinned, so its buffer offset
 // stays valid between calls and consecutive accesses to one leaf need no
 // walk.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -166,6 +167,15 @@ void FIXARR(std::int32_t type, std::int32_t root, std::int32_t& slot, std::int32
     damaged_file("FIXARR", -15);
   }
   make_current(a, root);
+  // The root covers from index 1, S indices an entry: 1, or a power of K.
+  bool sound = field(a, kFieldL) == 1;
+  for (std::int32_t x = field(a, kFieldS); sound && x != 1; x /= a.k) sound = x > 1 && x % a.k == 0;
+  if (!sound) {
+    a.in_use = false;
+    release_current(a);
+    MSGPUT("INCONSISTENT VIRTUAL ARRAY RECORD.");
+    damaged_file("FIXARR", -15);
+  }
 }
 
 void RELARR(std::int32_t& root, std::int32_t slot, std::int32_t& status) {
@@ -202,10 +212,17 @@ void WLKARR(std::int32_t slot, std::int32_t index, std::int32_t& created) {
     return;
   }
   make_current(a, a.root);
+  // The root covers from index 1, S indices an entry (1, or a power of K);
+  // a child covers what its entry in the record above says. A record that
+  // says otherwise would hide or move entries.
+  std::int32_t want_l = 1, want_s = 0;
   for (int steps = 0;; ++steps) {
     const std::int32_t l = field(a, kFieldL);
     const std::int32_t s = field(a, kFieldS);
-    if (steps > 64 || s < 1) {
+    bool sound = steps <= 64 && s >= 1 && l == want_l && (want_s == 0 || s == want_s);
+    if (sound && want_s == 0)
+      for (std::int32_t x = s; x > 1 && sound; x /= a.k) sound = x % a.k == 0;
+    if (!sound) {
       MSGPUT("INCONSISTENT VIRTUAL ARRAY RECORD.");
       damaged_file("WLKARR", -15);
     }
@@ -220,6 +237,8 @@ void WLKARR(std::int32_t slot, std::int32_t index, std::int32_t& created) {
       fill_entries(a, -1);
       set_field(a, kFirstEntry, old);
       a.root = r;
+      want_l = l;
+      want_s = a.k * s;
       continue;
     }
     if (s == 1) return;
@@ -227,6 +246,8 @@ void WLKARR(std::int32_t slot, std::int32_t index, std::int32_t& created) {
     const std::int32_t child = field(a, kFirstEntry + j);
     if (child != -1) {
       make_current(a, child);
+      want_l = l + j * s;
+      want_s = s / a.k;
       continue;
     }
     const std::int32_t c = make();
@@ -235,6 +256,8 @@ void WLKARR(std::int32_t slot, std::int32_t index, std::int32_t& created) {
     make_current(a, c);
     set_field(a, kFieldL, l + j * s);
     set_field(a, kFieldS, s / a.k);
+    want_l = l + j * s;
+    want_s = s / a.k;
     created = kMade;
     if (s / a.k == 1) return;
     fill_entries(a, -1);
@@ -301,6 +324,15 @@ void DELVAR(std::int32_t type, std::int32_t root) {
   std::int32_t slot = 0, status = 0;
   FIXARR(type, root, slot, status);
   if (status == 0) DELARR(slot, status);
+}
+
+void CAPARR(std::int32_t slot, std::int32_t& capacity) {
+  ArraySlot& a = slot_checked(slot, "CAPARR");
+  capacity = 0;
+  if (a.root == -1) return;
+  make_current(a, a.root);
+  const std::int64_t c = static_cast<std::int64_t>(a.k) * field(a, kFieldS);
+  capacity = static_cast<std::int32_t>(std::min<std::int64_t>(c, 2147483647));
 }
 
 void PUPARR(std::int32_t slot, std::int32_t index, std::int32_t pointer, std::int32_t& status) {

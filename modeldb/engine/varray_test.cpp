@@ -94,6 +94,42 @@ TEST_F(ArrayTest, GrowsUpwardLevelByLevel) {
   close(slot);
 }
 
+// A record that covers other indices than the record above gives it (the
+// root from index 1, S a power of K; a child where its entry says) would
+// hide or move entries: a damaged file, found when the array is used.
+TEST_F(ArrayTest, RecordsCoveringOtherIndicesAreDamage) {
+  std::int32_t slot = open(-1), status = -1;
+  PUPARR(slot, 7, 700, status);
+  PUPARR(slot, 60, 6000, status);  // a second level
+  const std::int32_t root = close(slot);
+  const std::int32_t leaf = fields(root)[3];
+  auto set = [&](std::int32_t p, std::int32_t field, std::int32_t value) {
+    std::int32_t off = 0, len = 0;
+    BUFDAT(kVirtualArrayType, p, off, len);
+    PUINVA(off, field, len, value);
+  };
+  auto get = [&](std::int32_t index) {
+    std::int32_t s = open(root), v = 0;
+    GEPARR(s, index, v);
+    close(s);
+    return v;
+  };
+  EXPECT_EQ(get(7), 700);
+  EXPECT_EQ(get(60), 6000);
+  struct Case {
+    std::int32_t record, field, value;
+  };
+  for (const Case c : {Case{root, 1, 2}, Case{root, 1, 0}, Case{root, 2, 49}, Case{root, 2, 0},
+                       Case{leaf, 1, 2}, Case{leaf, 2, 50}}) {
+    const std::int32_t old = fields(c.record)[static_cast<std::size_t>(c.field)];
+    set(c.record, c.field, c.value);
+    EXPECT_EXIT(get(7), ExitedWithCode(1), "INCONSISTENT VIRTUAL ARRAY RECORD")
+        << "record " << c.record << " field " << c.field << " = " << c.value;
+    set(c.record, c.field, old);
+  }
+  EXPECT_EQ(get(7), 700);
+}
+
 TEST_F(ArrayTest, IntegerArraysReadZeroWhereNothingWasPut) {
   std::int32_t slot = open(-1), status = 0, v = -9;
   GEIARR(slot, 5, v);

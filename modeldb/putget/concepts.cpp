@@ -40,6 +40,43 @@ std::int32_t find_first(std::int32_t type, std::int32_t field, std::int32_t valu
   return kNone;
 }
 
+// A concept record as read: its kind is one the commands and READ make (0
+// to 7), its counts are not negative, and a joint (1, 4) holds one node and
+// a segment or pile element (2, 5) one element, as every such concept is
+// made. A part of kind 0 holding one element is a segment of a soil profile
+// (7), its parent; READ makes kind 0 only without parts. Lists go with
+// their counts (below). Anything else is damage.
+pg::Rec checked_concept(std::int32_t rec, std::string_view routine) {
+  std::int32_t kind = 0, n = 0, m = 0, parent = kNone, a6 = kNone, a7 = kNone, a10 = kNone, i11 = 0;
+  {
+    const pg::Rec r = pg::sized(kCo, rec, routine);
+    kind = r.i(kI3);
+    n = r.i(kI8);
+    m = r.i(kI9);
+    parent = r.i(kP5);
+    a6 = r.i(kA6);
+    a7 = r.i(kA7);
+    a10 = r.i(kA10);
+    i11 = r.i(kI11);
+  }
+  if (kind < 0 || kind > 7) pg::damaged_value("KIND", kind, routine);
+  if (n < 0 || m < 0) pg::damaged_mismatch("N", n, "M", m, routine);
+  // A list is made for a count of one or more: the attribute list of any
+  // concept (and only then), the part lists of a member, pile or soil
+  // profile (which are hung on it after its counts are set).
+  if (i11 < -1 || (a10 != kNone) != (i11 >= 1)) pg::damaged_mismatch("NATTR", i11, "IPATTR", a10, routine);
+  if ((kind == 3 || kind == 6 || kind == 7) && ((a6 != kNone && n < 1) || (a7 != kNone && m < 1)))
+    pg::damaged_mismatch("N", n, "M", m, routine);
+  const bool joint = kind == 1 || kind == 4, segment = kind == 2 || kind == 5;
+  if ((joint && (n != 0 || m != 1)) || (segment && (n != 1 || m != 0)))
+    pg::damaged_mismatch("KIND", kind, "N", n, routine);
+  if (kind == 0 && n == 1 && m == 0) {
+    const std::int32_t above = parent == kNone ? -1 : pg::sized(kCo, parent, routine).i(kI3);
+    if (above != 7) pg::damaged_mismatch("KIND", kind, "PARENT", above, routine);
+  }
+  return pg::Rec(kCo, rec);
+}
+
 }  // namespace
 
 // ===========================================================================
@@ -62,7 +99,7 @@ void GETSCO(std::int32_t concept_record, std::int32_t& object, std::int32_t& nam
             std::int32_t& description, std::int32_t& i3, std::int32_t& i4, std::int32_t& p5,
             std::int32_t& a6, std::int32_t& a7, std::int32_t& i8, std::int32_t& i9,
             std::int32_t& a10, std::int32_t& i11, std::int32_t& a13, std::int32_t& a12) {
-  const pg::Rec r = pg::sized(kCo, concept_record, "GETSCO");
+  const pg::Rec r = checked_concept(concept_record, "GETSCO");
   object = r.i(kObject);
   name = r.i(kName);
   description = r.i(kDesc);
@@ -104,7 +141,7 @@ void GESCOP(std::int32_t c, std::int32_t& object) {
 }
 void GESCON(std::int32_t c, std::int32_t& name) { name = pg::sized(kCo, c, "GESCON").i(kName); }
 void GSCOTR(std::int32_t c, std::int32_t& i3, std::int32_t& i4) {
-  const pg::Rec r = pg::sized(kCo, c, "GSCOTR");
+  const pg::Rec r = checked_concept(c, "GSCOTR");
   i3 = r.i(kI3);
   i4 = r.i(kI4);
 }

@@ -49,11 +49,11 @@ TEST_F(ConceptTest, ConceptFieldsAndPartialAccess) {
   EXPECT_EQ(x, 61);
   EXPECT_EQ(y, 62);
   PDSCO6(c, a13, a12);
-  PDSCO2(c, 30, 40, 50, 80, 90);
+  PDSCO2(c, 6, 40, 50, 80, 90);
   PDSCO3(c, 81, 91);
   PDSCO7(c, 51);
   GSCOTR(c, x, y);
-  EXPECT_EQ(x, 30);
+  EXPECT_EQ(x, 6);
   EXPECT_EQ(y, 40);
   PDISCO(c, 501);
   GESCOP(c, x);

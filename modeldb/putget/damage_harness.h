@@ -3,7 +3,8 @@
 // dependency, loads in two load cases, a set), copies of it with words
 // overwritten, and one run over such a copy the way a session would use
 // it: opened, its super element made current, every node, element (its
-// numbers, type, nodes and attribute records), load and set reached, a
+// numbers, type, nodes and attribute records), load and set (with its
+// name) reached, a
 // node added, the unconnected nodes deleted, an element deleted, saved and
 // closed.
 //
@@ -294,6 +295,9 @@ inline void walk_model() {
   std::int32_t set = kNone;
   GSETNX(set);
   if (set != kNone) {
+    std::string name(20, ' ');
+    std::int32_t chars = 0;
+    DMGNAM(set, name, chars);
     OPNSET(set);
     SELSET(set, 10);
     for (;;) {

@@ -321,6 +321,58 @@ TEST_F(DamagedModelTest, WordsInsideRecordsThatCannotBeAreModelFileErrors) {
   for (const NamedDamage& c : cases) expect_model_file_error(c, "MODEL FILE ERROR IN ROUTINE");
 }
 
+// Where data word FIELD of node-index entry (AVL handle) ENTRY lies.
+Damage locate_entry_data(std::int32_t entry, std::int32_t field, std::int32_t value) {
+  return with_seed_model([&] {
+    std::int32_t off = 0, first = 0, len = 0;
+    AVLLEN(kTypeNodeIndex, entry, off, first, len);
+    const std::int32_t at = off + first + field;
+    const std::int32_t b = buffer_of(at);
+    return Damage{engine().record[static_cast<std::size_t>(b)], at - page_base(b), value};
+  });
+}
+
+// Links inside records that must point back, words whose range the rest
+// of the file fixes, and reals that hold a NaN: each passed unnoticed (a
+// node written under another's number, a set's name missing or cut short,
+// a NaN coordinate written out) and is now a model-file error where it is
+// read, the file left as it was.
+TEST_F(DamagedModelTest, LinksThatMustPointBackAndNaNRealsAreModelFileErrors) {
+  const std::int32_t five = node_pointer(5), six = node_pointer(6);
+  ASSERT_NE(five, kNone);
+  std::int32_t entry5 = kNone, entry6 = kNone, loose = kNone, name = kNone, tree = kNone;
+  with_seed_model([&] {
+    GNPTOP(5, entry5);
+    GNPTOP(6, entry6);
+    GNPTOP(kNodes - 5, loose);  // a node the run deletes
+    std::int32_t k = 0;
+    GPENAM("EVEN", 4, name, k);
+    tree = GPTNXT(kTypeNameTree, 1);
+  });
+  ASSERT_NE(entry5, kNone);
+  ASSERT_NE(name, kNone);
+  ASSERT_NE(tree, kNone);
+  const NodeLayout& n = putget_state().node;
+  const std::int32_t nan = 0x7FC00000;
+  // The name tree's root is its one leaf: level, count, NI, links, NA, NR,
+  // then the entry: the hash, the serial, the name record.
+  const NamedDamage cases[] = {
+      {"node's index entry another node's", locate(kTypeNode, five, n.index_entry, entry6)},
+      {"node's index entry none", locate(kTypeNode, five, n.index_entry, kNone)},
+      {"index entry's node another node", locate_entry_data(entry5, n.entry_node, six)},
+      {"deleted node's entry linked to another", locate_entry_data(loose, n.entry_next, entry6)},
+      {"name tree serial 0", locate(kTypeNameTree, tree, 8, 0)},
+      {"name tree serial -1", locate(kTypeNameTree, tree, 8, -1)},
+      {"set name's length 4 -> 3", locate(kTypeName, name, 0, 3)},
+      {"set name's length 4 -> 5", locate(kTypeName, name, 0, 5)},
+      {"set name's hash changed", locate(kTypeName, name, 4, 12345)},
+      {"set name naming another record", locate(kTypeName, name, 2, five)},
+      {"node coordinate NaN", locate(kTypeNode, five, n.coords + 1, nan)},
+      {"node coordinate -1 (a NaN)", locate(kTypeNode, six, n.coords, -1)},
+  };
+  for (const NamedDamage& c : cases) expect_model_file_error(c, "THE MODEL FILE IS DAMAGED");
+}
+
 // Every code a sound model may hold reads as it is: -1 to 5 (5 made by
 // READ), an independent freedom's 100 plus its terms, however many, and
 // below -1 (read as fixed).

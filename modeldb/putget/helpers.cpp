@@ -12,6 +12,8 @@ void Rec::fill(std::int32_t field, std::int32_t n, std::int32_t value) const {
 
 void short_record(std::int32_t length) { damaged(-4, "PUTGET", {length}); }
 
+void not_a_number(std::int32_t word) { damaged_value("REAL", word, "PUTGET"); }
+
 std::int32_t avl_data(std::int32_t type, std::int32_t node, std::int32_t field) {
   std::int32_t off = 0, first = 0, len = 0, v = 0;
   AVLLEN(type, node, off, first, len);

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <string>
@@ -27,6 +28,14 @@ inline constexpr std::int32_t kNone = -1;
 // A record of the file shorter than the fields its layout gives it: the
 // file is damaged (message -4 with the record's length).
 [[noreturn]] void short_record(std::int32_t length);
+// A real of the file that is not a number (its bits WORD): no command and
+// no reader stores one, so the file is damaged.
+[[noreturn]] void not_a_number(std::int32_t word);
+inline void check_reals(const float* values, std::int32_t n) {
+  for (std::int32_t k = 0; k < n; ++k)
+    if (std::isnan(values[k])) [[unlikely]]
+      not_a_number(std::bit_cast<std::int32_t>(values[k]));
+}
 
 struct Rec {
   std::int32_t off = 0;
@@ -56,12 +65,16 @@ struct Rec {
     need_start(field, 1);
     PUI4VA(off, field, len, value);
   }
+  // Reals are numbers: a NaN read is damage.
   float r(std::int32_t field) const {
-    if (field >= 0 && field < len) [[likely]]
-      return std::bit_cast<float>(read_word(off + field));
-    need(field, 1);
     float v = 0;
-    GEREVA(off, field, len, v);
+    if (field >= 0 && field < len) [[likely]] {
+      v = std::bit_cast<float>(read_word(off + field));
+    } else {
+      need(field, 1);
+      GEREVA(off, field, len, v);
+    }
+    check_reals(&v, 1);
     return v;
   }
   void setr(std::int32_t field, float value) const {
@@ -83,10 +96,11 @@ struct Rec {
   void getr(std::int32_t field, float* values, std::int32_t n) const {
     if (n > 0 && field >= 0 && static_cast<std::int64_t>(field) + n <= len) [[likely]] {
       std::memcpy(values, pool_words() + off + field, sizeof(float) * static_cast<std::size_t>(n));
-      return;
+    } else {
+      need(field, n);
+      if (n > 0) GEREAR(off, field, len, values, n);
     }
-    need(field, n);
-    if (n > 0) GEREAR(off, field, len, values, n);
+    check_reals(values, n);
   }
   void setr(std::int32_t field, const float* values, std::int32_t n) const {
     need_start(field, n);

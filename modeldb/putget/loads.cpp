@@ -550,7 +550,8 @@ void DELLOD(std::int32_t load) {
 
 void GIPLDI(std::int32_t head, std::int32_t nidx, const std::int32_t* index, std::int32_t& load) {
   const std::int32_t stored = pg::get_i(kHead, head, L().head_nidx);
-  if (nidx != stored) pg::mismatch("NIDX", nidx, "NIDX2", stored, "GIPLDI");
+  // The head of the load holds the number its kind gives.
+  if (nidx != stored) pg::damaged_mismatch("NIDX", nidx, "NIDX2", stored, "GIPLDI");
   if (nidx < 1 || nidx > 10) pg::damaged_value("NIDX", nidx, "GIPLDI");
   std::int32_t first = kNone;
   if (nidx == 1) {
@@ -575,7 +576,8 @@ void GLODIX(std::int32_t load, std::int32_t nidx, std::int32_t* index) {
     node = r.i(l.load_node);
   }
   const std::int32_t stored = pg::get_i(kHead, head, l.head_nidx);
-  if (nidx != stored) pg::mismatch("NIDX", nidx, "NIDX2", stored, "GLODIX");
+  // The head of the load holds the number its kind gives.
+  if (nidx != stored) pg::damaged_mismatch("NIDX", nidx, "NIDX2", stored, "GLODIX");
   if (nidx < 1 || nidx > 10) pg::damaged_value("NIDX", nidx, "GLODIX");
   if (nidx > 1) {
     std::int32_t n = nidx - 1;

@@ -51,6 +51,22 @@ void unpack(const pg::Rec& r, std::int32_t field, std::string& text, std::int32_
   text.replace(0, std::min(size, chars.size()), chars.substr(0, std::min(size, chars.size())));
 }
 
+// A name record as read: its length word fits its record, which holds
+// exactly the words of the text, and its hash word is the hash of the text
+// (the text is never changed in place). Anything else is damage.
+pg::Rec checked_name(std::int32_t name, std::string_view routine) {
+  const pg::Rec r = pg::sized(kName, name, routine);
+  const std::int32_t n = r.i(kLength);
+  if (n < 0 || r.len != kText + words_for(n)) pg::damaged_mismatch("NCHAR", n, "LENGTH", r.len, routine);
+  const std::int32_t stored = r.i(kHash);
+  std::string text(static_cast<std::size_t>(n), ' ');
+  if (n > 0) r.getc(kText, text, n);
+  std::int32_t hash = 0;
+  TXTHSH(text, n, hash);
+  if (hash != stored) pg::damaged_mismatch("HASH", stored, "TEXT", hash, routine);
+  return pg::Rec(kName, name);
+}
+
 bool same_name(const pg::Rec& r, std::string_view wanted) {
   const auto n = static_cast<std::int32_t>(wanted.size());
   if (r.i(kLength) != n) return false;
@@ -177,7 +193,7 @@ void PNAMDS(std::int32_t name, std::int32_t description) {
 }
 
 void GDANAM(std::int32_t name, std::string& text, std::int32_t& count) {
-  const pg::Rec r = pg::sized(kName, name, "GDANAM");
+  const pg::Rec r = checked_name(name, "GDANAM");
   count = std::min({count, r.i(kLength), static_cast<std::int32_t>(text.size())});
   count = std::max(count, 0);
   unpack(r, kText, text, count);
@@ -213,6 +229,9 @@ void GDADES(std::int32_t description, std::string& text, std::int32_t& count,
     return;
   }
   const pg::Rec r = pg::sized(kDesc, description, "GDADES");
+  // The record holds exactly the words of its text.
+  const std::int32_t n = r.i(kLength);
+  if (n < 0 || r.len != kDescText + words_for(n)) pg::damaged_mismatch("NCHAR", n, "LENGTH", r.len, "GDADES");
   count = std::max(std::min({count, r.i(kLength), static_cast<std::int32_t>(text.size())}), 0);
   unpack(r, kDescText, text, count);
   next = r.i(kDescNext);
@@ -233,6 +252,17 @@ void DMGNAM(std::int32_t set, std::string& text, std::int32_t& count) {
     count = 0;
     return;
   }
+  // A set's name names the set back and is found by its text (what writes
+  // it out looks it up so).
+  std::int32_t kind = 0, object = kNone, hash = 0;
+  {
+    const pg::Rec r = checked_name(name, "DMGNAM");
+    kind = r.i(kKind);
+    object = r.i(kObject);
+    hash = r.i(kHash);
+  }
+  if (kind != kTypeSet || object != set) pg::damaged_mismatch("ISET", set, "IPOBJ", object, "DMGNAM");
+  if (each_with_hash(hash, [&](std::int32_t rec) { return rec == name; }) == 0) pg::damaged(-14, "DMGNAM");
   count = static_cast<std::int32_t>(text.size());
   GDANAM(name, text, count);
 }

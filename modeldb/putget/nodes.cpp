@@ -90,6 +90,17 @@ void drop_entry(std::int32_t e, std::int32_t head) {
   AVLDEL(kIndex, e);
 }
 
+// The index entry ENTRY that node record NODE names: with a node index,
+// every node has its entry, which names the node back (the node's external
+// number is read through it).
+std::int32_t own_entry(std::int32_t node, std::int32_t entry, std::string_view routine) {
+  if (!N().has_index) return entry;
+  if (entry == kNone) pg::damaged_value("IPNOD", entry, routine);
+  const std::int32_t back = entry_get(entry, N().entry_node);
+  if (back != node) pg::damaged_mismatch("IPNOD", node, "IPENT", back, routine);
+  return entry;
+}
+
 // --- coordinate tree -------------------------------------------------------------
 
 std::int32_t tree_root() { return S()[0] ? GPTNXT(kTypeCoordTree, 1) : kNone; }
@@ -328,6 +339,7 @@ void DELNOD(std::int32_t node, std::int32_t& status) {
     links = r.i(n.link_list);
     r.getr(n.coords, xyz.data(), 3);
   }
+  if (entry != kNone || n.has_index) own_entry(node, entry, "DELNOD");
   count = link_count(node, "DELNOD");
   number = internal_number(node, "DELNOD");
   if (count > 0) {
@@ -342,11 +354,10 @@ void DELNOD(std::int32_t node, std::int32_t& status) {
   if (S()[1] && companion != kNone) DELDAT(kTypeNodeCompanion, companion);
   if (entry != kNone) {
     const std::int32_t head = index_head();
-    while (entry != kNone) {
-      const std::int32_t next = entry_get(entry, n.entry_next);
-      drop_entry(entry, head);
-      entry = next;
-    }
+    // One entry a node: no routine links more to it.
+    const std::int32_t next = entry_get(entry, n.entry_next);
+    if (next != kNone) pg::damaged_value("IPENT", next, "DELNOD");
+    drop_entry(entry, head);
   }
   if (S()[2] && links != kNone) {
     std::int32_t x = pg::get_i(kLink, links, n.link_next);
@@ -419,6 +430,7 @@ void GNODIP(std::int32_t node, std::int32_t k, std::int32_t code, std::int32_t& 
   const std::int32_t field = node_field(code);
   if (field < 0) pg::illegal("LIP", code, "GNODIP");
   pointer = pg::get_i(kNode, node, field);
+  if (code == 1) own_entry(node, pointer, "GNODIP");
   TIMEND(41, "GNODIP");
 }
 
@@ -504,8 +516,7 @@ void GNPEXT(std::int32_t entry, std::int32_t& n) {
 }
 
 void GNODKY(std::int32_t node, std::span<std::int32_t, 3> key) {
-  const Rec r(kNode, node);
-  const std::int32_t entry = r.i(N().index_entry);
+  const std::int32_t entry = own_entry(node, pg::get_i(kNode, node, N().index_entry), "GNODKY");
   if (entry == kNone) {
     key[0] = 0;
     key[1] = 0;
@@ -523,6 +534,13 @@ void GNPTIP(std::int32_t entry, std::int32_t code, std::int32_t& pointer) {
                                           : -1;
   if (field < 0) pg::illegal("LIP", code, "GNPTIP");
   pointer = entry_get(entry, field);
+  // No routine links one node's entries to others: a link is damage. The
+  // node an entry names names the entry back.
+  if (code != 5 && pointer != kNone) pg::damaged_value("IPENT", pointer, "GNPTIP");
+  if (code == 5 && pointer != kNone) {
+    const std::int32_t back = pg::get_i(kNode, pointer, n.index_entry);
+    if (back != entry) pg::damaged_mismatch("IPENT", entry, "IPNOD", back, "GNPTIP");
+  }
 }
 
 void GIPNDF(std::int32_t& entry) {

@@ -39,6 +39,16 @@ void create_property(std::int32_t type, std::int32_t number, std::int32_t duplic
   if (number != 0 || key_zero) CNGKEY(type, pointer, 1, number);
 }
 
+// The number of a material, section, transformation, eccentricity or
+// hinge, which key 1 of its record repeats: the two must agree.
+std::int32_t keyed_number(std::int32_t type, std::int32_t pointer, std::int32_t number,
+                          std::string_view routine) {
+  std::int32_t key = 0;
+  GVAKEY(type, pointer, 1, key);
+  if (key != number) pg::damaged_mismatch("NUMBER", number, "KEY", key, routine);
+  return number;
+}
+
 std::int32_t count_of(std::int32_t type) {
   std::int32_t n = 0;
   ANTDAT(type, n);
@@ -213,6 +223,7 @@ void GMATP(std::int32_t pointer, std::int32_t& number, std::int32_t& kind, float
   kind = r.i(m.kind);
   count = std::min(count, r.i(m.count));
   r.getr(m.values, values, count);
+  keyed_number(kTypeMaterial, pointer, number, "GMATP");
 }
 
 void PMATP(std::int32_t pointer, std::int32_t number, std::int32_t kind, const float* values,
@@ -232,6 +243,7 @@ void GSCTP(std::int32_t pointer, std::int32_t& number, std::int32_t& kind, std::
   extra = r.i(s.extra);
   count = std::min(count, r.i(s.count));
   r.getr(s.values, values, count);
+  keyed_number(kTypeSection, pointer, number, "GSCTP");
 }
 
 void PSCTP(std::int32_t pointer, std::int32_t number, std::int32_t kind, std::int32_t extra,
@@ -250,6 +262,7 @@ void GTRNP(std::int32_t pointer, std::int32_t& number, std::span<float, 12> valu
   const Rec r(kTypeTransformation, pointer);
   number = r.i(t.number);
   r.getr(t.values, values.data(), 12);
+  keyed_number(kTypeTransformation, pointer, number, "GTRNP");
 }
 
 void PTRNP(std::int32_t pointer, std::int32_t number, std::span<const float, 12> values) {
@@ -275,6 +288,7 @@ void GECCP(std::int32_t pointer, std::int32_t& number, std::int32_t& kind, std::
   pointer1 = r.i(e.pointer1);
   pointer2 = r.i(e.pointer2);
   r.getr(e.values, values.data(), 6);
+  keyed_number(kTypeEccentricity, pointer, number, "GECCP");
 }
 
 void PECCP(std::int32_t pointer, std::int32_t number, std::int32_t kind, std::int32_t pointer1,
@@ -300,6 +314,7 @@ void GHNGP(std::int32_t pointer, std::int32_t& number, std::int32_t& int1, std::
   int2 = r.i(h.int2);
   link = r.i(h.pointer);
   r.getr(h.values, values.data(), 6);
+  keyed_number(kTypeHinge, pointer, number, "GHNGP");
 }
 
 void PHNGP(std::int32_t pointer, std::int32_t number, std::int32_t int1, std::int32_t int2,

@@ -3,10 +3,10 @@
 // clipboard, message boxes and the beep. Two implementations stand behind
 // it:
 //  - headless (no display, and in tests): every window is a bitmap, saved
-//    as a PNG file whenever the program waits for input (not at each
-//    flush: a picture written for every event would cost more than the
-//    events); input comes from an event script (see script.h) whose end
-//    answers "no input", so a wait never hangs;
+//    as a PNG file, when a folder for them is given, whenever the program
+//    waits for input (not at each flush: a picture written for every event
+//    would cost more than the events); input comes from an event script
+//    (see script.h) whose end answers "no input", so a wait never hangs;
 //  - X11 (a display is set and a connection opens): real windows showing the
 //    same bitmaps.
 //
@@ -163,17 +163,31 @@ class WindowSystem {
   virtual void beep() = 0;
 
   virtual std::string last_error() const = 0;
+
+  // Input can come from the windows: a display that is still connected, or
+  // an event script.
+  virtual bool takes_input() const = 0;
+  // Windows are saved as PNG files (headless with a picture folder).
+  virtual bool saves_pictures() const { return false; }
+  // The display whose connection was lost (its server ended or closed the
+  // connection); empty while it holds and on the headless layer.
+  virtual std::string lost_display() const { return {}; }
 };
 
 // The process's window layer, chosen at first use: X11 when DISPLAY is set
 // and a connection opens, else headless with the event script named by
-// $KUVRA_EVENTS and PNG files in $KUVRA_SCREEN_DIR (the current folder
-// when unset).
+// $KUVRA_EVENTS and PNG files in $KUVRA_SCREEN_DIR, or in the current
+// folder when only $KUVRA_EVENTS is set; with neither, nothing is saved.
 WindowSystem& window_system();
 // The display DISPLAY named when the layer was chosen and no connection to
 // it opened, so that the headless layer stands in for it; given once, then
 // empty (also when DISPLAY was unset or opened).
 std::string take_refused_display();
+// The display of the layer in force was lost (see lost_display()): the
+// run ends without having shown what it drew. Stays true.
+bool display_lost();
+// The lost display's name, given once (to tell the user), then empty.
+std::string take_lost_display();
 // Puts SYSTEM in place of the one in force (tests, start-up); null goes
 // back to choosing at the next use.
 void install_window_system(std::unique_ptr<WindowSystem> system);

@@ -219,6 +219,9 @@ class Headless final : public WindowSystem {
 
   std::string last_error() const override { return error_; }
 
+  bool takes_input() const override { return setup_.script_file || !setup_.script.empty(); }
+  bool saves_pictures() const override { return setup_.png_folder.has_value(); }
+
  private:
   Window* find(WindowId id) {
     auto it = windows_.find(id);

@@ -27,6 +27,11 @@ std::string& refused_display() {
   return name;
 }
 
+bool& lost_display_told() {
+  static bool told = false;
+  return told;
+}
+
 std::unique_ptr<WindowSystem> chosen() {
   const char* display = std::getenv("DISPLAY");
   if (display != nullptr && *display != '\0') {
@@ -34,10 +39,15 @@ std::unique_ptr<WindowSystem> chosen() {
     refused_display() = display;
   }
   HeadlessSetup setup;
-  const char* folder = std::getenv("KUVRA_SCREEN_DIR");
-  setup.png_folder = (folder != nullptr && *folder != '\0') ? std::string(folder) : std::string(".");
   if (const char* script = std::getenv("KUVRA_EVENTS"); script != nullptr && *script != '\0')
     setup.script_file = script;
+  // Pictures only for whoever asked to see them: a folder for them, or a
+  // scripted session (its pictures beside it). A person at a terminal
+  // without a display would only find the folder filling up.
+  if (const char* folder = std::getenv("KUVRA_SCREEN_DIR"); folder != nullptr && *folder != '\0')
+    setup.png_folder = folder;
+  else if (setup.script_file)
+    setup.png_folder = ".";
   return make_headless(setup);
 }
 
@@ -79,7 +89,21 @@ WindowSystem& window_system() {
 
 std::string take_refused_display() { return std::exchange(refused_display(), std::string()); }
 
-void install_window_system(std::unique_ptr<WindowSystem> system) { in_force() = std::move(system); }
+bool display_lost() {
+  const auto& s = in_force();
+  return s && !s->lost_display().empty();
+}
+
+std::string take_lost_display() {
+  if (!display_lost() || lost_display_told()) return {};
+  lost_display_told() = true;
+  return in_force()->lost_display();
+}
+
+void install_window_system(std::unique_ptr<WindowSystem> system) {
+  in_force() = std::move(system);
+  lost_display_told() = false;
+}
 
 void flush_window_system() {
   if (auto& s = in_force()) s->present();

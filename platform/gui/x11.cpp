@@ -7,7 +7,12 @@
 //
 // A lost connection (server gone) never ends the process: Xlib's exit is
 // replaced by a flag, after which nothing is sent any more, every wait
-// answers "no input" and the windows live on as surfaces only.
+// answers "no input" and the windows live on as surfaces only; the program
+// learns of it through lost_display().
+//
+// A window another client destroys (a window manager's kill, xdotool
+// windowclose) is gone as after destroy(): it and its children get their
+// destroyed events, so that a program waiting in it hears of it.
 #include <memory>
 #include <string>
 
@@ -55,6 +60,7 @@ class X11 final : public WindowSystem {
     clipboard_ = XInternAtom(dpy_, "CLIPBOARD", False);
     utf8_ = XInternAtom(dpy_, "UTF8_STRING", False);
     paste_property_ = XInternAtom(dpy_, "BLM_PASTE", False);
+    name_ = DisplayString(dpy_);
     // The default handler prints and ends the process; ours only returns,
     // after which Xlib calls the exit handler, which only sets the flag.
     XSetIOErrorHandler(&X11::on_io_error);
@@ -142,17 +148,7 @@ class X11 final : public WindowSystem {
     XWindow* w = find(id);
     if (w == nullptr) return;
     if (!lost_) XDestroyWindow(dpy_, w->xid);
-    std::vector<WindowId> gone{id};
-    for (std::size_t k = 0; k < gone.size(); ++k)
-      for (const auto& [other, o] : windows_)
-        if (o.spec.kind == WindowKind::child && o.spec.parent == gone[k]) gone.push_back(other);
-    for (WindowId g : gone) {
-      windows_.erase(g);
-      Event e;
-      e.type = EventType::destroyed;
-      e.window = g;
-      queue_.push_back(e);
-    }
+    forget(id);
   }
 
   bool exists(WindowId id) const override { return windows_.count(id) != 0; }
@@ -333,7 +329,25 @@ class X11 final : public WindowSystem {
 
   std::string last_error() const override { return error_; }
 
+  bool takes_input() const override { return !lost_; }
+  std::string lost_display() const override { return lost_ ? name_ : std::string(); }
+
  private:
+  // ID and its children are gone: forgotten, each with its destroyed event.
+  void forget(WindowId id) {
+    std::vector<WindowId> gone{id};
+    for (std::size_t k = 0; k < gone.size(); ++k)
+      for (const auto& [other, o] : windows_)
+        if (o.spec.kind == WindowKind::child && o.spec.parent == gone[k]) gone.push_back(other);
+    for (WindowId g : gone) {
+      windows_.erase(g);
+      Event e;
+      e.type = EventType::destroyed;
+      e.window = g;
+      queue_.push_back(e);
+    }
+  }
+
   static void on_lost(Display*, void* self) { static_cast<X11*>(self)->lost_ = true; }
   static int on_io_error(Display*) { return 0; }
   static int on_error(Display*, XErrorEvent*) {
@@ -523,6 +537,11 @@ class X11 final : public WindowSystem {
       case MapNotify:
         w->mapped = true;
         return;
+      case DestroyNotify:
+        // Our own destroy() forgets the window first, so this is another
+        // client's doing.
+        forget(id);
+        return;
       case ClientMessage:
         if (x.xclient.message_type != wm_protocols_ ||
             static_cast<Atom>(x.xclient.data.l[0]) != wm_delete_)
@@ -591,6 +610,7 @@ class X11 final : public WindowSystem {
   bool hot_ = false;
   std::int32_t hot_id_ = 0;
   std::string error_;
+  std::string name_;
 };
 
 }  // namespace

@@ -4,7 +4,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <X11/Xlib.h>
+
 #include <atomic>
+#include <set>
 #include <thread>
 
 #include "platform/gui/gui.h"
@@ -31,9 +34,10 @@ class RealWindows : public ::testing::Test {
     fs::remove_all(dir_);
   }
 
-  // The next event within a few seconds.
+  // The next event of type WANTED; the bound only ends a hang (the events
+  // come from a tool that has returned).
   bool next(Event& e, EventType wanted) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
     while (std::chrono::steady_clock::now() < until) {
       if (ws_->poll(e)) {
         if (e.type == wanted) return true;
@@ -150,6 +154,60 @@ TEST_F(RealWindows, ResizesAndExposuresBecomeEvents) {
   EXPECT_EQ(*shown, s);
 }
 
+// Another client ends the window: a window manager's close box sends the
+// WM_DELETE_WINDOW message, which only asks; a destruction (a window
+// manager's kill, xdotool windowclose) makes it gone with its child.
+TEST_F(RealWindows, AnotherClientClosesOrDestroysTheWindow) {
+  WindowSpec spec;
+  spec.width = 120;
+  spec.height = 80;
+  spec.title = "closed-by-others";
+  const WindowId top = ws_->create(spec);
+  ASSERT_NE(top, 0);
+  WindowSpec inner;
+  inner.kind = WindowKind::child;
+  inner.parent = top;
+  inner.width = 40;
+  inner.height = 30;
+  const WindowId child = ws_->create(inner);
+  ASSERT_NE(child, 0);
+  ws_->flush();
+  const std::string xdotool = xtest::find_program("xdotool");
+  std::string id;
+  ASSERT_EQ(xtest::run(xdotool, {"search", "--name", "closed-by-others"}, server_.display(), &id), 0);
+  const Window xid = std::stoul(id.substr(0, id.find('\n')));
+
+  Display* other = XOpenDisplay(server_.display().c_str());
+  ASSERT_NE(other, nullptr);
+  XEvent ask{};
+  ask.xclient.type = ClientMessage;
+  ask.xclient.window = xid;
+  ask.xclient.message_type = XInternAtom(other, "WM_PROTOCOLS", False);
+  ask.xclient.format = 32;
+  ask.xclient.data.l[0] = static_cast<long>(XInternAtom(other, "WM_DELETE_WINDOW", False));
+  ask.xclient.data.l[1] = CurrentTime;
+  XSendEvent(other, xid, False, NoEventMask, &ask);
+  XSync(other, False);
+  XCloseDisplay(other);
+  Event e;
+  ASSERT_TRUE(next(e, EventType::close));
+  EXPECT_EQ(e.window, top);
+  EXPECT_TRUE(ws_->exists(top));
+
+  ASSERT_EQ(xtest::run(xdotool, {"windowclose", std::to_string(xid)}, server_.display()), 0);
+  std::set<WindowId> gone;
+  while (gone.size() < 2 && next(e, EventType::destroyed)) gone.insert(e.window);
+  EXPECT_EQ(gone, (std::set<WindowId>{top, child}));
+  EXPECT_FALSE(ws_->exists(top));
+  EXPECT_FALSE(ws_->exists(child));
+  EXPECT_EQ(ws_->surface(top), nullptr);
+  // The connection holds: nothing lost, and a new window comes.
+  ws_->flush();
+  EXPECT_TRUE(ws_->takes_input());
+  EXPECT_EQ(ws_->lost_display(), "");
+  EXPECT_NE(ws_->create(spec), 0) << ws_->last_error();
+}
+
 TEST_F(RealWindows, ALostServerEndsTheWaitWithNoInput) {
   WindowSpec spec;
   spec.width = 50;
@@ -161,9 +219,15 @@ TEST_F(RealWindows, ALostServerEndsTheWaitWithNoInput) {
   Event e;
   while (ws_->poll(e)) {
   }
+  const std::string display = server_.display();
+  EXPECT_TRUE(ws_->takes_input());
+  EXPECT_EQ(ws_->lost_display(), "");
   server_.stop();
   EXPECT_FALSE(ws_->wait());
   EXPECT_FALSE(ws_->wait());
+  // The loss is there for the program to tell.
+  EXPECT_FALSE(ws_->takes_input());
+  EXPECT_EQ(ws_->lost_display(), display);
   // The window lives on as its surface.
   EXPECT_NE(ws_->surface(w), nullptr);
   ws_->flush();

@@ -36,10 +36,11 @@ inline std::string find_program(const char* name) {
 }
 
 // Runs PROGRAM with ARGS (environment with DISPLAY set), waits at most
-// TIMEOUT; its exit code, -1 when it could not run or took too long. Its
+// TIMEOUT (a bound against a hang, far beyond what load makes of a tool's
+// run); its exit code, -1 when it could not run or took too long. Its
 // standard output goes to OUT when given.
 inline int run(const std::string& program, const std::vector<std::string>& args,
-               const std::string& display, std::string* out = nullptr, int timeout_ms = 20000) {
+               const std::string& display, std::string* out = nullptr, int timeout_ms = 300000) {
   if (program.empty()) return -1;
   std::vector<std::string> all = {program};
   all.insert(all.end(), args.begin(), args.end());
@@ -122,9 +123,10 @@ class Xvfb {
       ::close(fds[0]);
       return;
     }
-    // The server writes its display number once it accepts connections.
+    // The server writes its display number once it accepts connections;
+    // the bound only ends a hang.
     std::string number;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(300);
     while (std::chrono::steady_clock::now() < until) {
       pollfd p{fds[0], POLLIN, 0};
       if (::poll(&p, 1, 200) <= 0) continue;

@@ -57,7 +57,7 @@ std::vector<std::string> gravity_block(const Load& l, std::int32_t number, const
   else if (l.subtype() == 1)
     pad::put_at(contribution, 28, "FROM PROJECTED LENGTH OF ELEMENT   ");
   else
-    MSGSYS("PRILGR");
+    summary::damaged_load("PRILGR");
   block.push_back(contribution);
   block.push_back(values_row("GRAVITY         TX TY TZ :", &l.reals[0], f));
   return block;

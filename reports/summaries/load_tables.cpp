@@ -110,7 +110,7 @@ bool node_labels(const Load& l, std::string_view& first, std::string_view& secon
 
 std::vector<std::string> node_rows(const Load& l, const Format& f) {
   std::string_view first, second;
-  if (!node_labels(l, first, second)) MSGSYS("PRILND");
+  if (!node_labels(l, first, second)) summary::damaged_load("PRILND");
   const std::string_view real = summary::real_tag(l.form());
   std::vector<std::string> rows = {values_row(first, &l.reals[0], real, f),
                                    values_row(second, &l.reals[3], real, f)};
@@ -127,9 +127,9 @@ std::int32_t node_value_lines(const Load& l) { return complex_form(l) ? 4 : 2; }
 // Beam load (kind 4): distances, the illegal-distance rows, the forces.
 std::vector<std::string> beam_rows(std::int32_t element, const Load& l, const Format& f) {
   const bool distributed = l.subtype() == 1;
-  if (!distributed && l.subtype() != 2) MSGSYS("PRILEL");
+  if (!distributed && l.subtype() != 2) summary::damaged_load("PRILEL");
   const std::int32_t reference = l.ints[6];
-  if (reference != 0 && reference != 1) MSGSYS("PRILEL");
+  if (reference != 0 && reference != 1) summary::damaged_load("PRILEL");
   std::vector<std::string> rows;
   std::string distance = row(distributed ? "DISTANCE FROM   E1 E2    :" : "DISTANCE FROM   E1       :");
   load_real(distance, 0, f.letter, f.decimals, l.reals[0], f.zeros);
@@ -166,7 +166,7 @@ std::vector<std::string> temperature_rows(std::int32_t element, const Load& l, c
   std::int32_t count = 0;
   GELBIP(element, static_cast<std::int32_t>(nodes.size()), nodes.data(), count);
   if (count != l.ints[2] || count < 0 || count > static_cast<std::int32_t>(nodes.size()))
-    MSGSYS("PRILEL");
+    summary::damaged_load("PRILEL");
   const bool two = l.subtype() == 2;
   const bool same = l.ints[4] == 1;
   // A value the load does not hold reads 0.
@@ -197,7 +197,7 @@ std::vector<std::string> element_rows(std::int32_t element, const Load& l, const
     case 3: return {row("** PRINTOUT NOT COMPLETE  ")};
     case 4: return beam_rows(element, l, f);
     case 5: return temperature_rows(element, l, f);
-    default: MSGSYS("PRILEL");
+    default: summary::damaged_load("PRILEL");
   }
 }
 

@@ -74,7 +74,7 @@ Layout layout(std::int32_t view) {
   }
 }
 
-[[noreturn]] void unknown_load() { MSGSYS("PRILOV"); }
+[[noreturn]] void unknown_load() { summary::damaged_load("PRILOV"); }
 
 // Column of an inertia load in the general (0) and inertia views.
 std::int32_t inertia_column(std::int32_t view, const Load& l) {

@@ -163,4 +163,9 @@ Load read_load(std::int32_t pointer) {
   return l;
 }
 
+void damaged_load(std::string_view routine) {
+  MSGPUT("LOAD DATA OF THE MODEL FILE NOT KNOWN TO THE PRINTOUT");
+  damaged_file(routine, -12);
+}
+
 }  // namespace blm::summary

@@ -115,4 +115,9 @@ bool each_load(std::int32_t head, Visit visit) {
   return true;
 }
 
+// A load's integer read from the model file that no command or reader
+// stores (a kind, subtype, reference or count the printout has no row
+// for): the file is damaged, and the run ends as a model-file error.
+[[noreturn]] void damaged_load(std::string_view routine);
+
 }  // namespace blm::summary

@@ -41,10 +41,16 @@ class ConceptPrintoutsTest : public report_test::ReportTest {
       NEWNAM(name, static_cast<std::int32_t>(name.size()), name_record, k, status);
       EXPECT_EQ(status, 0);
     }
+    // A joint (1, 4) holds its one node and a segment (2, 5) its one
+    // element, as the program makes them.
+    const bool joint = type == 1 || type == 4, segment = type == 2 || type == 5;
+    const std::int32_t n = joint ? 0 : segment ? 1 : parts;
+    const std::int32_t m = joint ? 1 : segment ? 0 : static_cast<std::int32_t>(ends.size());
+    // A member's parts go with a list of them, as its joints do.
+    const std::vector<std::int32_t> part_list(static_cast<std::size_t>(joint || segment ? 0 : n), NONEPT());
     std::int32_t pointer = NONEPT();
-    NEWSCO(-1, name_record, type, role, parent, NONEPT(), array_of(ends), parts,
-           static_cast<std::int32_t>(ends.size()), array_of(elements), array_of(nodes), pointer,
-           status);
+    NEWSCO(-1, name_record, type, role, parent, array_of(part_list), array_of(ends), n, m,
+           array_of(elements), array_of(nodes), pointer, status);
     EXPECT_EQ(status, 0);
     return pointer;
   }
@@ -91,7 +97,7 @@ class ConceptPrintoutsTest : public report_test::ReportTest {
     l.j2 = concept_record(1, 6, "", NONEPT(), 0, {}, {}, {node_of(20)});
     l.segment = concept_record(2, 2, "S", NONEPT(), 0, {}, {beam});
     l.member = concept_record(3, 7, "LEG1", NONEPT(), 1, {l.j1, l.j2}, {}, {node_of(10), node_of(20)});
-    PDSCO2(l.segment, 2, 2, l.member, 0, 0);
+    PDSCO2(l.segment, 2, 2, l.member, 1, 0);
     return l;
   }
 };

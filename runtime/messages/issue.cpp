@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 #include "platform/fio/fio.h"
 #include "runtime/messages/messages.h"
 #include "runtime/messages/state.h"
+#include "runtime/text/text.h"
 #include "runtime/util/seam.h"
 #include "runtime/util/util.h"
 
@@ -188,9 +190,13 @@ void MSGOUT(std::int32_t icode, std::int32_t ikind, std::string_view text) {
   const ControlSeam& seam = control_seam();
   if (icode < -1) return;
   if (icode == -1) {
-    const auto l = static_cast<std::size_t>(std::clamp(LENTRM(text), 1, 127));
-    const std::string shown = fitted_text(text, l);
-    if (ikind >= 0) seam.LogMsgLine(ikind, text);
+    // A message may quote input (a refused word, a file's name): its control
+    // characters reach no terminal, log or standard error as they are, and
+    // in the command log it stays one comment line.
+    const std::string seen = VisibleText(text, true);
+    const auto l = static_cast<std::size_t>(std::clamp(LENTRM(seen), 1, 127));
+    const std::string shown = fitted_text(seen, l);
+    if (ikind >= 0) seam.LogMsgLine(ikind, VisibleText(text));
     std::int32_t flag = 0;
     if (seam.HaveMsgWin(flag) != 0) {
       seam.WriteMsgWin(shown);
@@ -199,7 +205,7 @@ void MSGOUT(std::int32_t icode, std::int32_t ikind, std::string_view text) {
             fitted_text(shown, MessageState::kLineLength);
       }
     }
-    MSGWLG(text);
+    MSGWLG(seen);
     // A few lines are enough to say what went wrong; a runaway message is
     // not copied whole.
     if (st.error_copy.size() < kErrorCopyLimit) {
@@ -253,6 +259,10 @@ bool message_log_written(std::int32_t status) {
 
 }  // namespace
 
+std::int32_t set_message_log_unit(std::int32_t unit) {
+  return std::exchange(g_messages.log_unit, unit);
+}
+
 void MSGWLG(std::string_view text) {
   const std::int32_t unit = g_messages.log_unit;
   // The unit is asked on every call, so that the log also receives the
@@ -282,7 +292,7 @@ void copy_to_standard_error(std::string_view text) {
   // An error is seen at once, after what standard output was told before it.
   fio::flush_console();
   if (same_file(STDOUT_FILENO, STDERR_FILENO)) return;
-  std::string line(text.substr(0, static_cast<std::size_t>(std::max(LENTRM(text), 0))));
+  std::string line = VisibleText(text.substr(0, static_cast<std::size_t>(std::max(LENTRM(text), 0))));
   line += '\n';
   std::string_view rest = line;
   while (!rest.empty()) {

@@ -86,6 +86,10 @@ void MSGOUT(std::int32_t icode, std::int32_t ikind, std::string_view text);
 // Writes one line (cut at line feeds into records) to the message log. The
 // log collects its lines in a buffer; flush_message_log writes them out.
 void MSGWLG(std::string_view text);
+// Makes UNIT the message log's unit (0: none) and returns the one before:
+// for the steps of a run before its message log is opened, whose unit is
+// then still the terminal that the message window writes.
+std::int32_t set_message_log_unit(std::int32_t unit);
 // Writes TEXT as one line on standard error, unless standard error is the
 // very file standard output writes to (a terminal, or "2>&1"), where the
 // line is already shown. A failed write is passed over.

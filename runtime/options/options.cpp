@@ -92,6 +92,18 @@ constexpr KnownOption kOptions[] = {
     {"INPUT-FILE", ARG_FILE, true, {}},
 };
 constexpr std::int32_t kOptionCount = std::size(kOptions);
+
+// Names outside the table that the program reads: the page length of the
+// print module and the batch mode of the utility library; NO-PROMPT is
+// taken as before (the model-file opening knows the word as a status).
+struct PlainOption {
+  std::string_view name;
+  std::int32_t type;
+};
+constexpr PlainOption kPlainOptions[] = {
+    {"NO-PROMPT", ARG_TEXT}, {"PRINT-PAGESIZE", ARG_INTEGER}, {"RUN-MODE", ARG_TEXT}};
+constexpr std::string_view kPlainNames[] = {"NO-PROMPT", "PRINT-PAGESIZE", "RUN-MODE"};
+static_assert(std::size(kPlainNames) == std::size(kPlainOptions));
 constexpr std::int32_t kArgInfoIndex = 20;
 static_assert(kOptions[kArgInfoIndex].name == "ARGINFO");
 
@@ -146,7 +158,9 @@ bool is_white(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
 }
 
-void write_out(std::string_view text) {
+// Messages quote option values: their control characters are shown.
+void write_out(std::string_view raw) {
+  const std::string text = VisibleText(raw, true);
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
 }
@@ -213,44 +227,48 @@ std::int32_t lookup_known(StrArg name, std::int32_t& negated) {
   return names.index[k];
 }
 
-std::int32_t set_known(std::int32_t negated, std::int32_t index, StrArg value) {
-  if (index < 0 || index >= kOptionCount) return -1;
-  const KnownOption& opt = kOptions[index];
-  const bool neg = negated != 0 && opt.negatable;
-  const std::string name(opt.name);
+// What option INDEX (NEGATED) given VALUE comes to: the text, integer and
+// real the store keeps, or the message that refuses it.
+struct KnownValue {
   NulStr text;
   std::int32_t ival = 0;
   double rval = 0.0;
+  std::string refusal;  // empty when the value is taken
+};
+
+KnownValue convert_known(std::int32_t negated, std::int32_t index, StrArg value) {
+  const KnownOption& opt = kOptions[index];
+  const bool neg = negated != 0 && opt.negatable;
+  const std::string name(opt.name);
+  KnownValue v;
   switch (opt.type) {
     case ARG_SWITCH:
-      text = neg ? "OFF" : "ON";
-      ival = neg ? 0 : 1;
+      v.text = neg ? "OFF" : "ON";
+      v.ival = neg ? 0 : 1;
       break;
     case ARG_KEYWORD:
       if (neg) {
-        text = std::string(opt.values[0]);
+        v.text = std::string(opt.values[0]);
       } else if (!value) {
-        set_message("/" + name + " must have a value.");
-        return -1;
+        v.refusal = "/" + name + " must have a value.";
       } else {
         std::int32_t k = AbbrevFind(opt.values, value);
         if (k >= 0) {
-          text = std::string(opt.values[k]);
-          ival = k;
+          v.text = std::string(opt.values[k]);
+          v.ival = k;
         } else if (k == -1) {
           // Several allowed values begin so: nothing is stored, and the
           // user is told rather than left with a silently missing option.
-          set_message("Ambiguous value: /" + name + "=" + str(value) + " has been ignored.");
-          return -1;
+          v.refusal = "Ambiguous value: /" + name + "=" + str(value) + " has been ignored.";
         } else {
-          text = str(value);
-          ival = -1;
+          v.text = str(value);
+          v.ival = -1;
         }
       }
       break;
     case ARG_FILE:
     case ARG_TEXT:
-      if (!neg && value) text = str(value);
+      if (!neg && value) v.text = str(value);
       break;
     case ARG_INTEGER:
     case ARG_REAL: {
@@ -259,20 +277,29 @@ std::int32_t set_known(std::int32_t negated, std::int32_t index, StrArg value) {
       const std::string must =
           integer ? " must have an integer value." : " must have a numerical value.";
       if (!value) {
-        set_message("/" + name + must);
-        return -1;
+        v.refusal = "/" + name + must;
+      } else if ((integer ? StrToInt(value, v.ival) : StrToDouble(value, v.rval)) != 1) {
+        v.refusal = "/" + name + "(=" + str(value) + ")" + must;
+      } else {
+        v.text = str(value);
       }
-      if ((integer ? StrToInt(value, ival) : StrToDouble(value, rval)) != 1) {
-        set_message("/" + name + "(=" + str(value) + ")" + must);
-        return -1;
-      }
-      text = str(value);
       break;
     }
   }
-  if (store_value(opt.name, text, opt.type, ival, rval) == -2) return -2;
+  return v;
+}
+
+std::int32_t set_known(std::int32_t negated, std::int32_t index, StrArg value) {
+  if (index < 0 || index >= kOptionCount) return -1;
+  const KnownOption& opt = kOptions[index];
+  const KnownValue v = convert_known(negated, index, value);
+  if (!v.refusal.empty()) {
+    set_message(v.refusal);
+    return -1;
+  }
+  if (store_value(opt.name, v.text, opt.type, v.ival, v.rval) == -2) return -2;
   // The level follows every ARGINFO read, also one the store kept out.
-  if (index == kArgInfoIndex) state().level = ival;
+  if (index == kArgInfoIndex) state().level = v.ival;
   return 0;
 }
 
@@ -440,6 +467,81 @@ std::int32_t parse_argv(std::int32_t argc, const StrArg argv[]) {
   return n;
 }
 
+// ---- Checking ------------------------------------------------------------------
+
+bool is_help_word(const ArgWord& w) {
+  if (w.kind == ArgWord::Kind::Word)
+    return StrEqualNoCase(w.text, "--help") == 1 || StrEqualNoCase(w.text, "-h") == 1;
+  return w.kind == ArgWord::Kind::Option &&
+         (w.text == "?" || StrEqualNoCase(w.text, "HELP") == 1);
+}
+
+// "/NAME=value" as typed, for a complaint.
+std::string as_typed(const ArgWord& w) {
+  std::string shown = "/";
+  shown += w.text;
+  if (w.value) {
+    shown += '=';
+    shown += *w.value;
+  }
+  return shown;
+}
+
+// What is wrong with option word W (a name, not help); empty when nothing
+// is. What it gives is added to CHECK.
+std::string check_option(const ArgWord& w, ArgCheck& check) {
+  const StrArg value = w.value ? StrArg(*w.value) : StrArg();
+  if (w.index == -1) return "ambiguous option " + as_typed(w);
+  if (w.index < 0) {
+    for (const PlainOption& plain : kPlainOptions) {
+      if (StrEqualNoCase(w.text, plain.name) != 1) continue;
+      std::int32_t number = 0;
+      if (plain.type == ARG_INTEGER && (!value || StrToInt(value, number) != 1))
+        return "wrong or missing value: " + as_typed(w);
+      check.given.push_back({std::string(plain.name), w.value ? NulStr(str(value)) : std::nullopt});
+      return {};
+    }
+    return "unknown option " + as_typed(w);
+  }
+  const KnownValue v = convert_known(w.negated, w.index, value);
+  if (!v.refusal.empty()) return "wrong or missing value: " + as_typed(w);
+  if (kOptions[w.index].type == ARG_KEYWORD && v.ival < 0) return "unknown value: " + as_typed(w);
+  check.given.push_back({std::string(kOptions[w.index].name), v.text});
+  return {};
+}
+
+ArgCheck check_string(std::string_view s) {
+  ArgCheck check;
+  // The first wrong word is said; help is looked for to the end.
+  for (const ArgWord& w : split_string(s)) {
+    if (is_help_word(w)) {
+      check.help = true;
+      continue;
+    }
+    if (!check.complaint.empty()) continue;
+    switch (w.kind) {
+      case ArgWord::Kind::Word:
+        check.complaint = "not an option: " + std::string(w.text);
+        break;
+      case ArgWord::Kind::Line:
+        if (w.fault)
+          check.complaint = std::string(w.text) + " must stand by itself";
+        else
+          check.given.push_back({"INTERFACE", "LINE"});
+        break;
+      case ArgWord::Kind::Option:
+        if (w.text.empty())
+          check.complaint = "missing option name after /";
+        else if (w.fault)
+          check.complaint = "missing value after /" + std::string(w.text) + "=";
+        else
+          check.complaint = check_option(w, check);
+        break;
+    }
+  }
+  return check;
+}
+
 // Closes a C stream when it goes out of scope.
 struct File {
   std::FILE* f;
@@ -557,6 +659,14 @@ std::int32_t ParseArgv(std::int32_t argc, const StrArg argv[]) {
 }
 
 std::vector<ArgWord> SplitArgString(std::string_view s) { return split_string(s); }
+
+ArgCheck CheckArgString(std::string_view s) { return check_string(s); }
+
+std::span<const std::string_view> PlainArgNames() { return kPlainNames; }
+
+std::string_view KnownArgName(std::int32_t index) {
+  return index >= 0 && index < kOptionCount ? kOptions[index].name : std::string_view();
+}
 
 std::int32_t ParseArgString(StrArg s) {
   return guarded<std::int32_t>(-99, [&] { return parse_string(s); });

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -80,6 +81,36 @@ struct ArgWord {
 // The words of option string S, in order; stores nothing. Memory running
 // out throws std::bad_alloc.
 std::vector<ArgWord> SplitArgString(std::string_view s);
+
+// A command line judged before anything is stored, as strictly as a run
+// that must not start on a line it misread: a word that is no option, an
+// option name outside the table that no part of the program reads, an
+// ambiguous abbreviation, a value the option does not take (a keyword
+// outside its list among them) or a missing one is a complaint.
+struct ArgCheck {
+  // --help, -h, /HELP or /? was among the words.
+  bool help = false;
+  // The first word that is wrong, and why; empty when none is.
+  std::string complaint;
+  // The options given, under their full names, with the text the store
+  // would keep (none for a negated option or one without a value), in the
+  // order given.
+  struct Given {
+    std::string name;
+    NulStr text;
+  };
+  std::vector<Given> given;
+};
+// Judges option string S; stores and writes nothing. Memory running out
+// throws std::bad_alloc.
+ArgCheck CheckArgString(std::string_view s);
+
+// The names outside the option table that the program reads as options
+// (matched whole, without abbreviation).
+std::span<const std::string_view> PlainArgNames();
+
+// The full name of option INDEX of the table; empty past its end.
+std::string_view KnownArgName(std::int32_t index);
 
 // Reads the argument file named by ARGFILE. Number of errors; -1 when no
 // file is named or it cannot be opened; -99 when memory runs out.

@@ -371,6 +371,57 @@ TEST_F(ArgStoreTest, SplitArgStringCutsAndJudgesEachWord) {
   EXPECT_FALSE(ArgSlot(0)) << "splitting stores nothing";
 }
 
+// The check of a whole line: the first wrong word is the complaint, help
+// is found wherever it stands, and what each known option gives is told
+// under its full name with the text the store would keep. Nothing is
+// stored and nothing written.
+TEST_F(ArgStoreTest, CheckArgStringJudgesTheLineAndStoresNothing) {
+  using Given = std::vector<std::pair<std::string, NulStr>>;
+  struct Case {
+    const char* line;
+    bool help;
+    const char* complaint;
+    Given given;
+  };
+  const Case cases[] = {
+      {"", false, "", {}},
+      {"/FORC /COMMAND-F=RUN /STATUS=n -L", false, "",
+       {{"FORCED-EXIT", "ON"}, {"COMMAND-FILE", "RUN"}, {"STATUS", "NEW"}, {"INTERFACE", "LINE"}}},
+      {"/NOHEADER /NOCOMMAND-FILE /NAME='my model'", false, "",
+       {{"HEADER", "NONE"}, {"COMMAND-FILE", std::nullopt}, {"NAME", "my model"}}},
+      {"/print-pagesize=12 /RUN-MODE=batch /NO-PROMPT", false, "",
+       {{"PRINT-PAGESIZE", "12"}, {"RUN-MODE", "batch"}, {"NO-PROMPT", std::nullopt}}},
+      {"/PRINT-PAGESIZE=many", false, "wrong or missing value: /PRINT-PAGESIZE=many", {}},
+      {"/PRINT-P=12", false, "unknown option /PRINT-P=12", {}},  // no abbreviation outside the table
+      {"/COM=A", false, "ambiguous option /COM=A", {}},
+      {"/BOGUS=1 /ALSO=2", false, "unknown option /BOGUS=1", {}},
+      {"/STATUS=NEWW", false, "unknown value: /STATUS=NEWW", {}},
+      {"/PLOT-F=HPGL", false, "wrong or missing value: /PLOT-F=HPGL", {}},  // HPGL-2 or HPGL-7...
+      {"/EYEDIR-X=east", false, "wrong or missing value: /EYEDIR-X=east", {}},
+      {"/STATUS", false, "wrong or missing value: /STATUS", {}},
+      {"/NAME= /STATUS=NEW", false, "missing value after /NAME=", {}},
+      {"/NAME M", false, "not an option: M", {{"NAME", std::nullopt}}},
+      {"-LIST", false, "-L must stand by itself", {}},
+      {"/ NAME=M", false, "missing option name after /", {}},
+      {"--help", true, "", {}},
+      {"/BOGUS -h", true, "unknown option /BOGUS", {}},
+      {"/NAME=M /help", true, "", {{"NAME", "M"}}},
+      {"/?", true, "", {}},
+      {"/HELPF=x", false, "", {{"HELPFILE", "x"}}},
+  };
+  for (const Case& c : cases) {
+    ::testing::internal::CaptureStdout();
+    const ArgCheck check = CheckArgString(c.line);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "") << c.line;
+    EXPECT_EQ(check.help, c.help) << c.line;
+    EXPECT_EQ(check.complaint, c.complaint) << c.line;
+    Given given;
+    for (const auto& g : check.given) given.emplace_back(g.name, g.text);
+    EXPECT_EQ(given, c.given) << c.line;
+  }
+  EXPECT_FALSE(ArgSlot(0)) << "checking stores nothing";
+}
+
 TEST_F(ArgStoreTest, GettersReportByStatus) {
   ParseArgString(
       "/FORCED-EXIT /WRITE-SUPERELEMENT=12 /EYEDIR-X=0.25 /COUNT=42 /RATIO=1.5x "

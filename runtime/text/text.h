@@ -93,6 +93,19 @@ void TXTHSH(std::string_view text, std::int32_t n, std::int32_t& hash);
 void WRDIDN(std::string& tag, std::string& description, std::string& version,
             std::string& field4, std::string& field5, std::string& date);
 
+// ===== Text shown to a person =============================================
+
+// TEXT with its control characters shown visibly, so that text from a file
+// or a command line cannot move the cursor, clear the screen or retitle the
+// window of the terminal it is written to: a C0 control byte as "^" and the
+// letter 64 above it (ESC "^[", NUL "^@"), DEL as "^?", and a C1 control
+// (the bytes 0x80..0x9F that are no part of a UTF-8 character, or a UTF-8
+// C1 character) as "M-" and the same form of the byte 0x80 below it.
+// Other text, UTF-8 or not, is kept; the result holds no control byte, so
+// showing it again changes nothing. With KEEP_LINE_FEEDS a line feed stays
+// (text that is cut into lines at its line feeds).
+std::string VisibleText(std::string_view text, bool keep_line_feeds = false);
+
 // ===== NUL-terminated strings ============================================
 
 std::int32_t StrLen(StrArg s);

@@ -172,6 +172,7 @@ void escape() {
   } else if (number == 2336 && g.ir.p[2] >= 1) {
     s.line_join = std::clamp(g.op.word[1], 0, 2);
     if (g.ir.p[4] >= 1) s.miter = g.op.reply(1);
+    note_reach(s);
     if (!s.page_open) return;
     put_int(s.line_join);
     put_text("SlJ");
@@ -391,6 +392,10 @@ void page_start() {
   put_int(s.pages);
   take_back();
   line_end();
+  if (s.landscape == 1) {
+    put_text("%%PageOrientation: Landscape");
+    line_end();
+  }
   put_text("PgSta");
   line_end();
   put_int(s.line_cap);
@@ -431,17 +436,24 @@ void page_control(std::int32_t value) {
     // Nothing was drawn: an empty box rather than an inverted one.
     for (int i = 0; i < 4; ++i) put_int(0);
   } else {
-    const auto t = [](float v) { return static_cast<std::int32_t>(0.24f * v); };
+    // The points drawn through grown by the reach of the strokes, on the
+    // page (0.24 points a unit, turned for landscape), rounded outward: the
+    // box holds every mark.
+    const double x0 = s.bx_min - s.reach, x1 = s.bx_max + s.reach;
+    const double y0 = s.by_min - s.reach, y1 = s.by_max + s.reach;
+    const auto down = [](double v) { return static_cast<std::int32_t>(std::floor(v)); };
+    const auto up = [](double v) { return static_cast<std::int32_t>(std::ceil(v)); };
     if (s.landscape == 1) {
-      put_int(s.margin_x + t(s.by_min));
-      put_int(s.drawable_w + s.margin_y - t(s.bx_max));
-      put_int(s.margin_x + t(s.by_max) + 1);
-      put_int(s.drawable_w + s.margin_y - t(s.bx_min) + 1);
+      const double top = s.drawable_w + s.margin_y;
+      put_int(down(s.margin_x + 0.24 * y0));
+      put_int(down(top - 0.24 * x1));
+      put_int(up(s.margin_x + 0.24 * y1));
+      put_int(up(top - 0.24 * x0));
     } else {
-      put_int(s.margin_x + t(s.bx_min));
-      put_int(s.margin_y + t(s.by_min));
-      put_int(s.margin_x + t(s.bx_max) + 1);
-      put_int(s.margin_y + t(s.by_max) + 1);
+      put_int(down(s.margin_x + 0.24 * x0));
+      put_int(down(s.margin_y + 0.24 * y0));
+      put_int(up(s.margin_x + 0.24 * x1));
+      put_int(up(s.margin_y + 0.24 * y1));
     }
   }
   take_back();

@@ -159,6 +159,7 @@ void draw_on() {
 void write_width() {
   PsState& s = state();
   s.width_cur = s.width_pend;
+  note_reach(s);
   put_real(s.width_cur, 2);
   put_text("SlW");
   line_end();
@@ -200,6 +201,12 @@ void marker(std::int32_t u) {
   put_real(s.cp.y, 1);
   put_text("Mark");
   line_end();
+  // The prolog's shapes reach the size from their point, a dot half of it;
+  // their lines are a tenth of the size wide, with joins up to the miter
+  // limit.
+  const float reach = s.marker * (1 + 0.05f * std::max(s.miter, 1.5f));
+  widen_box(s.cp.x - reach, s.cp.y - reach);
+  widen_box(s.cp.x + reach, s.cp.y + reach);
   s.pen_up = 2;
 }
 
@@ -370,6 +377,10 @@ void reset_drawing() {
   s.miter = 2.613f;
   s.bx_min = s.by_min = 10 * s.S;
   s.bx_max = s.by_max = 0;
+  // A page strokes with a width of one unit until it sets its own.
+  s.reach = 0;
+  note_reach(s);
+  s.text_drift = {};
   s.base_width = 1.5f;
   s.image_mode = 0;
   s.image_pending = 0;

@@ -3,12 +3,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <regex>
 
 #include "graphics/drivers/draw_entry_test_support.h"
 #include "graphics/drivers/drivers.h"
 #include "graphics/drivers/postscript/ps.h"
 #include "graphics/drivers/postscript/render_test_support.h"
+#include "graphics/drivers/test_page_support.h"
 #include "graphics/kernel/errors.h"
 #include "graphics/kernel/geometry/lines.h"
 #include "graphics/kernel/geometry/transform.h"
@@ -105,14 +107,18 @@ TEST_F(PostScriptTest, DefaultPageIsA4LandscapeWithItsPrologLines) {
   EXPECT_EQ(lines[0], "%!PS-Adobe-2.0 EPSF-1.2");
   EXPECT_EQ(lines[2], "%%Creator: KUVRA(GRAX-F)");
   EXPECT_EQ(lines[4], "%%For: ?");
-  EXPECT_EQ(lines[10], "/PgSta{/rvag save def 20 816 translate -90 rotate");
-  EXPECT_EQ(lines[11], "0.24 dup scale}def/PgEnd{rvag restore showpage}def");
-  EXPECT_EQ(lines[60], "/Gv{setgray}def");
-  EXPECT_EQ(lines[92], "/PxR 300 150 div def");
-  EXPECT_EQ(lines[122], "%%EndProlog");
-  EXPECT_EQ(lines[123], "%%Page: ? 1");
-  EXPECT_EQ(lines[124], "PgSta");
-  EXPECT_EQ(lines[125], "0 SlC 0 SlJ 2.613 SmL");
+  // The page is drawn turned on the sheet: viewers are told to turn it.
+  EXPECT_EQ(lines[7], "%%Orientation: Landscape");
+  EXPECT_EQ(lines[8], "%%EndComments");
+  EXPECT_EQ(lines[11], "/PgSta{/rvag save def 20 816 translate -90 rotate");
+  EXPECT_EQ(lines[12], "0.24 dup scale}def/PgEnd{rvag restore showpage}def");
+  EXPECT_EQ(lines[61], "/Gv{setgray}def");
+  EXPECT_EQ(lines[93], "/PxR 300 150 div def");
+  EXPECT_EQ(lines[123], "%%EndProlog");
+  EXPECT_EQ(lines[124], "%%Page: ? 1");
+  EXPECT_EQ(lines[125], "%%PageOrientation: Landscape");
+  EXPECT_EQ(lines[126], "PgSta");
+  EXPECT_EQ(lines[127], "0 SlC 0 SlJ 2.613 SmL");
   // Nothing was drawn: an empty box, never an inverted one.
   EXPECT_THAT(lines, ::testing::Contains("%%BoundingBox: 0 0 0 0"));
   EXPECT_EQ(lines.back(), "%%Pages: 1");
@@ -160,9 +166,10 @@ TEST_F(PostScriptTest, APageForEachFrameThatHoldsSomething) {
 TEST_F(PostScriptTest, PortraitColourAndEncapsulatedOptions) {
   open_ps({0, 1, 1, 1});
   const auto lines = lines_of(finish());
-  EXPECT_EQ(lines[10], "/PgSta{/rvag save def 20 25 translate");
-  EXPECT_EQ(lines[11], "0.24 dup scale}def/PgEnd{rvag restore}def");
-  EXPECT_EQ(lines[60], "/RGB{setrgbcolor}def");
+  EXPECT_EQ(lines[7], "%%Orientation: Portrait");
+  EXPECT_EQ(lines[11], "/PgSta{/rvag save def 20 25 translate");
+  EXPECT_EQ(lines[12], "0.24 dup scale}def/PgEnd{rvag restore}def");
+  EXPECT_EQ(lines[61], "/RGB{setrgbcolor}def");
   EXPECT_THAT(lines, ::testing::Contains("Ppat idr get Ppat idg get"));
 }
 
@@ -497,7 +504,9 @@ TEST_F(EpsfTest, LinesTransformationsAndClippingRenderAsDrawn) {
   const std::string text = finish();
   // Window 0..10 spans the device side 2312 units (554.88 points); the page
   // is turned: x on the page = 20 + 0.24 y, y on the page = 816 - 0.24 x.
-  EXPECT_THAT(text, HasSubstr("%%BoundingBox: 20 262 575 817\n"));
+  // The box holds the lines' width too: 1.5 units, with joins reaching up
+  // to the miter limit 2.613 times half of it, 0.47 points.
+  EXPECT_THAT(text, HasSubstr("%%BoundingBox: 19 260 576 817\n"));
   const auto box = render_test::measured_box(file_);
   EXPECT_NEAR(box[0], 20.0, 0.6);
   EXPECT_NEAR(box[1], 816.0 - 554.88, 0.6);
@@ -513,6 +522,103 @@ TEST_F(EpsfTest, LinesTransformationsAndClippingRenderAsDrawn) {
     FAIL() << "no reference image; this run's image is in " << (fs::current_path() / "lines.png");
   }
   EXPECT_LE(render_test::differing_pixels(got, want), 20);
+}
+
+// Marks that reach beyond the points they are drawn through, at the edges
+// of the drawing: the widest lines with sharp joins, a marker of each
+// shape, a circle, and hardware text with descenders, wide letters and a
+// turn.
+void draw_reaching_marks() {
+  BGNPIC(1);
+  SNDVAL(8, 2, 255);  // 12 units wide
+  LINE(0, 0, 0);
+  LINE(0.02f, 0.3f, 1);
+  LINE(0.04f, 0, 1);  // spikes below the bottom edge
+  LINE(1, 1, 0);
+  LINE(0.7f, 0.98f, 1);
+  LINE(1, 0.96f, 1);  // and beyond the right edge
+  SNDVAL(8, 2, 128);
+  GraxState& g = grax_state();
+  g.op.count = 2;
+  g.op.word[1] = instruction_word(4, 6, 1);
+  g.op.set_real(2, 0.03f);  // marker size
+  SNDINS();
+  for (std::int32_t type = 0; type <= 8; ++type) {
+    send_point(1, 1, 0.1f * static_cast<float>(type), 0);
+    SNDVAL(8, 0, type);
+  }
+  send_point(1, 0.03f, 0.9f, 0);
+  send_point(9, 0, 0.9f, 0);
+  send_point(5, 0.03f, 0.9f, 0);
+  SNDVAL(8, 8, 0);  // a circle across the left edge, on the sheet
+  SOFCHA(0);
+  CFONT(1);
+  CSIZES(0.04f, 0.05f);
+  LINE(0.5f, 0, 0);
+  CHARC("gjpqy WWMW");
+  CHARC("Wj");  // goes on where the glyphs ended, not where the kernel did
+  CFONT(4);
+  CROTAD(90);
+  LINE(0.3f, 0.7f, 0);
+  CHARC("Wjy");
+  CROTAD(0);
+  ENDPIC();
+}
+
+// The declared box of FILE's text, from the trailer.
+std::array<int, 4> declared_box(const std::string& text) {
+  std::array<int, 4> box{};
+  const std::regex declared("%%BoundingBox: (-?\\d+) (-?\\d+) (-?\\d+) (-?\\d+)\n");
+  std::smatch m;
+  EXPECT_TRUE(std::regex_search(text, m, declared)) << "no box declared";
+  for (int i = 0; i < 4 && !m.empty(); ++i) box[static_cast<std::size_t>(i)] = std::stoi(m[i + 1]);
+  return box;
+}
+
+// The box the file declares holds everything ghostscript finds drawn, in
+// both orientations and on every page, and is not much larger; a landscape
+// file tells viewers so on every page.
+TEST_F(EpsfTest, TheDeclaredBoxHoldsEveryMark) {
+  struct Case {
+    const char* name;
+    std::int32_t orientation;  // option 4
+    void (*draw)();
+  };
+  const Case cases[] = {{"portrait", 1, draw_reaching_marks},
+                        {"landscape", 0, draw_reaching_marks},
+                        {"portrait test page", 1, test_page::draw_page},
+                        {"landscape test page", 0, test_page::draw_page}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    open_ps({0, 0, 0, c.orientation});
+    c.draw();
+    CLRDEV(90, 0);
+    BGNPIC(2);
+    LINE(0.4f, 0.4f, 0);
+    LINE(0.6f, 0.6f, 1);  // a second page, well inside
+    ENDPIC();
+    const std::string text = finish();
+    if (c.draw == draw_reaching_marks) {
+      EXPECT_THAT(text, HasSubstr(" Gtx2\n")) << "no text went on";
+    }
+    const auto declared = declared_box(text);
+    const auto drawn = render_test::measured_box(file_);
+    ASSERT_GT(drawn[2], drawn[0]) << "ghostscript measured nothing";
+    EXPECT_LE(declared[0], drawn[0]);
+    EXPECT_LE(declared[1], drawn[1]);
+    EXPECT_GE(declared[2], drawn[2]);
+    EXPECT_GE(declared[3], drawn[3]);
+    for (int i = 0; i < 4; ++i)
+      EXPECT_LT(std::fabs(declared[static_cast<std::size_t>(i)] - drawn[static_cast<std::size_t>(i)]), 12)
+          << "side " << i << " of the box is far from the drawing";
+    const bool landscape = c.orientation == 0;
+    EXPECT_EQ(text.find("%%Orientation: Portrait\n") != std::string::npos, !landscape);
+    EXPECT_EQ(text.find("%%Orientation: Landscape\n") != std::string::npos, landscape);
+    std::size_t turned = 0;
+    for (auto at = text.find("%%Page: ? "); at != std::string::npos; at = text.find("%%Page: ? ", at + 1))
+      turned += text.compare(text.find('\n', at) + 1, 29, "%%PageOrientation: Landscape\n") == 0;
+    EXPECT_EQ(turned, landscape ? 2u : 0u);
+  }
 }
 
 }  // namespace

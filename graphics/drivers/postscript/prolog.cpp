@@ -230,6 +230,12 @@ void write_prolog() {
       case 3: header("%%Creator: ", 1); break;
       case 4: header("%%CreationDate: ", 5); break;
       case 5: header("%%For: ", 2); break;
+      case 7:
+        line(kLines[7]);
+        // A landscape page is drawn turned on the portrait sheet: the
+        // comment has viewers turn it back upright.
+        line(s.landscape == 1 ? "%%Orientation: Landscape" : "%%Orientation: Portrait");
+        break;
       case 11:
         put_text("/PgSta{/rvag save def ");
         if (s.landscape == 1) {

@@ -75,7 +75,11 @@ struct PsState {
   // that a file holds exactly the pages something was sent to.
   std::int32_t pages = 0;
   bool page_open = false;
+  // The box of the points drawn through (device units), and the farthest a
+  // stroke has reached beyond its points: the declared box is the one grown
+  // by the other.
   float bx_min = 0, bx_max = 0, by_min = 0, by_max = 0;
+  float reach = 0;
   std::int32_t line_cap = 0, line_join = 0;
   float miter = 2.613f;
 
@@ -119,6 +123,10 @@ struct PsState {
   std::array<std::int32_t, 20> font_defined{};
   std::int32_t last_font = -1;
   float last_w = -1, last_h = -1, last_slant = 0, last_angle = 0;
+  // Where the current point after the text written last may lie, from the
+  // kernel's end of it (the fonts' own widths decide it): x from, x to, y
+  // from, y to. A text that goes on from there is boxed over all of it.
+  std::array<float, 4> text_drift{};
 
   // Fill patterns and images.
   std::array<UserPattern, 5> user{};  // pattern numbers 3..7
@@ -183,6 +191,12 @@ void write_prolog();
 void reset_drawing();
 void execute();
 void end_path();
+// A stroke of the line width in force reaches half the width beyond its
+// points, a miter join's spike up to the miter limit times that, a square
+// cap's corner less.
+inline void note_reach(PsState& s) {
+  s.reach = std::max(s.reach, std::max(s.width_cur, 1.0f) / 2 * std::max(s.miter, 1.5f));
+}
 inline void widen_box(float x, float y) {
   PsState& s = state();
   s.bx_min = std::min(s.bx_min, x);

@@ -55,7 +55,7 @@ inline int run(const std::string& program, const std::vector<std::string>& args,
 }
 
 // The high-resolution bounding box ghostscript measures for FILE (llx, lly,
-// urx, ury in points); all -1 when it failed.
+// urx, ury in points), of all its pages together; all -1 when it failed.
 inline std::array<double, 4> measured_box(const fs::path& file) {
   const fs::path err = file.string() + ".bbox";
   std::array<double, 4> box{-1, -1, -1, -1};
@@ -63,10 +63,15 @@ inline std::array<double, 4> measured_box(const fs::path& file) {
           err) != 0)
     return box;
   std::ifstream in(err);
+  bool first = true;
   for (std::string line; std::getline(in, line);) {
     if (line.rfind("%%HiResBoundingBox:", 0) == 0) {
+      std::array<double, 4> page{};
       std::istringstream s(line.substr(19));
-      s >> box[0] >> box[1] >> box[2] >> box[3];
+      s >> page[0] >> page[1] >> page[2] >> page[3];
+      for (std::size_t i = 0; i < 4; ++i)
+        box[i] = first ? page[i] : (i < 2 ? std::min(box[i], page[i]) : std::max(box[i], page[i]));
+      first = false;
     }
   }
   return box;

@@ -12,6 +12,8 @@
 //    buffer is ever written; the mark is set by whoever writes a word
 //    (CNGBUF, the field setters, the engine itself) and cleared only after
 //    the page has been written or when the buffer is given back empty.
+//    Every mark on a page of a file also counts in the model's change
+//    count (model_changes), except those of the deferred index pass.
 //  - pinned (fix count > 0): the buffer is never chosen for eviction, so
 //    buffer offsets into it stay valid. The current directory is always
 //    pinned. The order list keeps pinned buffers at positions 1..K-1,

@@ -21,9 +21,9 @@
 // whole up to the command's next read, in the same model.
 #include <algorithm>
 #include <csignal>
-#include <functional>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <utility>
 
 #include "control/cmdinput/cmdinput.h"

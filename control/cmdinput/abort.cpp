@@ -7,11 +7,24 @@
 // followed by an abort test.
 //
 // A command ended by the hot key is journalled with the abort characters in
-// place of the parameter whose abort test found the key (appended when the
-// key was found while the command worked), so that a replay of the log
-// aborts it at the same point rather than feeding the next log line into
-// its missing parameters.
+// place of the parameter of its last read, so that a replay of the log
+// aborts it at that read rather than feeding the next log line into its
+// missing parameters. That replay is exact only while the model is as the
+// read left it: an abort asked after the command changed the model (an
+// abort test inside its work) does not abandon it half done. It waits: the
+// command's next read takes the abort characters in place of an answer and
+// ends it there, where the log replays to the same model; a command that
+// reads nothing more runs to its end, stands whole in the log, and the
+// abort then stops what follows it (end_command). Work that only
+// reads the model (reads_model_only: printing, drawing, writing a file)
+// ends at once: the abort characters follow the line, which a replay runs
+// whole up to the command's next read, in the same model.
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <utility>
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/cmdinput/input_seam.h"
@@ -20,6 +33,61 @@
 #include "runtime/util/util.h"
 
 namespace blm {
+
+namespace {
+
+// Test hook: BLM_SIGNAL_AT_ABORT_TEST="SIGNAL N" raises the signal numbered
+// SIGNAL once in the run, at the Nth abort test after a read of a command
+// (between begin_command and end_command), so that a test can put a signal
+// inside the work of a command at a point of its choosing.
+void signal_for_test(std::int32_t tests_since_read) {
+  if (cmdin_state().in_command == 0) return;
+  static const std::pair<int, int> hook = [] {
+    std::pair<int, int> h{0, 0};
+    if (const char* text = std::getenv("BLM_SIGNAL_AT_ABORT_TEST"))
+      if (std::sscanf(text, "%d %d", &h.first, &h.second) != 2) h = {0, 0};
+    return h;
+  }();
+  static bool raised = false;
+  if (raised || hook.second <= 0 || tests_since_read != hook.second) return;
+  raised = true;
+  std::raise(hook.first);
+}
+
+// The command is abandoned (its log line already marked): the abort key is
+// told, and the rest of a command-input file is not run.
+void abandon(std::int32_t code) {
+  // A termination request is told once, by the road that ends the run;
+  // here it only stops the command and the file.
+  const bool terminating = code == kTerminationAbort;
+  if (!terminating) issue_line("TERMINATED BY CONTROL-C OR <SHIFT><ESC>", 1);
+  // The rest of the file is not run: where it stopped is told, and the
+  // run's exit code says so.
+  if (reading_from_file())
+    leave_command_file(terminating ? "THE RUN IS BEING TERMINATED" : "CONTROL-C OR <SHIFT><ESC> WAS PRESSED");
+}
+
+// True when the model is as the last read left it and that read's
+// parameter can still take the abort characters in the log line (right
+// after the read it always can: the mark goes where the read left off).
+bool as_at_last_read(bool after_read) {
+  const CmdInputState& s = cmdin_state();
+  if (input_seam().ModelChanges() != s.changes_at_read) return false;
+  return after_read || (s.LOGLEN >= 0 && s.TOKEND >= 0 && s.TOKBEG <= s.TOKEND);
+}
+
+// The abort (CODE) waits for the command's next read or its end.
+void wait_with(std::int32_t code) {
+  CmdInputState& s = cmdin_state();
+  if (s.deferred_abort == 0 && code != kTerminationAbort) {
+    MSGPUT("THE COMMAND HAS CHANGED THE MODEL AND IS NOT LEFT HALF DONE:");
+    MSGPUT("IT ENDS AT ITS NEXT QUESTION, OR WHEN IT IS COMPLETE");
+    MSGUSE(1);
+  }
+  s.deferred_abort = code;
+}
+
+}  // namespace
 
 std::int32_t TRMNAT() {
   CmdInputState& s = cmdin_state();
@@ -30,27 +98,58 @@ std::int32_t TRMNAT() {
     s.IDLCNT = 0;
     IDLHOK();
   }
-  std::int32_t code = 0;
-  input_seam().CheckAbortCommand(code);
-  if (code > 0) {
-    // A command already ended has its end in the journal.
-    if (s.CMDOK == 1) journal_abort_mark();
-    s.CMDOK = 0;
-    // A termination request is told once, by the road that ends the run;
-    // here it only stops the command and the file.
-    const bool terminating = code == kTerminationAbort;
-    if (!terminating) issue_line("TERMINATED BY CONTROL-C OR <SHIFT><ESC>", 1);
-    // The rest of the file is not run: where it stopped is told, and the
-    // run's exit code says so.
-    if (reading_from_file())
-      leave_command_file(terminating ? "THE RUN IS BEING TERMINATED"
-                                     : "CONTROL-C OR <SHIFT><ESC> WAS PRESSED");
-  }
+  const bool after_read = s.TRMCAL == 0;
   s.TRMCAL = 1;
-  return s.CMDOK == 0 ? 1 : 0;
+  s.tests_since_read += 1;
+  signal_for_test(s.tests_since_read);
+  // An abort already taken and waiting is not asked for again.
+  std::int32_t code = s.deferred_abort;
+  if (code <= 0) input_seam().CheckAbortCommand(code);
+  if (code <= 0) return s.CMDOK == 0 ? 1 : 0;
+  if (s.CMDOK == 1) {
+    // Where the model is as the last read left it, a replay ends the
+    // command at that read; in work that only reads the model, the replay
+    // of the whole line ends it at the next read, in the same model.
+    // Outside a command (before the first, or at start-up) nothing is half
+    // done.
+    const bool at_read = s.in_command == 1 ? as_at_last_read(after_read) : after_read;
+    if (s.in_command == 1 && !at_read && s.reads_only == 0) {
+      wait_with(code);
+      return 0;
+    }
+    journal_abort_mark(at_read);
+  }
+  s.deferred_abort = 0;
+  s.CMDOK = 0;
+  abandon(code);
+  return 1;
 }
 
-void NEWTRY(std::int32_t n) {
+void begin_command(bool reads_only) {
+  CmdInputState& s = cmdin_state();
+  s.in_command = 1;
+  s.reads_only = reads_only ? 1 : 0;
+  s.deferred_abort = 0;
+}
+
+void reads_model_only() { cmdin_state().reads_only = 1; }
+
+void end_command() {
+  CmdInputState& s = cmdin_state();
+  const std::int32_t code = s.deferred_abort;
+  s.deferred_abort = 0;
+  s.reads_only = 0;
+  s.in_command = 0;
+  if (code <= 0) return;
+  if (code != kTerminationAbort) issue_line("COMMAND COMPLETED BEFORE THE ABORT COULD END IT", 1);
+  if (reading_from_file())
+    leave_command_file(code == kTerminationAbort ? "THE RUN IS BEING TERMINATED"
+                                                 : "CONTROL-C OR <SHIFT><ESC> WAS PRESSED");
+}
+
+void NEWTRY(std::int32_t n) { new_try_showing(n, {}); }
+
+void new_try_showing(std::int32_t n, const std::function<void()>& refusal) {
   CmdInputState& s = cmdin_state();
   if (n < 1) internal_fault("NEWTRY", "ILLEGAL PARAMETER");
   if (s.TRYOK == 0) internal_fault("NEWTRY", "CALLED TWICE");
@@ -80,9 +179,11 @@ void NEWTRY(std::int32_t n) {
   s.TOKEND = std::max(s.LOGLEN - 1, 0);
   s.LOGLEN = s.TOKEND;
   s.NQUEUE = 0;
-  // Said once the journalled line is set back, so that the report cannot
-  // write the refused value to the log on its way. Input returns to the
-  // terminal: a command-input file stops at its first refused value.
+  // The refusal, then the stop report: both said once the journalled line
+  // is set back, so that neither can write the refused value to the log on
+  // its way. Input returns to the terminal: a command-input file stops at
+  // its first refused value.
+  if (refusal) refusal();
   if (from_file) leave_command_file("AN ANSWER WAS NOT ACCEPTED");
   INPTRM();
 }

@@ -93,10 +93,14 @@ TEST_F(AbortTest, CtrlCAbortsTheCommandAndMarksItsJournalLine) {
     std::raise(SIGINT);
     EXPECT_EQ(TRMNAT(), 1);
   }
-  EXPECT_EQ(shown(), (Lines{"    * TERMINATED BY CONTROL-C OR <SHIFT><ESC>"}));
+  EXPECT_EQ(shown(), (Lines{"NODE 5 1.0", "    * TERMINATED BY CONTROL-C OR <SHIFT><ESC>"}));
   WRILOG();
-  // Replaying the log aborts the command where it was aborted.
-  EXPECT_EQ(log_lines().front(), " NODE 5 1.0 ..");
+  // Replaying the log aborts the command at its next read, which takes the
+  // line of the abort characters.
+  const Lines log = log_lines();
+  ASSERT_GE(log.size(), 2u);
+  EXPECT_EQ(log[0], " NODE 5 1.0");
+  EXPECT_EQ(log[1], " ..");
   // The abort was taken: the next command goes on.
   std::int32_t idx = 0;
   const std::vector<std::string> words = {"NODE"};
@@ -169,6 +173,91 @@ TEST_F(AbortTest, CtrlCStopsReadingACommandFile) {
 }
 
 void termination_requested(std::int32_t& code) { code = kTerminationAbort; }
+
+// Inside a command, an abort is found by the abort tests of a handler's
+// work: before the work changed the model, after it did and the command
+// reads again, after it did and the command ends without another read, and
+// in work that only reads the model. Each case from a command file holding
+// the command and one more line: whether the test ended the command, the
+// log the command leaves (which a replay ends in the same model), and what
+// the run says.
+struct InsideWork {
+  const char* name;
+  bool reads_only;
+  int changes_before_abort;  // changes of the model before the abort test
+  bool reads_again;          // the command asks once more after its work
+  bool ends_at_test;
+  Lines log;
+  Lines said;
+};
+
+std::uint64_t g_changes = 0;
+bool g_abort = false;
+void abort_when_asked(std::int32_t& code) {
+  code = g_abort ? kAbortKey : 0;
+  g_abort = false;
+}
+
+TEST_F(AbortTest, AbortInsideTheWorkOfACommandEndsItWhereTheLogReplays) {
+  const std::string waits = "    * THE COMMAND HAS CHANGED THE MODEL AND IS NOT LEFT HALF DONE:";
+  const std::string stop = "   ** READING OF COMMAND INPUT FILE STOPPED: CONTROL-C OR <SHIFT><ESC> WAS PRESSED";
+  const std::string terminated = "    * TERMINATED BY CONTROL-C OR <SHIFT><ESC>";
+  const InsideWork cases[] = {
+      // Nothing changed yet: a replay ends the command at its last read.
+      {"before any change", false, 0, false, true, {" DELETE .."}, {terminated, stop}},
+      // The next read takes the abort characters (on a line of their own
+      // after the message's), and the file's next line is not read for it.
+      {"changed, asks again", false, 3, true, false, {" DELETE UNCONNECTED-NODES", " .."},
+       {waits, terminated, stop}},
+      // The command runs to its end and stands whole in the log.
+      {"changed, ends", false, 3, false, false, {" DELETE UNCONNECTED-NODES"},
+       {waits, "    * COMMAND COMPLETED BEFORE THE ABORT COULD END IT", stop}},
+      // Printing, drawing, writing a file: ended at once; a replay runs the
+      // line whole up to the next read, which takes the abort characters.
+      {"reads only", true, 3, false, true, {" DELETE UNCONNECTED-NODES", " .."}, {terminated, stop}},
+  };
+  for (const InsideWork& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    open_log();
+    install_input_seam({.CheckAbortCommand = abort_when_asked, .ModelChanges = [] { return g_changes; }});
+    open_script(kFile, "commands.jnl", {"DELETE UNCONNECTED-NODES", "NODE 6"});
+    SETINP(kFile, 5);
+    begin_command(c.reads_only);
+    read(2);
+    shown();
+    g_changes += static_cast<std::uint64_t>(c.changes_before_abort);
+    g_abort = true;
+    EXPECT_EQ(TRMNAT() == 1, c.ends_at_test);
+    // The rest of the work: more abort tests, which the waiting abort
+    // does not end.
+    for (int k = 0; k < 3 && !c.ends_at_test; ++k) {
+      g_changes += 1;
+      EXPECT_EQ(TRMNAT(), 0);
+    }
+    if (c.reads_again && !c.ends_at_test) {
+      std::int32_t help = 0;
+      GETPAR("ANOTHER", help);
+      EXPECT_EQ(token(), "..");
+      EXPECT_EQ(TRMNAT(), 1);
+    }
+    WRILOG();
+    end_command();
+    WRILOG();
+    Lines log;
+    for (const std::string& line : log_lines())
+      if (line.rfind("%", 0) != 0) log.push_back(line);
+    EXPECT_EQ(log, c.log);
+    Lines said;
+    for (const std::string& line : shown())
+      if (line.rfind("    *", 0) == 0 || line.rfind("   **", 0) == 0) said.push_back(line);
+    EXPECT_EQ(said, c.said);
+    // The file stopped where the command stands: its next line not read.
+    EXPECT_TRUE(command_file_cut_short());
+    EXPECT_EQ(INTACT(), 1);
+    TearDown();
+  }
+}
 
 TEST_F(AbortTest, TerminationStopsACommandFileWithOneReasonOnce) {
   open_script(kFile, "commands.jnl", {"NODE 5", "NODE 6", "NODE 7"});

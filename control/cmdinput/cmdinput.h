@@ -77,6 +77,20 @@ std::int32_t DEFTKN();
 // 1 when the current command is terminated; runs the idle hook and the abort
 // hot key (Ctrl+C) check.
 std::int32_t TRMNAT();
+// The command loop's brackets of a command, from its accepted word to its
+// end, within which an abort that comes after the command changed the
+// model waits (see TRMNAT); READS_ONLY as reads_model_only.
+void begin_command(bool reads_only);
+// The command in hand changes the model only right after its reads (the
+// marks of a selection), and otherwise only reads it (prints, draws, writes
+// a file), up to its end: an abort ends its work at once, as its log line,
+// replayed whole up to its next read, leaves the same model.
+void reads_model_only();
+// After the work of a command (its log line written): an abort asked
+// while the command was changing the model did not abandon it half done;
+// now that it is complete, the abort is told and stops a command-input
+// file, so that nothing after the command is run.
+void end_command();
 // Back up N (>= 1) parameters after a refused value.
 void NEWTRY(std::int32_t n);
 // End of an item: the next read skips the rest of the item up to ";".

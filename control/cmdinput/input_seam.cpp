@@ -38,6 +38,7 @@ void nothing() {}
 void no_window(std::int32_t) {}
 void interaction_off(std::int32_t& on) { on = 0; }
 bool no_termination() { return false; }
+std::uint64_t no_model_changes() { return 0; }
 
 InputSeam defaults() {
   InputSeam seam;
@@ -57,6 +58,7 @@ InputSeam defaults() {
   seam.CheckAbortCommand = ctrl_c_abort_check;
   seam.ItemEnded = nothing;
   seam.TerminationPending = no_termination;
+  seam.ModelChanges = no_model_changes;
   return seam;
 }
 
@@ -134,6 +136,7 @@ void install_input_seam(const InputSeam& hooks) {
   take(seam.CheckAbortCommand, hooks.CheckAbortCommand);
   take(seam.ItemEnded, hooks.ItemEnded);
   take(seam.TerminationPending, hooks.TerminationPending);
+  take(seam.ModelChanges, hooks.ModelChanges);
 }
 
 void reset_input_seam() { seam_in_force() = defaults(); }

@@ -54,6 +54,11 @@ struct InputSeam {
   // point at which the model is whole (program control makes save points
   // there).
   void (*ItemEnded)() = nullptr;
+  // A count that moves whenever the model changes (program control: the
+  // model database's). The abort test compares it with its value at the
+  // last read: a command that changed the model since then is not
+  // abandoned half done. The default, without a model, never moves.
+  std::uint64_t (*ModelChanges)() = nullptr;
 };
 
 // The hooks in force; every member is always callable.

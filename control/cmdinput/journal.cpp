@@ -262,16 +262,30 @@ void FULLOG(std::string_view text) {
   replace_token(begins_and_ends_quoted(r) ? std::string(r) : log_form(r));
 }
 
-void journal_abort_mark() {
+void journal_abort_mark(bool at_read) {
   CmdInputState& s = cmdin_state();
   if (s.LOGLEN < 0) return;
-  if (s.TRMCAL == 0 && s.TOKBEG <= s.TOKEND) {
-    // The abort test of the parameter just read: a replay must end the
-    // command at that read, before the parameter is used.
+  if (at_read && s.TOKEND >= 0 && s.TOKBEG <= s.TOKEND) {
+    // The parameter of the last read: a replay must end the command at
+    // that read, before the parameter is used.
     replace_token(s.ABTCMD);
     return;
   }
-  INSTXT(s.ABTCMD);
+  // After the work that follows the read (work that only reads the model),
+  // or when the parameter is no longer in the line (taken back after a
+  // refusal): a replay must read the abort characters where it reads next.
+  // They go on a line of their own, which that read takes whether or not
+  // an item of the command ends before it (the end of an item skips the
+  // rest of its line).
+  WRILOG();
+  if (s.LOGLEN > 0) {
+    INSTXT(s.ABTCMD);
+    return;
+  }
+  s.LOGLEN = 0;
+  s.TOKBEG = 0;
+  s.TOKEND = 0;
+  replace_token(s.ABTCMD);
 }
 
 void LogMsgLine(std::int32_t kind, std::string_view text) {

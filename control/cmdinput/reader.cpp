@@ -410,8 +410,14 @@ void GETPAR(std::string_view prompt, std::int32_t& help) {
     // Only a "," or ";" that follows at once stays with the item in the log.
     if (s.LOGLEN <= 0 && !(iq == 0 && (c == ',' || c == s.ENDCHR))) s.LOGLEN = -1;
   }
+  // An abort that waited for the command's next read ends the command
+  // here, as the abort characters in place of an answer: nothing is asked.
+  const bool abort_waits = s.deferred_abort != 0;
+  if (abort_waits) s.LINPOS = kLineLen + 1;
   if (s.LINPOS > kLineLen) {
-    if (!next_input_line(prompt)) {
+    if (abort_waits) {
+      s.LINBUF = fit(s.ABTCMD, kLineLen);
+    } else if (!next_input_line(prompt)) {
       s.LINBUF = fit(s.ABTCMD, kLineLen);
       s.INPEND = 1;
     }
@@ -437,6 +443,10 @@ void GETPAR(std::string_view prompt, std::int32_t& help) {
       s.SEPCHR = at1(s.LOGBUF, std::min(s.LOGLEN, kLineLen)) == ',' ? ',' : ' ';
     }
   }
+  // The model as this read finds it: the abort test measures the
+  // command's work from here.
+  s.changes_at_read = input_seam().ModelChanges();
+  s.tests_since_read = 0;
   if (iq == 0 && (c == ' ' || c == ',')) {
     s.SEPCHR = c;
     GETCAI(c, q, iq);
@@ -461,7 +471,7 @@ void GETPAR(std::string_view prompt, std::int32_t& help) {
     s.TOKBUF = fit(s.ABTCMD, kLineLen);
     s.TOKLEN = static_cast<std::int32_t>(s.ABTCMD.size());
     s.PUTFLG = 0;
-    journal_abort_mark();
+    journal_abort_mark(true);
     s.CMDOK = 0;
     return;
   }

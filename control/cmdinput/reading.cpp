@@ -35,10 +35,11 @@ ReadEnd run_tries(std::string_view title, std::string_view deftxt, std::string_v
     if (verdict.help) t -= 1;
     if (s.CMDOK == 1) return ReadEnd::Accepted;
     if (t >= s.MAXTRY) return ReadEnd::GaveUp;
-    NEWTRY(1);
+    // The error display is the refusal: it comes before the stop report of
+    // a command-input file that the refused value stops.
+    new_try_showing(1, verdict.error_due ? show_error : std::function<void()>());
     s.TRMCAL = 1;
     s.CMDOK = 1;
-    if (verdict.error_due) show_error();
   }
 }
 

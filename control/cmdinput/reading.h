@@ -22,7 +22,8 @@ enum class ReadEnd { Accepted, GaveUp, Aborted };
 // Runs the tries. TITLE and DEFTXT build the prompt (DEFTXT shown between
 // slashes while defaults are allowed); WHO names the routine for internal
 // faults. JUDGE(help, more) judges the token just read, MORE telling
-// whether tries remain; SHOW_ERROR shows the error display after NEWTRY.
+// whether tries remain; SHOW_ERROR shows the error display once NEWTRY has
+// set the journalled line back, before a command-input file's stop report.
 ReadEnd run_tries(std::string_view title, std::string_view deftxt, std::string_view who,
                   const std::function<TryVerdict(bool help, bool more)>& judge,
                   const std::function<void()>& show_error);

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,6 +112,19 @@ struct CmdInputState {
   // type a session through a file set 1.
   std::int32_t stdin_terminal = -1;
 
+  // The model's change count (InputSeam::ModelChanges) as the last read
+  // left it, and the abort tests since that read.
+  std::uint64_t changes_at_read = 0;
+  std::int32_t tests_since_read = 0;
+  // The code of an abort asked while the command had changed the model
+  // since its last read (0: none): it ends the command at its next read,
+  // or stops what follows the command once the command is complete.
+  std::int32_t deferred_abort = 0;
+  // 1 between begin_command and end_command; and 1 once the command has
+  // said that its work only reads the model (reads_model_only).
+  std::int32_t in_command = 0;
+  std::int32_t reads_only = 0;
+
   // A failed write of the log set by LOGSET has been reported.
   bool log_failure_reported = false;
 
@@ -160,10 +174,16 @@ std::string log_form(std::string_view text);
 // aborting it, a leading "!" or "%"), its quoted form takes its place.
 void journal_text_answer();
 // Marks the journalled command as aborted by the abort key, so that a
-// replay aborts it at the same point: the abort characters take the place
-// of the parameter just read when the key is found by that read's abort
-// test, and are appended otherwise.
-void journal_abort_mark();
+// replay aborts it at the same point: AT_READ, the abort characters take
+// the place of the parameter of the last read; otherwise (or when that read
+// took back what it had read) they follow the line on a line of their own,
+// for the next read.
+void journal_abort_mark(bool at_read);
+
+// NEWTRY(N) that shows the refusal of the value (REFUSAL, when given) once
+// the journalled line is set back and before a command-input file's stop
+// report, so that the refusal comes first wherever both are shown.
+void new_try_showing(std::int32_t n, const std::function<void()>& refusal);
 
 // True when the terminal input unit is no terminal that a person types at:
 // an input file, a pipe, a here-document (and no picture window asks).

@@ -2,9 +2,10 @@
 //
 // The loop's one rule for every command: read the word, test the abort,
 // decide the journal, apply the picture rule, renew the next free numbers,
-// run the road, then write the journal line and turn the NODE and ELEMENT
-// pick classes off (end step E; E' ends the item first). An aborted command
-// is finished the same way.
+// run the road, then write the journal line, act on an abort that waited
+// for the command to be complete, and turn the NODE and ELEMENT pick
+// classes off (end step E; E' ends the item first). An aborted command is
+// finished the same way.
 //
 // A termination request (windup.h) is acted on only between commands: the
 // abort test has already abandoned the running command (also one whose
@@ -211,6 +212,7 @@ void MS5048(std::int32_t FLAG) {
   CMDINI(4);
   InputSeam hooks;
   hooks.ItemEnded = save_point_if_due;
+  hooks.ModelChanges = model_changes;
   install_input_seam(hooks);
   if (pick_interface()) {
     if (!program_seam().picture_window) {
@@ -259,9 +261,17 @@ void MS5048(std::int32_t FLAG) {
       exit_steps();
       return;
     }
+    // A command that the log may leave out (journalled by a setting) is
+    // taken to leave the model alone but for the marks of its selections:
+    // an abort ends its work at once.
+    const std::int32_t rule = kCommands[static_cast<std::size_t>(index - 1)].journal;
+    begin_command(rule != kAlways && rule != kNever);
     const RoadEnd end = roads()[static_cast<std::size_t>(index)](loop);
     if (end == RoadEnd::EndItem) CMDEND();
     WRILOG();
+    // An abort that came while the command changed the model stops, now
+    // that the command is whole in the log, what follows it.
+    end_command();
     // The logs are written a command at a time.
     flush_logs();
     save_point_if_due();

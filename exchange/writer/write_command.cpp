@@ -367,6 +367,10 @@ void write_interface_file(std::int32_t mode, std::int32_t option, std::int32_t n
   const std::string date = text_item(ctl::kProgramDate, 11);
   std::int32_t all = NONEPT();
   ZVECUP(all, status);
+  // The model is now as the journalled command leaves it (renumbered, its
+  // local axes made): writing the file only reads it, and an abort ends
+  // the writing at once.
+  reads_model_only();
   WRISUP(2, tolerance, number, current.level, dimension, program, version, date, unit, 1, status);
   // The writer has reported its own failure; an abort leaves the file cut
   // short; a file that cannot be closed may have lost its last cards. None

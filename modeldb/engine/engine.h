@@ -155,6 +155,11 @@ struct BufferInfo {
 std::int32_t pool_buffer_count();
 BufferInfo buffer_info(std::int32_t buffer);
 
+// A count that moves whenever what a model file holds is changed (scratch
+// areas do not count), so that a caller can tell whether a stretch of work
+// changed the model.
+std::uint64_t model_changes();
+
 // Writes of pages to the file since ARCHON (for tests and benchmarks).
 std::int64_t pool_write_count();
 std::int64_t pool_read_count();

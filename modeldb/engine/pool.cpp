@@ -12,6 +12,8 @@
 //    buffer is ever written; the mark is set by whoever writes a word
 //    (CNGBUF, the field setters, the engine itself) and cleared only after
 //    the page has been written or when the buffer is given back empty.
+//    Every mark on a page of a file also counts in the model's change
+//    count (model_changes), except those of the deferred index pass.
 //  - pinned (fix count > 0): the buffer is never chosen for eviction, so
 //    buffer offsets into it stay valid. The current directory is always
 //    pinned. The order list keeps pinned buffers at positions 1..K-1,
@@ -170,6 +172,8 @@ BufferInfo buffer_info(std::int32_t b) {
   info.fix_count = s.fix[b];
   return info;
 }
+
+std::uint64_t model_changes() { return engine().page_changes; }
 
 std::int64_t pool_write_count() { return engine().writes; }
 std::int64_t pool_read_count() { return engine().reads; }

@@ -212,6 +212,24 @@ TEST_F(PoolTest, AreasMustLieInOneBuffer) {
               "SYSTEM ERROR IN ROUTINE: RELBUF");
 }
 
+// The model's change count moves with every change of a page of the file,
+// and not with one of a scratch area, nor with a save point.
+TEST_F(PoolTest, ChangesOfFilePagesAreCountedAndScratchAreasAreNot) {
+  fresh_model();
+  const std::uint64_t start = model_changes();
+  std::int32_t off = 0;
+  SIZSCR(100, off);
+  CNGBUF(off, 100);
+  EXPECT_EQ(model_changes(), start) << "a scratch area is no part of the model";
+  RELSCR(off);
+  const std::int32_t b = buffer_holding(1);
+  ASSERT_NE(b, 0);
+  CNGBUF((b - 1) * kPageWords + 20, 1);
+  EXPECT_EQ(model_changes(), start + 1);
+  SAVFIL();
+  EXPECT_EQ(model_changes(), start + 1) << "a save point changes nothing the model holds";
+}
+
 TEST_F(PoolTest, PinsCountAndKeepBuffersFromEviction) {
   fresh_model();
   std::int32_t off = 0;

@@ -159,6 +159,10 @@ struct EngineState {
   // Per-buffer tables, index 1..nbuf.
   std::vector<std::int32_t> unit, record, owner, slot, fix;
   std::vector<std::uint8_t> changed;
+  // Changes of pages of files (not of scratch areas), never reset: the
+  // deferred index pass, which leaves a file as deletion one by one would
+  // have left it, does not count.
+  std::uint64_t page_changes = 0;
   // Pool order list (positions 1..nbuf) and each buffer's position in it.
   std::vector<std::int32_t> order, where;
   std::int32_t fixed_end = 1;  // K: positions 1..K-1 fixed
@@ -239,7 +243,12 @@ inline std::int32_t& pw(std::int32_t offset) {
 }
 // Word W of the current directory page.
 inline std::int32_t& dw(std::int32_t w) { return bw(engine().cur, w); }
-inline void mark_changed(std::int32_t buffer) { engine().changed[static_cast<std::size_t>(buffer)] = 1; }
+inline void mark_changed(std::int32_t buffer) {
+  EngineState& s = engine();
+  const auto b = static_cast<std::size_t>(buffer);
+  s.changed[b] = 1;
+  if (s.record[b] > 0 && !s.applying_deferred) ++s.page_changes;
+}
 // The buffer holding buffer offset OFFSET.
 inline std::int32_t buffer_of(std::int32_t offset) { return (offset - 1) / kPageWords + 1; }
 

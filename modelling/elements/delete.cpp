@@ -163,8 +163,9 @@ void DUNCON(std::int32_t& status) {
   std::vector<std::int32_t> loose;
   std::set<std::int32_t> seen;
   std::int32_t entry = NONEPT();
-  // Both walks ask the abort test at every node: the abort key and a
-  // termination request end them with what is done so far kept whole.
+  // Both walks ask the abort test at every node: an abort ends the first,
+  // which changes nothing; in the second it waits for the end of the
+  // command (the abort test does not end a command that changed the model).
   for (GIPNDF(entry); entry != NONEPT(); GIPNPN(entry)) {
     if (aborted()) return;
     std::int32_t node = NONEPT();

@@ -221,21 +221,28 @@ TEST_F(DeleteTest, UnconnectedNodes) {
   EXPECT_NE(node_of(2), NONEPT());
 }
 
-// The abort key, or a termination request, stops the walk over the nodes:
-// found at the third node, two have gone and the rest stay whole.
-TEST_F(DeleteTest, UnconnectedNodesStopAtAnAbort) {
+// The abort key, or a termination request, found inside a command once
+// nodes have gone does not leave the deletion half done: asked once, the
+// abort waits for the end of the command, and every loose node goes.
+TEST_F(DeleteTest, UnconnectedNodesAreNotLeftHalfDeletedByAnAbort) {
   model({});
   for (std::int32_t n = 1; n <= 6; ++n) node(n, static_cast<float>(n), 0, 0);
   static int tests;
   tests = 0;
   InputSeam hooks;
+  // Six tests in the walk, then one before each deletion: the ninth comes
+  // after two deletions.
   hooks.CheckAbortCommand = [](std::int32_t& code) { code = ++tests == 9 ? 1 : 0; };
+  hooks.ModelChanges = model_changes;
   install_input_seam(hooks);
+  begin_command(false);
   std::int32_t status = 0;
   DUNCON(status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(tests, 9) << "six in the walk, then one before each deletion";
-  EXPECT_EQ(node_count(), 4);
+  EXPECT_EQ(tests, 9);
+  EXPECT_EQ(node_count(), 0);
+  EXPECT_TRUE(said("     6 nodes deleted"));
+  end_command();
   reset_input_seam();
 }
 

@@ -86,6 +86,18 @@ wait_end() {
   program=0
 }
 
+# Commands of material 1 (steel) and section 1 (a pipe).
+pipe_section() {
+  printf 'PROPERTY MATERIAL 1 LINEAR-ELASTIC 2.1E11 0.3 7850 0 0\nEND\n'
+  printf 'PROPERTY SECTION 1 PIPE 1.0 0.05 1 1\nEND\n'
+}
+
+# pipe_section, made the defaults of the elements that follow.
+pipe_defaults() {
+  pipe_section
+  printf 'SET DEFAULT MATERIAL 1\nSECTION 1\nEND\nEND\n'
+}
+
 # Commands of four legs from z = 0 to 20 on a 10 by 10 square and a frame at
 # the top, pipe sections; ends inside the ELEMENT command (beams 1 to 8),
 # so that a test can add beams before its two ENDs.
@@ -101,10 +113,9 @@ NODE 1 0 0 0
 8 0 10 20
 END
 END
-PROPERTY MATERIAL 1 LINEAR-ELASTIC 2.1E11 0.3 7850 0 0
-END
-PROPERTY SECTION 1 PIPE 1.0 0.05 1 1
-END
+CMDS
+  pipe_section
+  cat <<'CMDS'
 ELEMENT BEAM 1 1 5
 2 2 6
 3 3 7
@@ -114,6 +125,17 @@ ELEMENT BEAM 1 1 5
 7 7 8
 8 8 5
 CMDS
+}
+
+# write_stopped WHAT FILE AFTER: the WRITE of the last run (its output in
+# out.txt) made no interface file FILE and said so, the older FILE (it
+# holds "AN OLDER FILE") stays as it was, and the command file stopped
+# there: the command after it, which says AFTER, was not run.
+write_stopped() {
+  has out.txt "No KUVRA Interface File written: $2" || fail "$1: the lost file is not named"
+  has out.txt "READING OF COMMAND INPUT FILE STOPPED" || fail "$1: the command file went on"
+  has out.txt "$3" && fail "$1: the command after WRITE was run"
+  [ "$(cat "$2")" = "AN OLDER FILE" ] || fail "$1: the older $2 was changed"
 }
 
 # read_again WHAT ELEMENTS: the interface file T3.FEM of the last run read

@@ -43,6 +43,20 @@ damaged() {
 
 fresh() { cp sound/EXAMPLE.MOD sound/EXAMPLE.JNL .; }
 
+# damaged_each: for every line "RECORD WORD VALUE..." of standard input,
+# each VALUE alone poked into a fresh copy of the example's model, which
+# then must be damaged.
+damaged_each() {
+  local record word values value
+  while read -r record word values; do
+    for value in $values; do
+      fresh
+      poke "$record" "$word" "$value"
+      damaged "record $record word $word = $value"
+    done
+  done
+}
+
 # The sound model writes its interface file.
 fresh
 run sound.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=EXAMPLE /COMMAND-FILE=W
@@ -67,13 +81,7 @@ rm -f T1.FEM
 # Record 4 words 35 to 43 are the actual super element of the model's one
 # super element: its back link, first child, next sibling, type, instance,
 # position, height, value and tag.
-while read -r record word values; do
-  for value in $values; do
-    fresh
-    poke "$record" "$word" "$value"
-    damaged "record $record word $word = $value"
-  done
-done <<'TABLE'
+damaged_each <<'TABLE'
 1 23  0 1 35
 1 25  1
 1 50  35
@@ -140,13 +148,7 @@ EDGES
 # changed SCONCEPT; a concept's attribute count of 2147483647 with no list
 # (28 183), which ran WRITE out of memory; a section's number that its key
 # contradicts (14 217, 14 258). Each passed as success or crashed.
-while read -r record word values; do
-  for value in $values; do
-    fresh
-    poke "$record" "$word" "$value"
-    damaged "record $record word $word = $value"
-  done
-done <<'TABLE'
+damaged_each <<'TABLE'
 16 498  -1 35
 16 1767 -1
 16 2280 35

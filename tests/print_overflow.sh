@@ -16,18 +16,7 @@ NODE 1 -3E38 0 0
 END
 END
 CMDS
-  if [ "$1" = yes ]; then
-    cat <<'CMDS'
-PROPERTY MATERIAL 1 LINEAR-ELASTIC 2.1E11 0.3 7850 0 0
-END
-PROPERTY SECTION 1 PIPE 1.0 0.05 1 1
-END
-SET DEFAULT MATERIAL 1
-SECTION 1
-END
-END
-CMDS
-  fi
+  if [ "$1" = yes ]; then pipe_defaults; fi
   cat <<'CMDS'
 ELEMENT BEAM 1 1 2
 2 1 3

@@ -19,8 +19,7 @@ printf 'SET COORDINATE-TOLERANCE 0.05\nEND\n' >MORE.JNL
 # them; the signal comes after the 30th beam.
 {
   for i in $(seq 1 41); do printf 'NODE %d %d 0 0\nEND\nEND\n' "$i" "$i"; done
-  printf 'PROPERTY MATERIAL 1 LINEAR-ELASTIC 2.1E11 0.3 7850 0 0\nEND\n'
-  printf 'PROPERTY SECTION 1 PIPE 1.0 0.05 1 1\nEND\n'
+  pipe_section
   printf 'ELEMENT BEAM 1 1 2\n'
   for i in $(seq 2 30); do printf '%d %d %d\n' "$i" "$i" $((i + 1)); done
   printf '!kill -SIG $PPID\n'

@@ -17,64 +17,24 @@ example() {
   cat "$top"/examples/JACKET.JNL
 }
 
-# Two beams from node 1 to a node 6E38 away and to one 3E38 away.
-far_nodes() {
-  cat <<'CMDS'
-NODE 1 -3E38 0 0
-2 3E38 0 0
-3 0 0 1
-END
-END
-PROPERTY MATERIAL 1 LINEAR-ELASTIC 2.1E11 0.3 7850 0 0
-END
-PROPERTY SECTION 1 PIPE 1.0 0.05 1 1
-END
-SET DEFAULT MATERIAL 1
-SECTION 1
-END
-END
-ELEMENT BEAM 1 1 2
-2 1 3
-END
-END
-WRITE NO-OPTIMIZATION 1
-NODE 77 1 1 1
-END
-END
-CMDS
+# two_beams NODE1 NODE2 NODE3 [LOAD]: nodes 1 to 3 at the points given
+# ("x y z"), beam 1 from node 1 to 2 and beam 2 from node 1 to 3 with
+# pipe_defaults, load case 1 of LOAD when given, then WRITE and a command
+# after it.
+two_beams() {
+  printf 'NODE 1 %s\n2 %s\n3 %s\nEND\nEND\n' "$1" "$2" "$3"
+  pipe_defaults
+  printf 'ELEMENT BEAM 1 1 2\n2 1 3\nEND\nEND\n'
+  [ -z "${4:-}" ] || printf 'LOAD 1 %s\nEND\nEND\nEND\n' "$4"
+  printf 'WRITE NO-OPTIMIZATION 1\nNODE 77 1 1 1\nEND\nEND\n'
 }
+
+# Two beams from node 1 to a node 6E38 away and to one 3E38 away.
+far_nodes() { two_beams "-3E38 0 0" "3E38 0 0" "0 0 1"; }
 
 # A point load of 3E38 on a beam 1 long goes out as a uniform load of
 # 3E40 over a hundredth of it.
-point_load() {
-  cat <<'CMDS'
-NODE 1 0 0 0
-2 1 0 0
-3 0 1 0
-END
-END
-PROPERTY MATERIAL 1 LINEAR-ELASTIC 2.1E11 0.3 7850 0 0
-END
-PROPERTY SECTION 1 PIPE 1.0 0.05 1 1
-END
-SET DEFAULT MATERIAL 1
-SECTION 1
-END
-END
-ELEMENT BEAM 1 1 2
-2 1 3
-END
-END
-LOAD 1 ELEMENT POINT 1 NO GLOBAL 0 0 -3E38 END 0.5
-END
-END
-END
-WRITE NO-OPTIMIZATION 1
-NODE 77 1 1 1
-END
-END
-CMDS
-}
+point_load() { two_beams "0 0 0" "1 0 0" "0 1 0" "ELEMENT POINT 1 NO GLOBAL 0 0 -3E38 END 0.5"; }
 
 # case | what the output must say | what must not have happened after WRITE
 cases=(
@@ -96,10 +56,7 @@ for c in "${cases[@]}"; do
   has out.txt "SYSTEM ERROR IN ROUTINE" && fail "$what: a system error"
   has out.txt "ILLEGAL" && fail "$what: a command was refused"
   has out.txt "$said" || fail "$what: not said"
-  has out.txt "No KUVRA Interface File written: T1.FEM" || fail "$what: the lost file is not named"
-  has out.txt "READING OF COMMAND INPUT FILE STOPPED" || fail "$what: the command file went on"
-  has out.txt "$after" && fail "$what: the command after WRITE was run"
-  [ "$(cat T1.FEM)" = "AN OLDER FILE" ] || fail "$what: the older T1.FEM was changed"
+  write_stopped "$what" T1.FEM "$after"
   left=$(ls -A | grep -vxE '(M|NEW)\.(MOD|JNL)|BELMOKAR\.MLG(\.bak)?|out\.txt|RUN\.JNL|T1\.FEM|M\.LIS')
   [ -z "$left" ] || fail "$what: files left behind: $left"
 done

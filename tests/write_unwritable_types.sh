@@ -44,10 +44,7 @@ for c in $cases; do
   has out.txt "SYSTEM ERROR" && fail "$what: a system error"
   has out.txt "ELEMENT TYPE $(printf '%6d' "$type") IS NOT IMPLEMENTED" || fail "$what: the type is not named"
   has out.txt "ELEMENT      100 CAN NOT BE WRITTEN" || fail "$what: the element is not named"
-  has out.txt "No KUVRA Interface File written: T3.FEM" || fail "$what: the lost file is not named"
-  has out.txt "READING OF COMMAND INPUT FILE STOPPED" || fail "$what: the command file went on"
-  has out.txt "NODE 77" && fail "$what: the command after WRITE was run"
-  [ "$(cat T3.FEM)" = "AN OLDER FILE" ] || fail "$what: the older T3.FEM was changed"
+  write_stopped "$what" T3.FEM "NODE 77"
   # The new model's files, the message log and the output: nothing else,
   # no part of the interface file under another name.
   after=$(ls -A | grep -vxE '(M|NEW)\.(MOD|JNL)|BELMOKAR\.MLG|out\.txt')

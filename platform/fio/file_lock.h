@@ -7,6 +7,7 @@
 
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <string>
@@ -36,6 +37,25 @@ inline bool names(const std::string& path, int fd) {
   struct stat named {};
   return ::fstat(fd, &open_file) == 0 && ::stat(path.c_str(), &named) == 0 &&
          open_file.st_dev == named.st_dev && open_file.st_ino == named.st_ino;
+}
+
+// What taking the lock of a file just opened under PATH found.
+enum class Taken {
+  Held,    // the lock is ours and PATH names the file
+  Other,   // another process holds the file
+  Moved,   // PATH stands for another file now: open it again
+};
+
+// Takes the lock of the file open on FD, just opened under PATH; FD is
+// closed unless the lock is held.
+inline Taken take(const std::string& path, int fd) {
+  Taken t = Taken::Held;
+  if (lock_held(fd))
+    t = Taken::Other;
+  else if (!names(path, fd))
+    t = Taken::Moved;
+  if (t != Taken::Held) ::close(fd);
+  return t;
 }
 
 }  // namespace blm::fio::detail

@@ -527,14 +527,9 @@ int open_exclusive(const std::string& path, int flags, bool read_only_too, int& 
       }
       // A claim that cannot serve this open gives way to it.
       if (held != state().claims.end()) release_claim(id);
-      if (detail::lock_held(fd)) {
-        ::close(fd);
-        return -1;
-      }
-      if (!detail::names(path, fd)) {
-        ::close(fd);
-        continue;
-      }
+      const detail::Taken taken = detail::take(path, fd);
+      if (taken == detail::Taken::Other) return -1;
+      if (taken == detail::Taken::Moved) continue;
     }
     if (cut && ::ftruncate(fd, 0) != 0) {
       err = errno;
@@ -802,14 +797,9 @@ std::int32_t claim(std::string_view file, FileId* id) {
         fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
       if (fd < 0 && errno == ENOENT) continue;
       if (fd < 0) return open_errno(errno);
-      if (detail::lock_held(fd)) {
-        ::close(fd);
-        return kLockedAgainstWriting;
-      }
-      if (!detail::names(path, fd)) {
-        ::close(fd);
-        continue;
-      }
+      const detail::Taken taken = detail::take(path, fd);
+      if (taken == detail::Taken::Other) return kLockedAgainstWriting;
+      if (taken == detail::Taken::Moved) continue;
     }
     state().claims.push_back({fd, named});
     if (id) *id = named;

@@ -34,16 +34,10 @@ std::int32_t RawFile::open(const std::string& path, bool create) {
   for (int attempt = 0; attempt < detail::kLockAttempts; ++attempt) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
     if (fd < 0) return status_of(errno);
-    if (detail::lock_held(fd)) {
-      ::close(fd);
-      return kLockedAgainstWriting;
-    }
-    // Moved or removed between the open and the lock: the name stands for
-    // another file now.
-    if (!detail::names(path, fd)) {
-      ::close(fd);
-      continue;
-    }
+    const detail::Taken taken = detail::take(path, fd);
+    if (taken == detail::Taken::Other) return kLockedAgainstWriting;
+    // Moved or removed between the open and the lock: open it again.
+    if (taken == detail::Taken::Moved) continue;
     fd_ = fd;
     path_ = path;
     return kOk;

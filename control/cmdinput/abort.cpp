@@ -54,17 +54,21 @@ void signal_for_test(std::int32_t tests_since_read) {
   std::raise(hook.first);
 }
 
+// After the abort CODE the rest of a command-input file is not run: where
+// it stopped is told, and the run's exit code says so.
+void stop_file_for(std::int32_t code) {
+  if (reading_from_file())
+    leave_command_file(code == kTerminationAbort ? "THE RUN IS BEING TERMINATED"
+                                                 : "CONTROL-C OR <SHIFT><ESC> WAS PRESSED");
+}
+
 // The command is abandoned (its log line already marked): the abort key is
 // told, and the rest of a command-input file is not run.
 void abandon(std::int32_t code) {
   // A termination request is told once, by the road that ends the run;
   // here it only stops the command and the file.
-  const bool terminating = code == kTerminationAbort;
-  if (!terminating) issue_line("TERMINATED BY CONTROL-C OR <SHIFT><ESC>", 1);
-  // The rest of the file is not run: where it stopped is told, and the
-  // run's exit code says so.
-  if (reading_from_file())
-    leave_command_file(terminating ? "THE RUN IS BEING TERMINATED" : "CONTROL-C OR <SHIFT><ESC> WAS PRESSED");
+  if (code != kTerminationAbort) issue_line("TERMINATED BY CONTROL-C OR <SHIFT><ESC>", 1);
+  stop_file_for(code);
 }
 
 // True when the model is as the last read left it and that read's
@@ -142,9 +146,7 @@ void end_command() {
   s.in_command = 0;
   if (code <= 0) return;
   if (code != kTerminationAbort) issue_line("COMMAND COMPLETED BEFORE THE ABORT COULD END IT", 1);
-  if (reading_from_file())
-    leave_command_file(code == kTerminationAbort ? "THE RUN IS BEING TERMINATED"
-                                                 : "CONTROL-C OR <SHIFT><ESC> WAS PRESSED");
+  stop_file_for(code);
 }
 
 void NEWTRY(std::int32_t n) { new_try_showing(n, {}); }

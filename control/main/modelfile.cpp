@@ -1031,25 +1031,14 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
   }
 }
 
-bool start_up_log_free() {
-  std::string prefix(40, ' '), name(40, ' ');
-  std::int32_t status = 0;
-  GETARC("PREFIX", prefix, status);
-  if (status != 0) prefix = text_item(ctl::kFilePrefix, 40);
-  GETARC("NAME", name, status);
-  if (status != 0) name = text_item(ctl::kModelFileName, 40);
-  const LogChoice choice = choose_log(prefix, name);
-  if (choice.refusal.empty()) return true;
-  tell_refusal(choice, 2, "NOTHING HAS BEEN OPENED OR CHANGED");
-  return false;
-}
+namespace {
 
-bool claim_start_up_files() {
-  ModelFileState& st = state();
-  std::string prefix = text_item(ctl::kFilePrefix, 40);
-  std::string name = text_item(ctl::kModelFileName, 40);
-  // The names as the opening takes them from the options; without any of
-  // these options they are asked for, and the opening holds the files.
+// The model's prefix and name as the start-up options give them, the
+// settings' values where they are not given; true when PREFIX, NAME or
+// STATUS is given (without any of them the names are asked for).
+bool start_up_model(std::string& prefix, std::string& name) {
+  prefix = text_item(ctl::kFilePrefix, 40);
+  name = text_item(ctl::kModelFileName, 40);
   bool given = false;
   const auto option = [&given](std::string_view option_name, std::string& field) {
     std::string value(field.size(), ' ');
@@ -1063,7 +1052,25 @@ bool claim_start_up_files() {
   option("PREFIX", prefix);
   option("NAME", name);
   option("STATUS", status_word);
-  if (!given) return true;
+  return given;
+}
+
+}  // namespace
+
+bool start_up_log_free() {
+  std::string prefix, name;
+  start_up_model(prefix, name);
+  const LogChoice choice = choose_log(prefix, name);
+  if (choice.refusal.empty()) return true;
+  tell_refusal(choice, 2, "NOTHING HAS BEEN OPENED OR CHANGED");
+  return false;
+}
+
+bool claim_start_up_files() {
+  ModelFileState& st = state();
+  std::string prefix, name;
+  // Without the options the opening holds the files it is given.
+  if (!start_up_model(prefix, name)) return true;
   std::string model(90, ' '), log(90, ' ');
   BLDFNM(prefix, name, text_item(ctl::kModelExtension, 10), model);
   // A model that could have no log was refused before (start_up_log_free).

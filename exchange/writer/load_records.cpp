@@ -105,10 +105,7 @@ std::array<float, 9> load_axes(std::int32_t system, std::int32_t element,
     std::int32_t deflt = 0, formed = 0;
     TRMELM(element, tolerance, m, deflt, formed);
     if (formed != 0) {
-      std::int32_t own = 0;
-      GELIDT(element, 206, own);
-      WRIMSG(-23);
-      MSGINT(own);
+      element_axes_message(element);
       MSGPUT("A LOAD IN ITS AXES CAN NOT BE WRITTEN");
       MSGUSE(4);
       status = -1;

@@ -256,10 +256,7 @@ void WGECCE(std::span<float> values, std::int32_t length, float tolerance, std::
           if (st != 0) {
             // The element's ends were moved onto each other after the
             // eccentricity was given in its axes.
-            std::int32_t own = 0;
-            GELIDT(element, 206, own);
-            WRIMSG(-23);
-            MSGINT(own);
+            element_axes_message(element);
             MSGPUT("ECCENTRICITY $$$$$$$$ IN ITS AXES CAN NOT BE WRITTEN");
             MSGINT(number);
             MSGUSE(4);
@@ -356,10 +353,7 @@ void WGUNIV(std::span<float> values, std::int32_t length, float tolerance, std::
     if (s.count == 0) {
       // Every such element is named before the write fails, so that one
       // run shows all of them.
-      std::int32_t own = 0;
-      GELIDT(element, 206, own);
-      WRIMSG(-23);
-      MSGINT(own);
+      element_axes_message(element);
       MSGUSE(2);
       ++without;
       continue;

@@ -202,6 +202,13 @@ void WRIMSG(std::int32_t i) {
     if (line != nullptr) MSGPUT(line);
 }
 
+void element_axes_message(std::int32_t element) {
+  std::int32_t own = 0;
+  GELIDT(element, 206, own);
+  WRIMSG(-23);
+  MSGINT(own);
+}
+
 void report_write_failure(std::int32_t status) {
   WRIMSG(-99);
   MSGOPR(status);

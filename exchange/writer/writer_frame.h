@@ -26,6 +26,11 @@ namespace blm {
 // without a message is an illegal use (the program stops).
 void WRIMSG(std::int32_t i);
 
+// Message -23 of element record ELEMENT, named by the user's number, put
+// into the message buffer: its local axes cannot be formed. The caller
+// adds its lines and issues it.
+void element_axes_message(std::int32_t element);
+
 // Writes the current super element. OPTION 2: the first value of "GNODE"
 // and "GELMNT1" is the user's number. TOLERANCE: unit-vector tolerance.
 // TYPE: super-element type number for "IDENT". LEVEL above 1 adds the

@@ -132,6 +132,15 @@ std::int32_t get(std::int32_t slot, std::int32_t index, std::int32_t none,
   return field(a, index - field(a, kFieldL) + kFirstEntry);
 }
 
+// True when S is 1 or a power of K (at least 2): how many indices an
+// entry of a sound record covers.
+bool entry_span(std::int32_t s, std::int32_t k) {
+  if (s < 1) return false;
+  for (; s > 1; s /= k)
+    if (s % k != 0) return false;
+  return true;
+}
+
 }  // namespace
 
 void FIXARR(std::int32_t type, std::int32_t root, std::int32_t& slot, std::int32_t& status) {
@@ -168,9 +177,7 @@ void FIXARR(std::int32_t type, std::int32_t root, std::int32_t& slot, std::int32
   }
   make_current(a, root);
   // The root covers from index 1, S indices an entry: 1, or a power of K.
-  bool sound = field(a, kFieldL) == 1;
-  for (std::int32_t x = field(a, kFieldS); sound && x != 1; x /= a.k) sound = x > 1 && x % a.k == 0;
-  if (!sound) {
+  if (field(a, kFieldL) != 1 || !entry_span(field(a, kFieldS), a.k)) {
     a.in_use = false;
     release_current(a);
     MSGPUT("INCONSISTENT VIRTUAL ARRAY RECORD.");
@@ -219,9 +226,7 @@ void WLKARR(std::int32_t slot, std::int32_t index, std::int32_t& created) {
   for (int steps = 0;; ++steps) {
     const std::int32_t l = field(a, kFieldL);
     const std::int32_t s = field(a, kFieldS);
-    bool sound = steps <= 64 && s >= 1 && l == want_l && (want_s == 0 || s == want_s);
-    if (sound && want_s == 0)
-      for (std::int32_t x = s; x > 1 && sound; x /= a.k) sound = x % a.k == 0;
+    const bool sound = steps <= 64 && l == want_l && (want_s == 0 ? entry_span(s, a.k) : s >= 1 && s == want_s);
     if (!sound) {
       MSGPUT("INCONSISTENT VIRTUAL ARRAY RECORD.");
       damaged_file("WLKARR", -15);

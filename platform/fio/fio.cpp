@@ -478,6 +478,13 @@ FileId id_of(const struct stat& sb) {
   return {static_cast<std::uint64_t>(sb.st_dev), static_cast<std::uint64_t>(sb.st_ino)};
 }
 
+// The unit of this process that holds the file SB exclusively, or null.
+const Unit* exclusive_unit(const struct stat& sb) {
+  const std::int32_t k = unit_of_file(sb.st_dev, sb.st_ino, nullptr);
+  const Unit* u = k >= 0 ? &state().units[static_cast<std::size_t>(k)] : nullptr;
+  return u && u->exclusive ? u : nullptr;
+}
+
 // The claim of the file ID, or claims.end().
 std::vector<Claim>::iterator claim_of(const FileId& id) {
   auto& claims = state().claims;
@@ -785,11 +792,10 @@ std::int32_t claim(std::string_view file, FileId* id) {
       return kOk;
     }
     int fd = -1;
-    const std::int32_t on_unit = unit_of_file(sb.st_dev, sb.st_ino, nullptr);
-    if (on_unit >= 0 && state().units[static_cast<std::size_t>(on_unit)].exclusive) {
+    if (const Unit* u = exclusive_unit(sb)) {
       // A second descriptor of the unit's open file keeps its lock when the
       // unit is closed.
-      fd = ::fcntl(state().units[static_cast<std::size_t>(on_unit)].fd, F_DUPFD_CLOEXEC, 0);
+      fd = ::fcntl(u->fd, F_DUPFD_CLOEXEC, 0);
       if (fd < 0) return open_errno(errno);
     } else {
       fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
@@ -822,8 +828,7 @@ bool held_elsewhere(std::string_view file) {
     return false;
   // What this process holds itself would refuse the trial lock below.
   if (claim_of(id_of(sb)) != state().claims.end()) return false;
-  const std::int32_t on_unit = unit_of_file(sb.st_dev, sb.st_ino, nullptr);
-  if (on_unit >= 0 && state().units[static_cast<std::size_t>(on_unit)].exclusive) return false;
+  if (exclusive_unit(sb)) return false;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   const bool held = detail::lock_held(fd);

@@ -15,6 +15,7 @@
 #include "runtime/options/options.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <new>
@@ -102,8 +103,11 @@ struct PlainOption {
 };
 constexpr PlainOption kPlainOptions[] = {
     {"NO-PROMPT", ARG_TEXT}, {"PRINT-PAGESIZE", ARG_INTEGER}, {"RUN-MODE", ARG_TEXT}};
-constexpr std::string_view kPlainNames[] = {"NO-PROMPT", "PRINT-PAGESIZE", "RUN-MODE"};
-static_assert(std::size(kPlainNames) == std::size(kPlainOptions));
+constexpr auto kPlainNames = [] {
+  std::array<std::string_view, std::size(kPlainOptions)> names{};
+  for (std::size_t i = 0; i < names.size(); ++i) names[i] = kPlainOptions[i].name;
+  return names;
+}();
 constexpr std::int32_t kArgInfoIndex = 20;
 static_assert(kOptions[kArgInfoIndex].name == "ARGINFO");
 

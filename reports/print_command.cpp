@@ -24,6 +24,7 @@
 #include "modeldb/putget/putget.h"
 #include "modelling/sets/sets.h"
 #include "platform/fio/fio.h"
+#include "platform/fio/rawfile.h"
 #include "reports/page_frame.h"
 #include "reports/summaries/summaries.h"
 #include "reports/tables/concept_printouts.h"
@@ -141,13 +142,6 @@ void set_decimals(Command& c) {
   c.d3 = fixed ? 3 : 2;
 }
 
-bool file_exists(const std::string& name) {
-  bool exists = false, opened = false;
-  std::int32_t unit = -1;
-  fio::inquire_file(name, exists, opened, unit);
-  return exists;
-}
-
 // Opens the print file; false after reporting a failure.
 //
 // The print file grows a PRINT command at a time, and only by the whole of
@@ -175,7 +169,7 @@ bool open_print_file(Command& c) {
     name = char_item(ctl::kPrintFileName, 40);
     extension = char_item(ctl::kPrintExtension, 10);
     BLDFNM(prefix, name, extension, full);
-    if (!file_exists(std::string(pad::trimmed(full)))) command_state().print_file_started = 0;
+    if (!fio::file_exists(std::string(pad::trimmed(full)))) command_state().print_file_started = 0;
     c.appended = command_state().print_file_started != 0;
     FILHOK("PUT-IDENT", "BELMOKAR-PRINT", prefix, name);
     open_staged(c.unit, prefix, name, extension, "FORMATTED", status, c.appended);

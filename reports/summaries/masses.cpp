@@ -27,7 +27,6 @@ namespace {
 
 using summary::labelled;
 using summary::report_overflow;
-using summary::three_reals;
 
 constexpr std::int32_t kBeam = 15;
 constexpr std::int32_t kTruss = 10;
@@ -277,13 +276,7 @@ void PRIEMA(std::int32_t mode, std::int32_t screen, std::int32_t /*page_length*/
       labelled("MASS MOMENT OF INERTIA OF STR."),  labelled("EL. ABOUT CENTROID      X  Y  Z"),
       labelled("MASS MOMENT OF INERTIA OF STR."),  labelled("EL. ABOUT ORIGIN        X  Y  Z"),
       labelled("MASS OF STRUCTURAL ELEMENTS"),     labelled("NO. OF ELEMENTS CONTRIBUTING")};
-  three_reals(lines[1], letter, decimals, c.data(), true, "CENTROID OF STRUCTURAL ELEMENTS");
-  three_reals(lines[3], letter, decimals, inertia.data(), true,
-              "MASS MOMENT OF INERTIA OF STR. EL. ABOUT CENTROID");
-  const std::array<float, 3> origin = summary::inertia_about_origin(inertia, c, mass);
-  three_reals(lines[5], letter, decimals, origin.data(), true,
-              "MASS MOMENT OF INERTIA OF STR. EL. ABOUT ORIGIN");
-  summary::one_real(lines[6], 35, 48, letter, decimals, mass, "MASS OF STRUCTURAL ELEMENTS");
+  summary::structural_values({lines[1], lines[3], lines[5], lines[6]}, letter, decimals, c, inertia, mass);
   INTFLD(lines[7], 35, 48, count);
 
   start_table(screen);

@@ -190,13 +190,8 @@ void mass_data(std::array<std::string, kLines>& block, std::string_view letter,
   ELMMAS(0, count, c, mass, node_count, sums, centroids, inertia, digit, mark);
 
   const auto line = [&](std::size_t n) -> std::string& { return block[n - 1]; };
-  three_reals(line(kCentroid), letter, decimals, c.data(), true, "CENTROID OF STRUCTURAL ELEMENTS");
-  three_reals(line(kAboutCentroid), letter, decimals, inertia.data(), true,
-              "MASS MOMENT OF INERTIA OF STR. EL. ABOUT CENTROID");
-  const std::array<float, 3> origin = summary::inertia_about_origin(inertia, c, mass);
-  three_reals(line(kAboutOrigin), letter, decimals, origin.data(), true,
-              "MASS MOMENT OF INERTIA OF STR. EL. ABOUT ORIGIN");
-  summary::one_real(line(kMass), 35, 48, letter, decimals, mass, "MASS OF STRUCTURAL ELEMENTS");
+  summary::structural_values({line(kCentroid), line(kAboutCentroid), line(kAboutOrigin), line(kMass)}, letter,
+                             decimals, c, inertia, mass);
   integer(block, kContributing, count);
   three_reals(line(kNodeSums), letter, decimals, &sums[0], true, "SUM OF NODE MASSES");
   three_reals(line(kNodeSums + 1), letter, decimals, &sums[3], true, "SUM OF NODE MASSES");

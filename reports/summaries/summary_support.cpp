@@ -93,6 +93,17 @@ std::array<float, 3> inertia_about_origin(std::span<const float, 3> inertia,
           inertia[2] + mass * (c[0] * c[0] + c[1] * c[1])};
 }
 
+void structural_values(const StructuralLines& lines, std::string_view letter, std::int32_t decimals,
+                       std::span<const float, 3> c, std::span<const float, 3> inertia, float mass) {
+  three_reals(lines.centroid, letter, decimals, c.data(), true, "CENTROID OF STRUCTURAL ELEMENTS");
+  three_reals(lines.about_centroid, letter, decimals, inertia.data(), true,
+              "MASS MOMENT OF INERTIA OF STR. EL. ABOUT CENTROID");
+  const std::array<float, 3> origin = inertia_about_origin(inertia, c, mass);
+  three_reals(lines.about_origin, letter, decimals, origin.data(), true,
+              "MASS MOMENT OF INERTIA OF STR. EL. ABOUT ORIGIN");
+  one_real(lines.mass, 35, 48, letter, decimals, mass, "MASS OF STRUCTURAL ELEMENTS");
+}
+
 std::int32_t load_case_count() {
   std::int32_t n = 0;
   CNTLOD(213, n);

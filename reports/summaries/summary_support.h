@@ -66,6 +66,19 @@ void put_tag(std::string& line, std::string_view tag);
 std::array<float, 3> inertia_about_origin(std::span<const float, 3> inertia,
                                           std::span<const float, 3> c, float mass);
 
+// The lines of the structural elements' values that the mass summary and
+// the status share: the centroid C, the inertia about it and about the
+// origin, and the MASS (columns 35-48). A value that overflowed shows as
+// OVERFLOW and is named.
+struct StructuralLines {
+  std::string& centroid;
+  std::string& about_centroid;
+  std::string& about_origin;
+  std::string& mass;
+};
+void structural_values(const StructuralLines& lines, std::string_view letter, std::int32_t decimals,
+                       std::span<const float, 3> c, std::span<const float, 3> inertia, float mass);
+
 // ---- load cases and loads ---------------------------------------------------------
 
 // Codes of the three load lists of a load case.

@@ -524,6 +524,18 @@ TEST_F(EpsfTest, LinesTransformationsAndClippingRenderAsDrawn) {
   EXPECT_LE(render_test::differing_pixels(got, want), 20);
 }
 
+// Upright on A4 the sheet is 595 x 841 points, margins 20 and 25, so the
+// square of 2312 units (554.88 points) stands at (20, 25) unturned. With the
+// joins' reach of 1.96 units (0.47 points) the box is 19.53 24.53 575.35
+// 580.35: every side has a fraction, so each must be rounded outward.
+TEST_F(PostScriptTest, ThePortraitBoxIsTheDrawingRoundedOutward) {
+  open_ps({0, 0, 0, 1});
+  draw_line_picture();
+  const std::string text = finish();
+  EXPECT_THAT(text, HasSubstr("%%Orientation: Portrait\n"));
+  EXPECT_THAT(text, HasSubstr("%%BoundingBox: 19 24 576 581\n"));
+}
+
 // Marks that reach beyond the points they are drawn through, at the edges
 // of the drawing: the widest lines with sharp joins, a marker of each
 // shape, a circle, and hardware text with descenders, wide letters and a

@@ -103,8 +103,9 @@ void refill_set_list() {
 
 void READCM(std::int32_t& status) {
   const Before before = remember_model();
-  // No other run may take the model while it is closed: READ may have to
-  // open it again.
+  // No other run may take the model while it is closed: READ opens it
+  // again when the new one cannot be read whole, so the hold lasts until
+  // the new model is complete or the old one is open again.
   keep_model_files();
   SAVCTL();
   exchange_upper_seam().PLSCLR("SET");
@@ -124,7 +125,6 @@ void READCM(std::int32_t& status) {
     if (status != -1) note_failed_output();
     return;
   }
-  release_model_files();
 
   float tolerance = 0.0f;
   GETR(ctl::kUnitVectorTolerance, tolerance);
@@ -147,6 +147,7 @@ void READCM(std::int32_t& status) {
   } else {
     finish_new_model();
   }
+  release_model_files();
   refill_set_list();
 }
 

@@ -23,10 +23,14 @@
 //    element for a whole one.
 #include <algorithm>
 #include <array>
+#include <csignal>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "exchange/reader/element_readers.h"
@@ -188,6 +192,23 @@ constexpr std::int32_t kLineLength = 72;
 
 // How a pass ended.
 enum class Outcome { NextRecord, EndOfPass, Finish, Return };
+
+// Test hook: BLM_SIGNAL_AT_CARD="SIGNAL N" raises the signal numbered SIGNAL
+// once in the run, when the first pass has come to its Nth record (IDENT
+// is the first), so that a test can stop or end the program at a point of
+// its choosing inside the reading, which no abort test interrupts.
+void signal_for_test(std::int32_t pass, std::int32_t cards) {
+  static const std::pair<int, int> hook = [] {
+    std::pair<int, int> h{0, 0};
+    if (const char* text = std::getenv("BLM_SIGNAL_AT_CARD"))
+      if (std::sscanf(text, "%d %d", &h.first, &h.second) != 2) h = {0, 0};
+    return h;
+  }();
+  static bool raised = false;
+  if (raised || pass != 1 || hook.second <= 0 || cards != hook.second) return;
+  raised = true;
+  std::raise(hook.first);
+}
 
 // One call of the reader: its arguments, the record buffers it shares with
 // REACRD and the handlers, and the counters of the run.
@@ -475,6 +496,7 @@ Outcome Reader::record_loop() {
       continue;
     }
     ++cards_;
+    signal_for_test(pass_, cards_);
     if (reports_progress() && cards_ % kProgressEvery == 0) {
       REAMSG(-7);
       MSGINT(cards_);

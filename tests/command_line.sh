@@ -4,8 +4,9 @@
 # code 2, leaving the folder as it was (an existing BELMOKAR.MOD is not
 # pushed aside), and a control character it holds is shown, not sent to the
 # terminal; --help, -h, /HELP and /? print the usage and end with 0, or
-# with 1 when it cannot be written. A command file's name that has an
-# extension of its own gets no .JNL.
+# with 1 and the system's reason when it cannot be written. A command
+# file's name that has an extension of its own gets no .JNL. A plot format
+# not in this build is warned of once.
 source "$(dirname "$0")/common.bash"
 
 printf 'NODE 1 0 0 0\nEND\nEND\n' >RUN.JNL
@@ -41,6 +42,11 @@ refused "${base[@]}" /NAME=
 refused "${base[@]}" "/BOGUS=$(printf 'a\x1b]0;title\x07b')"
 has err.txt 'unknown option /BOGUS=a^[]0;title^Gb' || fail "control characters of a refused option not shown"
 grep -q $'\x1b\|\x07' err.txt && fail "control characters of a refused option sent to the terminal"
+# The picture window's size is a percentage from 40 to 100.
+for size in 0 39 101 1000 -5; do
+  refused "${base[@]}" /WINDOW-SIZE=$size
+  has err.txt "/WINDOW-SIZE=$size is outside 40 to 100" || fail "WINDOW-SIZE=$size not refused as such"
+done
 
 for help in --help -h /HELP /help '/?'; do
   "$prog" "$help" </dev/null >out.txt 2>err.txt
@@ -51,9 +57,10 @@ for help in --help -h /HELP /help '/?'; do
   [ -s err.txt ] && fail "$help: standard error not empty"
   [ ! -e BELMOKAR.MLG ] || fail "$help: the message log was opened"
 done
-# A usage that cannot be written is no success.
+# A usage that cannot be written is no success, and the reason is told.
 "$prog" --help </dev/null >/dev/full 2>err.txt
 [ $? -eq 1 ] || fail "--help to a full disk: exit code"
+has err.txt "No space left on device" || fail "--help to a full disk: the reason is not told: $(cat err.txt)"
 # Help wins over the rest of the line, and nothing is run.
 "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=H /COMMAND-FILE=RUN --help </dev/null >out.txt 2>&1
 [ $? -eq 0 ] || fail "--help among options: exit code"
@@ -65,6 +72,22 @@ rm -f BELMOKAR.MOD
 run ok.txt -L /FORC /STATUS=NEW /COMMAND-F=RUN /NOHEADER
 [ "$code" -eq 0 ] || fail "accepted line: exit code $code"
 [ -s BELMOKAR.MOD ] || fail "-L ran on into the model's name: $(ls)"
+
+# Sizes at either end of the range are taken.
+for size in 40 100; do
+  run ws.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=WS$size /COMMAND-FILE=RUN /WINDOW-SIZE=$size
+  [ "$code" -eq 0 ] || fail "WINDOW-SIZE=$size: exit code $code"
+done
+
+# A plot format not in this build: warned of once on each of standard
+# output and standard error, and the run goes on.
+"$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=P7 /COMMAND-FILE=RUN /PLOT-FORMAT=HPGL-7470 \
+  </dev/null >out.txt 2>err.txt
+code=$?
+[ "$code" -eq 0 ] || fail "HPGL-7470: exit code $code"
+for stream in out.txt err.txt; do
+  [ "$(grep -c "Illegal plot device specified HPGL-7470" $stream)" -eq 1 ] || fail "HPGL-7470: not warned once in $stream"
+done
 
 # A command file named with an extension of its own is read as named.
 printf 'NODE 7 0 0 0\nEND\nEND\n' >cmds.txt

@@ -11,6 +11,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -54,15 +55,27 @@ void absent_library(std::string& tag, std::string& description, std::string& ver
   fill_text(date, " ");
 }
 
-// TEXT written whole on descriptor FD; false when it could not be.
-bool write_text(int fd, std::string_view text) {
+// TEXT written whole on descriptor FD: 0, or the system's error number.
+int write_text(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = ::write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
+    if (n < 0) return errno;
+    if (n == 0) return EIO;
     text.remove_prefix(static_cast<std::size_t>(n));
   }
-  return true;
+  return 0;
+}
+
+// The usage on standard output; one that did not reach its reader is no
+// success, and standard error says why.
+[[noreturn]] void print_usage() {
+  const int why = write_text(STDOUT_FILENO, UsageText());
+  if (why != 0) {
+    write_text(STDERR_FILENO, std::string("belmokar: the usage could not be written to standard output: ") +
+                                  std::strerror(why) + "\n");
+  }
+  ENDRUN(why == 0 ? 0 : 1);
 }
 
 // A command line refused: the reason and the usage on standard error.
@@ -212,6 +225,46 @@ std::string file_option_complaint(std::string_view option, std::string_view text
   return {};
 }
 
+// Integer options the program takes only within a range: a value outside
+// would be taken as the nearest bound without a word.
+struct IntegerRange {
+  std::string_view option;
+  std::int32_t low;
+  std::int32_t high;
+};
+constexpr IntegerRange kIntegerRanges[] = {{"WINDOW-SIZE", 40, 100}};
+
+std::string range_complaint(std::string_view option, std::string_view text) {
+  for (const IntegerRange& range : kIntegerRanges) {
+    if (range.option != option) continue;
+    std::int32_t value = 0;
+    if (StrToInt(text, value) == 1 && value >= range.low && value <= range.high) return {};
+    return "/" + std::string(option) + "=" + VisibleText(text) + " is outside " + std::to_string(range.low) +
+           " to " + std::to_string(range.high);
+  }
+  return {};
+}
+
+// The first value among GIVEN the program cannot use; empty when none.
+std::string given_complaint(const std::vector<ArgCheck::Given>& given) {
+  for (const ArgCheck::Given& option : given) {
+    if (!option.text) continue;
+    std::string complaint = file_option_complaint(option.name, *option.text);
+    if (complaint.empty()) complaint = range_complaint(option.name, *option.text);
+    if (!complaint.empty()) return complaint;
+  }
+  return {};
+}
+
+// The argument file the line names (the last ARGFILE given, none after a
+// NOARGFILE); empty when none.
+std::string named_arg_file(const std::vector<ArgCheck::Given>& given) {
+  std::string file;
+  for (const ArgCheck::Given& option : given)
+    if (option.name == "ARGFILE") file = option.text.value_or("");
+  return file;
+}
+
 // The usage's list of options, one to a line (continued lines indented).
 constexpr std::string_view kUsage =
     "Usage: belmokar [option ...]\n"
@@ -249,9 +302,14 @@ constexpr std::string_view kUsage =
     "  -L, -LINE             the same as /INTERFACE=LINE\n"
     "  /HEADER=NONE|SHORT *  no start banner, or the short one (the default)\n"
     "  /ARGFILE=file *       more options from the sections [BELMOKAR] and [KUVRA]\n"
-    "                        of this file, one to a line; the command line wins\n"
+    "                        of this file, one or more to a line, with or without\n"
+    "                        the /; any option but /ARGFILE, -L and help, checked\n"
+    "                        as on the command line; the command line wins, then\n"
+    "                        the file's first line, then the program's defaults;\n"
+    "                        a file that cannot be opened is passed over\n"
     "  /ARGINFO=NONE|ERROR|ALL *  what the reading of options reports on standard\n"
-    "                        output: nothing, its errors (the default), every option\n"
+    "                        output: nothing, its errors (the default), or also\n"
+    "                        every option in force and where it came from\n"
     "\n"
     "Pictures and print:\n"
     "  /PLOT-FORMAT=f        the first plot format: KUVRA-NEUTRAL (the default),\n"
@@ -263,7 +321,8 @@ constexpr std::string_view kUsage =
     "  /PLOT-ORIENTATION=PORTRAIT|LANDSCAPE  the plot page's orientation\n"
     "  /EYEDIR-X=x /EYEDIR-Y=y /EYEDIR-Z=z  the eye direction of the first view\n"
     "                        (read when EYEDIR-X is given; the others default to 0)\n"
-    "  /WINDOW-SIZE=n        the picture window's size, 40 to 100 (per cent)\n"
+    "  /WINDOW-SIZE=n        the picture window's size, 40 to 100 (per cent); a\n"
+    "                        value outside is refused\n"
     "  /PRINT-FORMFEED=ASCII|FORTRAN  a printed page begins with a form feed (the\n"
     "                        default) or with the carriage-control character 1\n"
     "  /RUN-MODE=BATCH       a message log the run cannot open is told on standard\n"
@@ -300,24 +359,16 @@ CommandLineVerdict CheckCommandLine(std::string_view t, std::string& complaint) 
   const ArgCheck check = CheckArgString(t);
   complaint = check.complaint;
   if (check.help) return CommandLineVerdict::Help;
-  if (complaint.empty()) {
-    for (const ArgCheck::Given& given : check.given) {
-      if (given.text) complaint = file_option_complaint(given.name, *given.text);
-      if (!complaint.empty()) break;
+  if (complaint.empty()) complaint = given_complaint(check.given);
+  if (const std::string file = named_arg_file(check.given); complaint.empty() && !file.empty()) {
+    const ArgCheck in_file = CheckArgFile(file, kProgramName);
+    complaint = in_file.complaint;
+    if (complaint.empty()) {
+      complaint = given_complaint(in_file.given);
+      if (!complaint.empty()) complaint = "argument file " + file + ": " + complaint;
     }
   }
   return complaint.empty() ? CommandLineVerdict::Run : CommandLineVerdict::Refused;
-}
-
-std::string StoredOptionComplaint() {
-  for (const FieldSize& field : kFileOptions) {
-    std::int32_t status = 0;
-    const NulStr text = GetArgText(field.option, status);
-    if (status != 0 || !text) continue;
-    std::string complaint = file_option_complaint(field.option, *text);
-    if (!complaint.empty()) return complaint;
-  }
-  return {};
 }
 
 std::string_view UsageText() { return kUsage; }
@@ -378,11 +429,15 @@ void BLMINI() {
   seam.GRAX();
   start_picture_module(seam);
 
+  // The message log is not open yet: its unit is still the terminal, which
+  // the message window writes already, so a warning would be shown twice.
+  const std::int32_t log_unit = set_message_log_unit(0);
   plot_format(seam);
   plot_colour(seam);
   paper_option("PLOT-PAGE-SIZE", true, "Illegal plot size specified $$$$$$$$$$$$", seam.RVISIZ, seam);
   paper_option("PLOT-ORIENTATION", false, "Illegal plot orientation specified $$$$$$$$$$$$",
                seam.RVIORI, seam);
+  set_message_log_unit(log_unit);
 }
 
 std::string BuildOptionString(std::string_view interface, std::string_view program,
@@ -429,8 +484,7 @@ std::int32_t ProgramEntry(std::intptr_t instance, std::intptr_t previous,
   std::string complaint;
   switch (CheckCommandLine(command_line, complaint)) {
     case CommandLineVerdict::Help:
-      // A usage that did not reach its reader is no success.
-      ENDRUN(write_text(STDOUT_FILENO, UsageText()) ? 0 : 1);
+      print_usage();
     case CommandLineVerdict::Refused:
       refuse_command_line(complaint);
     case CommandLineVerdict::Run:
@@ -447,11 +501,13 @@ std::int32_t ProgramEntry(std::intptr_t instance, std::intptr_t previous,
   // (-L) does not run on into it.
   std::string line = " ";
   line += command_line;
-  const std::string options = BuildOptionString(pick ? "PICK" : "LINE", *name, line);
+  const std::string_view interface = pick ? "PICK" : "LINE";
+  const std::string options = BuildOptionString(interface, *name, line);
+  // The defaults in front are the program's, not the user's: an argument
+  // file may change them.
+  SetArgDefaults(BuildOptionString(interface, *name, ""));
   std::int32_t code = 0;
   if (StartShell(instance, *name, options, 0) == 0) {
-    // An argument file may name the model too.
-    if (const std::string stored = StoredOptionComplaint(); !stored.empty()) refuse_command_line(stored);
     BLMINI();
     code = BLMMAI();
   }

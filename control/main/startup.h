@@ -42,9 +42,11 @@ std::string JoinCommandLine(int argc, const char* const argv[]);
 
 // What the command line asks before anything is opened: a run, the usage
 // text (--help, -h, /HELP or /?), or nothing because it is wrong (what the
-// argument store's check refuses, or a file name the program cannot use
+// argument store's check refuses, a file name the program cannot use
 // whole: longer than its field, an empty model name, a blank at either
-// end, a control character); COMPLAINT then says what is wrong.
+// end, a control character; or a number outside its option's range);
+// COMPLAINT then says what is wrong. The argument file the line names is
+// judged as strictly, line by line.
 enum class CommandLineVerdict { Run, Help, Refused };
 CommandLineVerdict CheckCommandLine(std::string_view command_line, std::string& complaint);
 
@@ -52,11 +54,6 @@ CommandLineVerdict CheckCommandLine(std::string_view command_line, std::string& 
 // fields and be shown in its messages: not empty, no blank at either end,
 // no control character.
 bool UsableFileName(std::string_view text);
-
-// The same check of the file names for the values the argument store holds
-// once the run has started (an argument file may give them); empty when
-// they are right.
-std::string StoredOptionComplaint();
 
 // The usage text: the command line's form and its options.
 std::string_view UsageText();
@@ -68,8 +65,8 @@ inline constexpr std::int32_t kExitUsage = 2;
 // Returns 1 at once when PREVIOUS is not 0 (a second instance). A command
 // line that CheckCommandLine refuses ends the run with exit code kExitUsage
 // and the usage text on standard error; --help prints it on standard output
-// and ends with 0 (1 when it could not be written); nothing is opened in
-// either case.
+// and ends with 0 (1 when it could not be written, the system's reason on
+// standard error); nothing is opened in either case.
 std::int32_t ProgramEntry(std::intptr_t instance, std::intptr_t previous,
                           std::string_view command_line, std::int32_t show);
 

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -92,6 +97,13 @@ TEST(CommandLine, WrongOptionsAreRefusedBeforeTheRun) {
       {"/COMMAND-FILE='run '", CommandLineVerdict::Refused,
        "/COMMAND-FILE begins or ends with a blank or holds a control character: \"run \""},
       {"/NAME=\"a'b $c;d \xc3\xa9\"", CommandLineVerdict::Run, ""},
+      // The picture window's size is a percentage from 40 to 100.
+      {"/WINDOW-SIZE=40 /WINDOW-SIZE=100", CommandLineVerdict::Run, ""},
+      {"/WINDOW-SIZE=39", CommandLineVerdict::Refused, "/WINDOW-SIZE=39 is outside 40 to 100"},
+      {"/WINDOW-SIZE=101", CommandLineVerdict::Refused, "/WINDOW-SIZE=101 is outside 40 to 100"},
+      {"/WINDOW-SIZE=0", CommandLineVerdict::Refused, "/WINDOW-SIZE=0 is outside 40 to 100"},
+      {"/WINDOW-SIZE=-5", CommandLineVerdict::Refused, "/WINDOW-SIZE=-5 is outside 40 to 100"},
+      {"/WINDOW-SIZE=1000 /NAME=M", CommandLineVerdict::Refused, "/WINDOW-SIZE=1000 is outside 40 to 100"},
   };
   for (const Case& c : cases) {
     std::string complaint = "left over";
@@ -104,6 +116,56 @@ TEST(CommandLine, WrongOptionsAreRefusedBeforeTheRun) {
 
 // Every option the program takes is in the usage: each of the table, each
 // name outside it, and the short forms.
+// The argument file the line names is judged as the line is: what its
+// lines hold, and the names and numbers they give.
+TEST(CommandLine, TheArgumentFileIsJudgedAsStrictlyAsTheLine) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                    ("blm_startup_argfile_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  const std::string file = (dir / "a.ini").string();
+  struct Case {
+    const char* label;
+    std::string text;
+    std::string line;
+    CommandLineVerdict verdict;
+    std::string complaint;
+  };
+  const std::string name40(40, 'N');
+  const std::string at = "argument file " + file;
+  const Case cases[] = {
+      {"good file", "[BELMOKAR]\n/NAME=FROMARG\n/STATUS=NEW\n/PREFIX=sub/\n", "", CommandLineVerdict::Run, ""},
+      {"unknown option", "[KUVRA]\n/BOGUS=1\n", "", CommandLineVerdict::Refused,
+       at + ", line 2: unknown option /BOGUS=1"},
+      {"other section", "[OTHER]\n/BOGUS=1\n", "", CommandLineVerdict::Run, ""},
+      {"control character in the prefix", "[BELMOKAR]\n/PREFIX='a\x1b[2Jb/'\n", "", CommandLineVerdict::Refused,
+       at + ": /PREFIX begins or ends with a blank or holds a control character: \"a^[[2Jb/\""},
+      {"long name", "[KUVRA]\n/NAME=" + name40 + "N\n", "", CommandLineVerdict::Refused,
+       at + ": /NAME is longer than 40 characters"},
+      {"window size", "[KUVRA]\n/WINDOW-SIZE=39\n", "", CommandLineVerdict::Refused,
+       at + ": /WINDOW-SIZE=39 is outside 40 to 100"},
+      // A value the command line keeps out is judged all the same, as a
+      // second one on the line is.
+      {"kept out", "[KUVRA]\n/WINDOW-SIZE=1000\n", "/WINDOW-SIZE=50", CommandLineVerdict::Refused,
+       at + ": /WINDOW-SIZE=1000 is outside 40 to 100"},
+      {"no file after NOARGFILE", "[KUVRA]\n/BOGUS=1\n", "/NOARGFILE", CommandLineVerdict::Run, ""},
+      {"the line first", "[KUVRA]\n/BOGUS=1\n", "/ALSO", CommandLineVerdict::Refused, "unknown option /ALSO"},
+      {"help first", "[KUVRA]\n/BOGUS=1\n", "--help", CommandLineVerdict::Help, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << c.text;
+    std::string complaint = "left over";
+    // The file's name comes before the line's own words, as a user types it.
+    EXPECT_EQ(CheckCommandLine("/ARGFILE='" + file + "' " + c.line, complaint), c.verdict);
+    EXPECT_EQ(complaint, c.complaint);
+  }
+  std::string complaint;
+  EXPECT_EQ(CheckCommandLine("/ARGFILE='" + (dir / "none.ini").string() + "'", complaint), CommandLineVerdict::Run)
+      << "a file that cannot be opened is passed over";
+  std::filesystem::remove_all(dir);
+  EXPECT_FALSE(ArgSlot(0).has_value());
+}
+
 TEST(CommandLine, UsageListsEveryOptionTheProgramTakes) {
   std::vector<std::string> options;
   for (std::int32_t i = 0; !KnownArgName(i).empty(); ++i) options.push_back("/" + std::string(KnownArgName(i)));
@@ -307,16 +369,23 @@ TEST_F(StartupTest, PlotFormatInLowerCaseSelectsTheHardcopyDevice) {
   EXPECT_EQ(int_item(ctl::kHardcopyDevice), 93);
 }
 
-TEST_F(StartupTest, UnknownPlotSettingsAreReportedAndChangeNothing) {
+// Each is told once on the terminal: the message window shows it there, and
+// the message log, not open yet, has no unit of its own.
+TEST_F(StartupTest, UnknownPlotSettingsAreReportedOnceAndChangeNothing) {
+  cmdin_test::window().to_stdout = true;
   start("/PLOT-FORMAT=CGM-BINARY /PLOT-PAGE-SIZE=B0 /PLOT-ORIENTATION=SIDEWAYS");
   EXPECT_EQ(picture_double().default_code, 0);
   EXPECT_EQ(int_item(ctl::kHardcopyDevice), 13);
   EXPECT_EQ(picture_double().size, "unchanged");
   EXPECT_EQ(picture_double().orientation, "unchanged");
   const auto lines = out_lines();
-  EXPECT_TRUE(has_line(lines, "Illegal plot device specified CGM-BINARY"));
-  EXPECT_TRUE(has_line(lines, "Illegal plot size specified B0"));
-  EXPECT_TRUE(has_line(lines, "Illegal plot orientation specified SIDEWAYS"));
+  for (const char* warning : {"Illegal plot device specified CGM-BINARY", "Illegal plot size specified B0",
+                              "Illegal plot orientation specified SIDEWAYS"}) {
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& line) { return line.find(warning) != std::string::npos; }),
+              1)
+        << warning;
+  }
 }
 
 TEST_F(StartupTest, PaperSizeAndOrientationEachChangeTheirOwnSetting) {

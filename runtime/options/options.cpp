@@ -5,8 +5,11 @@
 //     the table; its text, integer and real follow the table of what each
 //     type stores, so a reader can trust the type it finds.
 //   - While the argument file is read (replace flag off) an entry once stored
-//     is never changed: the command line wins over the file, and the first
-//     line of the file over later ones.
+//     is never changed, except one that holds the program's default: the
+//     command line wins over the file, the first line of the file over later
+//     ones, and the file over the program's defaults.
+//   - Each entry knows where its value came from (ArgSource), so that the
+//     level ALL can say it and the file knows what it may replace.
 //   - At most one message is pending at a time; it is written (or, at level
 //     NONE, dropped) and cleared before the next one is built.
 //
@@ -108,6 +111,8 @@ constexpr auto kPlainNames = [] {
   for (std::size_t i = 0; i < names.size(); ++i) names[i] = kPlainOptions[i].name;
   return names;
 }();
+constexpr std::int32_t kArgFileIndex = 5;
+static_assert(kOptions[kArgFileIndex].name == "ARGFILE");
 constexpr std::int32_t kArgInfoIndex = 20;
 static_assert(kOptions[kArgInfoIndex].name == "ARGINFO");
 
@@ -151,6 +156,21 @@ struct ArgStore {
   std::int32_t positional = 0;
   std::string pending;  // with its line end
   NulStr cmdline;
+  ArgSource storing = ArgSource::CommandLine;  // of what is stored now
+  std::string defaults;                        // SetArgDefaults; kept by InitArgs
+};
+
+// Stores made in this scope come from SOURCE.
+class StoringFrom {
+ public:
+  StoringFrom(ArgStore& st, ArgSource source) : st_(st), was_(st.storing) { st.storing = source; }
+  ~StoringFrom() { st_.storing = was_; }
+  StoringFrom(const StoringFrom&) = delete;
+  StoringFrom& operator=(const StoringFrom&) = delete;
+
+ private:
+  ArgStore& st_;
+  ArgSource was_;
 };
 
 ArgStore& state() {
@@ -204,19 +224,20 @@ std::int32_t store_value(StrArg name, StrArg text, std::int32_t type, std::int32
     if (text) e.text = str(text);
     e.ival = ival;
     e.rval = rval;
+    e.source = st.storing;
     st.entries.push_back(std::move(e));
     slot = static_cast<std::int32_t>(st.entries.size()) - 1;
   } else {
     slot = static_cast<std::int32_t>(it - st.entries.begin());
-    if (st.replace) {
+    // The program's defaults are no choice of the user's: the file may
+    // replace them.
+    if (st.replace || it->source == ArgSource::Default) {
       it->type = type;
       it->text = text ? NulStr(str(text)) : std::nullopt;
       it->ival = ival;
       it->rval = rval;
+      it->source = st.storing;
     }
-  }
-  if (st.level == 2) {
-    write_out("     /" + str(name) + " = " + (text ? str(text) : "(Not specified)") + "\n");
   }
   return slot;
 }
@@ -352,7 +373,7 @@ const ArgEntry* find_entry(StrArg name, std::int32_t& status) {
 
 // ---- Parsing -----------------------------------------------------------------
 
-std::vector<ArgWord> split_string(std::string_view t) {
+std::vector<ArgWord> split_string(std::string_view t, bool file_line) {
   std::vector<ArgWord> words;
   const std::size_t n = t.size();
   std::size_t p = 0;
@@ -400,7 +421,7 @@ std::vector<ArgWord> split_string(std::string_view t) {
       p = close == std::string_view::npos ? n : close + 1;
     } else {
       const std::size_t vb = p;
-      while (p < n && !is_white(t[p]) && t[p] != '/') ++p;
+      while (p < n && !is_white(t[p]) && (file_line || t[p] != '/')) ++p;
       w.value = t.substr(vb, p - vb);
       w.fault = p == vb;
     }
@@ -408,10 +429,13 @@ std::vector<ArgWord> split_string(std::string_view t) {
   return words;
 }
 
-std::int32_t parse_string(StrArg s) {
+// Parses option string S, whose words come from SOURCE; on the command line,
+// those that begin before DEFAULTS_END are the program's defaults.
+std::int32_t parse_string(StrArg s, ArgSource source, std::size_t defaults_end = 0) {
   ArgStore& st = state();
   st.pending.clear();
   if (!s || StrIsBlank(s) == 1) return -1;
+  StoringFrom from(st, source);
   std::int32_t errors = 0;
   // A message left by the step just done is one error.
   auto settle = [&] {
@@ -420,7 +444,10 @@ std::int32_t parse_string(StrArg s) {
       FlushArgMessage();
     }
   };
-  for (const ArgWord& w : split_string(s.view())) {
+  const std::string_view t = s.view();
+  for (const ArgWord& w : split_string(t, source == ArgSource::ArgFile)) {
+    const auto at = static_cast<std::size_t>(w.text.data() - t.data());
+    st.storing = at < defaults_end ? ArgSource::Default : source;
     switch (w.kind) {
       case ArgWord::Kind::Line:
         if (w.fault) {
@@ -455,13 +482,14 @@ std::int32_t parse_string(StrArg s) {
   return errors;
 }
 
-std::int32_t parse_argv(std::int32_t argc, const StrArg argv[]) {
+// DEFAULTS: the length of the program's defaults at the head of ARGV[0].
+std::int32_t parse_argv(std::int32_t argc, const StrArg argv[], std::size_t defaults = 0) {
   std::string joined = " ";
   for (std::int32_t i = 0; i < argc; ++i) {
     joined += argv[i].view();
     joined += ' ';
   }
-  std::int32_t n = std::max(parse_string(joined), 0);
+  std::int32_t n = std::max(parse_string(joined, ArgSource::CommandLine, defaults > 0 ? 1 + defaults : 0), 0);
   if (n >= 2) {
     set_message(std::to_string(n) + " errors in parsing of command line arguments.");
   } else if (n == 1) {
@@ -514,34 +542,33 @@ std::string check_option(const ArgWord& w, ArgCheck& check) {
   return {};
 }
 
+// What is wrong with word W (not help); empty when nothing is. What it
+// gives is added to CHECK.
+std::string check_word(const ArgWord& w, ArgCheck& check) {
+  switch (w.kind) {
+    case ArgWord::Kind::Word:
+      return "not an option: " + std::string(w.text);
+    case ArgWord::Kind::Line:
+      if (w.fault) return std::string(w.text) + " must stand by itself";
+      check.given.push_back({"INTERFACE", "LINE"});
+      return {};
+    case ArgWord::Kind::Option:
+      if (w.text.empty()) return "missing option name after /";
+      if (w.fault) return "missing value after /" + std::string(w.text) + "=";
+      return check_option(w, check);
+  }
+  return {};
+}
+
 ArgCheck check_string(std::string_view s) {
   ArgCheck check;
   // The first wrong word is said; help is looked for to the end.
-  for (const ArgWord& w : split_string(s)) {
+  for (const ArgWord& w : split_string(s, false)) {
     if (is_help_word(w)) {
       check.help = true;
       continue;
     }
-    if (!check.complaint.empty()) continue;
-    switch (w.kind) {
-      case ArgWord::Kind::Word:
-        check.complaint = "not an option: " + std::string(w.text);
-        break;
-      case ArgWord::Kind::Line:
-        if (w.fault)
-          check.complaint = std::string(w.text) + " must stand by itself";
-        else
-          check.given.push_back({"INTERFACE", "LINE"});
-        break;
-      case ArgWord::Kind::Option:
-        if (w.text.empty())
-          check.complaint = "missing option name after /";
-        else if (w.fault)
-          check.complaint = "missing value after /" + std::string(w.text) + "=";
-        else
-          check.complaint = check_option(w, check);
-        break;
-    }
+    if (check.complaint.empty()) check.complaint = check_word(w, check);
   }
   return check;
 }
@@ -554,29 +581,20 @@ struct File {
   }
 };
 
-std::int32_t read_arg_file(StrArg section) {
-  ArgStore& st = state();
-  const std::int32_t i = find_arg("ARGFILE");
-  if (i < 0 || !st.entries[i].text) return -1;
-  const std::string file = *st.entries[i].text;
-  File in{std::fopen(file.c_str(), "r")};
-  if (!in.f) {
-    if (st.level == 2) write_out("Arg. file :  " + file + " not found\n");
-    return -1;
-  }
-  if (st.level == 2) write_out("Reading arg. file:  " + file + " \n");
-
-  // Nothing already stored is replaced until the file is done.
-  struct KeepStored {
-    ArgStore& st;
-    explicit KeepStored(ArgStore& s) : st(s) { st.replace = false; }
-    ~KeepStored() { st.replace = true; }
-  } keep(st);
-  std::int32_t errors = 0;
+// Calls EACH(line, number) for every line of stream IN that the sections
+// SECTION and KUVRA hold, from its first non-blank character, its line end
+// (LF) kept. A line longer than 255 characters comes in pieces, each a line
+// of its own with the same number.
+template <typename F>
+void each_file_line(std::FILE* in, StrArg section, F each) {
   bool reading = false;
+  std::int32_t number = 0;
+  bool line_ended = true;
   char buf[256];  // a longer line comes in pieces of 255
-  while (std::fgets(buf, sizeof buf, in.f)) {
+  while (std::fgets(buf, sizeof buf, in)) {
     std::string piece(buf);
+    if (line_ended) ++number;
+    line_ended = !piece.empty() && piece.back() == '\n';
     // Text mode: a CR LF line end reads as LF.
     if (piece.size() >= 2 && piece.compare(piece.size() - 2, 2, "\r\n") == 0) {
       piece.erase(piece.size() - 2, 1);
@@ -595,8 +613,35 @@ std::int32_t read_arg_file(StrArg section) {
       reading = StrEqualNoCase(name, section) == 1 || StrEqualNoCase(name, "KUVRA") == 1;
       continue;
     }
-    if (!reading) continue;
-    const std::int32_t e = parse_string(line.front() == '/' ? line : "/" + line);
+    if (reading) each(line, number);
+  }
+}
+
+// A line of the file as the parser takes it: FORCED-EXIT and /FORCED-EXIT
+// are alike.
+std::string as_option(const std::string& line) { return line.front() == '/' ? line : "/" + line; }
+
+std::int32_t read_arg_file(StrArg section) {
+  ArgStore& st = state();
+  const std::int32_t i = find_arg("ARGFILE");
+  if (i < 0 || !st.entries[i].text) return -1;
+  const std::string file = *st.entries[i].text;
+  File in{std::fopen(file.c_str(), "r")};
+  if (!in.f) {
+    if (st.level == 2) write_out("Arg. file :  " + file + " not found\n");
+    return -1;
+  }
+  if (st.level == 2) write_out("Reading arg. file:  " + file + " \n");
+
+  // Nothing the user gave is replaced until the file is done.
+  struct KeepStored {
+    ArgStore& st;
+    explicit KeepStored(ArgStore& s) : st(s) { st.replace = false; }
+    ~KeepStored() { st.replace = true; }
+  } keep(st);
+  std::int32_t errors = 0;
+  each_file_line(in.f, section, [&](std::string& line, std::int32_t) {
+    const std::int32_t e = parse_string(as_option(line), ArgSource::ArgFile);
     if (e > 0) {
       errors += e;
       if (st.level >= 1) {
@@ -604,8 +649,61 @@ std::int32_t read_arg_file(StrArg section) {
         write_out("Cannot interpret: " + line);
       }
     }
-  }
+  });
   return errors;
+}
+
+ArgCheck check_file(std::string_view file, std::string_view section) {
+  ArgCheck check;
+  const std::string name(file);
+  File in{std::fopen(name.c_str(), "r")};
+  if (!in.f) return check;
+  each_file_line(in.f, section, [&](const std::string& line, std::int32_t number) {
+    if (!check.complaint.empty()) return;
+    const std::string text = as_option(line);
+    for (const ArgWord& w : split_string(text, true)) {
+      // The file is read once, so one it names would be passed over; help
+      // is asked for on the command line.
+      const bool line_only = is_help_word(w) || (w.kind == ArgWord::Kind::Option && w.index == kArgFileIndex);
+      std::string complaint =
+          line_only ? "/" + std::string(w.text) + " does not work in an argument file" : check_word(w, check);
+      if (complaint.empty()) continue;
+      check.complaint = "argument file " + name + ", line " + std::to_string(number) + ": " + complaint;
+      return;
+    }
+  });
+  return check;
+}
+
+std::string_view source_name(ArgSource source) {
+  switch (source) {
+    case ArgSource::Program:
+      return "the program";
+    case ArgSource::Default:
+      return "the program's default";
+    case ArgSource::CommandLine:
+      return "the command line";
+    case ArgSource::ArgFile:
+      return "the argument file";
+  }
+  return {};
+}
+
+// Every option in force and where its value came from.
+void list_in_force() {
+  for (const ArgEntry& e : state().entries) {
+    write_out("     /" + e.name + " = " + (e.text ? *e.text : "(Not specified)") + "   from " +
+              std::string(source_name(e.source)) + "\n");
+  }
+}
+
+// The length of the program's defaults at the head of option string
+// OPTIONS; 0 when it does not begin with them as whole words.
+std::size_t defaults_lead(std::string_view options) {
+  const std::string& lead = state().defaults;
+  if (lead.empty() || !options.starts_with(lead)) return 0;
+  if (options.size() > lead.size() && !is_white(options[lead.size()])) return 0;
+  return lead.size();
 }
 
 // Runs BODY, turning memory exhaustion into FAILED.
@@ -620,35 +718,38 @@ T guarded(T failed, F body) {
 
 }  // namespace
 
-void ResetArgStore() {
-  ArgStore& st = state();
-  st.entries.clear();
-  st.level = 1;
-  st.replace = true;
-  st.positional = 0;
-  st.pending.clear();
-  st.cmdline.reset();
-}
+void ResetArgStore() { state() = ArgStore{}; }
+
+void SetArgDefaults(StrArg lead) { state().defaults = std::string(lead.view()); }
 
 std::int32_t InitArgs(StrArg section, std::int32_t argc, const StrArg argv[]) {
   return guarded<std::int32_t>(-99, [&]() -> std::int32_t {
-    ResetArgStore();
+    ArgStore& st = state();
+    {
+      std::string defaults = std::move(st.defaults);
+      ResetArgStore();
+      st.defaults = std::move(defaults);
+    }
     std::string cmd = " ";
     for (std::int32_t i = 0; i < argc; ++i) {
       cmd += ' ';
       cmd += argv[i].view();
     }
-    state().cmdline = std::move(cmd);
+    st.cmdline = std::move(cmd);
     std::int32_t errors = 0;
     if (argc >= 1) {
-      store_arg("EXECUTABLE", argv[0]);
+      {
+        StoringFrom program(st, ArgSource::Program);
+        store_arg("EXECUTABLE", argv[0]);
+      }
       FlushArgMessage();
-      errors += parse_argv(argc - 1, argv + 1);
+      errors += parse_argv(argc - 1, argv + 1, argc >= 2 ? defaults_lead(argv[1].view()) : 0);
     }
     if (section) {
       const std::int32_t e = read_arg_file(section);
       if (e > 0) errors += e;
     }
+    if (st.level == 2) list_in_force();
     return errors;
   });
 }
@@ -662,9 +763,13 @@ std::int32_t ParseArgv(std::int32_t argc, const StrArg argv[]) {
   }
 }
 
-std::vector<ArgWord> SplitArgString(std::string_view s) { return split_string(s); }
+std::vector<ArgWord> SplitArgString(std::string_view s, bool file_line) {
+  return split_string(s, file_line);
+}
 
 ArgCheck CheckArgString(std::string_view s) { return check_string(s); }
+
+ArgCheck CheckArgFile(std::string_view file, std::string_view section) { return check_file(file, section); }
 
 std::span<const std::string_view> PlainArgNames() { return kPlainNames; }
 
@@ -673,7 +778,7 @@ std::string_view KnownArgName(std::int32_t index) {
 }
 
 std::int32_t ParseArgString(StrArg s) {
-  return guarded<std::int32_t>(-99, [&] { return parse_string(s); });
+  return guarded<std::int32_t>(-99, [&] { return parse_string(s, ArgSource::CommandLine); });
 }
 
 std::int32_t ReadArgFile(StrArg section) {
@@ -698,6 +803,7 @@ std::int32_t LookupKnownArg(StrArg name, std::int32_t& negated) {
 }
 
 std::int32_t SetArgInt(StrArg name, std::int32_t value) {
+  StoringFrom program(state(), ArgSource::Program);
   return StoreArgValue(name, std::nullopt, ARG_INTEGER, value, 0.0);
 }
 

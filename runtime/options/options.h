@@ -8,9 +8,11 @@
 // text option stored as typed.
 //
 // Which value wins: on the command line a later value replaces an earlier
-// one; while the argument file is read nothing already stored is replaced,
+// one; while the argument file is read nothing the user gave is replaced,
 // so the command line wins over the file and the first line of the file wins
-// over later ones.
+// over later ones. The program's own defaults at the head of the option
+// string (SetArgDefaults) are no choice of the user's: the file replaces
+// them as well.
 //
 // NUL-terminated side: strings in are StrArg (absent is legal everywhere),
 // strings out are NulStr (a value or none), as in the text library.
@@ -41,11 +43,28 @@ enum ArgType : std::int32_t {
 
 inline constexpr std::int32_t MAX_ARGS = 100;
 
+// Where the value an option holds came from.
+enum class ArgSource : std::int32_t {
+  Program,      // set by the program itself (EXECUTABLE, HWND, HINST)
+  Default,      // the program's defaults at the head of the option string
+  CommandLine,  // the option string after those defaults
+  ArgFile,      // the argument file
+};
+
 // Set-up: clears the store (reporting level ERROR, replace on, no positional
 // words), stores ARGV[0] as EXECUTABLE, parses ARGV[1..ARGC-1] and, when
 // SECTION is given, reads the argument file's sections SECTION and KUVRA.
-// Returns the number of errors, or -99 when memory runs out.
+// At reporting level ALL it ends by listing every option stored, with
+// where its value came from. Returns the number of errors, or -99 when
+// memory runs out.
 std::int32_t InitArgs(StrArg section, std::int32_t argc, const StrArg argv[]);
+
+// The program's defaults: when the option string InitArgs is given next
+// (ARGV[1]) begins with LEAD, followed by white space or nothing, the
+// options of LEAD are stored as defaults (ArgSource::Default), which the
+// argument file may replace. Absent or empty: no defaults. InitArgs keeps
+// it; ResetArgStore forgets it.
+void SetArgDefaults(StrArg lead);
 
 // Parses the elements joined with blanks; writes the error-count line.
 // Returns the number of errors; -99 when memory runs out.
@@ -78,9 +97,12 @@ struct ArgWord {
   std::int32_t negated = 0;
 };
 
-// The words of option string S, in order; stores nothing. Memory running
-// out throws std::bad_alloc.
-std::vector<ArgWord> SplitArgString(std::string_view s);
+// The words of option string S, in order; stores nothing. In a line of the
+// argument file (FILE_LINE) a value without quotes runs to white space, a
+// "/" in it (a folder) included: a line holds the words of a command line,
+// where the program quotes such a value for the store. Memory running out
+// throws std::bad_alloc.
+std::vector<ArgWord> SplitArgString(std::string_view s, bool file_line = false);
 
 // A command line judged before anything is stored, as strictly as a run
 // that must not start on a line it misread: a word that is no option, an
@@ -104,6 +126,13 @@ struct ArgCheck {
 // Judges option string S; stores and writes nothing. Memory running out
 // throws std::bad_alloc.
 ArgCheck CheckArgString(std::string_view s);
+
+// Judges the lines of argument file FILE that ReadArgFile would read for
+// SECTION as strictly, each as a line of its own (a help word there is no
+// help; the complaint names the file and the line). A file that cannot be
+// opened gives no complaint, as ReadArgFile passes it over. Stores and
+// writes nothing. Memory running out throws std::bad_alloc.
+ArgCheck CheckArgFile(std::string_view file, std::string_view section);
 
 // The names outside the option table that the program reads as options
 // (matched whole, without abbreviation).
@@ -174,6 +203,7 @@ struct StoredArg {
   NulStr text;
   std::int32_t ival = 0;
   double rval = 0.0;
+  ArgSource source = ArgSource::CommandLine;
 };
 std::optional<StoredArg> ArgSlot(std::int32_t slot);
 

@@ -267,10 +267,12 @@ INSTANTIATE_TEST_SUITE_P(
                   2,
                   "Cmd.Line: /STATUS must have a value.\n",
                   {{"ARGINFO", ARG_KEYWORD, "NONE", 0}}},
-        ParseCase{"arginfo_all_echoes_what_follows",
+        // What is in force is listed once the set-up is done, not as
+        // values are read (a later one may replace them).
+        ParseCase{"arginfo_all_lists_nothing_while_parsing",
                   "/ARGINFO=ALL /NAME=x /NOARGFILE",
                   0,
-                  "     /NAME = x\n     /ARGFILE = (Not specified)\n",
+                  kNone,
                   {{"ARGINFO", ARG_KEYWORD, "ALL", 2},
                    {"NAME", ARG_FILE, "x"},
                    {"ARGFILE", ARG_FILE, std::nullopt}}},
@@ -624,7 +626,10 @@ TEST_F(ArgFileTest, FileErrorsAreCountedAndShown) {
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
             "Cmd.Line: /STATUS must have a value.\n"
             "Cannot interpret: STATUS\n"
-            "     /PREFIX = p\n");
+            "     /EXECUTABLE = BELMOKAR   from the program\n"
+            "     /ARGINFO = ERROR   from the command line\n"
+            "     /ARGFILE = " + file + "   from the command line\n"
+            "     /PREFIX = p   from the argument file\n");
   std::int32_t status = 0;
   EXPECT_EQ(GetArgText("ARGINFO", status), "ERROR");
 }
@@ -639,16 +644,166 @@ TEST_F(ArgFileTest, MissingFileIsReportedOnlyAtLevelAll) {
   ::testing::internal::CaptureStdout();
   start("/ARGINFO=ALL /ARGFILE='" + missing + "'");
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-            "     /ARGFILE = " + missing + "\nArg. file :  " + missing + " not found\n");
+            "Arg. file :  " + missing + " not found\n"
+            "     /EXECUTABLE = BELMOKAR   from the program\n"
+            "     /ARGINFO = ALL   from the command line\n"
+            "     /ARGFILE = " + missing + "   from the command line\n");
 
   const std::string present = write("a.txt", "[KUVRA]\n");
   ::testing::internal::CaptureStdout();
   start("/ARGINFO=ALL /ARGFILE='" + present + "'");
   EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-            "     /ARGFILE = " + present + "\nReading arg. file:  " + present + " \n");
+            "Reading arg. file:  " + present + " \n"
+            "     /EXECUTABLE = BELMOKAR   from the program\n"
+            "     /ARGINFO = ALL   from the command line\n"
+            "     /ARGFILE = " + present + "   from the command line\n");
 
   ResetArgStore();
   EXPECT_EQ(ReadArgFile("BELMOKAR"), -1);  // no ARGFILE stored
+}
+
+// Which value is in force for an option given on the command line, in the
+// argument file or in both, behind the program's defaults: the user's
+// command line, then the file's first line, then the default.
+TEST_F(ArgFileTest, TheFileReplacesTheProgramsDefaultsButNotTheCommandLine) {
+  const std::string lead = "/INTERFACE=PICK /STATUS=OLD /NAME=BELMOKAR";
+  struct Case {
+    const char* label;
+    std::string line;  // the user's, behind the defaults
+    std::string file;  // lines of section [BELMOKAR]
+    const char* option;
+    NulStr text;
+    ArgSource source;
+  };
+  const Case cases[] = {
+      {"default alone", "", "", "NAME", "BELMOKAR", ArgSource::Default},
+      {"command line", " /NAME=CMD", "", "NAME", "CMD", ArgSource::CommandLine},
+      {"file", "", "/NAME=FROMARG\n", "NAME", "FROMARG", ArgSource::ArgFile},
+      {"both", " /NAME=CMD", "/NAME=FROMARG\n", "NAME", "CMD", ArgSource::CommandLine},
+      {"file twice", "", "NAME=FIRST\n/NAME=SECOND\n", "NAME", "FIRST", ArgSource::ArgFile},
+      {"keyword in file", "", "/STATUS=new\n", "STATUS", "NEW", ArgSource::ArgFile},
+      {"keyword in both", " /STATUS=UNKNOWN", "/STATUS=NEW\n", "STATUS", "UNKNOWN", ArgSource::CommandLine},
+      {"interface in file", "", "INTERFACE=LINE\n", "INTERFACE", "LINE", ArgSource::ArgFile},
+      {"-L beats the file", " -L", "INTERFACE=COMMAND\n", "INTERFACE", "LINE", ArgSource::CommandLine},
+      // A folder: on the command line the program quotes the value; a line
+      // of the file keeps its "/" as it stands.
+      {"folder in file", "", "/PREFIX=sub/\n", "PREFIX", "sub/", ArgSource::ArgFile},
+      {"folder on the command line", " /PREFIX='sub/'", "", "PREFIX", "sub/", ArgSource::CommandLine},
+      {"folder in both", " /PREFIX='a/'", "PREFIX=b/\n", "PREFIX", "a/", ArgSource::CommandLine},
+      {"two on a line", "", "/NAME=X /STATUS=NEW\n", "STATUS", "NEW", ArgSource::ArgFile},
+      {"negated in file", " /FORCED-EXIT", "/NOFORCED-EXIT\n", "FORCED-EXIT", "ON", ArgSource::CommandLine},
+      {"not given", "", "", "COMMAND-FILE", std::nullopt, ArgSource::Program},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string file = write("args.ini", "[BELMOKAR]\n" + c.file);
+    SetArgDefaults(lead);
+    EXPECT_EQ(start(lead + c.line + " /ARGFILE='" + file + "'"), 0);
+    std::int32_t status = 0;
+    EXPECT_EQ(GetArgText(c.option, status), c.text);
+    const std::int32_t slot = FindArg(c.option);
+    if (c.text) {
+      ASSERT_GE(slot, 0);
+      EXPECT_EQ(ArgSlot(slot)->source, c.source);
+    } else {
+      EXPECT_EQ(slot, -2);
+    }
+  }
+}
+
+// Only a lead that the option string begins with, as whole words, is the
+// program's defaults; without one, everything is the user's.
+TEST_F(ArgFileTest, DefaultsCountOnlyAsTheOptionStringsLead) {
+  const std::string file = write("args.ini", "[KUVRA]\n/NAME=FROMARG\n");
+  struct Case {
+    const char* lead;
+    std::string options;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"/NAME=BELMOKAR", "/NAME=BELMOKAR", "FROMARG"},
+      {"", "/NAME=BELMOKAR", "BELMOKAR"},
+      // A user's word run on into the default name is the user's.
+      {"/NAME=BELMOKAR", "/NAME=BELMOKARX", "BELMOKARX"},
+      {"/STATUS=OLD", "/NAME=BELMOKAR", "BELMOKAR"},
+  };
+  for (const Case& c : cases) {
+    SetArgDefaults(c.lead);
+    start(c.options + " /ARGFILE='" + file + "'");
+    std::int32_t status = 0;
+    EXPECT_EQ(GetArgText("NAME", status), c.name) << c.lead << " | " << c.options;
+  }
+  // A reset forgets the defaults.
+  SetArgDefaults("/NAME=BELMOKAR");
+  ResetArgStore();
+  start("/NAME=BELMOKAR /ARGFILE='" + file + "'");
+  std::int32_t status = 0;
+  EXPECT_EQ(GetArgText("NAME", status), "BELMOKAR");
+}
+
+// At level ALL the set-up ends with every option in force and where its
+// value came from; a file value kept out by the command line is not shown.
+TEST_F(ArgFileTest, LevelAllListsWhatIsInForceAndWhence) {
+  const std::string file = write("a.ini", "[BELMOKAR]\n/NAME=FROMARG\n/STATUS=NEW\n/HEADER=NONE\nFORCED-EXIT\n");
+  const std::string lead = "/INTERFACE=PICK /STATUS=OLD /NAME=BELMOKAR";
+  SetArgDefaults(lead);
+  ::testing::internal::CaptureStdout();
+  start(lead + " /HEADER=SHORT /ARGINFO=ALL /ARGFILE='" + file + "'");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "Reading arg. file:  " + file + " \n"
+            "     /EXECUTABLE = BELMOKAR   from the program\n"
+            "     /INTERFACE = PICK   from the program's default\n"
+            "     /STATUS = NEW   from the argument file\n"
+            "     /NAME = FROMARG   from the argument file\n"
+            "     /HEADER = SHORT   from the command line\n"
+            "     /ARGINFO = ALL   from the command line\n"
+            "     /ARGFILE = " + file + "   from the command line\n"
+            "     /FORCED-EXIT = ON   from the argument file\n");
+}
+
+// The lines of the file judged as the command line is, before anything is
+// stored: the first wrong word is told with the file and its line.
+TEST_F(ArgFileTest, CheckArgFileJudgesTheLinesItWouldRead) {
+  using Given = std::vector<std::pair<std::string, NulStr>>;
+  struct Case {
+    const char* label;
+    std::string text;
+    std::string complaint;  // behind "argument file <name>, line "
+    Given given;
+  };
+  const Case cases[] = {
+      {"good lines", "[OTHER]\n/BOGUS\n[KUVRA]\nFORCED-EXIT\n  /PREFIX=sub/ /STATUS=n\r\n", "",
+       {{"FORCED-EXIT", "ON"}, {"PREFIX", "sub/"}, {"STATUS", "NEW"}}},
+      {"before any section", "/BOGUS\n[BELMOKAR]\n/NAME=M\n", "", {{"NAME", "M"}}},
+      {"unknown option", "[BELMOKAR]\n/NAME=M\n/BOGUS=1\n/ALSO\n", "3: unknown option /BOGUS=1", {{"NAME", "M"}}},
+      {"ambiguous", "[KUVRA]\n\n/COM=A\n", "3: ambiguous option /COM=A", {}},
+      {"bad keyword", "[KUVRA]\nSTATUS=NEWW\n", "2: unknown value: /STATUS=NEWW", {}},
+      {"bad integer", "[KUVRA]\n/WINDOW-SIZE=big\n", "2: wrong or missing value: /WINDOW-SIZE=big", {}},
+      {"stray word", "[KUVRA]\n/NAME X\n", "2: not an option: X", {{"NAME", std::nullopt}}},
+      {"no comments", "[KUVRA]\n# a remark\n", "2: unknown option /#", {}},
+      {"short form", "[KUVRA]\n-L\n", "2: unknown option /-L", {}},
+      {"help is no help", "[KUVRA]\n--help\n", "2: unknown option /--help", {}},
+      {"nor is /HELP", "[KUVRA]\nHELP\n", "2: /HELP does not work in an argument file", {}},
+      {"argfile", "[KUVRA]\n/ARGFILE=other.ini\n", "2: /ARGFILE does not work in an argument file", {}},
+      {"missing value", "[KUVRA]\n/NAME=\n", "2: missing value after /NAME=", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string file = write("a.ini", c.text);
+    ::testing::internal::CaptureStdout();
+    const ArgCheck check = CheckArgFile(file, "BELMOKAR");
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_FALSE(check.help);
+    EXPECT_EQ(check.complaint, c.complaint.empty() ? "" : "argument file " + file + ", line " + c.complaint);
+    Given given;
+    for (const auto& g : check.given) given.emplace_back(g.name, g.text);
+    EXPECT_EQ(given, c.given);
+  }
+  // A file that cannot be opened is passed over, as the reading does.
+  const ArgCheck none = CheckArgFile((dir_ / "none.ini").string(), "BELMOKAR");
+  EXPECT_EQ(none.complaint, "");
+  EXPECT_TRUE(none.given.empty());
+  EXPECT_FALSE(ArgSlot(0)) << "checking stores nothing";
 }
 
 TEST_F(ArgFileTest, ReplacingResumesAfterTheFile) {

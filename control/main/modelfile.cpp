@@ -1111,7 +1111,10 @@ void release_model_files() {
   state().kept.clear();
 }
 
-void SAVCTL() {
+namespace {
+
+// SAVCTL; NORMAL: the run ends as at EXIT.
+void save_and_close(bool normal) {
   ModelFileState& st = state();
   st.save_status = 0;
   if (!st.open) return;
@@ -1121,9 +1124,7 @@ void SAVCTL() {
   WRILOG();
   // A normal save clears both counts; a save by the windup only takes
   // back this run's opening and keeps the windup it counted.
-  std::int32_t wip = 0;
-  GETWIP(wip);
-  if (wip == 0) {
+  if (normal) {
     w.integer(1, 0);
     w.integer(2, 0);
   } else if (w.status == 0) {
@@ -1149,6 +1150,16 @@ void SAVCTL() {
     PUTI(ctl::kCommandFileOpen, 0);
   }
 }
+
+}  // namespace
+
+void SAVCTL() {
+  std::int32_t wip = 0;
+  GETWIP(wip);
+  save_and_close(wip == 0);
+}
+
+void close_model_as_at_exit() { save_and_close(true); }
 
 void reopen_model(std::string_view prefix, std::string_view name, std::int32_t& status) {
   ModelFileState& st = state();

@@ -913,11 +913,13 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     fio::inquire_file(log_name, log_exists, log_opened, log_unit);
     OPNJNL(log, prefix, stem, text_item(ctl::kJournalExtension, 10),
            is_new || !log_exists ? "NEW" : "APPEND", io);
-    if (is_new && io == 0) {
+    // An old model whose log has gone gets one new, which a refusal of the
+    // model takes away again.
+    if (io == 0 && (is_new || !log_exists)) {
       st.new_log = std::string(trimmed(log_name));
       st.log_existed = log_exists;
-      mark_log(st.new_log, log_exists);
     }
+    if (is_new && io == 0) mark_log(st.new_log, log_exists);
     if (io != 0) {
       report_open_failure("LOG", prefix, stem, text_item(ctl::kJournalExtension, 10), io);
       close_model_unit();
@@ -1249,6 +1251,7 @@ void abandon_model_file() {
   // Also while it is being opened: its opening reads it.
   const std::int32_t unit = int_item(ctl::kModelFileUnit);
   if (!st.open && !fio::is_open(unit)) return;
+  const bool refused = !st.open;
   st.open = false;
   discard_file(unit);
   std::int32_t status = 0;
@@ -1259,6 +1262,8 @@ void abandon_model_file() {
     CLSJNL(int_item(ctl::kCommandFileUnit), status);
     PUTI(ctl::kCommandFileOpen, 0);
   }
+  // A model refused at its opening: what the opening made goes again.
+  if (refused) undo_new_files();
 }
 
 void save_point_if_due() {

@@ -36,4 +36,26 @@ run out4.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=H
 [ "$code" -eq 1 ] || fail "wiped header: exit code $code"
 grep -A1 -F "ERROR WHEN INITIALIZING MODEL,BACKUP FILES" out4.txt | grep -qx "      FILE: H.MOD" ||
   fail "the file with a wiped header not named"
+
+# A damaged model whose command log has gone, refused at its opening: cut
+# short (the pages it lists are missing), or with a settings word out of
+# range (record 2, word 19: the open count). The refusal makes nothing, not
+# even a new command log.
+run out5.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=CUT /COMMAND-FILE=BUILD
+[ "$code" -eq 0 ] || fail "building CUT: exit code $code"
+mv CUT.MOD sound.MOD
+for damage in cut settings; do
+  rm -f CUT.*
+  if [ "$damage" = cut ]; then
+    head -c 100000 sound.MOD >CUT.MOD
+  else
+    cp sound.MOD CUT.MOD
+    perl -e 'open(my $f, "+<", "CUT.MOD") or die; binmode $f; seek($f, 65536 + 18 * 4, 0) or die;
+      print $f pack("l<", -1) or die; close $f or die' || fail "cannot damage CUT.MOD"
+  fi
+  run "out-$damage.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=CUT
+  [ "$code" -eq 1 ] || fail "$damage: exit code $code"
+  has "out-$damage.txt" "FILE: CUT.MOD" || fail "$damage: the refused file not named"
+  [ "$(ls CUT.*)" = CUT.MOD ] || fail "$damage: the refusal left $(ls CUT.*)"
+done
 echo "PASS"

@@ -24,14 +24,15 @@ hook_line='! echo at-hook >hook; read word <gate'
 pid=""
 trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null && echo go >&8; cd /; rm -rf "$work"' EXIT
 
-# start_at_hook NAME OUT STATUS: runs RUN.JNL into model NAME (/STATUS
-# STATUS) in the background and returns once it stands at its hook line;
-# $pid is the program's process.
+# start_at_hook NAME OUT STATUS [PREFIX]: runs RUN.JNL into model NAME
+# (/STATUS STATUS, /PREFIX PREFIX when given) in the background and returns
+# once it stands at its hook line; $pid is the program's process.
 start_at_hook() {
   (
     (
       echo "$BASHPID" >run.pid
-      exec "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS="$3" /NAME="$1" /COMMAND-FILE=RUN </dev/null >"$2" 2>&1
+      exec "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS="$3" /NAME="$1" ${4:+/PREFIX="$4"} /COMMAND-FILE=RUN \
+        </dev/null >"$2" 2>&1
     ) &
     wait $! 2>/dev/null
     echo "ended $?" 1<>hook
@@ -89,14 +90,16 @@ interface_file() {
 }
 
 : >NONE.JNL
-# next_run OUT: a run of another model in the folder, which does nothing.
-next_run() { run "$1" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=OTHER /COMMAND-FILE=NONE; }
+# next_run OUT [PREFIX]: a run of another model in the folder (or in the
+# folder of PREFIX), which does nothing.
+next_run() { run "$1" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=OTHER ${2:+/PREFIX="$2"} /COMMAND-FILE=NONE; }
 
 # --- the cases: a file begun at the hook, killed there ----------------------
 # case: what the run does (a function writing RUN.JNL: a first hook before
 # the file is begun, a second one in the middle of it), the temporary file
-# it leaves, and the file of that name that must stay as it was at the
-# first hook (or absent).
+# it leaves, the file of that name that must stay as it was at the first
+# hook (or absent), and the folder of the model ("." the current one; any
+# other is given as /PREFIX to the run and to the next run).
 print_new() {
   many_nodes
   printf 'SET PRINT DESTINATION FILE\nEND\nEND\n%s\n' "$hook_line"
@@ -115,30 +118,37 @@ plot() {
   echo "$hook_line"
 }
 cases=(
-  "print_new     M.LIS.*.tmp        M.LIS"
-  "print_append  M.LIS.*.tmp        M.LIS"
-  "plot          .M.PLO.*-1.tmp     M.PLO"
+  "print_new     M.LIS.*.tmp        M.LIS  ."
+  "print_append  M.LIS.*.tmp        M.LIS  ."
+  "plot          .M.PLO.*-1.tmp     M.PLO  ."
+  "plot          .M.PLO.*-1.tmp     M.PLO  elsewhere"
 )
+mkdir elsewhere
 for c in "${cases[@]}"; do
-  read -r what temp final <<<"$c"
-  rm -f M.* OTHER.* .M.* ./*.bak
+  read -r what temp final folder <<<"$c"
+  prefix=""
+  [ "$folder" = . ] || prefix="$folder/"
+  what_in="$what-$folder"
+  temp="$prefix$temp"
+  final="$prefix$final"
+  rm -f M.* OTHER.* .M.* ./*.bak elsewhere/* elsewhere/.M.*
   # An older print file, which a print file started anew would keep as .bak.
   [ "$what" = print_new ] && echo "AN OLDER PRINT FILE" >M.LIS
   "$what" >RUN.JNL
-  start_at_hook M "$what.txt" NEW
+  start_at_hook M "$what_in.txt" NEW "$prefix"
   before=$(cat "$final" 2>/dev/null || echo none)
   next_hook
   kill_at_hook
-  [ "$(cat "$final" 2>/dev/null || echo none)" = "$before" ] || fail "$what: $final changed by the killed run"
-  [ "$what" = print_new ] && { [ "$(cat M.LIS)" = "AN OLDER PRINT FILE" ] || fail "$what: the older print file is gone"; }
+  [ "$(cat "$final" 2>/dev/null || echo none)" = "$before" ] || fail "$what_in: $final changed by the killed run"
+  [ "$what" = print_new ] && { [ "$(cat M.LIS)" = "AN OLDER PRINT FILE" ] || fail "$what_in: the older print file is gone"; }
   # shellcheck disable=SC2086
   left=$(ls -A $temp 2>/dev/null)
-  [ -n "$left" ] || fail "$what: no temporary file at the kill: $(ls -A)"
-  next_run "next-$what.txt"
-  [ "$code" -eq 0 ] || fail "$what: the next run ended with exit code $code"
-  [ ! -e "$left" ] || fail "$what: $left left by the next run"
-  grep -A1 -F "REMOVED, LEFT BY A RUN THAT DID NOT END:" "next-$what.txt" | grep -qF "$left" ||
-    fail "$what: the removal of $left not said"
+  [ -n "$left" ] || fail "$what_in: no temporary file at the kill: $(ls -A . elsewhere)"
+  next_run "next-$what_in.txt" "$prefix"
+  [ "$code" -eq 0 ] || fail "$what_in: the next run ended with exit code $code"
+  [ ! -e "$left" ] || fail "$what_in: $left left by the next run"
+  grep -A1 -F "REMOVED, LEFT BY A RUN THAT DID NOT END:" "next-$what_in.txt" | grep -qF "$left" ||
+    fail "$what_in: the removal of $left not said"
 done
 
 # --- an interface file: the name a killed WRITE leaves -----------------------
@@ -170,6 +180,11 @@ has again.txt "THE MODEL FILE NEW.MOD WAS LEFT UNFINISHED" || fail "read again: 
 
 rm -f M.* NEW.* OTHER.*
 printf 'NODE 5 1 2 3\nEND\nEND\nREAD\n \nNEW\n1\n' >RUN.JNL
+# The log of a model NEW whose model file has gone: the READ begins a log
+# of that name (the old one kept aside), which goes with the unfinished
+# model, the old one put back as it was.
+printf '%%%%\n%%%% OPENED DATE: 01-JAN-2020  10:00:00\n%%%%\n NODE 7 0.0 0.0 0.0\n END\n END\n' >NEW.JNL
+cp NEW.JNL old-log
 mkfifo terminal
 "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=RUN </dev/null >terminal 2>reading-err.txt &
 reading=$!
@@ -183,11 +198,13 @@ wait "$reading" 2>/dev/null
 exec 5<&-
 has reading.txt "UNKNOWN IDENTIFIER" || fail "read: the reading never began"
 [ -e NEW.MOD ] || fail "read: no model file at the kill"
+cmp -s NEW.JNL.bak old-log || fail "read: the old log not kept aside at the kill: $(ls -A)"
 run opened.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=NEW /COMMAND-FILE=NONE
 [ "$code" -eq 1 ] || fail "the unfinished model opened, exit code $code"
 has opened.txt "THE MODEL FILE NEW.MOD WAS LEFT UNFINISHED" || fail "the unfinished model not said"
 has opened.txt "FILE NOT FOUND" || fail "the unfinished model not refused"
 [ ! -e NEW.MOD ] && [ ! -e NEW.MOD.RBK ] || fail "the unfinished model left: $(ls -A)"
+cmp -s NEW.JNL old-log && [ ! -e NEW.JNL.bak ] || fail "the log the READ began is not put back: $(ls -A)"
 ls NEW.MOD.*.READ >/dev/null 2>&1 && fail "its mark left: $(ls -A)"
 
 # --- a live run's files are left alone ---------------------------------------

@@ -2,7 +2,7 @@
 # SIGTERM, and SIGHUP, while the picture window waits for input on a real
 # X11 window of a private Xvfb: the run ends as it does at the command line,
 # with the termination message, the save by windup and exit code 1; the
-# model reopens with the frame made before and counts the save by windup.
+# model reopens with the frame made before, quietly, as after EXIT.
 source "$(dirname "$0")/common.bash"
 source "$here/picture_window.bash"
 source "$here/xvfb.bash"
@@ -37,8 +37,7 @@ for sig in TERM HUP; do
 
   run "$sig-2.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=PW /COMMAND-FILE=COUNT
   [ "$code" -eq 0 ] || fail "SIG$sig: reopening: exit code $code"
-  has "$sig-2.txt" "NOT SAVED AT ALL  =      0" || fail "SIG$sig: wrong count of unsaved runs"
-  has "$sig-2.txt" "SAVED WITH WINDUP =      1" || fail "SIG$sig: windup not counted"
+  has "$sig-2.txt" "ABNORMALLY CLOSED" && fail "SIG$sig: the saved model reported abnormally closed"
   has "$sig-2.txt" "NO ELEMENTS DEFINED" && fail "SIG$sig: the elements are lost"
   has "$sig-2.txt" "*      8 nodes deleted" || fail "SIG$sig: the nodes are lost"
 done

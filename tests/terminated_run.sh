@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SIGTERM, and SIGHUP of a closed terminal, while the program waits for a
 # command: the run takes the windup road, saves and closes the model file
-# and its log, ends with exit code 1, and the next opening reports one save
-# by windup.
+# and its log, ends with exit code 1, and the next opening finds the model
+# closed as at EXIT: it says nothing of an abnormal closing.
 source "$(dirname "$0")/common.bash"
 
 printf 'SET COORDINATE-TOLERANCE 0.05\nEND\n' >RUN.JNL
@@ -26,7 +26,6 @@ for sig in TERM HUP; do
 
   run "$sig-2.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=NONE
   [ "$code" -eq 0 ] || fail "SIG$sig: reopening: exit code $code"
-  has "$sig-2.txt" "NOT SAVED AT ALL  =      0" || fail "SIG$sig: wrong count of unsaved runs"
-  has "$sig-2.txt" "SAVED WITH WINDUP =      1" || fail "SIG$sig: windup not counted"
+  has "$sig-2.txt" "ABNORMALLY CLOSED" && fail "SIG$sig: the saved model reported abnormally closed"
 done
 echo "PASS"

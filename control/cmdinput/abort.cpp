@@ -134,6 +134,7 @@ void begin_command(bool reads_only) {
   s.in_command = 1;
   s.reads_only = reads_only ? 1 : 0;
   s.deferred_abort = 0;
+  s.command_in_log = 0;
 }
 
 void reads_model_only() { cmdin_state().reads_only = 1; }
@@ -144,6 +145,7 @@ void end_command() {
   s.deferred_abort = 0;
   s.reads_only = 0;
   s.in_command = 0;
+  s.command_in_log = 0;
   if (code <= 0) return;
   if (code != kTerminationAbort) issue_line("COMMAND COMPLETED BEFORE THE ABORT COULD END IT", 1);
   stop_file_for(code);

@@ -127,6 +127,15 @@ class JournalPause {
 // Unit UNIT is the command log (held: written out by flush_logs).
 void LOGSET(std::int32_t unit);
 void LOGOFF();
+// True while the command log ends inside a command: lines of the command
+// in hand are in it, its end is not yet.
+bool log_inside_command();
+// Written into the command log at once, whatever the journalling of the
+// command in hand: TEXT as a message line ("%% " in front, which a replay
+// skips); the abort characters on a line of their own, which end in a
+// replay the command that the lines before them began.
+void log_note(std::string_view text);
+void log_abandon_mark();
 // Writes out the buffers of the command log and the message log: at the
 // end of every command, before a wait for input, before a shell command
 // and the end of the run. A failure is reported as for a failed write.

@@ -133,6 +133,7 @@ void WRILOG() {
     if (INTACT() == 1) SHWLIN(line);
     if (s.JOUFLG == 1 && s.LOGOPN == 1) {
       ok = write_log_record(log_record(line));
+      if (ok && s.in_command == 1) s.command_in_log = 1;
     }
     const std::int32_t end = std::min(s.LOGLEN, kLineLen);
     const std::string rest =
@@ -326,6 +327,7 @@ void LOGSET(std::int32_t unit) {
   s.LOGOPN = 1;
   s.JOUFLG = 0;
   s.log_failure_reported = false;
+  s.command_in_log = 0;
 }
 
 void LOGOFF() {
@@ -333,6 +335,18 @@ void LOGOFF() {
   s.LOGUNI = -1;
   s.JOUFLG = 0;
   s.LOGOPN = 0;
+  s.command_in_log = 0;
+}
+
+bool log_inside_command() { return cmdin_state().command_in_log == 1; }
+
+void log_note(std::string_view text) {
+  if (cmdin_state().LOGOPN == 1) write_log_record("%% " + std::string(text));
+}
+
+void log_abandon_mark() {
+  const CmdInputState& s = cmdin_state();
+  if (s.LOGOPN == 1) write_log_record(log_record(s.ABTCMD));
 }
 
 }  // namespace blm

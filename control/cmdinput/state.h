@@ -124,6 +124,9 @@ struct CmdInputState {
   // said that its work only reads the model (reads_model_only).
   std::int32_t in_command = 0;
   std::int32_t reads_only = 0;
+  // 1 once a line of the command in hand is in the command log, up to its
+  // end: a log cut here holds the start of a command but not its end.
+  std::int32_t command_in_log = 0;
 
   // A failed write of the log set by LOGSET has been reported.
   bool log_failure_reported = false;

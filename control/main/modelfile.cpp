@@ -56,6 +56,15 @@ void write_identification(std::int32_t log) {
   WRIIDH(log, tag, version, date, ignored);
 }
 
+// What the last rollback did to the command log: the lines before its save
+// point, the command lines after it (not in the model, kept as comment
+// lines) and whether a command unfinished at it was marked abandoned.
+struct MendedLog {
+  std::int64_t line = 0;
+  std::vector<std::string> commands;
+  bool abandoned = false;
+};
+
 struct ModelFileState {
   std::int32_t first_opening = 0;
   bool open = false;
@@ -72,6 +81,7 @@ struct ModelFileState {
   int unfinished_fd = -1;
   // The folders whose left temporary files this run has looked for.
   std::vector<std::string> swept;
+  MendedLog mended;
 };
 
 ModelFileState& state() {
@@ -545,45 +555,97 @@ std::int32_t start_new_model(std::int32_t supno) {
   return status;
 }
 
-// The length of the command log with everything journalled so far: the tag
-// of a save point. Asked just before the save point is made, so the log is
-// synced first: after a crash the log still holds every command the model
-// file holds.
+// The tag of a save point: the length of the command log with everything
+// journalled so far, and whether the log then ends inside a command (the
+// start of the command in hand written, its end not yet). Asked just
+// before the save point is made, so the log is synced first: after a crash
+// the log still holds every command the model file holds.
+constexpr std::int64_t kInsideCommand = std::int64_t{1} << 62;
+
 std::int64_t log_length() {
   const std::int32_t unit = int_item(ctl::kCommandLogUnit);
   sync_command_log();
   fio::flush(unit);
   std::int64_t bytes = 0;
   if (fio::file_length(unit, bytes) != fio::kOk) return 0;
-  return bytes;
+  return log_inside_command() ? bytes | kInsideCommand : bytes;
 }
 
-// The command lines of the log (comment and message lines left out) that
-// follow byte TAG, and the number of lines before it.
-struct LogTail {
-  std::int64_t line = 0;
-  std::vector<std::string> commands;
-};
+// Writes C at each of OFFSETS of the file NAME and makes it durable; 0 or
+// the status of the failure.
+std::int32_t overwrite_bytes(const std::string& name, const std::vector<std::int64_t>& offsets, char c) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return fio::open_status(errno);
+  int error = 0;
+  for (const std::int64_t at : offsets) {
+    ssize_t n = 0;
+    do {
+      n = ::pwrite(fd, &c, 1, static_cast<off_t>(at));
+    } while (n < 0 && errno == EINTR);
+    if (n != 1) {
+      error = n < 0 ? errno : EIO;
+      break;
+    }
+  }
+  if (error == 0 && !offsets.empty() && ::fdatasync(fd) != 0) error = errno;
+  ::close(fd);
+  return error == 0 ? 0 : fio::write_status(error);
+}
 
-LogTail log_after(std::int64_t tag) {
-  LogTail tail;
+// After a run that died the model file is back at its last save point
+// (TAG), and the command log is made to replay to it. Each command line
+// after the save point (not in the model) becomes a comment line, "%" in
+// place of its leading blank (a line of the full length has none: its
+// first character goes, as a longer line would not be read back): it
+// stays readable where it stood, and a replay passes over it. A command that the log held the start of at the
+// save point is then marked abandoned, with the abort characters on a line
+// of their own as Ctrl+C marks one, so that a replay ends it there. Done
+// again after a run that died while it was done, it leaves a log that
+// replays the same. A log this opening made has nothing of the model.
+void mend_log(std::int64_t tag) {
+  ModelFileState& st = state();
+  st.mended = MendedLog{};
+  const std::int32_t unit = int_item(ctl::kCommandLogUnit);
   bool opened = false;
   std::string name;
-  fio::inquire_unit(int_item(ctl::kCommandLogUnit), opened, name);
-  fio::flush(int_item(ctl::kCommandLogUnit));
+  fio::inquire_unit(unit, opened, name);
+  if (!opened || !st.new_log.empty()) return;
+  fio::flush(unit);
   std::ifstream in(name, std::ios::binary);
-  if (!opened || !in) return tail;
+  if (!in) return;
+  const std::int64_t length = tag & ~kInsideCommand;
+  std::vector<std::int64_t> commands;
   std::int64_t at = 0;
   for (std::string line; std::getline(in, line); at += static_cast<std::int64_t>(line.size()) + 1) {
-    if (at < tag) {
-      ++tail.line;
+    if (at < length) {
+      ++st.mended.line;
       continue;
     }
     const std::size_t first = line.find_first_not_of(' ');
-    if (first == std::string::npos || line[first] == '%') continue;
-    tail.commands.push_back(line.substr(first));
+    if (line.empty() || (first != std::string::npos && line[first] == '%')) continue;
+    commands.push_back(at);
+    if (first != std::string::npos) st.mended.commands.push_back(line.substr(first));
   }
-  return tail;
+  in.close();
+  // The log ends short of the save point: it is not the log of this model
+  // file.
+  if (at < length) return;
+  const bool inside = (tag & kInsideCommand) != 0;
+  if (commands.empty() && !inside) return;
+  if (const std::int32_t status = overwrite_bytes(name, commands, '%')) {
+    report_log_failure(status);
+    LOGOFF();
+    return;
+  }
+  log_note("MODEL FILE ROLLED BACK TO ITS LAST SAVE POINT, AT LINE " + std::to_string(st.mended.line) +
+           " OF THIS LOG");
+  if (!commands.empty()) log_note("THE COMMAND LINES AFTER IT ARE NOT IN THE MODEL: EACH NOW BEGINS WITH %");
+  if (inside) {
+    log_note("THE COMMAND UNFINISHED THERE IS ABANDONED");
+    log_abandon_mark();
+    st.mended.abandoned = true;
+  }
+  sync_command_log();
 }
 
 // After a run that died: the file is back at its last save point, and the
@@ -591,7 +653,7 @@ LogTail log_after(std::int64_t tag) {
 void report_rollback() {
   const RollbackReport r = last_rollback();
   if (!r.rolled_back) return;
-  const LogTail tail = log_after(r.tag);
+  const MendedLog& tail = state().mended;
   MSGPUT("MODEL FILE ROLLED BACK TO ITS LAST SAVE POINT, AT LINE $$$$$$$$ OF THE LOG");
   MSGINT(static_cast<std::int32_t>(tail.line));
   MSGPUT("COMMAND LINES OF THE LOG AFTER IT, NOT IN THE MODEL: $$$$$$$$");
@@ -606,6 +668,8 @@ void report_rollback() {
     MSGPUT("   ... AND $$$$$$$$ MORE");
     MSGINT(static_cast<std::int32_t>(tail.commands.size() - kShown));
   }
+  if (!tail.commands.empty()) MSGPUT("THE LOG KEEPS THEM AS COMMENT LINES: EACH NOW BEGINS WITH %");
+  if (tail.abandoned) MSGPUT("THE COMMAND UNFINISHED AT THE SAVE POINT IS MARKED ABANDONED IN THE LOG");
   MSGUSE(-1);
 }
 
@@ -913,11 +977,13 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     fio::inquire_file(log_name, log_exists, log_opened, log_unit);
     OPNJNL(log, prefix, stem, text_item(ctl::kJournalExtension, 10),
            is_new || !log_exists ? "NEW" : "APPEND", io);
-    if (is_new && io == 0) {
+    // An old model whose log has gone gets one new, which a refusal of the
+    // model takes away again.
+    if (io == 0 && (is_new || !log_exists)) {
       st.new_log = std::string(trimmed(log_name));
       st.log_existed = log_exists;
-      mark_log(st.new_log, log_exists);
     }
+    if (is_new && io == 0) mark_log(st.new_log, log_exists);
     if (io != 0) {
       report_open_failure("LOG", prefix, stem, text_item(ctl::kJournalExtension, 10), io);
       close_model_unit();
@@ -935,6 +1001,7 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     std::int32_t file_version = 0;
     std::int32_t db = 0;
     set_save_point_tag(log_length);
+    set_rollback_hook(mend_log);
     NPGFIL(unit, int_item(ctl::kBackupFileUnit), is_new ? 1 : 0, owner, file_version, db);
     // Each refusal names the file it refuses.
     const std::string file_line = "FILE: " + std::string(trimmed(model_name));
@@ -1111,7 +1178,10 @@ void release_model_files() {
   state().kept.clear();
 }
 
-void SAVCTL() {
+namespace {
+
+// SAVCTL; NORMAL: the run ends as at EXIT.
+void save_and_close(bool normal) {
   ModelFileState& st = state();
   st.save_status = 0;
   if (!st.open) return;
@@ -1121,9 +1191,7 @@ void SAVCTL() {
   WRILOG();
   // A normal save clears both counts; a save by the windup only takes
   // back this run's opening and keeps the windup it counted.
-  std::int32_t wip = 0;
-  GETWIP(wip);
-  if (wip == 0) {
+  if (normal) {
     w.integer(1, 0);
     w.integer(2, 0);
   } else if (w.status == 0) {
@@ -1149,6 +1217,16 @@ void SAVCTL() {
     PUTI(ctl::kCommandFileOpen, 0);
   }
 }
+
+}  // namespace
+
+void SAVCTL() {
+  std::int32_t wip = 0;
+  GETWIP(wip);
+  save_and_close(wip == 0);
+}
+
+void close_model_as_at_exit() { save_and_close(true); }
 
 void reopen_model(std::string_view prefix, std::string_view name, std::int32_t& status) {
   ModelFileState& st = state();
@@ -1238,6 +1316,7 @@ void abandon_model_file() {
   // Also while it is being opened: its opening reads it.
   const std::int32_t unit = int_item(ctl::kModelFileUnit);
   if (!st.open && !fio::is_open(unit)) return;
+  const bool refused = !st.open;
   st.open = false;
   discard_file(unit);
   std::int32_t status = 0;
@@ -1248,6 +1327,8 @@ void abandon_model_file() {
     CLSJNL(int_item(ctl::kCommandFileUnit), status);
     PUTI(ctl::kCommandFileOpen, 0);
   }
+  // A model refused at its opening: what the opening made goes again.
+  if (refused) undo_new_files();
 }
 
 void save_point_if_due() {

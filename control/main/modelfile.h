@@ -9,8 +9,9 @@
 // 228-231.
 //
 // Open and windup counts: every opening adds 1 to the open count; a normal
-// save clears both counts, a save by the windup takes 1 from the open count
-// and keeps the windup count it raised. So a file reports "abnormally
+// save (at EXIT, at the end of the input, or on the road of a termination
+// request) clears both counts, a save by the windup takes 1 from the open
+// count and keeps the windup count it raised. So a file reports "abnormally
 // closed" at its next opening exactly when no normal save has followed the
 // last run that died or wound up.
 #pragma once
@@ -45,6 +46,11 @@ bool start_up_log_free();
 // opened by SET. Every failure is reported; what can still be closed is
 // closed. Does nothing when no model file is open.
 void SAVCTL();
+// SAVCTL as at EXIT, also while the windup is in progress: the counts of
+// abnormal closings are cleared, so the next opening says nothing of this
+// run. For the road of a termination request, which leaves no command
+// half done.
+void close_model_as_at_exit();
 
 // Opens the existing model file named by PREFIX and NAME with its command
 // log (appended to) as OPNMOD does for an old model, asking nothing: for a

@@ -89,9 +89,11 @@ void abort_check_with_request(std::int32_t& code) {
 
 void write_line(std::int32_t unit, std::string_view text) { fio::write_record(unit, text); }
 
-}  // namespace
-
-void WINDUP() {
+// WINDUP; COUNTED: the windup is counted in the model file, which then
+// reports an abnormal closing at its next opening. The road of a
+// termination request saves a model that no command left half done, as
+// EXIT does.
+void wind_up(bool counted) {
   std::int32_t in = 0;
   std::int32_t out = 0;
   STDUNT(2, in, out);
@@ -108,18 +110,22 @@ void WINDUP() {
     }
     // Before a model file is open there is nothing to save or report.
     if (!model_file_open()) return;
-    std::int32_t count = 0;
-    std::int32_t status = 0;
-    float unused = 0.0f;
-    GDBVDT(count, 2, unused, 0, status);
-    if (status == 0) PDBVDT(count + 1, 2, 0.0f, 0, status);
-    if (status != 0) {
-      MSGPUT("WINDUP NOT COUNTED IN THE MODEL FILE, STATUS: $$$$$$$$$$");
-      MSGINT(status);
-      MSGUSE(1);
+    if (!counted) {
+      close_model_as_at_exit();
+    } else {
+      std::int32_t count = 0;
+      std::int32_t status = 0;
+      float unused = 0.0f;
+      GDBVDT(count, 2, unused, 0, status);
+      if (status == 0) PDBVDT(count + 1, 2, 0.0f, 0, status);
+      if (status != 0) {
+        MSGPUT("WINDUP NOT COUNTED IN THE MODEL FILE, STATUS: $$$$$$$$$$");
+        MSGINT(status);
+        MSGUSE(1);
+      }
+      // The files are saved and closed all the same.
+      SAVCTL();
     }
-    // The files are saved and closed all the same.
-    SAVCTL();
     write_line(out, last_save_status() == 0 ? " ----- FILES SAVED BY \"BELMOKAR:WINDUP\""
                                             : " ***** ERROR WHEN SAVING FILES");
     return;
@@ -130,6 +136,10 @@ void WINDUP() {
   PRGSTP("BELMOKAR");
   ENDRUN(1);
 }
+
+}  // namespace
+
+void WINDUP() { wind_up(true); }
 
 void install_termination_handlers() {
   if (g_null_input < 0) g_null_input = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
@@ -168,7 +178,7 @@ void terminate_on_request() {
                                  : "TERMINATION REQUESTED (SIGNAL $$$): PROGRAM TERMINATED");
   MSGINT(signal_number);
   MSGUSE(1);
-  WINDUP();
+  wind_up(false);
   program_seam().RELDEV(0);
   PRGSTP("BELMOKAR");
   ENDRUN(1);

@@ -27,7 +27,9 @@ void install_termination_handlers();
 std::int32_t termination_requested();
 // Windup road after a termination request: stops input from a file that
 // no abort test has stopped yet (with its report), reports the request,
-// runs WINDUP, stops and ends the run with exit code 1.
+// saves and closes the model as WINDUP does but as at EXIT (the windup is
+// not counted: no command is half done), stops and ends the run with exit
+// code 1.
 [[noreturn]] void terminate_on_request();
 // Clears a pending request (for tests).
 void clear_termination_request();

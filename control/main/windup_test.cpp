@@ -107,7 +107,7 @@ TEST_F(WindupTest, TerminationRequestEndsReadsAndAbandonsTheCommand) {
   clear_termination_request();
 }
 
-TEST_F(WindupTest, TerminationRoadSavesByWindupAndEndsWithCodeOne) {
+TEST_F(WindupTest, TerminationRoadSavesAsAtExitAndEndsWithCodeOne) {
   start("/STATUS=NEW /NAME=M");
   ASSERT_EQ(open_model(), 0);
   EXPECT_EXIT(
@@ -122,7 +122,7 @@ TEST_F(WindupTest, TerminationRoadSavesByWindupAndEndsWithCodeOne) {
   die();
   restart("/STATUS=OLD /NAME=M");
   ASSERT_EQ(open_model(), 0);
-  EXPECT_TRUE(has_line(out_lines(), "SAVED WITH WINDUP =      1"));
+  EXPECT_FALSE(has_line(out_lines(), "ABNORMALLY CLOSED"));
 }
 
 TEST_F(WindupTest, SignalOnlyMarksTheRequestAndEndsAWaitingRead) {

@@ -193,9 +193,14 @@ std::string rollback_name(std::string_view model_file);
 // emptied where that is possible, so that it rolls nothing back later.
 std::int32_t rollback_left_status();
 
-// SOURCE gives the tag kept with each save point (program control: the
-// length of the command log). nullptr: 0.
+// SOURCE gives the tag kept with each save point (program control: where
+// its command log stood). nullptr: 0.
 void set_save_point_tag(std::int64_t (*source)());
+// HOOK is called when an opening has rolled a model file back, with the
+// tag of the save point the file is back at, before the rollback file
+// takes a new one: what the hook does to match is done again when a run
+// dies in between. nullptr: none.
+void set_rollback_hook(void (*hook)(std::int64_t tag));
 
 // True when a save point is due: some seconds since the last one, or many
 // pages changed.

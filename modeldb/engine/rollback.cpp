@@ -32,7 +32,7 @@
 // A run that dies leaves the file "clean" or "holding copies"; either way
 // the next opening rolls back (a clean file still cuts off the records
 // appended since the save point) and reports the tag of that save point:
-// the length of the command log then, so that program control can tell
+// where the command log stood then, so that program control can tell
 // which commands the model does not hold.
 //
 // File layout (little-endian): a 512-byte header - "BLMRBK01", nonce,
@@ -263,7 +263,10 @@ std::int32_t attach_rollback(std::int32_t unit, bool fresh) {
     }
     if (length > 0) {
       const std::int32_t pages = roll_back(r->file, h, unit, st);
-      if (pages >= 0) s.last_rollback = RollbackReport{true, pages, h.tag};
+      if (pages >= 0) {
+        s.last_rollback = RollbackReport{true, pages, h.tag};
+        if (s.rollback_hook) s.rollback_hook(h.tag);
+      }
     }
   }
   r->tag = current_tag();
@@ -394,6 +397,8 @@ bool discard_changes(std::int32_t unit) {
 // ---------------------------------------------------------------------------
 
 void set_save_point_tag(std::int64_t (*source)()) { engine().save_point_tag = source; }
+
+void set_rollback_hook(void (*hook)(std::int64_t tag)) { engine().rollback_hook = hook; }
 
 RollbackReport last_rollback() { return engine().last_rollback; }
 

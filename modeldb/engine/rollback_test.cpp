@@ -15,6 +15,7 @@
 #include <fstream>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "modeldb/engine/engine.h"
 #include "modeldb/engine/state.h"
@@ -115,6 +116,7 @@ class RollbackTest : public EngineTest {
   std::int32_t buffers() const override { return 50; }
   void TearDown() override {
     set_save_point_tag(nullptr);
+    set_rollback_hook(nullptr);
     EngineTest::TearDown();
   }
   // A closed model of BASE items in FILE.
@@ -171,6 +173,38 @@ TEST_F(RollbackTest, ADeadRunLeavesTheLastSavePoint) {
   start_engine(buffers());
   expect_model_after(file, kBase, 1000);
   EXPECT_NE(file_bytes(file), closed);
+}
+
+// The tags the rollback hook was called with; the hook then moves the step
+// count on, as program control adds to its log to match the model.
+std::vector<std::int64_t> g_hooked;
+void hook_and_move_on(std::int64_t tag) {
+  g_hooked.push_back(tag);
+  g_steps = 5000;
+}
+
+TEST_F(RollbackTest, TheRollbackHookComesBeforeTheNextSavePointsTag) {
+  const std::string file = dir_.file("m.mod");
+  base_model(file, 300);
+  set_save_point_tag(steps_made);
+  set_rollback_hook(hook_and_move_on);
+  g_hooked.clear();
+  reopen(file);
+  EXPECT_TRUE(g_hooked.empty()) << "a model closed well is not rolled back";
+  for (g_steps = 1; g_steps <= 600; ++g_steps) {
+    step(300 + g_steps, 300);
+    if (g_steps == 200) SAVFIL();
+  }
+  die();
+
+  reopen(file);
+  EXPECT_EQ(g_hooked, std::vector<std::int64_t>{200}) << "the tag of the save point rolled back to";
+  // Dead again before a save point: back at the opening, whose tag is what
+  // the source gave once the hook had done its work.
+  die();
+  reopen(file);
+  EXPECT_EQ(g_hooked, (std::vector<std::int64_t>{200, 5000}));
+  fio::close(kUnit);
 }
 
 TEST_F(RollbackTest, ANewFileThatDiesBeforeItsFirstSavePointIsEmpty) {

@@ -221,6 +221,7 @@ struct EngineState {
   std::chrono::steady_clock::time_point last_save{};
   RollbackReport last_rollback{};
   std::int64_t (*save_point_tag)() = nullptr;
+  void (*rollback_hook)(std::int64_t) = nullptr;
   // A model file was found damaged or failing: the run is ending.
   bool failed = false;
   // The status of the first rollback file that could not be removed.

@@ -22,6 +22,13 @@
 
 #include "runtime/maths/maths.h"
 
+// The status flags must see the 32-bit steps as written: clang moves and
+// speculates floating-point operations unless told that the flags are
+// read (g++ keeps operations that may raise them where they stand).
+#if defined(__clang__)
+#pragma STDC FENV_ACCESS ON
+#endif
+
 namespace blm {
 
 namespace {
@@ -390,8 +397,14 @@ using InDouble = Properties<double> (*)(std::span<const float>);
 
 constexpr int kOutOfRange = FE_OVERFLOW | FE_UNDERFLOW | FE_DIVBYZERO | FE_INVALID;
 
-// The 32-bit steps, in a call the compiler keeps whole.
-[[gnu::noipa]] Properties<float> steps_in_float(InFloat formulas, std::span<const float> dims) {
+// The 32-bit steps, in a call the compiler keeps whole (clang knows no
+// "noipa"; not inlined is what it offers).
+#if defined(__clang__)
+#define BLM_WHOLE_CALL [[gnu::noinline]]
+#else
+#define BLM_WHOLE_CALL [[gnu::noipa]]
+#endif
+BLM_WHOLE_CALL Properties<float> steps_in_float(InFloat formulas, std::span<const float> dims) {
   return formulas(dims);
 }
 

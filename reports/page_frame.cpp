@@ -14,6 +14,7 @@
 #include "control/cmdinput/cmdinput.h"
 #include "control/main/ctlblock.h"
 #include "control/main/ctlcodes.h"
+#include "control/main/mainloop.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "runtime/messages/messages.h"
@@ -103,6 +104,32 @@ const Message* find_message(std::int32_t number) {
 ReportsState& reports_state() { return state_block(); }
 void reset_reports_state() { state_block() = ReportsState{}; }
 
+void note_failed_printout() {
+  ReportsState& s = state_block();
+  if (s.in_print) {
+    s.printout_failed = true;
+    return;
+  }
+  note_failed_output();
+}
+
+void stop_after_failed_printout() {
+  ReportsState& s = state_block();
+  if (!s.printout_failed) return;
+  s.printout_failed = false;
+  note_failed_output();
+}
+
+PrintCommandScope::PrintCommandScope() {
+  state_block().in_print = true;
+  state_block().printout_failed = false;
+}
+
+PrintCommandScope::~PrintCommandScope() {
+  stop_after_failed_printout();
+  state_block().in_print = false;
+}
+
 void PRTHDG(std::int32_t screen) {
   if (screen != 0) {
     INIPAG(int_item(ctl::kScreenPageLength), int_item(ctl::kScreenLineWidth), 1, 0);
@@ -125,6 +152,7 @@ void PRIPAG(std::int32_t screen, std::int32_t lines, std::int32_t& endflg) {
   if (lines != 0 && CURLIN() + lines <= PAGLEN() - 2) return;
   static const std::string kAnswers[2] = {"CONTINUE", "END     "};
   std::int32_t answer = 0;
+  stop_after_failed_printout();
   NXTALT(answer, 1, "CONTINUE or END", kAnswers, 2);
   state_block().last_page_answer = answer;
   if (TRMNAT() != 0) return;

@@ -94,9 +94,31 @@ struct ReportsState {
   std::int32_t previous_element = -1;
   // The run has been told that its printouts go to the print file.
   bool told_no_print_window = false;
+  // A PRINT command is running, and a printout of it has failed (see
+  // note_failed_printout).
+  bool in_print = false;
+  bool printout_failed = false;
 };
 ReportsState& reports_state();
 // Back to the start values (for tests).
 void reset_reports_state();
+
+// A printout failed (a result that overflowed): the run fails. Outside a
+// PRINT command a command file stops at once; inside one it stops at
+// stop_after_failed_printout, so that the stop report follows every
+// message of the printout instead of coming between them.
+void note_failed_printout();
+// The stop of a printout that failed, if one did: run by PRINT before it
+// reads input again and when it ends.
+void stop_after_failed_printout();
+
+// The PRINT command's span: failed printouts wait for its next read.
+class PrintCommandScope {
+ public:
+  PrintCommandScope();
+  ~PrintCommandScope();
+  PrintCommandScope(const PrintCommandScope&) = delete;
+  PrintCommandScope& operator=(const PrintCommandScope&) = delete;
+};
 
 }  // namespace blm

@@ -94,6 +94,7 @@ bool aborted() { return TRMNAT() != 0; }
 // Asks alternative list LIST; with NUMBER an integer answer is allowed and
 // gives 0. The caller runs the abort test.
 std::int32_t ask(std::int32_t list, std::int32_t capacity, bool number = false) {
+  stop_after_failed_printout();
   std::string title(60, ' ');
   std::vector<std::string> alternatives(static_cast<std::size_t>(capacity), std::string(40, ' '));
   std::int32_t deflt = 0, count = 0;
@@ -242,6 +243,7 @@ void write_banner(const Command& c) {
 // after an abort or a failed dialogue, Again when nothing was chosen, Ask
 // when the selection stands.
 Next select(bool nodes) {
+  stop_after_failed_printout();
   std::int32_t count = 0, mode = 0, status = 0;
   std::array<std::int32_t, 3> ends{};
   if (nodes)
@@ -597,6 +599,7 @@ bool prints_selected_elements(std::int32_t answer) {
 }  // namespace
 
 void PRINT() {
+  const PrintCommandScope scope;
   std::int32_t picture = 0;
   PICSTA(picture);
   Command c;

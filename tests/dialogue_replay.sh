@@ -297,5 +297,29 @@ END
 END
 CMDS
 
+# Dimensions each legal whose properties overflow the 32-bit real (a
+# height of 1E38): the whole section is asked again, from one line or from
+# several, and the log keeps the answers taken only.
+road section-overflow-line typed frame "IY OF THESE DIMENSIONS OVERFLOWS THE 32-BIT REAL" no <<'CMDS'
+PROPERTY SECTION 3 CHANNEL 1E38 1 0.1 0.05 1 1 POSITIVE
+2 1 0.1 0.05 1 1 NEGATIVE
+END
+CMDS
+
+road section-overflow-lines typed frame "IY OF THESE DIMENSIONS OVERFLOWS THE 32-BIT REAL" no <<'CMDS'
+PROPERTY SECTION 3 L 1E38
+1 2 0.1 1 1 POSITIVE
+2 0.05 1 0.1 1 1 NEGATIVE
+END
+CMDS
+
+for case in "section-overflow-line| PROPERTY SECTION 3 CHANNEL 2.0 1.0 0.1 0.05 1.0 1.0 NEGATIVE" \
+  "section-overflow-lines| PROPERTY SECTION 3 L 2.0 0.05 1.0 0.1 1.0 1.0 NEGATIVE"; do
+  IFS='|' read -r name line <<<"$case"
+  taken=$(grep -v '^%' "$name/FIRST.JNL" | grep 'SECTION 3' || true)
+  [ "$taken" = "$line" ] ||
+    { echo "FAIL: $name: the log holds \"$taken\", not the answers taken: \"$line\""; failed=1; }
+done
+
 [ "$failed" -eq 0 ] || exit 1
 echo "PASS"

@@ -5,7 +5,8 @@
 # and a value that overflows on its way to the file (a point load spread
 # over a hundredth of its beam). The element is named, no interface file is
 # left under its name (an older one stays as it was), the command file
-# stops there and the run ends with exit code 1.
+# stops there and the run ends with exit code 1. A beam whose length fits
+# the 32-bit real, although its square does not, is written.
 source "$(dirname "$0")/common.bash"
 
 top="$(dirname "$here")"
@@ -29,7 +30,8 @@ two_beams() {
   printf 'WRITE NO-OPTIMIZATION 1\nNODE 77 1 1 1\nEND\nEND\n'
 }
 
-# Two beams from node 1 to a node 6E38 away and to one 3E38 away.
+# Two beams from node 1 to a node 6E38 away (no 32-bit real) and to one
+# 3E38 away (one).
 far_nodes() { two_beams "-3E38 0 0" "3E38 0 0" "0 0 1"; }
 
 # A point load of 3E38 on a beam 1 long goes out as a uniform load of
@@ -37,16 +39,17 @@ far_nodes() { two_beams "-3E38 0 0" "3E38 0 0" "0 0 1"; }
 point_load() { two_beams "0 0 0" "1 0 0" "0 1 0" "ELEMENT POINT 1 NO GLOBAL 0 0 -3E38 END 0.5"; }
 
 # case | what the output must say | what must not have happened after WRITE
+# | what must not be said
 cases=(
-  "example|ELEMENT   504022 - LOCAL COORDINATE SYSTEM ERROR|Template for MOSKET"
-  "example|   119 BEAM ELEMENTS CAN NOT BE WRITTEN: NO LOCAL COORDINATE SYSTEM|Template for MOSKET"
-  "far_nodes|ELEMENT        1 - LOCAL COORDINATE SYSTEM ERROR|NODE 77"
-  "far_nodes|ELEMENT        2 - LOCAL COORDINATE SYSTEM ERROR|NODE 77"
-  "point_load|LOAD CASE        1, ELEMENT        1 CAN NOT BE WRITTEN|NODE 77"
-  "point_load|VALUE  12 OF \"BELOAD1\" IS INFINITE|NODE 77"
+  "example|ELEMENT   504022 - LOCAL COORDINATE SYSTEM ERROR|Template for MOSKET|"
+  "example|   119 BEAM ELEMENTS CAN NOT BE WRITTEN: NO LOCAL COORDINATE SYSTEM|Template for MOSKET|"
+  "far_nodes|ELEMENT        1 - LOCAL COORDINATE SYSTEM ERROR|NODE 77|ELEMENT        2 - LOCAL"
+  "far_nodes|     1 BEAM ELEMENTS CAN NOT BE WRITTEN: NO LOCAL COORDINATE SYSTEM|NODE 77|"
+  "point_load|LOAD CASE        1, ELEMENT        1 CAN NOT BE WRITTEN|NODE 77|"
+  "point_load|VALUE  12 OF \"BELOAD1\" IS INFINITE|NODE 77|"
 )
 for c in "${cases[@]}"; do
-  IFS='|' read -r make said after <<<"$c"
+  IFS='|' read -r make said after unsaid <<<"$c"
   what="$make ($said)"
   rm -f ./*
   "$make" >RUN.JNL
@@ -56,8 +59,27 @@ for c in "${cases[@]}"; do
   has out.txt "SYSTEM ERROR IN ROUTINE" && fail "$what: a system error"
   has out.txt "ILLEGAL" && fail "$what: a command was refused"
   has out.txt "$said" || fail "$what: not said"
+  [ -z "$unsaid" ] || ! has out.txt "$unsaid" || fail "$what: \"$unsaid\" said"
   write_stopped "$what" T1.FEM "$after"
   left=$(ls -A | grep -vxE '(M|NEW)\.(MOD|JNL)|BELMOKAR\.MLG(\.bak)?|out\.txt|RUN\.JNL|T1\.FEM|M\.LIS')
   [ -z "$left" ] || fail "$what: files left behind: $left"
 done
+# A beam from the origin to (1.2E19, 0, 1.6E19): 2E19 long, the square of
+# its length (4E38) beyond the 32-bit real. Its x axis is (0.6, 0, 0.8);
+# the default z axis, the part of global Z normal to it, (-0.8, 0, 0.6).
+rm -f ./*
+two_beams "0 0 0" "1.2E19 0 1.6E19" "0 1 0" >RUN.JNL
+run out.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=RUN
+[ "$code" -eq 0 ] || fail "beam 2E19 long: exit code $code"
+has out.txt "2 BASIC ELEMENTS WRITTEN" || fail "beam 2E19 long: not written"
+has out.txt "LOCAL COORDINATE SYSTEM ERROR" && fail "beam 2E19 long: its local axes refused"
+awk '
+  function abs(x) { return x < 0 ? -x : x }
+  /^GUNIVEC/ && substr($0, 9, 16) + 0 == 1 {
+    found = 1
+    split("-0.8 0 0.6", want, " ")
+    for (k = 1; k <= 3; ++k)
+      if (abs(substr($0, 9 + 16 * k, 16) - want[k]) > 1e-6) { print "component " k ": " substr($0, 9 + 16 * k, 16); bad = 1 }
+  }
+  END { exit !found || bad }' T1.FEM || fail "beam 2E19 long: its z axis is not (-0.8, 0, 0.6)"
 echo "PASS"

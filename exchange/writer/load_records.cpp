@@ -40,14 +40,6 @@ constexpr float kPointLoadFraction = 0.01f;
 // in the last place of a 32-bit real.
 constexpr double kFitSlack = 1.0e-6;
 
-// V rounded once to a 32-bit real; beyond its range an infinity.
-float narrow(double v) {
-  constexpr double kMax = std::numeric_limits<float>::max();
-  if (v > kMax) return std::numeric_limits<float>::infinity();
-  if (v < -kMax) return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(v);
-}
-
 // Complex value form of a load (its integer 1): 0 real, 1 real and
 // imaginary parts, 2 and 3 amplitude and phase (degrees, radians).
 struct ValueForm {
@@ -594,12 +586,12 @@ void CNVPTL(std::int32_t direction, float fraction, float& length, float& positi
     const double total = std::isfinite(known) && known > 0.0 &&
                                  std::abs(estimate - known) <= kFitSlack * known
                              ? known
-                             : static_cast<double>(narrow(estimate));
+                             : static_cast<double>(round_to_float(estimate));
     const double part = total * f;
     const double q[3] = {intensities[0], intensities[1], intensities[2]};
-    length = narrow(total);
-    position = narrow(a + part / 2.0);
-    for (std::size_t k = 0; k < 3; ++k) load[k] = narrow(part * q[k]);
+    length = round_to_float(total);
+    position = round_to_float(a + part / 2.0);
+    for (std::size_t k = 0; k < 3; ++k) load[k] = round_to_float(part * q[k]);
     return;
   }
   const double total = length;
@@ -619,10 +611,10 @@ void CNVPTL(std::int32_t direction, float fraction, float& length, float& positi
     return;
   }
   const double p[3] = {load[0], load[1], load[2]};
-  distances[0] = narrow(std::max(a, 0.0));
-  distances[1] = narrow(std::max(b, 0.0));
+  distances[0] = round_to_float(std::max(a, 0.0));
+  distances[1] = round_to_float(std::max(b, 0.0));
   for (std::size_t k = 0; k < 3; ++k) {
-    const float q = narrow(p[k] / part);
+    const float q = round_to_float(p[k] / part);
     intensities[k] = q;
     intensities[3 + k] = q;
   }

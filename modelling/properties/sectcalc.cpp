@@ -1,156 +1,184 @@
-// Cross-section property calculators. Every formula is evaluated in 32-bit
-// reals, left to right as written, so that the stored values (which the
+// Cross-section property calculators. Every formula is evaluated left to
+// right as written, in 32-bit reals, so that the stored values (which the
 // interface file and the printed section table show) come out the same on
 // every run; the tie-breaks test exact equality of the stored reals.
+//
+// Each formula is written once, for a real type R. The 32-bit steps are the
+// answer unless one of them left the range of the 32-bit real (an overflow,
+// an underflow, a division by zero or no number): then the steps are done
+// again in double and each property rounded once, so that a property is an
+// infinity (which the section dialogs refuse) only when the property itself
+// does not fit, not when a power on its way did. The floating-point status
+// flags tell which; the 32-bit run is a call of its own so that none of its
+// steps can move across the test of the flags.
 #include "modelling/properties/sectcalc.h"
 
 #include <algorithm>
+#include <array>
+#include <cfenv>
 #include <cmath>
 #include <cstddef>
+#include <type_traits>
+
+#include "runtime/maths/maths.h"
+
+// The status flags must see the 32-bit steps as written: clang moves and
+// speculates floating-point operations unless told that the flags are
+// read (g++ keeps operations that may raise them where they stand).
+#if defined(__clang__)
+#pragma STDC FENV_ACCESS ON
+#endif
 
 namespace blm {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
-
-float sq(float x) { return x * x; }
-float cube(float x) { return x * x * x; }
-float pow4(float x) { return x * x * x * x; }
-float max3(float a, float b, float c) { return std::max(std::max(a, b), c); }
+template <class R> R sq(R x) { return x * x; }
+template <class R> R cube(R x) { return x * x * x; }
+template <class R> R pow4(R x) { return x * x * x * x; }
+template <class R> R max3(R a, R b, R c) { return std::max(std::max(a, b), c); }
 
 // The section properties in the order of the section parameter vector;
 // what a profile leaves out is 0.
+template <class R>
 struct Properties {
-  float area = 0.0f, ix = 0.0f, iy = 0.0f, iz = 0.0f, iyz = 0.0f;
-  float wxmin = 0.0f, wymin = 0.0f, wzmin = 0.0f, shary = 0.0f, sharz = 0.0f;
-  float sheny = 0.0f, shenz = 0.0f, sy = 0.0f, sz = 0.0f, cy = 0.0f, cz = 0.0f;
+  R area = 0, ix = 0, iy = 0, iz = 0, iyz = 0;
+  R wxmin = 0, wymin = 0, wzmin = 0, shary = 0, sharz = 0;
+  R sheny = 0, shenz = 0, sy = 0, sz = 0, cy = 0, cz = 0;
 };
 
-// Values 1-14, and 15-16 (the centroid) when WITH_CENTROID.
-void store(const Properties& p, bool with_centroid, std::span<float> values) {
-  const float all[16] = {p.area,  p.ix,    p.iy,    p.iz,    p.iyz, p.wxmin, p.wymin, p.wzmin,
-                         p.shary, p.sharz, p.sheny, p.shenz, p.sy,  p.sz,    p.cy,    p.cz};
-  std::copy_n(all, with_centroid ? 16 : 14, values.begin());
+// The dimension K (from 0) as a real of type R.
+template <class R>
+R dim(std::span<const float> dims, std::size_t k) {
+  return static_cast<R>(dims[k]);
 }
 
-}  // namespace
-
-void SCTPIP(std::span<const float> dims, std::span<float> values) {
-  const float dy = dims[1], t = dims[2], sfy = dims[3], sfz = dims[4];
-  const float d = dy - 2.0f * t;
-  const float ix = kPi * (pow4(dy) - pow4(d)) / 32.0f;
-  const float iy = ix / 2.0f;
-  const float iz = iy;
-  const float s = (cube(dy) - cube(d)) / 12.0f;
-  const Properties p = {
-      .area = kPi * t * (dy - t),
+template <class R>
+Properties<R> pipe(std::span<const float> dims) {
+  const R dy = dim<R>(dims, 1), t = dim<R>(dims, 2), sfy = dim<R>(dims, 3), sfz = dim<R>(dims, 4);
+  const R d = dy - R(2) * t;
+  // DY^4 - d^4 and DY^3 - d^3. In double they are taken in factors of
+  // DY - d = 2T, so that the thin wall of a wide pipe does not cancel out.
+  R quartics = 0, cubes = 0;
+  if constexpr (std::is_same_v<R, float>) {
+    quartics = pow4(dy) - pow4(d);
+    cubes = cube(dy) - cube(d);
+  } else {
+    const R wall = R(2) * t;
+    quartics = wall * (dy + d) * (sq(dy) + sq(d));
+    cubes = wall * (sq(dy) + dy * d + sq(d));
+  }
+  const R ix = R(3.1415927) * quartics / R(32);
+  const R iy = ix / R(2);
+  const R iz = iy;
+  const R s = cubes / R(12);
+  return {
+      .area = R(3.1415927) * t * (dy - t),
       .ix = ix,
       .iy = iy,
       .iz = iz,
-      .wxmin = ix / (dy / 2.0f),
-      .wymin = iy / (dy / 2.0f),
-      .wzmin = iz / (dy / 2.0f),
-      .shary = 2.0f * t * iz / s * sfy,
-      .sharz = 2.0f * t * iy / s * sfz,
+      .wxmin = ix / (dy / R(2)),
+      .wymin = iy / (dy / R(2)),
+      .wzmin = iz / (dy / R(2)),
+      .shary = R(2) * t * iz / s * sfy,
+      .sharz = R(2) * t * iy / s * sfz,
       .sy = s,
       .sz = s,
   };
-  store(p, false, values);
 }
 
-void SCTIOR(std::span<const float> dims, std::span<float> values) {
-  const float h = dims[0], ty = dims[1], bt = dims[2], tt = dims[3], bb = dims[4], tb = dims[5];
-  const float sfy = dims[6], sfz = dims[7];
-  const float hw = h - tt - tb;
-  const float at_ = bt * tt, aw = ty * hw, ab = bb * tb;
-  const float zt = h - tt / 2.0f, zw = tb + hw / 2.0f, zb = tb / 2.0f;
-  const float area = at_ + aw + ab;
-  const float zc = (zb * ab + zw * aw + zt * at_) / area;
+template <class R>
+Properties<R> i_profile(std::span<const float> dims) {
+  const R h = dim<R>(dims, 0), ty = dim<R>(dims, 1), bt = dim<R>(dims, 2), tt = dim<R>(dims, 3);
+  const R bb = dim<R>(dims, 4), tb = dim<R>(dims, 5), sfy = dim<R>(dims, 6), sfz = dim<R>(dims, 7);
+  const R hw = h - tt - tb;
+  const R at_ = bt * tt, aw = ty * hw, ab = bb * tb;
+  const R zt = h - tt / R(2), zw = tb + hw / R(2), zb = tb / R(2);
+  const R area = at_ + aw + ab;
+  const R zc = (zb * ab + zw * aw + zt * at_) / area;
 
-  float ix = 0.0f, wx = 0.0f;
-  if (tt == ty && ty == tb) {
-    ix = (hw + bt + bb - 1.2f * tt) * cube(tt) / 3.0f;
+  R ix = 0, wx = 0;
+  if (dims[3] == dims[1] && dims[1] == dims[5]) {
+    ix = (hw + bt + bb - R(1.2) * tt) * cube(tt) / R(3);
     wx = ix / tt;
   } else {
-    ix = 1.3f * (cube(ty) * hw + bt * cube(tt) + bb * cube(tb)) / 3.0f;
+    ix = R(1.3) * (cube(ty) * hw + bt * cube(tt) + bb * cube(tb)) / R(3);
     wx = ix / max3(ty, tb, tt);
   }
-  const float iy = bt * cube(tt) / 12.0f + sq(zt - zc) * at_ + ty * cube(hw) / 12.0f +
-                   sq(zw - zc) * aw + bb * cube(tb) / 12.0f + sq(zb - zc) * ab;
-  const float iz = (cube(ty) * hw + tb * cube(bb) + tt * cube(bt)) / 12.0f;
-  const float sy = 0.5f * (ty * sq(hw + tb - zc) / 2.0f + ty * sq(zc - tb) / 2.0f +
-                           ab * (zc - zb) + at_ * (zt - zc));
-  const float sz = (hw * sq(ty) + tb * sq(bb) + tt * sq(bt)) / 8.0f;
+  const R iy = bt * cube(tt) / R(12) + sq(zt - zc) * at_ + ty * cube(hw) / R(12) +
+               sq(zw - zc) * aw + bb * cube(tb) / R(12) + sq(zb - zc) * ab;
+  const R iz = (cube(ty) * hw + tb * cube(bb) + tt * cube(bt)) / R(12);
+  const R sy = R(0.5) * (ty * sq(hw + tb - zc) / R(2) + ty * sq(zc - tb) / R(2) +
+                         ab * (zc - zb) + at_ * (zt - zc));
+  const R sz = (hw * sq(ty) + tb * sq(bb) + tt * sq(bt)) / R(8);
 
-  const Properties p = {
+  return {
       .area = area,
       .ix = ix,
       .iy = iy,
       .iz = iz,
       .wxmin = wx,
       .wymin = std::min(iy / zc, iy / (h - zc)),
-      .wzmin = 2.0f * iz / std::max(bt, bb),
+      .wzmin = R(2) * iz / std::max(bt, bb),
       .shary = (tt + tb) * iz / sz * sfy,
       .sharz = ty * iy / sy * sfz,
       .shenz = (tb * cube(bb) * zb + tt * cube(bt) * zt) / (tt * cube(bt) + tb * cube(bb)) - zc,
       .sy = sy,
       .sz = sz,
-      .cy = bb / 2.0f,
+      .cy = bb / R(2),
       .cz = zc,
   };
-  store(p, true, values);
 }
 
-void SCTUSI(std::span<const float> dims, std::span<float> values) {
-  const float h = dims[0], ty = dims[1], bt = dims[2], b1 = dims[3], tt = dims[4];
-  const float bb = dims[5], b2 = dims[6], tb = dims[7], sfy = dims[8], sfz = dims[9];
-  const float hw = h - tt - tb;
-  const float at_ = bt * tt, aw = ty * hw, ab = bb * tb;
-  const float area = at_ + aw + ab;
-  const float yc = ((b2 - bb / 2.0f) * ab + (b1 - bt / 2.0f) * at_) / area;
-  const float zc = ((h - tt / 2.0f) * at_ + (hw / 2.0f + tb) * aw + (tb / 2.0f) * ab) / area;
-  const float et = h - tt / 2.0f - zc;
-  const float eb = zc - tb / 2.0f;
+template <class R>
+Properties<R> unsymmetrical_i(std::span<const float> dims) {
+  const R h = dim<R>(dims, 0), ty = dim<R>(dims, 1), bt = dim<R>(dims, 2), b1 = dim<R>(dims, 3);
+  const R tt = dim<R>(dims, 4), bb = dim<R>(dims, 5), b2 = dim<R>(dims, 6), tb = dim<R>(dims, 7);
+  const R sfy = dim<R>(dims, 8), sfz = dim<R>(dims, 9);
+  const R hw = h - tt - tb;
+  const R at_ = bt * tt, aw = ty * hw, ab = bb * tb;
+  const R area = at_ + aw + ab;
+  const R yc = ((b2 - bb / R(2)) * ab + (b1 - bt / R(2)) * at_) / area;
+  const R zc = ((h - tt / R(2)) * at_ + (hw / R(2) + tb) * aw + (tb / R(2)) * ab) / area;
+  const R et = h - tt / R(2) - zc;
+  const R eb = zc - tb / R(2);
 
-  float ix = 0.0f, wx = 0.0f;
-  if (tt == ty && ty == tb) {
-    ix = cube(tt) * (bt + hw + bb - 2.6f * tt) / 3.0f;
+  R ix = 0, wx = 0;
+  if (dims[4] == dims[1] && dims[1] == dims[7]) {
+    ix = cube(tt) * (bt + hw + bb - R(2.6) * tt) / R(3);
     wx = ix / tt;
   } else {
-    ix = 1.1f * (cube(tb) * bb + cube(ty) * hw + cube(tt) * bt) / 3.0f;
+    ix = R(1.1) * (cube(tb) * bb + cube(ty) * hw + cube(tt) * bt) / R(3);
     wx = ix / max3(ty, tb, tt);
   }
-  const float iy = sq(hw / 2.0f + tb - zc) * aw +
-                   (cube(tb) * bb + cube(hw) * ty + cube(tt) * bt) / 12.0f + sq(et) * at_ +
-                   sq(eb) * ab;
-  const float iz = sq(yc) * aw + sq(bt / 2.0f - b1 + yc) * at_ +
-                   (cube(bb) * tb + cube(ty) * hw + cube(bt) * tt) / 12.0f +
-                   sq(bb / 2.0f - b2 + yc) * ab;
-  const float iyz = -((tb / 2.0f - zc) * ab * (bb / 2.0f - b2 + yc) +
-                      et * at_ * (bt / 2.0f - b1 + yc) + yc * aw * (hw / 2.0f + tb - zc));
-  const float sy = ty * sq(h - tt - zc) / 2.0f + at_ * et;
+  const R iy = sq(hw / R(2) + tb - zc) * aw + (cube(tb) * bb + cube(hw) * ty + cube(tt) * bt) / R(12) +
+               sq(et) * at_ + sq(eb) * ab;
+  const R iz = sq(yc) * aw + sq(bt / R(2) - b1 + yc) * at_ +
+               (cube(bb) * tb + cube(ty) * hw + cube(bt) * tt) / R(12) + sq(bb / R(2) - b2 + yc) * ab;
+  const R iyz = -((tb / R(2) - zc) * ab * (bb / R(2) - b2 + yc) + et * at_ * (bt / R(2) - b1 + yc) +
+                  yc * aw * (hw / R(2) + tb - zc));
+  const R sy = ty * sq(h - tt - zc) / R(2) + at_ * et;
 
   // The static moment about z depends on whether the centroid lies in the
   // web (d < 0) and, outside it, on which side.
-  const float d = std::fabs(yc) - ty / 2.0f;
-  const float flanges = (sq(b1 - yc) * tt + sq(b2 - yc) * tb) / 2.0f;
-  float sz = 0.0f;
-  if (d < 0.0f) {
-    sz = sq(d) * hw / 2.0f + sq(b2 - yc) * tb / 2.0f + sq(b1 - yc) * tt / 2.0f;
-  } else if (yc > 0.0f) {
+  const R d = std::fabs(yc) - ty / R(2);
+  const R flanges = (sq(b1 - yc) * tt + sq(b2 - yc) * tb) / R(2);
+  R sz = 0;
+  if (d < R(0)) {
+    sz = sq(d) * hw / R(2) + sq(b2 - yc) * tb / R(2) + sq(b1 - yc) * tt / R(2);
+  } else if (yc > R(0)) {
     sz = flanges;
   } else {
     sz = d * hw * ty + flanges;
   }
 
-  const float hm = h - (tt + tb) / 2.0f;
-  const float delta = iy * iz - sq(iyz);
-  const float g1 = b1 - yc, g2 = b2 - yc;
-  const float ft = (cube(b1) + cube(bt - b1)) / 3.0f - ((bt - g1) * sq(bt - b1) + g1 * sq(b1));
-  const float fb = (cube(b2) + cube(bb - b2)) / 3.0f - ((bb - g2) * sq(bb - b2) + g2 * sq(b2));
+  const R hm = h - (tt + tb) / R(2);
+  const R delta = iy * iz - sq(iyz);
+  const R g1 = b1 - yc, g2 = b2 - yc;
+  const R ft = (cube(b1) + cube(bt - b1)) / R(3) - ((bt - g1) * sq(bt - b1) + g1 * sq(b1));
+  const R fb = (cube(b2) + cube(bb - b2)) / R(3) - ((bb - g2) * sq(bb - b2) + g2 * sq(b2));
 
-  const Properties p = {
+  return {
       .area = area,
       .ix = ix,
       .iy = iy,
@@ -161,178 +189,177 @@ void SCTUSI(std::span<const float> dims, std::span<float> values) {
       .wzmin = std::min(iz / (std::max(b1, b2) - yc), iz / (std::max(bt - b1, bb - b2) + yc)),
       .shary = (tt + tb) * iz / sz * sfy,
       .sharz = ty * iy / sy * sfz,
-      .sheny = (tb * hm / 2.0f) / delta * (fb * iyz - iz * eb * (sq(b2) - sq(bb - b2))) - yc,
-      .shenz = (tb / 2.0f - zc) - (tt * hm / 2.0f) / delta * (iyz * et * (sq(b1) - sq(bt - b1)) + ft * iy),
+      .sheny = (tb * hm / R(2)) / delta * (fb * iyz - iz * eb * (sq(b2) - sq(bb - b2))) - yc,
+      .shenz = (tb / R(2) - zc) - (tt * hm / R(2)) / delta * (iyz * et * (sq(b1) - sq(bt - b1)) + ft * iy),
       .sy = sy,
       .sz = sz,
       .cy = yc + bb - b2,
       .cz = zc,
   };
-  store(p, true, values);
 }
 
-void SCTCHN(std::span<const float> dims, std::span<float> values) {
-  const float h = dims[0], ty = dims[1], by = dims[2], tz = dims[3];
-  const float sfy = dims[4], sfz = dims[5], k = dims[7];
-  const float hw = h - 2.0f * tz;
-  const float b = by - ty / 2.0f;
-  const float area = 2.0f * by * tz + hw * ty;
-  const float yc = (2.0f * tz * sq(by) + hw * sq(ty)) / (2.0f * area);
+template <class R>
+Properties<R> channel(std::span<const float> dims) {
+  const R h = dim<R>(dims, 0), ty = dim<R>(dims, 1), by = dim<R>(dims, 2), tz = dim<R>(dims, 3);
+  const R sfy = dim<R>(dims, 4), sfz = dim<R>(dims, 5);
+  const R hw = h - R(2) * tz;
+  const R b = by - ty / R(2);
+  const R area = R(2) * by * tz + hw * ty;
+  const R yc = (R(2) * tz * sq(by) + hw * sq(ty)) / (R(2) * area);
 
-  float ix = 0.0f, wx = 0.0f;
-  if (tz == ty) {
-    ix = (hw + 2.0f * by - 2.6f * ty) * cube(ty) / 3.0f;
+  const bool equal = dims[3] == dims[1];
+  R ix = 0, wx = 0;
+  if (equal) {
+    ix = (hw + R(2) * by - R(2.6) * ty) * cube(ty) / R(3);
     wx = ix / ty;
   } else {
-    ix = 1.12f * (hw * cube(ty) + 2.0f * by * cube(tz)) / 3.0f;
+    ix = R(1.12) * (hw * cube(ty) + R(2) * by * cube(tz)) / R(3);
     wx = ix / std::max(tz, ty);
   }
-  const float iy = ty * cube(hw) / 12.0f +
-                   2.0f * (by * cube(tz) / 12.0f + sq((hw + tz) / 2.0f) * by * tz);
-  const float iz = hw * cube(ty) / 12.0f +
-                   2.0f * (tz * cube(by) / 12.0f + sq(by / 2.0f - yc) * by * tz) +
-                   hw * ty * sq(yc - ty / 2.0f);
-  const float sy = (tz + hw) * by * tz / 2.0f + ty * sq(hw) / 8.0f;
-  const float sz = tz * sq(by - yc);
+  const R iy = ty * cube(hw) / R(12) + R(2) * (by * cube(tz) / R(12) + sq((hw + tz) / R(2)) * by * tz);
+  const R iz = hw * cube(ty) / R(12) + R(2) * (tz * cube(by) / R(12) + sq(by / R(2) - yc) * by * tz) +
+               hw * ty * sq(yc - ty / R(2));
+  const R sy = (tz + hw) * by * tz / R(2) + ty * sq(hw) / R(8);
+  const R sz = tz * sq(by - yc);
 
   // Shear centre behind the web, at E from its mid-line.
-  const float e = tz == ty ? sq(b) * sq(h - tz) * tz / (4.0f * iy)
-                           : sq(b) * tz / ((h - tz) * ty / 3.0f + 2.0f * b * tz);
-  const float s = e + yc - ty / 2.0f;
-  const bool positive = k >= 0.5f;
+  const R e = equal ? sq(b) * sq(h - tz) * tz / (R(4) * iy)
+                    : sq(b) * tz / ((h - tz) * ty / R(3) + R(2) * b * tz);
+  const R s = e + yc - ty / R(2);
+  const bool positive = dims[7] >= 0.5f;
 
-  const Properties p = {
+  return {
       .area = area,
       .ix = ix,
       .iy = iy,
       .iz = iz,
       .wxmin = wx,
-      .wymin = 2.0f * iy / h,
+      .wymin = R(2) * iy / h,
       .wzmin = std::min(iz / (by - yc), iz / yc),
-      .shary = 2.0f * tz * iz / sz * sfy,
+      .shary = R(2) * tz * iz / sz * sfy,
       .sharz = ty * iy / sy * sfz,
       .sheny = positive ? s : -s,
       .sy = sy,
       .sz = sz,
       .cy = positive ? by - yc : yc,
-      .cz = h / 2.0f,
+      .cz = h / R(2),
   };
-  store(p, true, values);
 }
 
-void SCTBOX(std::span<const float> dims, std::span<float> values) {
-  const float h = dims[0], ty = dims[1], tb = dims[2], tt = dims[3], by = dims[4];
-  const float sfy = dims[5], sfz = dims[6];
-  const float hw = h - tb - tt;
-  const float hm = h - (tb + tt) / 2.0f;
-  const float b = by - ty;
-  const float zw = (h + tb - tt) / 2.0f;
-  const float area = by * tb + by * tt + 2.0f * ty * hw;
-  const float zc = (2.0f * ty * hw * zw + by * tt * (h - tt / 2.0f) + by * tb * tb / 2.0f) / area;
+template <class R>
+Properties<R> box(std::span<const float> dims) {
+  const R h = dim<R>(dims, 0), ty = dim<R>(dims, 1), tb = dim<R>(dims, 2), tt = dim<R>(dims, 3);
+  const R by = dim<R>(dims, 4), sfy = dim<R>(dims, 5), sfz = dim<R>(dims, 6);
+  const R hw = h - tb - tt;
+  const R hm = h - (tb + tt) / R(2);
+  const R b = by - ty;
+  const R zw = (h + tb - tt) / R(2);
+  const R area = by * tb + by * tt + R(2) * ty * hw;
+  const R zc = (R(2) * ty * hw * zw + by * tt * (h - tt / R(2)) + by * tb * tb / R(2)) / area;
   // Closed thin-walled cell.
-  const float ix = 4.0f * sq(hm * b) / (b / tb + b / tt + 2.0f * hm / ty);
-  const float iy = 2.0f * ty * hw * sq(zw - zc) +
-                   ((cube(tb) + cube(tt)) * by + 2.0f * ty * cube(hw)) / 12.0f +
-                   by * tb * sq(zc - tb / 2.0f) + by * tt * sq(h - tt / 2.0f - zc);
-  const float iz = ty * hw * sq(b) / 2.0f + (cube(by) * (tb + tt) + 2.0f * hw * cube(ty)) / 12.0f;
-  const float sy = by * tb * (zc - tb / 2.0f) + ty * sq(zc - tb);
-  const float sz = (tb + tt) * sq(by) / 8.0f + ty * hw * b / 2.0f;
+  const R ix = R(4) * sq(hm * b) / (b / tb + b / tt + R(2) * hm / ty);
+  const R iy = R(2) * ty * hw * sq(zw - zc) + ((cube(tb) + cube(tt)) * by + R(2) * ty * cube(hw)) / R(12) +
+               by * tb * sq(zc - tb / R(2)) + by * tt * sq(h - tt / R(2) - zc);
+  const R iz = ty * hw * sq(b) / R(2) + (cube(by) * (tb + tt) + R(2) * hw * cube(ty)) / R(12);
+  const R sy = by * tb * (zc - tb / R(2)) + ty * sq(zc - tb);
+  const R sz = (tb + tt) * sq(by) / R(8) + ty * hw * b / R(2);
 
-  const Properties p = {
+  return {
       .area = area,
       .ix = ix,
       .iy = iy,
       .iz = iz,
       .wxmin = ix * (b + hm) / (b * hm),
       .wymin = std::min(iy / (h - zc), iy / zc),
-      .wzmin = 2.0f * iz / by,
+      .wzmin = R(2) * iz / by,
       .shary = (tb + tt) * iz / sz * sfy,
-      .sharz = 2.0f * ty * iy / sy * sfz,
-      .shenz = (h - tt / 2.0f - zc) - tb * hm / (tb + tt),
+      .sharz = R(2) * ty * iy / sy * sfz,
+      .shenz = (h - tt / R(2) - zc) - tb * hm / (tb + tt),
       .sy = sy,
       .sz = sz,
-      .cy = by / 2.0f,
+      .cy = by / R(2),
       .cz = zc,
   };
-  store(p, true, values);
 }
 
-void SCTBAR(std::span<const float> dims, std::span<float> values) {
-  const float h = dims[0], bb = dims[1], bt = dims[2], sfy = dims[3], sfz = dims[4];
-  const float c = (bt - bb) / 2.0f;
-  const float area = h * (bb + bt) / 2.0f;
-  const float zc = (bb + 4.0f * c / 3.0f) * h / (bb + bt);
-  const float w = bt / 2.0f - c * (h - zc) / h;
-  const float b = 2.0f * w * sq(h) / (sq(h) + sq(c));
+template <class R>
+Properties<R> bar(std::span<const float> dims) {
+  const R h = dim<R>(dims, 0), bb = dim<R>(dims, 1), bt = dim<R>(dims, 2);
+  const R sfy = dim<R>(dims, 3), sfz = dim<R>(dims, 4);
+  const R c = (bt - bb) / R(2);
+  const R area = h * (bb + bt) / R(2);
+  const R zc = (bb + R(4) * c / R(3)) * h / (bb + bt);
+  const R w = bt / R(2) - c * (h - zc) / h;
+  const R b = R(2) * w * sq(h) / (sq(h) + sq(c));
 
   // A square bar: b comes out of its own rounding steps, so it meets H
   // only within a few units of the last place, not exactly.
-  float ix = 0.0f, wx = 0.0f;
-  if (std::fabs(h - b) <= 1.0e-5f * h) {
-    ix = 0.141f * pow4(h);
-    wx = 0.208f * cube(h);
+  R ix = 0, wx = 0;
+  if (std::fabs(h - b) <= R(1.0e-5) * h) {
+    ix = R(0.141) * pow4(h);
+    wx = R(0.208) * cube(h);
   } else {
-    const float l = std::max(h, b), s = std::min(h, b);
-    const float r = l / s;
-    const float k = (1.0f - 0.63f / r + 0.052f / (r * r * r * r * r)) / 3.0f;
+    const R l = std::max(h, b), s = std::min(h, b);
+    const R r = l / s;
+    const R k = (R(1) - R(0.63) / r + R(0.052) / (r * r * r * r * r)) / R(3);
     ix = k * l * cube(s);
-    wx = k / (1.0f - 0.63f / (cube(r) + 1.0f)) * l * sq(s);
+    wx = k / (R(1) - R(0.63) / (cube(r) + R(1))) * l * sq(s);
   }
-  const float iy = bb * cube(h) / 12.0f + h * bb * sq(h / 2.0f - zc) + 2.0f * c * cube(h) / 36.0f +
-                   c * h * sq(2.0f * h / 3.0f - zc);
-  const float iz = cube(bb) * h / 12.0f + cube(c) * h / 18.0f + c * h * sq(bb / 2.0f + c / 3.0f);
-  const float sy = bb * sq(zc) / 2.0f + (w - bb / 2.0f) * sq(zc) / 3.0f;
-  const float sz = h * (sq(bb) / 8.0f + c * (bb / 4.0f + c / 6.0f));
+  const R iy = bb * cube(h) / R(12) + h * bb * sq(h / R(2) - zc) + R(2) * c * cube(h) / R(36) +
+               c * h * sq(R(2) * h / R(3) - zc);
+  const R iz = cube(bb) * h / R(12) + cube(c) * h / R(18) + c * h * sq(bb / R(2) + c / R(3));
+  const R sy = bb * sq(zc) / R(2) + (w - bb / R(2)) * sq(zc) / R(3);
+  const R sz = h * (sq(bb) / R(8) + c * (bb / R(4) + c / R(6)));
 
-  const Properties p = {
+  return {
       .area = area,
       .ix = ix,
       .iy = iy,
       .iz = iz,
       .wxmin = wx,
       .wymin = std::min(iy / zc, iy / (h - zc)),
-      .wzmin = 2.0f * iz / std::max(bt, bb),
+      .wzmin = R(2) * iz / std::max(bt, bb),
       .shary = h * iz / sz * sfy,
-      .sharz = 2.0f * w * iy / sy * sfz,
-      .shenz = 0.354f * h * (bt - bb) / (bb + bt) + h / 2.0f - zc,
+      .sharz = R(2) * w * iy / sy * sfz,
+      .shenz = R(0.354) * h * (bt - bb) / (bb + bt) + h / R(2) - zc,
       .sy = sy,
       .sz = sz,
-      .cy = bb / 2.0f,
+      .cy = bb / R(2),
       .cz = zc,
   };
-  store(p, true, values);
 }
 
-void SCTLSC(std::span<const float> dims, std::span<float> values) {
-  const float h = dims[0], ty = dims[1], by = dims[2], tz = dims[3];
-  const float sfy = dims[4], sfz = dims[5], k = dims[6];
-  const float hw = h - tz;
-  const float area = ty * hw + by * tz;
-  const float yc = (tz * sq(by) + hw * sq(ty)) / (2.0f * area);
-  const float zc = (ty * hw * (hw / 2.0f + tz) + by * tz * tz / 2.0f) / area;
-  const float dd = 2.0f * (ty + tz - std::sqrt(2.0f * ty * tz));
+template <class R>
+Properties<R> l_profile(std::span<const float> dims) {
+  const R h = dim<R>(dims, 0), ty = dim<R>(dims, 1), by = dim<R>(dims, 2), tz = dim<R>(dims, 3);
+  const R sfy = dim<R>(dims, 4), sfz = dim<R>(dims, 5);
+  const R hw = h - tz;
+  const R area = ty * hw + by * tz;
+  const R yc = (tz * sq(by) + hw * sq(ty)) / (R(2) * area);
+  const R zc = (ty * hw * (hw / R(2) + tz) + by * tz * tz / R(2)) / area;
+  const R dd = R(2) * (ty + tz - std::sqrt(R(2) * ty * tz));
 
-  float ix = 0.0f;
-  if (tz > ty) {
-    ix = 0.07f * (ty / tz) * pow4(dd) +
-         cube(ty) * (hw - 0.315f * ty * (1.0f - pow4(ty / hw) / 192.0f)) / 3.0f +
-         cube(tz) * (by - 0.63f * tz * (1.0f - pow4(tz / by) / 12.0f)) / 3.0f;
+  R ix = 0;
+  if (dims[3] > dims[1]) {
+    ix = R(0.07) * (ty / tz) * pow4(dd) +
+         cube(ty) * (hw - R(0.315) * ty * (R(1) - pow4(ty / hw) / R(192))) / R(3) +
+         cube(tz) * (by - R(0.63) * tz * (R(1) - pow4(tz / by) / R(12))) / R(3);
   } else {
-    ix = 0.07f * (tz / ty) * pow4(dd) +
-         cube(tz) * ((by - ty) - 0.315f * tz * (1.0f - pow4(tz / (by - ty)) / 192.0f)) / 3.0f +
-         cube(ty) * (h - 0.63f * ty * (1.0f - pow4(ty / h) / 12.0f)) / 3.0f;
+    ix = R(0.07) * (tz / ty) * pow4(dd) +
+         cube(tz) * ((by - ty) - R(0.315) * tz * (R(1) - pow4(tz / (by - ty)) / R(192))) / R(3) +
+         cube(ty) * (h - R(0.63) * ty * (R(1) - pow4(ty / h) / R(12))) / R(3);
   }
-  const float iy = by * tz * sq(zc - tz / 2.0f) + ty * hw * sq(hw / 2.0f + tz - zc) +
-                   (ty * cube(hw) + by * cube(tz)) / 12.0f;
-  const float iz = by * tz * sq(by / 2.0f - yc) + ty * hw * sq(yc - ty / 2.0f) +
-                   (hw * cube(ty) + tz * cube(by)) / 12.0f;
-  const float product = (zc - tz / 2.0f) * (tz / 2.0f) * (sq(yc) - sq(by - yc)) -
-                        (sq(h - zc) - sq(zc - tz)) * (yc - ty / 2.0f) * ty / 2.0f;
-  const float sy = ty * sq(h - zc) / 2.0f;
-  const float sz = tz * sq(by - yc) / 2.0f;
-  const bool positive = k >= 0.5f;
+  const R iy = by * tz * sq(zc - tz / R(2)) + ty * hw * sq(hw / R(2) + tz - zc) +
+               (ty * cube(hw) + by * cube(tz)) / R(12);
+  const R iz = by * tz * sq(by / R(2) - yc) + ty * hw * sq(yc - ty / R(2)) +
+               (hw * cube(ty) + tz * cube(by)) / R(12);
+  const R product = (zc - tz / R(2)) * (tz / R(2)) * (sq(yc) - sq(by - yc)) -
+                    (sq(h - zc) - sq(zc - tz)) * (yc - ty / R(2)) * ty / R(2);
+  const R sy = ty * sq(h - zc) / R(2);
+  const R sz = tz * sq(by - yc) / R(2);
+  const bool positive = dims[6] >= 0.5f;
 
-  const Properties p = {
+  return {
       .area = area,
       .ix = ix,
       .iy = iy,
@@ -343,25 +370,95 @@ void SCTLSC(std::span<const float> dims, std::span<float> values) {
       .wzmin = iz / std::max(yc, by - yc),
       .shary = tz * iz / sz * sfy,
       .sharz = ty * iy / sy * sfz,
-      .sheny = positive ? yc - ty / 2.0f : -(yc - ty / 2.0f),
+      .sheny = positive ? yc - ty / R(2) : -(yc - ty / R(2)),
       // The shear centre lies where the legs' mid-lines cross.
-      .shenz = -(zc - tz / 2.0f),
+      .shenz = -(zc - tz / R(2)),
       .sy = sy,
       .sz = sz,
       .cy = positive ? by - yc : yc,
       .cz = zc,
   };
-  store(p, true, values);
+}
+
+template <class R>
+Properties<R> double_bottom(std::span<const float> dims) {
+  const float as_i[8] = {dims[0], dims[1], dims[4], dims[3], dims[4], dims[2], dims[5], dims[6]};
+  Properties<R> p = i_profile<R>(as_i);
+  const R h = dim<R>(dims, 0), ty = dim<R>(dims, 1), tb = dim<R>(dims, 2), tt = dim<R>(dims, 3);
+  const R by = dim<R>(dims, 4);
+  // The closed cell between the plates adds to the torsion.
+  p.ix = p.ix + sq(h) * by * tb * tt / (tb + tt);
+  p.wxmin = p.ix / max3(ty, tb, tt);
+  return p;
+}
+
+using InFloat = Properties<float> (*)(std::span<const float>);
+using InDouble = Properties<double> (*)(std::span<const float>);
+
+constexpr int kOutOfRange = FE_OVERFLOW | FE_UNDERFLOW | FE_DIVBYZERO | FE_INVALID;
+
+// The 32-bit steps, in a call the compiler keeps whole (clang knows no
+// "noipa"; not inlined is what it offers).
+#if defined(__clang__)
+#define BLM_WHOLE_CALL [[gnu::noinline]]
+#else
+#define BLM_WHOLE_CALL [[gnu::noipa]]
+#endif
+BLM_WHOLE_CALL Properties<float> steps_in_float(InFloat formulas, std::span<const float> dims) {
+  return formulas(dims);
+}
+
+// Values 1-14, and 15-16 (the centroid) when WITH_CENTROID: the 32-bit
+// steps, or the double ones rounded once when a 32-bit step left the range.
+void evaluate(InFloat single, InDouble wide, std::span<const float> dims, bool with_centroid,
+              std::span<float> values) {
+  std::feclearexcept(kOutOfRange);
+  const Properties<float> p = steps_in_float(single, dims);
+  const bool in_range = std::fetestexcept(kOutOfRange) == 0;
+  std::array<float, 16> all = {p.area,  p.ix,    p.iy,    p.iz,    p.iyz, p.wxmin, p.wymin, p.wzmin,
+                               p.shary, p.sharz, p.sheny, p.shenz, p.sy,  p.sz,    p.cy,    p.cz};
+  if (!in_range) {
+    const Properties<double> q = wide(dims);
+    const std::array<double, 16> exact = {q.area,  q.ix,    q.iy,    q.iz,    q.iyz, q.wxmin,
+                                          q.wymin, q.wzmin, q.shary, q.sharz, q.sheny, q.shenz,
+                                          q.sy,    q.sz,    q.cy,    q.cz};
+    for (std::size_t k = 0; k < all.size(); ++k) all[k] = round_to_float(exact[k]);
+  }
+  std::copy_n(all.begin(), with_centroid ? 16 : 14, values.begin());
+}
+
+}  // namespace
+
+void SCTPIP(std::span<const float> dims, std::span<float> values) {
+  evaluate(pipe<float>, pipe<double>, dims, false, values);
+}
+
+void SCTIOR(std::span<const float> dims, std::span<float> values) {
+  evaluate(i_profile<float>, i_profile<double>, dims, true, values);
+}
+
+void SCTUSI(std::span<const float> dims, std::span<float> values) {
+  evaluate(unsymmetrical_i<float>, unsymmetrical_i<double>, dims, true, values);
+}
+
+void SCTCHN(std::span<const float> dims, std::span<float> values) {
+  evaluate(channel<float>, channel<double>, dims, true, values);
+}
+
+void SCTBOX(std::span<const float> dims, std::span<float> values) {
+  evaluate(box<float>, box<double>, dims, true, values);
+}
+
+void SCTBAR(std::span<const float> dims, std::span<float> values) {
+  evaluate(bar<float>, bar<double>, dims, true, values);
+}
+
+void SCTLSC(std::span<const float> dims, std::span<float> values) {
+  evaluate(l_profile<float>, l_profile<double>, dims, true, values);
 }
 
 void SCTDOB(std::span<const float> dims, std::span<float> values) {
-  const float h = dims[0], ty = dims[1], tb = dims[2], tt = dims[3], by = dims[4];
-  const float as_i[8] = {h, ty, by, tt, by, tb, dims[5], dims[6]};
-  SCTIOR(as_i, values);
-  // The closed cell between the plates adds to the torsion.
-  const float ix = values[1] + sq(h) * by * tb * tt / (tb + tt);
-  values[1] = ix;                     // IX
-  values[5] = ix / max3(ty, tb, tt);  // WXMIN
+  evaluate(double_bottom<float>, double_bottom<double>, dims, true, values);
 }
 
 }  // namespace blm

@@ -1,8 +1,11 @@
 // Cross-section property calculators: the 14 general section properties
 // (and, for every profile but the pipe, the centroid) computed from a
 // profile's dimensions. Pure arithmetic in 32-bit reals, step by step in the
-// order of the formulas; they ask, report and check nothing, so the caller
-// (the section dialogs) must keep every divisor above zero.
+// order of the formulas, or in double, each property rounded once, where a
+// 32-bit step leaves the range of the float; a property that does not fit
+// a 32-bit real comes out as an infinity. They ask, report and check
+// nothing, so the caller (the section dialogs) must keep every divisor
+// above zero.
 //
 // DIMS is the profile's dimension list in the order the section record
 // stores it from value 25 on (DIMS[0] is value 25). VALUES is the section

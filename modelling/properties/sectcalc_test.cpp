@@ -222,6 +222,40 @@ TEST(SectionCalculators, ProfilesGiveTheirHandWorkedProperties) {
   for (const Case& c : cases) expect_values(run(c.calc, c.dims), c.want, c.name);
 }
 
+// Dimensions whose powers leave the 32-bit real while the properties fit:
+// the properties are numbers. A pipe of wall T = 0.02 and diameter DY has,
+// to far below the last place of a float, A = pi T DY, IX = pi/32 x
+// 8 T DY^3 = pi T DY^3 / 4, S = (DY^3 - d^3) / 12 = T DY^2 / 2 and shear
+// areas 2 T (IX / 2) / S = pi T DY / 2 = A / 2.
+TEST(SectionCalculators, PropertiesThatFitAreNumbersThoughTheirPowersAreNot) {
+  const double t = 0.02;
+  for (const double dy : {1e7, 1e10}) {
+    const double area = kPi * t * dy, ix = kPi * t * dy * dy * dy / 4, s = t * dy * dy / 2;
+    const std::vector<double> want = {area,          ix,   ix / 2, ix / 2, 0, ix / (dy / 2),
+                                      ix / dy,       ix / dy, area / 2, area / 2, 0, 0, s, s};
+    const Values v = run(SCTPIP, {static_cast<float>(dy - 2 * t), static_cast<float>(dy), 0.02f, 1, 1});
+    for (std::size_t i = 0; i < want.size(); ++i)
+      EXPECT_NEAR(v[i], want[i], 1e-6 * std::fabs(want[i])) << "DY " << dy << ": value " << i + 1;
+  }
+  // DY 1E38, T 1: the area (pi 1E38) fits, IX (pi 1E114 / 4) does not.
+  const Values v = run(SCTPIP, {1e38f, 1e38f, 1.0f, 1, 1});
+  EXPECT_NEAR(v[0], kPi * 1e38, 1e-6 * kPi * 1e38);
+  EXPECT_TRUE(std::isinf(v[1]));
+}
+
+TEST(SectionCalculators, OrdinaryPipeKeepsItsThirtyTwoBitSteps) {
+  // The formulas of a pipe in 32-bit reals, step by step as written: the
+  // values an ordinary model has always stored and written.
+  const float dy = 1.37f, t = 0.043f, d = dy - 2.0f * t;
+  const float ix = 3.1415927f * (dy * dy * dy * dy - d * d * d * d) / 32.0f;
+  const float s = (dy * dy * dy - d * d * d) / 12.0f;
+  const Values v = run(SCTPIP, {d, dy, t, 1, 1});
+  EXPECT_EQ(v[0], 3.1415927f * t * (dy - t));
+  EXPECT_EQ(v[1], ix);
+  EXPECT_EQ(v[8], 2.0f * t * (ix / 2.0f) / s * 1.0f);
+  EXPECT_EQ(v[12], s);
+}
+
 TEST(SectionCalculators, ShearFactorsScaleOnlyTheShearAreas) {
   const Values plain = run(SCTBOX, {10, 1, 1, 1, 6, 1, 1});
   const Values scaled = run(SCTBOX, {10, 1, 1, 1, 6, 0.5f, 3});

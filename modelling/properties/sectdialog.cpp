@@ -1,8 +1,8 @@
 // Section input dialogs. Each profile type is a table of questions (prompt,
-// stored position, new-mode default, acceptance test) read by one routine;
-// the answers are kept in the dialog's own copy, indexed by stored position,
-// and reach the caller's vector only after the last answer, so an abort
-// leaves the caller's vector as it was.
+// stored position, new-mode default, the rules an answer must meet) read by
+// one routine; the answers are kept in the dialog's own copy, indexed by
+// stored position, and reach the caller's vector only after the last
+// answer, so an abort leaves the caller's vector as it was.
 #include "modelling/properties/sectdialog.h"
 
 #include <algorithm>
@@ -16,7 +16,9 @@
 #include "control/cmdinput/cmdinput.h"
 #include "control/vocab/vocab.h"
 #include "modelling/properties/sectcalc.h"
+#include "runtime/maths/maths.h"
 #include "runtime/messages/messages.h"
+#include "runtime/util/padtext.h"
 
 namespace blm {
 
@@ -28,12 +30,21 @@ using Answers = std::array<float, 37>;
 // The new-mode default of a question.
 enum class Default { kNone, kOne, kFrom };
 
+// A condition an answer must meet, and what a refusal says of it: "IT
+// MUST BE <MUST>", with the value of BOUND (of the answers before) in
+// brackets when there is one.
+struct Rule {
+  bool (*holds)(const Answers& a, float v) = nullptr;
+  std::string_view must;
+  float (*bound)(const Answers& a) = nullptr;
+};
+
 struct Question {
   std::int32_t prompt;   // prompt code
   std::int32_t pos;      // stored position (25 on)
   Default def;
   std::int32_t from;     // kFrom: the position whose answer is the default
-  bool (*accept)(const Answers& a, float v);
+  std::array<Rule, 4> rules;  // all must hold, the first that fails is said
 };
 
 constexpr std::int32_t kSfyPrompt = -6715;
@@ -42,7 +53,10 @@ constexpr std::int32_t kIllegalValue = -702;
 constexpr std::int32_t kNotUnsymmetrical = -703;
 constexpr std::int32_t kWebList = -702;
 
-bool positive(const Answers&, float v) { return v > 0.0f; }
+constexpr Rule kPositive{[](const Answers&, float v) { return v > 0.0f; }, "GREATER THAN 0"};
+constexpr Rule kNotNegative{[](const Answers&, float v) { return v >= 0.0f; }, "0 OR MORE"};
+constexpr Rule kBelowHeight{[](const Answers& a, float v) { return v < a[25]; },
+                            "LESS THAN THE HEIGHT", [](const Answers& a) { return a[25]; }};
 
 std::string prompt_text(std::int32_t code) {
   std::string text(53, ' ');
@@ -57,7 +71,26 @@ void refuse(std::int32_t message) {
   MSGUSE(-1);
 }
 
-// One value asked until it passes ACCEPT; false after an abort. MODE
+// "ILLEGAL INPUT VALUE", the value V given at PROMPT and the rule it
+// breaks.
+void refuse_value(const std::string& prompt, float v, const Rule& rule, const Answers& a) {
+  BLMMSG(kIllegalValue);
+  MSGPUT(std::string(pad::trimmed(prompt)) + ": " + std::string(pad::trimmed(exact_real_text(v))));
+  std::string must = "IT MUST BE " + std::string(rule.must);
+  if (rule.bound != nullptr)
+    must += " (" + std::string(pad::trimmed(exact_real_text(rule.bound(a)))) + ")";
+  MSGPUT(must);
+  MSGUSE(-1);
+}
+
+// The first rule of Q that V breaks, or null.
+const Rule* broken_rule(const Question& q, const Answers& a, float v) {
+  for (const Rule& r : q.rules)
+    if (r.holds != nullptr && !r.holds(a, v)) return &r;
+  return nullptr;
+}
+
+// One value asked until it passes its rules; false after an abort. MODE
 // non-zero offers STORED (the caller's value at that position).
 bool ask(const Question& q, std::span<const float, 36> stored, std::int32_t mode, Answers& a) {
   const std::string prompt = prompt_text(q.prompt);
@@ -77,11 +110,12 @@ bool ask(const Question& q, std::span<const float, 36> stored, std::int32_t mode
     float v = 0.0f;
     NXTREA(v, deflt, prompt);
     if (aborted()) return false;
-    if (q.accept(a, v)) {
+    const Rule* broken = broken_rule(q, a, v);
+    if (broken == nullptr) {
       a[static_cast<std::size_t>(q.pos)] = v;
       return true;
     }
-    refuse(kIllegalValue);
+    refuse_value(prompt, v, *broken, a);
     NEWTRY(1);
   }
 }
@@ -132,95 +166,147 @@ void finish(const Answers& a, std::int32_t last, Calculator calc, std::span<floa
 
 // --- question tables -------------------------------------------------------------
 
+constexpr Question kShearFactorY{kSfyPrompt, 0, Default::kOne, 0, {kPositive}};
+constexpr Question kShearFactorZ{kSfzPrompt, 0, Default::kOne, 0, {kPositive}};
+
+// The shear factors of a profile, stored at POS and POS + 1.
+constexpr Question shear_y(std::int32_t pos) {
+  Question q = kShearFactorY;
+  q.pos = pos;
+  return q;
+}
+constexpr Question shear_z(std::int32_t pos) {
+  Question q = kShearFactorZ;
+  q.pos = pos;
+  return q;
+}
+
 constexpr Question kPipe[] = {
-    {-6739, 26, Default::kNone, 0, positive},
+    {-6739, 26, Default::kNone, 0, {kPositive}},
     {-6740, 27, Default::kNone, 0,
-     [](const Answers& a, float v) { return v > 0.0f && 2.0f * v < a[26]; }},
-    {kSfyPrompt, 28, Default::kOne, 0, positive},
-    {kSfzPrompt, 29, Default::kOne, 0, positive},
+     {kPositive, Rule{[](const Answers& a, float v) { return 2.0f * v < a[26]; },
+                      "LESS THAN HALF THE OUTER DIAMETER",
+                      [](const Answers& a) { return a[26] / 2.0f; }}}},
+    shear_y(28),
+    shear_z(29),
 };
 
 constexpr Question kIProfile[] = {
-    {-6717, 25, Default::kNone, 0, positive},
-    {-6718, 27, Default::kNone, 0, positive},
-    {-6719, 28, Default::kNone, 0, [](const Answers& a, float v) { return v > 0.0f && v < a[25]; }},
-    {-6720, 26, Default::kNone, 0, [](const Answers& a, float v) { return v > 0.0f && v < a[27]; }},
-    {-6721, 29, Default::kFrom, 27, [](const Answers& a, float v) { return v > a[26]; }},
+    {-6717, 25, Default::kNone, 0, {kPositive}},
+    {-6718, 27, Default::kNone, 0, {kPositive}},
+    {-6719, 28, Default::kNone, 0, {kPositive, kBelowHeight}},
+    {-6720, 26, Default::kNone, 0,
+     {kPositive, Rule{[](const Answers& a, float v) { return v < a[27]; },
+                      "LESS THAN THE TOP FLANGE WIDTH", [](const Answers& a) { return a[27]; }}}},
+    {-6721, 29, Default::kFrom, 27,
+     {Rule{[](const Answers& a, float v) { return v > a[26]; }, "GREATER THAN THE WEB THICKNESS",
+           [](const Answers& a) { return a[26]; }}}},
     {-6722, 30, Default::kFrom, 28,
-     [](const Answers& a, float v) { return v > 0.0f && v < a[25] - a[28]; }},
-    {kSfyPrompt, 31, Default::kOne, 0, positive},
-    {kSfzPrompt, 32, Default::kOne, 0, positive},
+     {kPositive, Rule{[](const Answers& a, float v) { return v < a[25] - a[28]; },
+                      "LESS THAN THE HEIGHT LESS THE TOP FLANGE THICKNESS",
+                      [](const Answers& a) { return a[25] - a[28]; }}}},
+    shear_y(31),
+    shear_z(32),
 };
 
 // UNSYM.-I: the first seven questions, then (after the centred-flanges
 // test) the last three.
 constexpr Question kUnsymmetricalI[] = {
-    {-6717, 25, Default::kNone, 0, positive},
-    {-6718, 27, Default::kNone, 0, [](const Answers&, float v) { return v >= 0.0f; }},
-    {-6723, 28, Default::kNone, 0, [](const Answers& a, float v) { return v < a[27]; }},
-    {-6719, 29, Default::kNone, 0, [](const Answers& a, float v) { return v > 0.0f && v < a[25]; }},
+    {-6717, 25, Default::kNone, 0, {kPositive}},
+    {-6718, 27, Default::kNone, 0, {kNotNegative}},
+    {-6723, 28, Default::kNone, 0,
+     {Rule{[](const Answers& a, float v) { return v < a[27]; }, "LESS THAN THE TOP FLANGE WIDTH",
+           [](const Answers& a) { return a[27]; }}}},
+    {-6719, 29, Default::kNone, 0, {kPositive, kBelowHeight}},
     {-6720, 26, Default::kNone, 0,
-     [](const Answers& a, float v) {
-       return v > 0.0f && v <= a[27] && v / 2.0f < a[28] && v / 2.0f < a[27] - a[28];
-     }},
-    {-6721, 30, Default::kFrom, 27, [](const Answers& a, float v) { return v >= a[26]; }},
+     {kPositive,
+      Rule{[](const Answers& a, float v) { return v <= a[27]; }, "AT MOST THE TOP FLANGE WIDTH",
+           [](const Answers& a) { return a[27]; }},
+      Rule{[](const Answers& a, float v) { return v / 2.0f < a[28]; },
+           "LESS THAN TWICE THE TOP FLANGE PART ALONG +Y",
+           [](const Answers& a) { return 2.0f * a[28]; }},
+      Rule{[](const Answers& a, float v) { return v / 2.0f < a[27] - a[28]; },
+           "LESS THAN TWICE THE TOP FLANGE PART ALONG -Y",
+           [](const Answers& a) { return 2.0f * (a[27] - a[28]); }}}},
+    {-6721, 30, Default::kFrom, 27,
+     {Rule{[](const Answers& a, float v) { return v >= a[26]; }, "AT LEAST THE WEB THICKNESS",
+           [](const Answers& a) { return a[26]; }}}},
     {-6724, 31, Default::kFrom, 28,
-     [](const Answers& a, float v) { return a[26] / 2.0f <= v && a[26] / 2.0f <= a[30] - v; }},
+     {Rule{[](const Answers& a, float v) { return a[26] / 2.0f <= v; },
+           "AT LEAST HALF THE WEB THICKNESS", [](const Answers& a) { return a[26] / 2.0f; }},
+      Rule{[](const Answers& a, float v) { return a[26] / 2.0f <= a[30] - v; },
+           "AT MOST THE BOTTOM FLANGE WIDTH LESS HALF THE WEB",
+           [](const Answers& a) { return a[30] - a[26] / 2.0f; }}}},
     {-6722, 32, Default::kFrom, 29,
-     [](const Answers& a, float v) { return v > 0.0f && v < a[25] - a[29]; }},
-    {kSfyPrompt, 33, Default::kOne, 0, positive},
-    {kSfzPrompt, 34, Default::kOne, 0, positive},
+     {kPositive, Rule{[](const Answers& a, float v) { return v < a[25] - a[29]; },
+                      "LESS THAN THE HEIGHT LESS THE TOP FLANGE THICKNESS",
+                      [](const Answers& a) { return a[25] - a[29]; }}}},
+    shear_y(33),
+    shear_z(34),
 };
 constexpr std::size_t kUnsymmetricalFirst = 7;
 
 constexpr Question kChannel[] = {
-    {-6717, 25, Default::kNone, 0, positive},
-    {-6725, 27, Default::kNone, 0, positive},
+    {-6717, 25, Default::kNone, 0, {kPositive}},
+    {-6725, 27, Default::kNone, 0, {kPositive}},
     {-6726, 28, Default::kNone, 0,
-     [](const Answers& a, float v) { return v > 0.0f && v < a[25] / 2.0f; }},
-    {-6720, 26, Default::kNone, 0, [](const Answers& a, float v) { return v > 0.0f && v < a[27]; }},
-    {kSfyPrompt, 29, Default::kOne, 0, positive},
-    {kSfzPrompt, 30, Default::kOne, 0, positive},
+     {kPositive, Rule{[](const Answers& a, float v) { return v < a[25] / 2.0f; },
+                      "LESS THAN HALF THE HEIGHT", [](const Answers& a) { return a[25] / 2.0f; }}}},
+    {-6720, 26, Default::kNone, 0,
+     {kPositive, Rule{[](const Answers& a, float v) { return v < a[27]; },
+                      "LESS THAN THE FLANGE WIDTH", [](const Answers& a) { return a[27]; }}}},
+    shear_y(29),
+    shear_z(30),
 };
 
 constexpr Question kBox[] = {
-    {-6717, 25, Default::kNone, 0, positive},
-    {-6728, 29, Default::kNone, 0, positive},
-    {-6729, 28, Default::kNone, 0, [](const Answers& a, float v) { return v > 0.0f && v < a[25]; }},
+    {-6717, 25, Default::kNone, 0, {kPositive}},
+    {-6728, 29, Default::kNone, 0, {kPositive}},
+    {-6729, 28, Default::kNone, 0, {kPositive, kBelowHeight}},
     {-6730, 26, Default::kNone, 0,
-     [](const Answers& a, float v) { return v > 0.0f && 2.0f * v < a[29]; }},
+     {kPositive, Rule{[](const Answers& a, float v) { return 2.0f * v < a[29]; },
+                      "LESS THAN HALF THE WIDTH OF THE SECTION",
+                      [](const Answers& a) { return a[29] / 2.0f; }}}},
     {-6731, 27, Default::kFrom, 28,
-     [](const Answers& a, float v) { return v > 0.0f && v < a[25] - a[28]; }},
-    {kSfyPrompt, 30, Default::kOne, 0, positive},
-    {kSfzPrompt, 31, Default::kOne, 0, positive},
+     {kPositive, Rule{[](const Answers& a, float v) { return v < a[25] - a[28]; },
+                      "LESS THAN THE HEIGHT LESS THE TOP WALL THICKNESS",
+                      [](const Answers& a) { return a[25] - a[28]; }}}},
+    shear_y(30),
+    shear_z(31),
 };
 
 constexpr Question kBar[] = {
-    {-6717, 25, Default::kNone, 0, positive},
-    {-6734, 26, Default::kNone, 0, positive},
-    {-6735, 27, Default::kNone, 0, positive},
-    {kSfyPrompt, 28, Default::kOne, 0, positive},
-    {kSfzPrompt, 29, Default::kOne, 0, positive},
+    {-6717, 25, Default::kNone, 0, {kPositive}},
+    {-6734, 26, Default::kNone, 0, {kPositive}},
+    {-6735, 27, Default::kNone, 0, {kPositive}},
+    shear_y(28),
+    shear_z(29),
 };
 
 constexpr Question kLProfile[] = {
-    {-6717, 25, Default::kNone, 0, positive},
-    {-6720, 26, Default::kNone, 0, positive},
-    {-6725, 27, Default::kNone, 0, [](const Answers& a, float v) { return v > a[26]; }},
-    {-6726, 28, Default::kFrom, 26, [](const Answers& a, float v) { return v > 0.0f && v < a[25]; }},
-    {kSfyPrompt, 29, Default::kOne, 0, positive},
-    {kSfzPrompt, 30, Default::kOne, 0, positive},
+    {-6717, 25, Default::kNone, 0, {kPositive}},
+    {-6720, 26, Default::kNone, 0, {kPositive}},
+    {-6725, 27, Default::kNone, 0,
+     {Rule{[](const Answers& a, float v) { return v > a[26]; }, "GREATER THAN THE WEB THICKNESS",
+           [](const Answers& a) { return a[26]; }}}},
+    {-6726, 28, Default::kFrom, 26, {kPositive, kBelowHeight}},
+    shear_y(29),
+    shear_z(30),
 };
 
 constexpr Question kDoubleBottom[] = {
-    {-6717, 25, Default::kNone, 0, positive},
-    {-6720, 26, Default::kNone, 0, positive},
-    {-6736, 27, Default::kNone, 0, positive},
+    {-6717, 25, Default::kNone, 0, {kPositive}},
+    {-6720, 26, Default::kNone, 0, {kPositive}},
+    {-6736, 27, Default::kNone, 0, {kPositive}},
     {-6737, 28, Default::kFrom, 27,
-     [](const Answers& a, float v) { return v > 0.0f && a[27] + v < a[25]; }},
-    {-6738, 29, Default::kNone, 0, [](const Answers& a, float v) { return v > a[26]; }},
-    {kSfyPrompt, 30, Default::kOne, 0, positive},
-    {kSfzPrompt, 31, Default::kOne, 0, positive},
+     {kPositive, Rule{[](const Answers& a, float v) { return a[27] + v < a[25]; },
+                      "LESS THAN THE HEIGHT LESS THE BOTTOM PLATE THICKNESS",
+                      [](const Answers& a) { return a[25] - a[27]; }}}},
+    {-6738, 29, Default::kNone, 0,
+     {Rule{[](const Answers& a, float v) { return v > a[26]; }, "GREATER THAN THE WEB THICKNESS",
+           [](const Answers& a) { return a[26]; }}}},
+    shear_y(30),
+    shear_z(31),
 };
 
 // A profile dialog: its questions, the position of its last dimension, its
@@ -246,8 +332,8 @@ constexpr std::array<std::string_view, 16> kPropertyNames = {
     "SHARY", "SHARZ", "SHCENY", "SHCENZ", "SY", "SZ", "CY",    "CZ"};
 
 // The first of the computed properties that is no number (NaN or an
-// infinity: dimensions legal one by one whose powers overflow the 32-bit
-// real on the way), or -1 when all are numbers.
+// infinity: dimensions legal one by one whose property does not fit the
+// 32-bit real), or -1 when all are numbers.
 std::int32_t overflowed_property(std::span<const float, 36> values) {
   for (std::size_t i = 0; i < kPropertyNames.size(); ++i)
     if (!std::isfinite(values[i])) return static_cast<std::int32_t>(i);
@@ -308,29 +394,29 @@ const Profile kBarProfile = {kBar, 29, SCTBAR};
 const Profile kLProfileDialog = {kLProfile, 31, SCTLSC, 0, nullptr, 0, 31};
 const Profile kDoubleBottomProfile = {kDoubleBottom, 31, SCTDOB};
 
-// GENERAL: value i asked with prompt -(6700 + i), tested by its kind.
-enum class Sign { kPositive, kNonNegative, kAny };
-constexpr std::array<Sign, 14> kGeneralSigns = {
-    Sign::kPositive,    Sign::kPositive,    Sign::kPositive,    Sign::kPositive,
-    Sign::kAny,         Sign::kNonNegative, Sign::kNonNegative, Sign::kNonNegative,
-    Sign::kNonNegative, Sign::kNonNegative, Sign::kAny,         Sign::kAny,
-    Sign::kNonNegative, Sign::kNonNegative};
+// GENERAL: value i asked with prompt -(6700 + i), held to the rule of its
+// kind (none: any value).
+constexpr Rule kAny{};
+constexpr std::array<Rule, 14> kGeneralRules = {
+    kPositive,    kPositive,    kPositive, kPositive, kAny,         kNotNegative, kNotNegative,
+    kNotNegative, kNotNegative, kNotNegative, kAny,   kAny,         kNotNegative, kNotNegative};
 
-bool passes(Sign sign, float v) {
-  switch (sign) {
-    case Sign::kPositive: return v > 0.0f;
-    case Sign::kNonNegative: return v >= 0.0f;
-    case Sign::kAny: return true;
-  }
-  return true;
+// sqrt(IY IZ): in 32-bit steps while IY IZ is a normal float, else in
+// double (the moments of a huge section have a product beyond the float).
+float principal_bound(float iy, float iz) {
+  const float product = iy * iz;
+  if (std::isnormal(product)) return std::sqrt(product);
+  return round_to_float(std::sqrt(static_cast<double>(iy) * iz));
 }
 
 }  // namespace
 
 void GENINP(std::span<float, 36> values, std::int32_t mode, std::int32_t& status) {
   status = 1;
-  for (std::size_t i = 0; i < kGeneralSigns.size(); ++i) {
+  const Answers none{};
+  for (std::size_t i = 0; i < kGeneralRules.size(); ++i) {
     const std::string prompt = prompt_text(-(6701 + static_cast<std::int32_t>(i)));
+    const Rule& rule = kGeneralRules[i];
     float v = 0.0f;
     for (;;) {
       if (mode == 0) DEFOFF();
@@ -339,13 +425,13 @@ void GENINP(std::span<float, 36> values, std::int32_t mode, std::int32_t& status
         status = -1;
         return;
       }
-      if (passes(kGeneralSigns[i], v)) break;
-      refuse(kIllegalValue);
+      if (rule.holds == nullptr || rule.holds(none, v)) break;
+      refuse_value(prompt, v, rule, none);
       NEWTRY(1);
     }
     values[i] = v;
     // A product of inertia this large leaves no positive principal moments.
-    if (i == 4 && std::fabs(v) >= std::sqrt(values[2] * values[3])) {
+    if (i == 4 && std::fabs(v) >= principal_bound(values[2], values[3])) {
       BLMMSG(-745);
       MSGUSE(1);
     }

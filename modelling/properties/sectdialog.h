@@ -1,7 +1,10 @@
 // Section input dialogs: one per section type, each asking its values with
 // the prompts of the section group, refusing illegal ones ("ILLEGAL INPUT
-// VALUE" and a new try of the same value), and leaving the complete section
-// parameter vector in the caller's buffer of 36 reals (VALUES[0] is value 1).
+// VALUE", the value given and the rule it breaks, and a new try of the same
+// value), and leaving the complete section parameter vector in the caller's
+// buffer of 36 reals (VALUES[0] is value 1). Dimensions whose properties do
+// not fit the 32-bit real are refused, naming the property, and all asked
+// again.
 //
 // MODE 0: a new section; values without a default of their own are asked
 // without one. MODE non-zero: a change (or a proposal, as ASSIGN makes it):

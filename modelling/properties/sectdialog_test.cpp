@@ -56,6 +56,22 @@ class SectionDialogTest : public ProgramTest {
     return n;
   }
 
+  // The two message lines after "ILLEGAL INPUT VALUE", leading blanks
+  // taken off; empty when there is no such message.
+  static std::vector<std::string> refusal() {
+    const auto& lines = cmdin_test::window().lines;
+    for (std::size_t i = 0; i + 2 < lines.size(); ++i) {
+      if (lines[i].find("ILLEGAL INPUT VALUE") == std::string::npos) continue;
+      std::vector<std::string> after;
+      for (std::size_t k = i + 1; k <= i + 2; ++k) {
+        const std::size_t first = lines[k].find_first_not_of(' ');
+        after.push_back(first == std::string::npos ? "" : lines[k].substr(first));
+      }
+      return after;
+    }
+    return {};
+  }
+
   int runs_ = 0;
 
   // Prompt lines asked (the terminal's echo of each request).
@@ -148,6 +164,71 @@ TEST_F(SectionDialogTest, ProfilesRefuseIllegalValuesAndDeriveTheirDefaults) {
   }
 }
 
+// A refused value is named with the rule it breaks, after the line
+// "ILLEGAL INPUT VALUE"; a row for each kind of rule.
+TEST_F(SectionDialogTest, RefusalsNameTheValueAndTheRuleItBreaks) {
+  struct Case {
+    std::string name;
+    Dialog dialog;
+    std::vector<std::string> lines;  // one value refused, then a whole section
+    std::string value, rule;
+  };
+  const Case cases[] = {
+      {"zero diameter", PIPINP, {"0", "1", "0.1", "", ""}, "OUTER DIAMETER: 0.0",
+       "IT MUST BE GREATER THAN 0"},
+      {"negative wall", PIPINP, {"1", "-0.1", "0.1", "", ""}, "WALL THICKNESS: -0.1",
+       "IT MUST BE GREATER THAN 0"},
+      {"wall of the radius", PIPINP, {"1", "0.5", "0.1", "", ""}, "WALL THICKNESS: 0.5",
+       "IT MUST BE LESS THAN HALF THE OUTER DIAMETER (0.5)"},
+      {"shear factor 0", PIPINP, {"1", "0.1", "0", "1", ""},
+       "FACTOR MODIFYING CALCULATED SHEAR AREA IN Y-DIRECTION: 0.0", "IT MUST BE GREATER THAN 0"},
+      {"flange as thick as the height", IORINP,
+       {"10", "5", "10", "1", "1", "", "", "", ""}, "TOP FLANGE THICKNESS: 10.0",
+       "IT MUST BE LESS THAN THE HEIGHT (10.0)"},
+      {"web as wide as the flange", IORINP, {"10", "5", "1", "5", "1", "", "", "", ""},
+       "WEB THICKNESS: 5.0", "IT MUST BE LESS THAN THE TOP FLANGE WIDTH (5.0)"},
+      {"bottom flange no wider than the web", IORINP, {"10", "5", "1", "1", "1", "5", "", "", ""},
+       "BOTTOM FLANGE WIDTH: 1.0", "IT MUST BE GREATER THAN THE WEB THICKNESS (1.0)"},
+      // H 10 less the top flange's 1 leaves 9.
+      {"bottom flange filling the height", IORINP, {"10", "5", "1", "1", "", "9", "", "", ""},
+       "BOTTOM FLANGE THICKNESS: 9.0", "IT MUST BE LESS THAN THE HEIGHT LESS THE TOP FLANGE THICKNESS (9.0)"},
+      {"negative top flange width", USIINP,
+       {"10", "-6", "6", "4", "1", "1", "4", "0.5", "", "", ""}, "TOP FLANGE WIDTH: -6.0",
+       "IT MUST BE 0 OR MORE"},
+      // B1 0.5 holds a web of less than 1 on its side.
+      {"web beyond its flange part", USIINP,
+       {"10", "6", "0.5", "1", "1", "0.9", "4", "", "", "", ""}, "WEB THICKNESS: 1.0",
+       "IT MUST BE LESS THAN TWICE THE TOP FLANGE PART ALONG +Y (1.0)"},
+      // BB 4 less half the web (1) leaves 3.5.
+      {"B2 beyond its flange", USIINP,
+       {"10", "6", "4", "1", "1", "4", "3.6", "3.5", "", "", ""},
+       "BOTTOM FLANGE WIDTH, PART ALONG +Y AXIS: 3.6",
+       "IT MUST BE AT MOST THE BOTTOM FLANGE WIDTH LESS HALF THE WEB (3.5)"},
+      {"channel flanges of half the height", CHNINP, {"10", "5", "5", "1", "1", "", "", ""},
+       "FLANGE THICKNESS: 5.0", "IT MUST BE LESS THAN HALF THE HEIGHT (5.0)"},
+      {"box side walls of half the width", BOXINP, {"10", "6", "1", "3", "1", "", "", ""},
+       "THICKNESS OF SIDE WALLS: 3.0", "IT MUST BE LESS THAN HALF THE WIDTH OF THE SECTION (3.0)"},
+      // H 10 less the bottom plate's 6 leaves 4.
+      {"plates filling the height", DOBINP, {"10", "1", "6", "4", "3", "2", "", ""},
+       "THICKNESS OF TOP PLATE: 4.0",
+       "IT MUST BE LESS THAN THE HEIGHT LESS THE BOTTOM PLATE THICKNESS (4.0)"},
+      {"L flange no wider than the web", LSCINP, {"10", "1", "1", "5", "", "", "", ""},
+       "FLANGE WIDTH: 1.0", "IT MUST BE GREATER THAN THE WEB THICKNESS (1.0)"},
+      {"general zero area", GENINP,
+       {"0", "1", "1", "1", "1", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
+       "CROSS SECTIONAL AREA: 0.0", "IT MUST BE GREATER THAN 0"},
+      {"general negative modulus", GENINP,
+       {"1", "1", "1", "1", "0", "-2", "0", "0", "0", "0", "0", "0", "0", "0", "0"},
+       "SECTION MODULUS ABOUT X-AXIS: -2.0", "IT MUST BE 0 OR MORE"},
+  };
+  for (const Case& c : cases) {
+    Vector v = untouched();
+    EXPECT_EQ(run(c.dialog, c.lines, 0, v), 1) << c.name;
+    EXPECT_EQ(count("ILLEGAL INPUT VALUE"), 1) << c.name;
+    EXPECT_EQ(refusal(), (std::vector<std::string>{c.value, c.rule})) << c.name;
+  }
+}
+
 // Dimensions legal one by one whose properties overflow the 32-bit real
 // on the way (powers of a height near 1E38, an area of 1E40) are refused,
 // naming the property where it is plain, and every dimension is asked
@@ -191,6 +272,21 @@ TEST_F(SectionDialogTest, DimensionsWhosePropertiesOverflowAreAskedAgain) {
     EXPECT_EQ(count("ILLEGAL INPUT VALUE"), 0) << c.name;
     expect_profile(v, c.calc, c.calc == SCTPIP ? 14 : 16, c.dims, c.name);
     for (std::size_t i = 0; i < 16; ++i) EXPECT_TRUE(std::isfinite(v[i])) << c.name << " " << i + 1;
+  }
+}
+
+// A thin wall of a wide pipe: DY^4 leaves the 32-bit real (from DY 1.9E9)
+// or cancels out in it, but every property fits, so the section is made
+// at once.
+TEST_F(SectionDialogTest, PipesWhosePowersOverflowButPropertiesFitAreMade) {
+  for (const std::string dy : {"1E7", "1E10"}) {
+    Vector v = untouched();
+    EXPECT_EQ(run(PIPINP, {dy, "0.02", "", ""}, 0, v), 1) << dy;
+    EXPECT_EQ(count("OVERFLOWS THE 32-BIT REAL"), 0) << dy;
+    EXPECT_EQ(asked("OUTER DIAMETER"), 1) << dy;
+    // IX = pi T DY^3 / 4.
+    const double d = std::stod(dy);
+    EXPECT_NEAR(v[1], 3.14159265 * 0.02 * d * d * d / 4, 1e-6 * 3.14159265 * 0.02 * d * d * d / 4) << dy;
   }
 }
 
@@ -293,15 +389,18 @@ TEST_F(SectionDialogTest, GeneralRefusesZeroMomentsButNotZeroModuli) {
 }
 
 TEST_F(SectionDialogTest, GeneralWarnsOfALargeProductOfInertiaAndKeepsIt) {
-  // IY 1 and IZ 4: sqrt(IY IZ) = 2.
+  // IY 1 and IZ 4: sqrt(IY IZ) = 2. IY and IZ 1E20: sqrt(IY IZ) = 1E20,
+  // though IY IZ = 1E40 is no 32-bit real.
   struct Case {
-    std::string iyz;
+    std::string iy, iz, iyz;
     bool warned;
   };
-  const Case cases[] = {{"2", true}, {"-3", true}, {"1.9", false}, {"-1.9", false}};
+  const Case cases[] = {{"1", "4", "2", true},       {"1", "4", "-3", true},
+                        {"1", "4", "1.9", false},    {"1", "4", "-1.9", false},
+                        {"1E20", "1E20", "2E20", true}, {"1E20", "1E20", "0.5E20", false}};
   for (const Case& c : cases) {
     Vector v{};
-    EXPECT_EQ(run(GENINP, {"1", "1", "1", "4", c.iyz, "0", "0", "0", "0", "0", "0", "0", "0", "0"}, 0, v),
+    EXPECT_EQ(run(GENINP, {"1", "1", c.iy, c.iz, c.iyz, "0", "0", "0", "0", "0", "0", "0", "0", "0"}, 0, v),
               1);
     EXPECT_EQ(count("WARNING: ABS(IYZ) >= SQRT( IY * IZ )"), c.warned ? 1 : 0) << c.iyz;
     EXPECT_EQ(count("MOMENT OF INERTIA ABOUT PRINCIPAL AXES"), c.warned ? 1 : 0) << c.iyz;

@@ -5,7 +5,8 @@
 // A contributing element is a beam (15) or truss (10) with a section of kind
 // 1 to 11 but not 8 and a non-zero area, a material of kind 1 with a
 // non-zero density, and two distinct end points; its mass is area x length
-// x density. Sums run in double and are handed out as REALs.
+// x density (in double where the 32-bit product leaves the range). Sums run
+// in double and are handed out as REALs, rounded once.
 #include <array>
 #include <cmath>
 #include <span>
@@ -68,18 +69,25 @@ class MassRule {
     if (status != 0) return false;
     const float length = VECDST(3, piece.p1.data(), piece.p2.data());
     if (length == 0.0f) return false;
-    const float mass = area_ * length * density_;
-    if (!std::isfinite(mass)) {
+    piece.mass = element_mass(length);
+    if (!std::isfinite(round_to_float(piece.mass))) {
       // Named where it happens; the sums it goes into show OVERFLOW.
       std::int32_t own = 0;
       GELIDT(element, 206, own);
       report_overflow("MASS OF ELEMENT " + std::to_string(own) + " (AREA X LENGTH X DENSITY)");
     }
-    piece.mass = static_cast<double>(mass);
     return true;
   }
 
  private:
+  // Area x LENGTH x density: the 32-bit product, or where that leaves the
+  // range of the float on its way, the product in double.
+  double element_mass(float length) const {
+    const float mass = area_ * length * density_;
+    if (std::isnormal(mass)) return mass;
+    return static_cast<double>(area_) * length * density_;
+  }
+
   bool area_of(std::int32_t section) {
     if (section == NONEPT()) return false;
     if (section != section_) {
@@ -199,16 +207,16 @@ void ELMMAS(std::int32_t option, std::int32_t& count, std::span<float, 3> centro
     moment[1] -= m_total * (c[2] * c[2] + c[0] * c[0]);
     moment[2] -= m_total * (c[0] * c[0] + c[1] * c[1]);
   }
-  mass = static_cast<float>(m_total);
+  mass = round_to_float(m_total);
   for (std::size_t k = 0; k < 3; ++k) {
-    centroid[k] = static_cast<float>(c[k]);
-    inertia[k] = static_cast<float>(moment[k]);
+    centroid[k] = round_to_float(c[k]);
+    inertia[k] = round_to_float(moment[k]);
   }
   for (std::size_t k = 0; k < 6; ++k) {
-    node_sums[k] = static_cast<float>(sums[k]);
+    node_sums[k] = round_to_float(sums[k]);
     for (std::size_t axis = 0; axis < 3; ++axis)
       node_centroids[k + 6 * axis] =
-          sums[k] != 0.0 ? static_cast<float>(node_first[k + 6 * axis] / sums[k]) : 0.0f;
+          sums[k] != 0.0 ? round_to_float(node_first[k + 6 * axis] / sums[k]) : 0.0f;
   }
 }
 
@@ -250,10 +258,10 @@ void INRSUM(std::int32_t option, std::span<const float, 3> accel,
     add(x, f);
   });
   for (std::size_t k = 0; k < 3; ++k) {
-    positive_forces[k] = static_cast<float>(fp[k]);
-    negative_forces[k] = static_cast<float>(fn[k]);
-    positive_moments[k] = static_cast<float>(mp[k]);
-    negative_moments[k] = static_cast<float>(mn[k]);
+    positive_forces[k] = round_to_float(fp[k]);
+    negative_forces[k] = round_to_float(fn[k]);
+    positive_moments[k] = round_to_float(mp[k]);
+    negative_moments[k] = round_to_float(mn[k]);
   }
 }
 

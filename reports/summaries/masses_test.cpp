@@ -2,6 +2,7 @@
 // middle, the elements that do not contribute, the selection, the inertia
 // forces of a gravity load and the ELEMENT MASS table.
 #include <array>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,36 @@ TEST_F(MassesTest, FrameMassCentroidAndInertia) {
   EXPECT_FLOAT_EQ(m.node_centroids[3], 0.0f);   // RX: X
   EXPECT_FLOAT_EQ(m.node_centroids[9], 3.0f);   // RX: Y
   EXPECT_FLOAT_EQ(m.node_centroids[4], 0.0f);   // RY: no mass
+}
+
+// A beam along X from the origin: its mass is a number when it fits the
+// 32-bit real, whatever its length's square or the product area x length
+// on the way; the centroid lies at half the length.
+TEST_F(MassesTest, MassesAtTheEdgesOfTheFloat) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    std::string_view what;
+    float length, area, rho;
+    float mass;
+  };
+  const Case cases[] = {
+      // 1E30 x 1E10 = 1E40 is no float; times 1E-5 it is 1E35.
+      {"area x length beyond the float", 1e10f, 1e30f, 1e-5f, 1e35f},
+      // 1.9E19 squared is 3.61E38; 2 x 1.9E19 x 3 = 1.14E20.
+      {"length whose square is beyond the float", 1.9e19f, 2.0f, 3.0f, 1.14e20f},
+      {"mass beyond the float", 1e10f, 1e30f, 1.0f, kInf},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model_lines({});
+    node(1, 0, 0, 0);
+    node(2, c.length, 0, 0);
+    give(element(15, 1, 1, 2), area_section(1, c.area), density_material(1, c.rho));
+    const Masses m = masses_of();
+    EXPECT_EQ(m.count, 1);
+    EXPECT_FLOAT_EQ(m.mass, c.mass);
+    EXPECT_FLOAT_EQ(m.centroid[0], c.length / 2);
+  }
 }
 
 TEST_F(MassesTest, ElementsThatDoNotContribute) {

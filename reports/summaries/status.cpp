@@ -2,6 +2,7 @@
 // call; mode 1 prints lines 1 to 26 (names, tolerances and counts), mode 2
 // all 43 (the mass data of ELMMAS as well).
 #include <array>
+#include <cmath>
 #include <span>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "reports/page_frame.h"
 #include "reports/summaries/summaries.h"
 #include "reports/summaries/summary_support.h"
+#include "runtime/maths/maths.h"
 #include "runtime/util/fields.h"
 #include "runtime/util/padtext.h"
 #include "runtime/util/units.h"
@@ -179,6 +181,16 @@ void count_load_cases(std::array<std::string, kLines>& block) {
   for (std::size_t k = 0; k < 3; ++k) integer(block, kLoadCases + 1 + k, lists[k]);
 }
 
+// The centroid of a mass M1 at X1 and a mass M2 at X2: in 32-bit steps,
+// or in double where a product or the sum leaves the range of the float.
+float combined(float m1, float x1, float m2, float x2) {
+  const float total = m1 + m2;
+  const float x = (m1 * x1 + m2 * x2) / total;
+  if (std::isfinite(x) && std::isfinite(total)) return x;
+  const double wide = m1;
+  return round_to_float((wide * x1 + static_cast<double>(m2) * x2) / (wide + m2));
+}
+
 // Lines 29 to 43: element masses, node masses and the combined centroids.
 void mass_data(std::array<std::string, kLines>& block, std::string_view letter,
                std::int32_t decimals, std::int32_t digit, std::int32_t mark) {
@@ -202,8 +214,7 @@ void mass_data(std::array<std::string, kLines>& block, std::string_view letter,
     std::array<float, 3> n = {centroids[k], centroids[k + 6], centroids[k + 12]};
     const float total = mass + sums[k];
     if (total != 0.0f)
-      for (std::size_t axis = 0; axis < 3; ++axis)
-        n[axis] = (mass * c[axis] + sums[k] * n[axis]) / total;
+      for (std::size_t axis = 0; axis < 3; ++axis) n[axis] = combined(mass, c[axis], sums[k], n[axis]);
     three_reals(line(kCombined + k), letter, decimals, n.data(), true,
                 "CENTROID OF STRUCTURAL ELEMENTS AND NODE MASS");
   }

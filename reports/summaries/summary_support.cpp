@@ -3,12 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
-
-#include "control/main/mainloop.h"
 
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
+#include "reports/page_frame.h"
+#include "runtime/maths/maths.h"
 #include "runtime/messages/messages.h"
 #include "runtime/util/fields.h"
 #include "runtime/util/padtext.h"
@@ -24,7 +25,7 @@ std::string labelled(std::string_view label, std::int32_t width) {
 void report_overflow(std::string_view what) {
   MSGPUT(std::string(what) + " OVERFLOWS THE 32-BIT REAL");
   MSGUSE(2);
-  note_failed_output();
+  note_failed_printout();
 }
 
 namespace {
@@ -53,11 +54,13 @@ bool one_real(std::string& line, std::int32_t i1, std::int32_t i2, std::string_v
 
 bool three_reals(std::string& line, std::string_view letter, std::int32_t decimals,
                  const float* v, bool zeros, std::string_view what) {
-  bool all = true;
+  // The three are one result (a centroid, moments, a sum): when one of
+  // them overflowed, the others are no answer either.
+  const bool all = std::all_of(v, v + 3, [](float x) { return std::isfinite(x); });
   for (std::size_t k = 0; k < 3; ++k) {
-    if (v[k] == 0.0f && !zeros) continue;
-    all = put_real(line, kSummaryField[k], kSummaryField[k] + kSummaryFieldWidth - 1, letter,
-                   decimals, v[k]) && all;
+    if (all && v[k] == 0.0f && !zeros) continue;
+    put_real(line, kSummaryField[k], kSummaryField[k] + kSummaryFieldWidth - 1, letter, decimals,
+             all ? v[k] : std::numeric_limits<float>::infinity());
   }
   if (!all && !what.empty()) report_overflow(what);
   return all;
@@ -88,9 +91,17 @@ void put_tag(std::string& line, std::string_view tag) { pad::put_at(line, 74, ta
 
 std::array<float, 3> inertia_about_origin(std::span<const float, 3> inertia,
                                           std::span<const float, 3> c, float mass) {
-  return {inertia[0] + mass * (c[1] * c[1] + c[2] * c[2]),
-          inertia[1] + mass * (c[0] * c[0] + c[2] * c[2]),
-          inertia[2] + mass * (c[0] * c[0] + c[1] * c[1])};
+  std::array<float, 3> about = {inertia[0] + mass * (c[1] * c[1] + c[2] * c[2]),
+                                inertia[1] + mass * (c[0] * c[0] + c[2] * c[2]),
+                                inertia[2] + mass * (c[0] * c[0] + c[1] * c[1])};
+  // The squares of a far centroid leave the float before the moment does:
+  // that moment in double, rounded once.
+  for (std::size_t k = 0; k < 3; ++k) {
+    if (std::isfinite(about[k])) continue;
+    const double a = c[(k + 1) % 3], b = c[(k + 2) % 3];
+    about[k] = round_to_float(inertia[k] + static_cast<double>(mass) * (a * a + b * b));
+  }
+  return about;
 }
 
 void structural_values(const StructuralLines& lines, std::string_view letter, std::int32_t decimals,

@@ -29,9 +29,9 @@ inline constexpr std::array<std::int32_t, 3> kSummaryField = {35, 50, 65};
 inline constexpr std::int32_t kSummaryFieldWidth = 14;
 
 // V[0..2] into the three summary fields; a 0 stays blank unless ZEROS.
-// A value that overflowed the 32-bit real on its way (NaN, an infinity)
-// shows as OVERFLOW and is said as WHAT (see report_overflow). False when
-// one did.
+// When a value overflowed the 32-bit real on its way (NaN, an infinity),
+// every field of the line shows OVERFLOW and the line is said as WHAT (see
+// report_overflow). False then.
 bool three_reals(std::string& line, std::string_view letter, std::int32_t decimals,
                  const float* v, bool zeros = true, std::string_view what = "A PRINTED RESULT");
 
@@ -41,7 +41,8 @@ bool one_real(std::string& line, std::int32_t i1, std::int32_t i2, std::string_v
 
 // A result that overflowed the 32-bit real: "<WHAT> OVERFLOWS THE 32-BIT
 // REAL" (severity 2), and the run is marked as one in which a command did
-// not do what it was asked (exit code 1; a command file stops).
+// not do what it was asked (exit code 1; a command file stops, inside PRINT
+// once the printout is done: see note_failed_printout).
 void report_overflow(std::string_view what);
 
 // The three value fields of the load tables: columns 28-41, 43-56, 58-71.

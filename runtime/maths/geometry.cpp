@@ -2,13 +2,46 @@
 // points, line-plane intersection and the closest points of two lines.
 //
 // Float throughout except the line-line routines, which work in double as
-// the joint code needs them to on nearly parallel braces.
+// the joint code needs them to on nearly parallel braces, and the foot of
+// a perpendicular where a square leaves the range of the float.
 #include <algorithm>
 #include <cmath>
 
 #include "runtime/maths/maths.h"
 
 namespace blm {
+
+namespace {
+
+// True when A and B are the same point.
+bool same_point(const float* a, const float* b, std::int32_t n) {
+  for (std::int32_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// PRJLIN in double, each result rounded once.
+void foot_in_double(const float* p, const float* a, const float* b, std::int32_t n, float* f,
+                    float& d, float& t) {
+  double l2 = 0.0, q = 0.0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double di = static_cast<double>(b[i]) - a[i];
+    l2 += di * di;
+    q += di * (static_cast<double>(p[i]) - a[i]);
+  }
+  const double tt = l2 > 0.0 ? q / l2 : 0.0;
+  double sum = 0.0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double fi = a[i] + tt * (static_cast<double>(b[i]) - a[i]);
+    const double e = fi - p[i];
+    sum += e * e;
+    f[i] = round_to_float(fi);
+  }
+  d = round_to_float(std::sqrt(sum));
+  t = round_to_float(tt);
+}
+
+}  // namespace
 
 void PRJLIN(const float* p, const float* a, const float* b, std::int32_t n,
             float* f, float& d, float& t) {
@@ -20,17 +53,28 @@ void PRJLIN(const float* p, const float* a, const float* b, std::int32_t n,
     l2 = l2 + di * di;
     q = q + di * pi;
   }
+  // A line whose squared length leaves the range of the float (from about
+  // 1.8E19 long, or below 1E-19) is worked in double.
+  const bool line_in_range = std::isnormal(l2) || (l2 == 0.0f && same_point(a, b, n));
+  if (!line_in_range || !std::isfinite(q)) {
+    foot_in_double(p, a, b, n, f, d, t);
+    return;
+  }
   const float tt = l2 > 0.0f ? q / l2 : 0.0f;
   const float u = 1.0f - tt;
   float sum = 0.0f;
+  double wide = 0.0;
   for (std::int32_t i = 0; i < n; ++i) {
     // P is read before F is written: F may be P, A or B.
     const float fi = tt * b[i] + u * a[i];
     const float e = fi - p[i];
     sum = sum + e * e;
+    const double ed = static_cast<double>(fi) - p[i];
+    wide += ed * ed;
     f[i] = fi;
   }
-  d = std::sqrt(sum);
+  // So is a distance whose square leaves it.
+  d = sum == 0.0f || std::isnormal(sum) ? std::sqrt(sum) : round_to_float(std::sqrt(wide));
   t = tt;
 }
 

@@ -40,6 +40,27 @@ TEST(ProjectOnLineTest, FootMayOverwriteThePoint) {
   EXPECT_EQ(t, 0.25f);
 }
 
+TEST(ProjectOnLineTest, LinesAndDistancesWhoseSquaresLeaveTheFloat) {
+  // A line 2E19 long along X (its square 4E38 is no float) and a point 1E19
+  // off it at its middle: foot (1E19, 0, 0), t 1/2, distance 1E19.
+  const V3 a = {0, 0, 0}, b = {2e19f, 0, 0};
+  V3 p = {1e19f, 1e19f, 0};
+  float d = 0.0f, t = 0.0f;
+  PRJLIN(p.data(), a.data(), b.data(), 3, p.data(), d, t);
+  EXPECT_EQ(p, (V3{1e19f, 0, 0}));
+  EXPECT_FLOAT_EQ(d, 1e19f);
+  EXPECT_EQ(t, 0.5f);
+  // A short line, 1 long, and a point 2.5E19 from it: its distance's
+  // square overflows, the distance does not.
+  const V3 e = {1, 0, 0};
+  const V3 q = {0, 2.5e19f, 0};
+  V3 f{};
+  PRJLIN(q.data(), a.data(), e.data(), 3, f.data(), d, t);
+  EXPECT_EQ(f, (V3{0, 0, 0}));
+  EXPECT_FLOAT_EQ(d, 2.5e19f);
+  EXPECT_EQ(t, 0.0f);
+}
+
 TEST(PlaneThroughPointsTest, UnitTriangle) {
   const V3 p1 = {0, 0, 0}, p2 = {1, 0, 0}, p3 = {0, 1, 0};
   Plane plane = {9, 9, 9, 9};

@@ -25,12 +25,19 @@ namespace blm {
 void NUMIDN(std::string& tag, std::string& description, std::string& version,
             std::string& text4, std::string& text5, std::string& date);
 
+// V rounded once to a 32-bit real; a value beyond its range becomes an
+// infinity of its sign (what the callers name as an overflow).
+float round_to_float(double v);
+
 // ---- Vectors -------------------------------------------------------------
 
 // S = sum of a(i)*b(i); 0 for N < 1.
 void VECDOT(const float* a, const float* b, std::int32_t n, float& s);
 // C = A x B (3-vectors); C may be A or B.
 void VECCRS(const float* a, const float* b, float* c);
+// Lengths: float steps while the sum of squares is a normal float; where it
+// overflows or underflows, in double, rounded once (so a length that fits a
+// 32-bit real is one, and only one that does not is an infinity).
 // Y = X / |X|; a zero vector (or N < 1) is copied unchanged. Y may be X.
 void VECNRM(const float* x, std::int32_t n, float* y);
 // |X|; 0 for N < 1.

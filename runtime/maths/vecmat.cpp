@@ -3,9 +3,17 @@
 // Every sum starts at 0 and adds its terms in ascending index order, each
 // partial result rounded to float; callers (the interface-file writer above
 // all) rely on this order to reproduce the same last bits on every run.
+//
+// Lengths are the exception at the edges of the range: a sum of squares
+// leaves the 32-bit real long before the length does (a length of 2E19 has
+// a square of 4E38). Where the float sum is not a normal number, the
+// length is measured again in double and rounded once, so that a length
+// that fits a 32-bit real comes out as one. The float steps stay wherever
+// they are in range, and with them the last bits of every ordinary model.
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "runtime/maths/maths.h"
 #include "runtime/util/padtext.h"
@@ -35,20 +43,47 @@ void VECCRS(const float* a, const float* b, float* c) {
   c[2] = c3;
 }
 
+namespace {
+
+// The length of X in double (its components taken as they are).
+double length_in_double(const float* x, std::int32_t n) {
+  double sum = 0.0;
+  for (std::int32_t i = 0; i < n; ++i) sum += static_cast<double>(x[i]) * x[i];
+  return std::sqrt(sum);
+}
+
+}  // namespace
+
+float round_to_float(double v) {
+  // Half a unit in the last place above the largest 32-bit real still
+  // rounds down to it; from there on the value does not fit.
+  constexpr double kLargest = std::numeric_limits<float>::max();
+  constexpr double kBeyond = kLargest + 0x1p103;
+  if (v >= kBeyond) return std::numeric_limits<float>::infinity();
+  if (v <= -kBeyond) return -std::numeric_limits<float>::infinity();
+  return static_cast<float>(v);
+}
+
 void VECNRM(const float* x, std::int32_t n, float* y) {
   float sq = 0.0f;
   VECDOT(x, x, n, sq);
-  const float len = std::sqrt(sq);
-  if (len <= 0.0f) {
-    for (std::int32_t i = 0; i < n; ++i) y[i] = x[i];
+  if (!std::isnormal(sq)) {
+    const double len = length_in_double(x, n);
+    if (!(len > 0.0)) {
+      for (std::int32_t i = 0; i < n; ++i) y[i] = x[i];
+      return;
+    }
+    for (std::int32_t i = 0; i < n; ++i) y[i] = static_cast<float>(x[i] / len);
     return;
   }
+  const float len = std::sqrt(sq);
   for (std::int32_t i = 0; i < n; ++i) y[i] = x[i] / len;
 }
 
 float VECLEN(std::int32_t n, const float* x) {
   float sq = 0.0f;
   VECDOT(x, x, n, sq);
+  if (!std::isnormal(sq)) return round_to_float(length_in_double(x, n));
   return std::sqrt(sq);
 }
 
@@ -58,7 +93,14 @@ float VECDST(std::int32_t n, const float* a, const float* b) {
     const float d = a[i] - b[i];
     sum = sum + d * d;
   }
-  return std::sqrt(sum);
+  if (std::isnormal(sum)) return std::sqrt(sum);
+  // The differences too in double: one of them may be what overflowed.
+  double wide = 0.0;
+  for (std::int32_t i = 0; i < n; ++i) {
+    const double d = static_cast<double>(a[i]) - b[i];
+    wide += d * d;
+  }
+  return round_to_float(std::sqrt(wide));
 }
 
 void VECADD(const float* a, const float* b, std::int32_t n, float* c) {

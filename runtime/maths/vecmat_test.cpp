@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,73 @@ TEST(VectorTest, LengthDistanceAndElementwiseOperations) {
   std::int32_t iv[4] = {0, 0, 0, 9};
   VECFLI(3, -7, iv);
   EXPECT_EQ((std::vector<std::int32_t>(iv, iv + 4)), (std::vector<std::int32_t>{-7, -7, -7, 9}));
+}
+
+// Lengths whose squares leave the 32-bit real while the length itself
+// fits: measured as numbers; only a length beyond 3.4028235E38 is an
+// infinity. Hand values: 3-4-5 triangles, and 1.9E19 along an axis (its
+// square 3.61E38 does not fit).
+TEST(VectorTest, LengthsAtTheEdgesOfTheFloatAreNumbersWhenTheyFit) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  struct Case {
+    std::string name;
+    std::array<float, 3> a, b;  // the vector is B - A
+    float length;
+    std::array<float, 3> unit;
+  };
+  const Case cases[] = {
+      {"1.9E19 along X", {0, 0, 0}, {1.9e19f, 0, 0}, 1.9e19f, {1, 0, 0}},
+      {"across the origin", {-9.5e18f, 0, 0}, {9.5e18f, 0, 0}, 1.9e19f, {1, 0, 0}},
+      {"3E19 by 4E19", {0, 0, 0}, {3e19f, 0, 4e19f}, 5e19f, {0.6f, 0, 0.8f}},
+      // (2E38, 2E38): 2E38 sqrt 2 = 2.8284271E38 still fits.
+      {"2E38 by 2E38", {0, 0, 0}, {2e38f, -2e38f, 0}, 2.8284271e38f, {0.70710678f, -0.70710678f, 0}},
+      // Squares below the smallest normal float (9E-50).
+      {"3E-25 by 4E-25", {0, 0, 0}, {0, 3e-25f, 4e-25f}, 5e-25f, {0, 0.6f, 0.8f}},
+      // A difference of 6E38 is no 32-bit real.
+      {"6E38 apart", {-3e38f, 0, 0}, {3e38f, 0, 0}, kInf, {}},
+  };
+  for (const Case& c : cases) {
+    std::array<float, 3> d{};
+    VECSUB(c.b.data(), c.a.data(), 3, d.data());
+    EXPECT_FLOAT_EQ(VECDST(3, c.a.data(), c.b.data()), c.length) << c.name;
+    if (!std::isfinite(c.length)) continue;
+    EXPECT_FLOAT_EQ(VECLEN(3, d.data()), c.length) << c.name;
+    std::array<float, 3> u{};
+    VECNRM(d.data(), 3, u.data());
+    for (std::size_t k = 0; k < 3; ++k) EXPECT_NEAR(u[k], c.unit[k], 1e-7f) << c.name << " " << k;
+  }
+  // Three components of 2E38: 3.46E38 is just beyond the largest float.
+  const float big[3] = {2e38f, 2e38f, 2e38f};
+  EXPECT_EQ(VECLEN(3, big), kInf);
+  float u[3];
+  VECNRM(big, 3, u);
+  EXPECT_NEAR(u[0], 0.57735027f, 1e-7f);  // 1 / sqrt 3
+}
+
+TEST(VectorTest, OrdinaryLengthsKeepTheirThirtyTwoBitSteps) {
+  // |(0.1, 0.1, 0.9)| in 32-bit steps is 0.911043286, one unit in the last
+  // place below the length rounded once from double (0.911043346): the
+  // interface file of an ordinary model shows the former.
+  const float v[3] = {0.1f, 0.1f, 0.9f};
+  const float steps = std::sqrt(0.1f * 0.1f + 0.1f * 0.1f + 0.9f * 0.9f);
+  EXPECT_EQ(VECLEN(3, v), steps);
+  const float origin[3] = {0, 0, 0};
+  EXPECT_EQ(VECDST(3, v, origin), steps);
+  float u[3];
+  VECNRM(v, 3, u);
+  EXPECT_EQ(u[2], 0.9f / steps);
+}
+
+TEST(ScalarTest, RoundingToFloatOverflowsOnlyBeyondTheLargestFloat) {
+  constexpr float kMax = std::numeric_limits<float>::max();
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  // The largest float is (2 - 2^-23) 2^127; its last place is 2^104, and
+  // what lies less than half of it above still rounds down to it.
+  EXPECT_EQ(round_to_float(static_cast<double>(kMax) + 0x1p102), kMax);
+  EXPECT_EQ(round_to_float(static_cast<double>(kMax) + 0x1p103), kInf);
+  EXPECT_EQ(round_to_float(-4e38), -kInf);
+  EXPECT_EQ(round_to_float(1.0 / 3.0), 1.0f / 3.0f);
+  EXPECT_EQ(round_to_float(1e-50), 0.0f);
 }
 
 TEST(MatrixTest, ProductOfColumnStoredMatrices) {

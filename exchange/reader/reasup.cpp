@@ -679,6 +679,9 @@ void Reader::run() {
     if (o == Outcome::Finish) break;
     ++done;
   }
+  // Only a read that went through every pass can tell a mesh that never
+  // came (one refused is named already).
+  if (pass_ > 4 && complete_ != 0 && !concepts_meshed()) complete_ = 0;
   finish();
   MBTDEL(sets_);
 }

@@ -319,8 +319,9 @@ TEST_F(Reasup, SelectorOutOfRangeIsDamageNamingRecordLineAndField) {
   };
   const float far = 4294967296.0f;
   const std::vector<Case> cases = {
-      {{{"SCONCEPT", {3, 1, 1}}}, 3, 1, far, "TYPE    =  4.29496730E+09",
-       "NEAR LINE        8, CARD : SCONCEPT"},
+      // The joint's mesh comes first, so that the good joint is whole.
+      {{{"SCONMESH", {6, 1, 1, 1, 1, 1}}, {"SCONCEPT", {3, 1, 1}}}, 3, 1, far,
+       "TYPE    =  4.29496730E+09", "NEAR LINE       10, CARD : SCONCEPT"},
       {{{"SCONCEPT", {3, 1, 1}}, {"SCONMESH", {6, 1, 1, 1, 1, 1}}}, 4, 1, 3,
        "MESH    =               3", "NEAR LINE       10, CARD : SCONMESH"},
       {{{"SPROSECT", {5, 1, 1, 250, 0.5f}}}, 4, 250, far, "CODE    =  4.29496730E+09",

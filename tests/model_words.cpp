@@ -41,13 +41,13 @@ enum class Rule {
   Text,          // plain
   Any,           // known: an element's nonstructural word, a load's integers,
                  // a concept's role
-  None,          // known: a reference or attribute list set to none (-1)
+  None,          // known: a reference, attribute list or boundary link set to none (-1)
   BoundaryCode,  // known: any code but 6 to 99
   ElementType,   // known: another known type
   ConceptKind,   // known: another kind, 0 to 7
   NameLength,    // known: raised over the blanks of the last word
   TextLength,    // known: a description's, within its last word
-  Raised,        // known: a concept's count raised (its list reads unset)
+  Raised,        // known: a concept's attribute count, or a soil profile's counts, raised
 };
 
 struct Plain {
@@ -68,7 +68,7 @@ struct Plain {
     const auto w = words.find({d.record, d.word});
     if (w == words.end()) return 0;
     const std::int32_t v = d.value;
-    const auto words_for = [](std::int32_t n) { return n > 0 ? (n + 3) / 4 : 0; };
+    const auto words_for = [](std::int32_t n) { return n > 0 ? n / 4 + (n % 4 != 0 ? 1 : 0) : 0; };
     switch (w->second) {
       case Rule::Real: return std::isnan(std::bit_cast<float>(v)) ? 0 : 1;
       case Rule::Text: return 1;
@@ -160,6 +160,7 @@ Plain plain_words(const std::string& file) {
   each(plain, kTypeElementAttr, [&](const pg::Rec& r, auto mark) {
     mark(e.attr_nodes, r.len - e.attr_nodes);
   });
+  each(plain, kTypeNode, [&](const pg::Rec&, auto mark) { mark(s.node.link2, 1); });
   plain.rule = Rule::BoundaryCode;
   each(plain, kTypeBoundary, [&](const pg::Rec&, auto mark) { mark(s.boundary.codes, 6); });
   plain.rule = Rule::ElementType;
@@ -173,7 +174,7 @@ Plain plain_words(const std::string& file) {
   plain.rule = Rule::Raised;
   each(plain, kTypeConcept, [&](const pg::Rec& r, auto mark) {
     const std::int32_t kind = r.i(3);
-    if (kind == 3 || kind == 6 || kind == 7) mark(8, 2);
+    if (kind == 7) mark(8, 2);
     mark(11, 1);
   });
   plain.rule = Rule::TextLength;

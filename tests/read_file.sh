@@ -1,27 +1,30 @@
 #!/usr/bin/env bash
 # READ in unattended runs: a whole interface file replaces the model with a
 # new model file; a damaged one (a record that names a node the file does
-# not have, or a value that is no number) and a truncated one (no IEND)
-# leave the model before READ as it was, in its own file, and the run ends
-# with exit code 1. The messages name the record, its line and the value,
-# and give no counts of a read that is not kept.
+# not have, a value that is no number, an integer beyond the 32-bit range)
+# and a truncated one (no IEND) leave the model before READ as it was, in
+# its own file, and the run ends with exit code 1. The messages name the
+# record, its line and the value, and give no counts of a read that is not
+# kept.
 source "$(dirname "$0")/common.bash"
 
 # The interface file T1.FEM: two nodes and a beam between them, card
 # images as the writer writes them; $1 "damaged" makes the beam's second
-# node 9, "garbled" spoils the digits of that value, "truncated" leaves
-# IEND out.
+# node 9, "garbled" spoils the digits of that value, "overflowing" puts
+# 4.29E9, beyond the 32-bit integers, in the beam's integer value 4,
+# "truncated" leaves IEND out.
 interface_file() {
-  local second="2.00000000E+00"
+  local second="2.00000000E+00" fourth="0.00000000E+00"
   [ "${1:-}" = damaged ] && second="9.00000000E+00"
   [ "${1:-}" = garbled ] && second="2.000O0000E+00"
+  [ "${1:-}" = overflowing ] && fourth="4.29000000E+09"
   {
     echo "IDENT     1.00000000E+00  1.00000000E+00  3.00000000E+00  0.00000000E+00"
     echo "GNODE     1.00000000E+01  1.00000000E+00  6.00000000E+00  1.23456000E+05"
     echo "GNODE     2.00000000E+01  2.00000000E+00  6.00000000E+00  1.23456000E+05"
     echo "GCOORD    1.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00"
     echo "GCOORD    2.00000000E+00  1.00000000E+01  0.00000000E+00  0.00000000E+00"
-    echo "GELMNT1   1.00000000E+02  1.00000000E+00  1.50000000E+01  0.00000000E+00"
+    echo "GELMNT1   1.00000000E+02  1.00000000E+00  1.50000000E+01  $fourth"
     echo "          1.00000000E+00  $second  0.00000000E+00  0.00000000E+00"
     [ "${1:-}" = truncated ] || echo "IEND      0.00000000E+00  0.00000000E+00  0.00000000E+00  0.00000000E+00"
   } >T1.FEM
@@ -47,7 +50,7 @@ has_node() {
   has check.txt "NODE $(printf '%6s' "$2") ALREADY DEFINED"
 }
 
-for damage in damaged garbled truncated; do
+for damage in damaged garbled overflowing truncated; do
   rm -f M.* NEW.*
   interface_file "$damage"
   run out.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=READ
@@ -62,6 +65,11 @@ for damage in damaged garbled truncated; do
       # The refused record, or the last one, is named with the last line
       # of its cards.
       grep -qE "NEAR LINE +7, CARD : GELMNT1" out.txt || fail "$damage file: the record and its line are not named"
+      ;;
+    overflowing)
+      grep -qE "NEAR LINE +7, CARD : GELMNT1" out.txt || fail "$damage file: the record and its line are not named"
+      grep -qE "IN VALUE +4 OF THE RECORD, AN INTEGER OUTSIDE THE 32-BIT RANGE" out.txt ||
+        fail "$damage file: the value is not named"
       ;;
     garbled)
       # Value 6 of the beam's record, on line 7.

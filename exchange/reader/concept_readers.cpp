@@ -4,10 +4,16 @@
 // pass 4. Concepts and property records are found by their numbers in the
 // file.
 //
-// A reference that names nothing becomes a null reference. Counts that the
-// file gives are checked against the record before a list is built, and
-// every virtual array opened here is released (or deleted) again on every
-// path, so a damaged record can never use up the model's array handles.
+// A concept reference that names no concept of the file, and a mesh that
+// names no node or element, are damage: a segment belongs to its member or
+// pile, a joint holds its node and a segment its element, and the lists of
+// a member or pile name its parts, so the record is refused (a property
+// reference that names nothing is null). Every joint and segment gets its
+// mesh: one that no "SCONMESH" gives is named with its "SCONCEPT" when the
+// reading ends. Counts that the file gives are checked against the record
+// before a list is built, and every virtual array opened here is released
+// (or deleted) again on every path, so a damaged record can never use up
+// the model's array handles.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -72,13 +78,19 @@ std::int32_t new_array(std::span<const std::int32_t> entries, std::int32_t& stat
   return root;
 }
 
-// Concepts numbered by values FIRST to FIRST + N - 1.
-std::vector<std::int32_t> concepts_of(std::span<const float> data, std::size_t first,
-                                      std::int32_t n) {
-  std::vector<std::int32_t> out;
-  for (std::int32_t k = 0; k < n; ++k)
-    out.push_back(reader::concept_numbered(ivalue(data, first + static_cast<std::size_t>(k))));
-  return out;
+// Concepts numbered by values FIRST to FIRST + N - 1 into OUT; false after
+// message -33 when a number names no concept.
+bool concepts_of(std::span<const float> data, std::size_t first, std::int32_t n,
+                 std::vector<std::int32_t>& out) {
+  for (std::int32_t k = 0; k < n; ++k) {
+    const std::int32_t number = ivalue(data, first + static_cast<std::size_t>(k));
+    out.push_back(reader::concept_numbered(number));
+    if (out.back() == NONEPT()) {
+      reader::missing("CONCEPT", number, 2);
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace
@@ -93,10 +105,11 @@ void RSCON1(std::int32_t, std::span<float> data, std::int32_t, std::int32_t, std
   if (status == 0) reader::remember(reader::reader_cache().concepts, number, record);
 }
 
-void RSCON3(std::int32_t, std::span<float> data, std::int32_t count, std::int32_t,
+void RSCON3(std::int32_t, std::span<float> data, std::int32_t count, std::int32_t line,
             std::int32_t& ok, std::int32_t& status) {
   ok = 1;
-  const std::int32_t record = reader::concept_numbered(ivalue(data, 2));
+  const std::int32_t number = ivalue(data, 2);
+  const std::int32_t record = reader::concept_numbered(number);
   if (record == NONEPT()) return;
   // The type selects the record's layout: another value is damage, not a
   // concept to leave out.
@@ -110,11 +123,21 @@ void RSCON3(std::int32_t, std::span<float> data, std::int32_t count, std::int32_
     case 1:
     case 4:
       PDSCO2(record, type, 0, NONEPT(), 0, 1);
+      reader::reader_cache().meshless.try_emplace(number, line);
       return;
     case 2:
-    case 5:
-      PDSCO2(record, type, role, reader::concept_numbered(ivalue(data, 5)), 1, 0);
+    case 5: {
+      const std::int32_t p = ivalue(data, 5);
+      const std::int32_t parent = reader::concept_numbered(p);
+      if (parent == NONEPT()) {
+        reader::missing("CONCEPT", p, 2);
+        ok = 0;
+        return;
+      }
+      PDSCO2(record, type, role, parent, 1, 0);
+      reader::reader_cache().meshless.try_emplace(number, line);
       return;
+    }
     case 3:
     case 6: {
       const std::int32_t n1 = ivalue(data, 6), n2 = ivalue(data, 7);
@@ -125,9 +148,14 @@ void RSCON3(std::int32_t, std::span<float> data, std::int32_t count, std::int32_
       }
       const std::int32_t p = ivalue(data, 5);
       const std::int32_t parent = p == 0 ? NONEPT() : reader::concept_numbered(p);
+      std::vector<std::int32_t> first, second;
+      if (parent == NONEPT() && p != 0) reader::missing("CONCEPT", p, 2);
+      if ((parent == NONEPT() && p != 0) || !concepts_of(data, 8, n1, first) ||
+          !concepts_of(data, 8 + static_cast<std::size_t>(n1), n2, second)) {
+        ok = 0;
+        return;
+      }
       PDSCO2(record, type, role, parent, n1, n2);
-      const std::vector<std::int32_t> first = concepts_of(data, 8, n1);
-      const std::vector<std::int32_t> second = concepts_of(data, 8 + static_cast<std::size_t>(n1), n2);
       const std::int32_t a1 = n1 > 0 ? new_array(first, status) : NONEPT();
       if (status != 0) return;
       const std::int32_t a2 = n2 > 0 ? new_array(second, status) : NONEPT();
@@ -172,15 +200,20 @@ void RSPRO(std::int32_t, std::span<float> data, std::int32_t count, std::int32_t
   }
   std::vector<float> values(static_cast<std::size_t>(n));
   for (std::int64_t k = 0; k < n; ++k) values[static_cast<std::size_t>(k)] = value(data, static_cast<std::size_t>(first + k));
+  const auto at = [&](std::size_t k) { return static_cast<std::size_t>(first) + k; };
   if (kind == kPileKind) {
     // The value after a node code is a node, kept as its reference.
     for (std::size_t k = 1; k < values.size(); ++k) {
       if (values[k - 1] != kNodeCode) continue;
       std::int32_t node = NONEPT();
-      GSQNOD(nearest_int(values[k]), node);
+      GSQNOD(ivalue(data, at(k)), node);
       values[k] = static_cast<float>(node);
     }
   }
+  // A property selection's values are integers, kinds and numbers of
+  // properties, taken as such when a concept takes its list (RSCPLS).
+  if (kind == kSelectionKind)
+    for (std::size_t k = 0; k < values.size(); ++k) ivalue(data, at(k));
   std::int32_t record = NONEPT();
   NEWSCA(number, NONEPT(), kind, values.data(), static_cast<std::int32_t>(n), record, status);
   if (status == 0) reader::remember(reader::reader_cache().attributes, std::pair{kind, number}, record);
@@ -201,17 +234,27 @@ void RSCMSH(std::int32_t, std::span<float> data, std::int32_t, std::int32_t, std
   const Concept c = read_concept(record);
   const std::int32_t number = ivalue(data, 6);
   std::int32_t member = NONEPT();
-  if (c.type == 1 || c.type == 4) {
-    GSQNOD(number, member);
-    const std::int32_t nodes = new_array(std::span(&member, 1), status);
-    if (status == 0) PDSCO6(record, NONEPT(), nodes);
-  } else if (c.type == 2 || c.type == 5) {
-    GSQEL(number, member);
-    const std::int32_t elements = new_array(std::span(&member, 1), status);
-    if (status == 0) PDSCO6(record, elements, NONEPT());
-  } else {
+  const bool joint = c.type == 1 || c.type == 4, segment = c.type == 2 || c.type == 5;
+  if (!joint && !segment) {
     PDSCO6(record, NONEPT(), NONEPT());
+    return;
   }
+  if (joint)
+    GSQNOD(number, member);
+  else
+    GSQEL(number, member);
+  if (member == NONEPT()) {
+    reader::missing(joint ? "NODE" : "ELEMENT", number, 2);
+    ok = 0;
+    return;
+  }
+  const std::int32_t list = new_array(std::span(&member, 1), status);
+  if (status != 0) return;
+  if (joint)
+    PDSCO6(record, NONEPT(), list);
+  else
+    PDSCO6(record, list, NONEPT());
+  reader::reader_cache().meshless.erase(ivalue(data, 2));
 }
 
 void RSCPLS(std::int32_t, std::span<float> data, std::int32_t, std::int32_t, std::int32_t& ok,
@@ -230,6 +273,18 @@ void RSCPLS(std::int32_t, std::span<float> data, std::int32_t, std::int32_t, std
     properties[k] = reader::attribute_numbered(nearest_int(pairs[2 * k]), nearest_int(pairs[2 * k + 1]));
   const std::int32_t array = new_array(properties, status);
   if (status == 0) PDSCO5(record, array, static_cast<std::int32_t>(n));
+}
+
+bool concepts_meshed() {
+  const auto& meshless = reader::reader_cache().meshless;
+  for (const auto& [number, line] : meshless) {
+    reader::missing("MESH OF CONCEPT", number, 2);
+    REAMSG(-10);
+    MSGINT(line);
+    MSGTXT("SCONCEPT");
+    MSGUSE(2);
+  }
+  return meshless.empty();
 }
 
 }  // namespace blm

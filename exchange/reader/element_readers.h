@@ -98,7 +98,8 @@ void RTDSCO(std::int32_t mode, std::span<float> data, std::int32_t length,
             std::int32_t& line, std::int32_t& ok, std::int32_t& status);
 
 // --- concepts --------------------------------------------------------------------------
-// None of these rejects a record; a reference that names nothing is null.
+// A concept, node or element reference that names nothing rejects its
+// record; a property reference that names nothing is null.
 
 // "SCONCEPT" in pass 3: type, role, parent and the two concept lists.
 void RSCON3(std::int32_t mode, std::span<float> data, std::int32_t count, std::int32_t line,
@@ -115,6 +116,11 @@ void RSCMSH(std::int32_t mode, std::span<float> data, std::int32_t count, std::i
 // "SCONPLIS": a concept's list of property records.
 void RSCPLS(std::int32_t mode, std::span<float> data, std::int32_t count, std::int32_t line,
             std::int32_t& ok, std::int32_t& status);
+
+// After the last pass: true when every joint and segment concept got its
+// node or element; otherwise each that did not is named with the line of
+// its "SCONCEPT" (message -33 and the record's place, at severity 2).
+bool concepts_meshed();
 
 // --- general sandwiches ----------------------------------------------------------------
 

@@ -119,7 +119,8 @@ void RNLOAD(std::int32_t, std::int32_t code, std::span<float> data, std::int32_t
     ok = 0;
     return;
   }
-  const std::array<std::int32_t, 2> ints = {c, ivalue(data, 2)};
+  // Value 2 is an integer kept with the load but for "BNLOAD", which has 0.0.
+  const std::array<std::int32_t, 2> ints = {c, code == 3 ? 0 : ivalue(data, 2)};
   const std::span<const std::int32_t> used(ints.data(), code == 3 ? 1 : 2);
   if (!store_load(lc, kNodeOwner, node, code, used, reals, status)) ok = 0;
 }
@@ -146,28 +147,33 @@ void RELOAD(std::int32_t, std::int32_t code, std::span<float> data, std::int32_t
     ok = 0;
     return;
   }
-  const std::int32_t f2 = ivalue(data, 2), f4 = ivalue(data, 4), f6 = ivalue(data, 6),
-                     f7 = ivalue(data, 7), f8 = ivalue(data, 8), f9 = ivalue(data, 9);
+  // Value 2 is an integer in every record; 4 and 6 to 9 are taken as
+  // integers only where the record uses them as such (before its values,
+  // and not the distances of "BELOAD1"), so that a real there is never
+  // taken for an integer out of range.
+  const std::int32_t f2 = ivalue(data, 2);
+  const auto f = [&](std::size_t k) { return ivalue(data, k); };
 
   std::vector<std::int32_t> ints;
   std::vector<float> reals;
   std::int64_t first = 0, n = 0, zeros = 0;
   switch (code) {
     case kBeuslo:
-      ints = {c, f2, f6, f7, 0, f8};
-      first = 9, n = std::int64_t{c + 1} * f6, zeros = f6;
+      ints = {c, f2, f(6), f(7), 0, f(8)};
+      first = 9, n = std::int64_t{c + 1} * ints[2], zeros = ints[2];
       break;
     case kBello2:
-      ints = {c, f2, f6, f7, f8, f9};
-      first = 10, n = std::int64_t{c + 1} * f6, zeros = f6;
+      ints = {c, f2, f(6), f(7), f(8), f(9)};
+      first = 10, n = std::int64_t{c + 1} * ints[2], zeros = ints[2];
       break;
     case kBeuvlo:
-      ints = {c, f2, f6, f7};
-      first = 8, n = std::int64_t{c + 1} * f6, zeros = f6;
+      ints = {c, f2, f(6), f(7)};
+      first = 8, n = std::int64_t{c + 1} * ints[2], zeros = ints[2];
       break;
     case kBeload1: {
-      ints = {c, f2, f8, f9, 0, 0, f4};
-      first = 10, n = std::int64_t{c + 1} * f8, zeros = f8;
+      const std::int32_t f4 = f(4);
+      ints = {c, f2, f(8), f(9), 0, 0, f4};
+      first = 10, n = std::int64_t{c + 1} * ints[2], zeros = ints[2];
       // Its distances are measured on a two-node element between the ends
       // that value 4 chooses; WRITE needs both.
       std::int32_t nodes = 0, option = 0;
@@ -221,9 +227,9 @@ void RELOAD(std::int32_t, std::int32_t code, std::span<float> data, std::int32_t
         ok = 0;
         return;
       }
-      ints = {0, f2, f6, f7, f4};
-      first = 8, zeros = f6;
-      n = form == 1 ? 1 : std::int64_t{f6} * f2;
+      ints = {0, f2, f(6), f(7), f(4)};
+      first = 8, zeros = ints[2];
+      n = form == 1 ? 1 : std::int64_t{ints[2]} * f2;
       break;
     }
     default:

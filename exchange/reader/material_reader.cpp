@@ -66,7 +66,10 @@ MaterialRule fixed(std::int32_t kind, std::int32_t count, bool from_first = fals
 }
 
 MaterialRule rule_of(std::string_view name, std::span<const float> data) {
-  const std::int32_t option = ivalue(data, 2);
+  // Value 2 is an option only in the records that have one; in the others
+  // it is a real.
+  const bool optioned = name == "MISOPL" || name == "MTENONL" || name == "MSHGLSP";
+  const std::int32_t option = optioned ? ivalue(data, 2) : 0;
   if (name == "MISOPL") {
     if (option >= 1 && option <= 4) return counted_rule(option + 1, data, 9, 8, "NPOINTS");
     if (option == 5) return fixed(30, 16);

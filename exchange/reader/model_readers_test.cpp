@@ -243,6 +243,59 @@ TEST_F(Model, ConceptsGetTheirListsPropertiesAndMesh) {
   EXPECT_EQ(v[1], static_cast<float>(node_number(2))) << "a node reference after 901";
 }
 
+// A concept that names a concept, node or element the file does not have
+// is damage, as is a joint or segment that no "SCONMESH" gives its node or
+// element: the read names what is missing and the record with its last
+// line, and is not whole. Each case changes one value of a whole member
+// with one segment and one joint (or leaves a mesh out).
+TEST_F(Model, ConceptReferencesThatNameNothingAreDamage) {
+  const std::vector<Rec> whole = {
+      {"SCONCEPT", {3, 1, 1}},                    // joint, line 12
+      {"SCONCEPT", {5, 2, 2, 4, 3}},              // segment of 3, lines 13-14
+      {"SCONCEPT", {9, 3, 3, 0, 0, 1, 1, 2, 1}},  // member, lines 15-17
+      {"SCONMESH", {6, 1, 1, 1, 1, 3}},           // the joint's node 3, lines 18-19
+      {"SCONMESH", {6, 2, 1, 2, 1, 2}},           // the segment's beam 2, lines 20-21
+  };
+  read_records(with(whole));
+  ASSERT_EQ(complete_, 1);
+  struct Case {
+    const char* what;
+    std::size_t record, value;  // the value changed (record 5: left out)
+    float v;
+    const char* said;
+    const char* where;
+  };
+  const Case cases[] = {
+      {"segment's parent", 1, 5, 9, "CONCEPT         NUMBER       9 DOES NOT EXSIST",
+       "NEAR LINE       14, CARD : SCONCEPT"},
+      {"member's parent", 2, 5, 9, "CONCEPT         NUMBER       9 DOES NOT EXSIST",
+       "NEAR LINE       17, CARD : SCONCEPT"},
+      {"member's segment", 2, 8, 9, "CONCEPT         NUMBER       9 DOES NOT EXSIST",
+       "NEAR LINE       17, CARD : SCONCEPT"},
+      {"member's joint", 2, 9, 0, "CONCEPT         NUMBER       0 DOES NOT EXSIST",
+       "NEAR LINE       17, CARD : SCONCEPT"},
+      {"joint's node", 3, 6, 7, "NODE            NUMBER       7 DOES NOT EXSIST",
+       "NEAR LINE       19, CARD : SCONMESH"},
+      {"segment's element", 4, 6, 0, "ELEMENT         NUMBER       0 DOES NOT EXSIST",
+       "NEAR LINE       21, CARD : SCONMESH"},
+      {"segment's mesh", 5, 0, 0, "MESH OF CONCEPT NUMBER       2 DOES NOT EXSIST",
+       "NEAR LINE       14, CARD : SCONCEPT"},
+  };
+  for (const Case& c : cases) {
+    model_lines({});
+    reader::reset_reader_cache();
+    std::vector<Rec> records = whole;
+    if (c.record == 5)
+      records.pop_back();
+    else
+      records[c.record].values[c.value - 1] = c.v;
+    read_records(with(records));
+    EXPECT_EQ(complete_, 0) << c.what;
+    EXPECT_TRUE(said(c.said)) << c.what;
+    EXPECT_TRUE(said(c.where)) << c.what;
+  }
+}
+
 TEST_F(Model, ConceptListLongerThanItsRecordIsRefused) {
   read_records(with({{"SCONCEPT", {9, 3, 3, 4, 0, 200, 0, 1, 2}}}));
   EXPECT_TRUE(said("NOT ENOUGH DATA ON CARD"));

@@ -51,6 +51,16 @@ struct ReaderCache {
   std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> sandwiches;  // (kind, number)
   // Properties found by number: (element reference code, number) -> record.
   std::map<std::pair<std::int32_t, std::int32_t>, std::int32_t> properties;
+  // Joint and segment concepts still without their node or element: number
+  // -> the last line of their "SCONCEPT".
+  std::map<std::int32_t, std::int32_t> meshless;
+  // The first integer field of the record in hand whose value lies outside
+  // the 32-bit range (or is no number): its value number (0: none) and the
+  // value. The reader refuses the record by it once the handler is done.
+  struct IntegerOverflow {
+    std::size_t field = 0;
+    float value = 0.0f;
+  } overflow;
 };
 
 ReaderCache& reader_cache();

@@ -110,9 +110,11 @@ void REAMSG(std::int32_t i) {
   }
 }
 
-void reader::illegal_selector(std::string_view what, float v, std::size_t k,
-                              std::int32_t severity) {
-  // Right-justified in the message's field of 15, as an integer stands.
+namespace {
+
+// Message -18 naming WHAT and V, with V right-justified in the message's
+// field of 15 as an integer stands, or in E format when it is none.
+void illegal_as_given(std::string_view what, float v) {
   char text[32];
   if (std::isfinite(v) && v == std::nearbyint(v) && std::fabs(v) <= reader::kLargestNumber)
     std::snprintf(text, sizeof text, "%15.0f", static_cast<double>(v));
@@ -121,9 +123,33 @@ void reader::illegal_selector(std::string_view what, float v, std::size_t k,
   REAMSG(-18);
   MSGTXT(what);
   MSGTXT(text);
+}
+
+}  // namespace
+
+void reader::illegal_selector(std::string_view what, float v, std::size_t k,
+                              std::int32_t severity) {
+  illegal_as_given(what, v);
   MSGPUT("IN VALUE $$$ OF THE RECORD, WHICH SELECTS WHAT THE RECORD IS");
   MSGINT(static_cast<std::int32_t>(k));
   MSGUSE(severity);
+}
+
+void reader::illegal_integer(float v, std::size_t k, std::int32_t severity) {
+  illegal_as_given("INTEGER", v);
+  MSGPUT("IN VALUE $$$$$$ OF THE RECORD, AN INTEGER OUTSIDE THE 32-BIT RANGE");
+  MSGINT(static_cast<std::int32_t>(k));
+  MSGUSE(severity);
+}
+
+std::int32_t reader::integer_field(float v, std::size_t k) {
+  // The 32-bit integers are the reals from -2^31 up to the largest below
+  // 2^31 (2^31 - 128): a real holds no integer between.
+  if (!(v >= -2147483648.0f && v < 2147483648.0f)) {
+    ReaderCache::IntegerOverflow& o = reader_cache().overflow;
+    if (o.field == 0) o = {k, v};
+  }
+  return nearest_int(v);
 }
 
 std::int32_t nearest_int(float value) {
@@ -187,8 +213,10 @@ std::string printable(std::string_view name) {
 
 bool RecordCursor::next(float& v) {
   if (position_ >= count_) {
+    const std::int32_t before = count_;
     if (!read_record_rest(unit_, form_, data_, count_, end_, next_header_, line_, status_))
       return false;
+    before_ += before;
     position_ = 0;
     if (count_ < 1) {
       REAMSG(-21);
@@ -204,7 +232,7 @@ bool RecordCursor::next(float& v) {
 bool RecordCursor::next(std::int32_t& v) {
   float f = 0.0f;
   if (!next(f)) return false;
-  v = nearest_int(f);
+  v = integer_field(f, static_cast<std::size_t>(before_ + position_));
   return true;
 }
 

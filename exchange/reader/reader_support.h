@@ -18,9 +18,15 @@ inline float value(std::span<const float> data, std::size_t k) {
   return k >= 1 && k <= data.size() ? data[k - 1] : 0.0f;
 }
 
-// Nearest integer of value K.
+// V, value K of the record in hand, as the integer field it is: its nearest
+// integer. A value outside the 32-bit range (or no number) comes back
+// clamped and is noted, the first of a record only, so that the reader
+// refuses the record naming the field once its handler is done.
+std::int32_t integer_field(float v, std::size_t k);
+
+// Nearest integer of value K, an integer field.
 inline std::int32_t ivalue(std::span<const float> data, std::size_t k) {
-  return nearest_int(value(data, k));
+  return integer_field(value(data, k), k);
 }
 
 // The values from value K on (empty past the end of DATA).
@@ -82,6 +88,7 @@ class RecordCursor {
   std::int32_t& next_header_;
   std::int32_t& line_;
   std::int32_t& status_;
+  std::int64_t before_ = 0;  // values of the record in portions read before DATA's
 };
 
 // Numbers that name a record are whole numbers that a 32-bit real holds
@@ -99,6 +106,10 @@ inline bool record_number(std::span<const float> data, std::size_t k, std::strin
   illegal_value(what, n, severity);
   return false;
 }
+
+// Message -18 for the integer field noted by integer_field: "ILLEGAL VALUE
+// OF: INTEGER = <V as the file gives it>" and the value's place.
+void illegal_integer(float v, std::size_t k, std::int32_t severity);
 
 // Message -18 for value K of the record, a field that selects what the
 // record is, holding V: "ILLEGAL VALUE OF: <what> = <V as the file gives

@@ -518,8 +518,17 @@ Outcome Reader::record_loop() {
   }
 }
 
-// The checks after a record's action (stop, rejection, end of file).
+// The checks after a record's action (an integer out of range, stop,
+// rejection, end of file).
 Outcome Reader::after_action(const Entry& e) {
+  // An integer field out of range: the handler went on with a clamped
+  // value, but the record is damaged and the read is not whole.
+  reader::ReaderCache::IntegerOverflow& overflow = reader::reader_cache().overflow;
+  if (overflow.field != 0) {
+    reader::illegal_integer(overflow.value, overflow.field, 2);
+    overflow = {};
+    ok_ = 0;
+  }
   if (status_ != 0) {
     report_record(e.name);
     MSGPUT("Reading of superelement stopped.");
@@ -551,7 +560,7 @@ Outcome Reader::after_action(const Entry& e) {
 // TEXT and DATE in pass 1: their lines (at most the text area's) as one
 // message, then an empty line.
 void Reader::text_record() {
-  const std::int32_t n = std::clamp(nearest_int(data_[2]), 0, kReaderTextLines);
+  const std::int32_t n = std::clamp(reader::ivalue(data_, 3), 0, kReaderTextLines);
   for (std::int32_t k = 0; k < n; ++k) MSGPUT(std::string_view(texts_[static_cast<std::size_t>(k)]).substr(0, kLineLength));
   if (n > 0) MSGUSE(0);
   MSGPUT(" ");
@@ -701,6 +710,9 @@ void Reader::run() {
     if (o == Outcome::Finish) break;
     ++done;
   }
+  // Only a read that went through every pass can tell a mesh that never
+  // came (one refused is named already).
+  if (pass_ > 4 && complete_ != 0 && !concepts_meshed()) complete_ = 0;
   finish();
   MBTDEL(sets_);
 }

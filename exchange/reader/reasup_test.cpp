@@ -319,8 +319,9 @@ TEST_F(Reasup, SelectorOutOfRangeIsDamageNamingRecordLineAndField) {
   };
   const float far = 4294967296.0f;
   const std::vector<Case> cases = {
-      {{{"SCONCEPT", {3, 1, 1}}}, 3, 1, far, "TYPE    =  4.29496730E+09",
-       "NEAR LINE        8, CARD : SCONCEPT"},
+      // The joint's mesh comes first, so that the good joint is whole.
+      {{{"SCONMESH", {6, 1, 1, 1, 1, 1}}, {"SCONCEPT", {3, 1, 1}}}, 3, 1, far,
+       "TYPE    =  4.29496730E+09", "NEAR LINE       10, CARD : SCONCEPT"},
       {{{"SCONCEPT", {3, 1, 1}}, {"SCONMESH", {6, 1, 1, 1, 1, 1}}}, 4, 1, 3,
        "MESH    =               3", "NEAR LINE       10, CARD : SCONMESH"},
       {{{"SPROSECT", {5, 1, 1, 250, 0.5f}}}, 4, 250, far, "CODE    =  4.29496730E+09",
@@ -333,6 +334,10 @@ TEST_F(Reasup, SelectorOutOfRangeIsDamageNamingRecordLineAndField) {
        "NEAR LINE        9, CARD : GSETMEMB"},
       {{{"BEISTE", {4, 2, 1, 2, 1, 1, 9, 5, 6}}}, 4, 2, 3, "IOPT    =               3",
        "NEAR LINE       10, CARD : BEISTE"},
+      // A distributed load on the beam (option 1, ends 0 from the element's
+      // ends, 6 values): value 4 chooses the ends its distances count from.
+      {{{"BELOAD1", {1, 1, 0, 1, 1, 0, 0, 6, 0, 0, 0, -100, 0, 0, -100}}}, 4, 1, 3,
+       "IOPT    =               3", "NEAR LINE       11, CARD : BELOAD1"},
       {{{"GELREF1", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}, 9, 0, -2, "GEONO   =              -2",
        "NEAR LINE       10, CARD : GELREF1"},
   };
@@ -355,6 +360,66 @@ TEST_F(Reasup, SelectorOutOfRangeIsDamageNamingRecordLineAndField) {
         EXPECT_TRUE(said(place)) << name;
       }
     }
+  }
+}
+
+// An integer field whose real lies outside the 32-bit integers is damage,
+// wherever a handler takes it: the field is named with its value and place,
+// the reader names the record and its last line, and the read is not whole.
+// The bounds are reals: 2^31 - 128 is the largest below 2^31 (a file's
+// 2147483647 reads as 2^31 itself), -2^31 the least, -2^31 - 256 the next
+// below it. Each case follows the two nodes and the beam (lines 2-7) and
+// puts its value at FIELD of its last record.
+TEST_F(Reasup, IntegerFieldOutsideThe32BitRangeIsDamageNamingRecordLineAndField) {
+  struct Case {
+    std::vector<Rec> records;
+    std::size_t field;
+    float v;
+    const char* said;  // the value as the message gives it; empty: accepted
+    const char* where;
+  };
+  const float top = 2147483520.0f, two31 = 2147483648.0f, least = -2147483648.0f,
+              below = -2147483904.0f;
+  const std::vector<Case> cases = {
+      // The beam's type addition, any integer: taken as given.
+      {{{"GELMNT1", {101, 2, 15, 0, 2, 1}}}, 4, top, "", ""},
+      {{{"GELMNT1", {101, 2, 15, 0, 2, 1}}}, 4, least, "", ""},
+      {{{"GELMNT1", {101, 2, 15, 0, 2, 1}}}, 4, two31, " 2.14748365E+09",
+       "NEAR LINE        9, CARD : GELMNT1"},
+      {{{"GELMNT1", {101, 2, 15, 0, 2, 1}}}, 4, below, "-2.14748390E+09",
+       "NEAR LINE        9, CARD : GELMNT1"},
+      // A set member, read value by value past the header.
+      {{{"GSETMEMB", {6, 1, 1, 1, 0, 1}}}, 6, two31, " 2.14748365E+09",
+       "NEAR LINE        9, CARD : GSETMEMB"},
+      // A property selection's pairs of a kind and a number.
+      {{{"SPROSELE", {5, 1, 1, 2, 1}}}, 5, below, "-2.14748390E+09",
+       "NEAR LINE        9, CARD : SPROSELE"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.records.back().name + " " + std::to_string(c.v);
+    model_lines({});
+    reader::reset_reader_cache();
+    std::vector<Rec> body = nodes_records(2);
+    body.push_back({"GELMNT1", {100, 1, 15, 0, 1, 2}});
+    body.insert(body.end(), c.records.begin(), c.records.end());
+    body.back().values[c.field - 1] = c.v;
+    read_records(file_of(body));
+    const bool damaged = *c.said != '\0';
+    EXPECT_EQ(complete_, damaged ? 0 : 1) << name;
+    if (!damaged) {
+      if (c.records.back().name == "GELMNT1") {
+        std::int32_t addition = 0;
+        GELIDT(element_number(2), 211, addition);
+        EXPECT_EQ(addition, static_cast<std::int32_t>(c.v)) << name;
+      }
+      continue;
+    }
+    EXPECT_TRUE(said(std::string("ILLEGAL VALUE OF: INTEGER = ") + c.said)) << name;
+    char place[80];
+    std::snprintf(place, sizeof place,
+                  "IN VALUE %6zu OF THE RECORD, AN INTEGER OUTSIDE THE 32-BIT RANGE", c.field);
+    EXPECT_TRUE(said(place)) << name;
+    EXPECT_TRUE(said(c.where)) << name;
   }
 }
 

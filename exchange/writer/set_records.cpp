@@ -162,9 +162,12 @@ namespace {
 // with STATUS set when the array cannot be opened or released. A list
 // whose count its record keeps (COUNTED) is made with exactly the entries
 // the count says: a count beyond what the array can hold, or short of an
-// entry it holds, is a damaged model file.
+// entry it holds, is a damaged model file. A list of a concept's parts
+// (PARTS: its segments or joints, the node of a joint, the element of a
+// segment) is made with every part in it, so a list that is not there or
+// an entry that names nothing is damage too.
 bool array_entries(std::int32_t root, std::int32_t count, std::vector<std::int32_t>& entries,
-                   std::int32_t& status, bool counted = true) {
+                   std::int32_t& status, bool counted = true, bool parts = false) {
   entries.clear();
   std::int32_t slot = 0;
   FIXARR(kVirtualArrayType, root, slot, status);
@@ -180,6 +183,12 @@ bool array_entries(std::int32_t root, std::int32_t count, std::vector<std::int32
   for (std::int32_t k = 1; k <= count; ++k) {
     std::int32_t pointer = kNone;
     GEPARR(slot, k, pointer);
+    if (parts && pointer == kNone) {
+      RELARR(root, slot, status);
+      MSGPUT("A CONCEPT'S LIST OF ITS PARTS NAMES NONE AT ENTRY $$$$$$$$");
+      MSGINT(k);
+      damaged_file("WSCONC", -15);
+    }
     entries.push_back(pointer);
   }
   RELARR(root, slot, status);
@@ -348,7 +357,7 @@ bool write_concept(const Concept& c, std::int32_t& list_number, ConceptCounts& c
       if (!wrl::put_record("SCONCEPT", v, static_cast<std::int32_t>(v.size()), unit, form, cards,
                            status))
         return false;
-      if (!array_entries(joint ? c.nodes : c.elements, 1, entries, status, false)) return false;
+      if (!array_entries(joint ? c.nodes : c.elements, 1, entries, status, false, true)) return false;
       v = {6.0f, number, 1.0f, joint ? 1.0f : 2.0f, 1.0f,
            joint ? node_number(entries[0]) : element_number(entries[0])};
       if (!wrl::put_record("SCONMESH", v, 6, unit, form, cards, status)) return false;
@@ -364,7 +373,7 @@ bool write_concept(const Concept& c, std::int32_t& list_number, ConceptCounts& c
            static_cast<float>(c.role), 0.0f, static_cast<float>(c.count1),
            static_cast<float>(c.count2)};
       for (const auto& [root, count] : {std::pair{c.list1, c.count1}, std::pair{c.list2, c.count2}}) {
-        if (!array_entries(root, count, entries, status)) return false;
+        if (!array_entries(root, count, entries, status, true, true)) return false;
         for (std::int32_t listed : entries) v.push_back(concept_number(listed));
       }
       if (!wrl::put_record("SCONCEPT", v, static_cast<std::int32_t>(v.size()), unit, form, cards,

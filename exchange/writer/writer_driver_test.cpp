@@ -93,8 +93,12 @@ class DriverTest : public WriterTest {
     add_load(1, 4, b2, 4, {0, 1, 6, 0, 0, 0, 2}, {0.5f, 0.5f, 0, 0, -1, 0, 0, -1});
     make_set("ALL", {node_of(1)}, {b1, b2});
     std::int32_t concept_record = NONEPT();
-    // A joint holds its one node, as the program makes them.
-    NEWSCO(0, NONEPT(), 1, 0, NONEPT(), NONEPT(), NONEPT(), 0, 1, NONEPT(), NONEPT(), concept_record, status);
+    // A joint holds its one node in its node list, as the program makes them.
+    std::int32_t slot = 0, nodes = NONEPT();
+    FIXARR(kVirtualArrayType, NONEPT(), slot, status);
+    PUPARR(slot, 1, node_of(1), status);
+    RELARR(nodes, slot, status);
+    NEWSCO(0, NONEPT(), 1, 0, NONEPT(), NONEPT(), NONEPT(), 0, 1, NONEPT(), nodes, concept_record, status);
   }
 };
 

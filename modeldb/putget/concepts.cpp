@@ -42,10 +42,11 @@ std::int32_t find_first(std::int32_t type, std::int32_t field, std::int32_t valu
 
 // A concept record as read: its kind is one the commands and READ make (0
 // to 7), its counts are not negative, and a joint (1, 4) holds one node and
-// a segment or pile element (2, 5) one element, as every such concept is
-// made. A part of kind 0 holding one element is a segment of a soil profile
-// (7), its parent; READ makes kind 0 only without parts. Lists go with
-// their counts (below). Anything else is damage.
+// a segment or pile element (2, 5) one element and belongs to its member or
+// pile, as every such concept is made. A part of kind 0 holding one element
+// is a segment of a soil profile (7), its parent; READ makes kind 0 only
+// without parts. Lists go with their counts (below). Anything else is
+// damage.
 pg::Rec checked_concept(std::int32_t rec, std::string_view routine) {
   std::int32_t kind = 0, n = 0, m = 0, parent = kNone, a6 = kNone, a7 = kNone, a10 = kNone, i11 = 0;
   {
@@ -70,6 +71,7 @@ pg::Rec checked_concept(std::int32_t rec, std::string_view routine) {
   const bool joint = kind == 1 || kind == 4, segment = kind == 2 || kind == 5;
   if ((joint && (n != 0 || m != 1)) || (segment && (n != 1 || m != 0)))
     pg::damaged_mismatch("KIND", kind, "N", n, routine);
+  if (segment && parent == kNone) pg::damaged_mismatch("KIND", kind, "PARENT", parent, routine);
   if (kind == 0 && n == 1 && m == 0) {
     const std::int32_t above = parent == kNone ? -1 : pg::sized(kCo, parent, routine).i(kI3);
     if (above != 7) pg::damaged_mismatch("KIND", kind, "PARENT", above, routine);

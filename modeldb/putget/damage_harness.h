@@ -2,9 +2,9 @@
 // model built once (nodes, beams with a material and sections, a
 // dependency, loads in two load cases, a set), copies of it with words
 // overwritten, and one run over such a copy the way a session would use
-// it: opened, its super element made current, every node, element (its
-// numbers, type, nodes and attribute records), load and set (with its
-// name) reached, a
+// it: opened, its super element made current, every node (with the
+// elements of its links), element (its numbers, type, nodes and attribute
+// records), load and set (with its name) reached, a
 // node added, the unconnected nodes deleted, an element deleted, saved and
 // closed.
 //
@@ -268,6 +268,10 @@ inline void walk_model() {
     GNPEXT(entry, key_n);
     GNODID(node, 201, number);
     GNODID(node, 202, links);
+    for (std::int32_t k = 1; k <= links; ++k) {
+      std::int32_t element = kNone;
+      GNODIP(node, k, 22, element);
+    }
     std::array<float, 3> xyz{};
     GNODXZ(node, xyz);
     std::int32_t again = kNone;

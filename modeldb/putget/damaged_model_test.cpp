@@ -288,14 +288,16 @@ std::int32_t member_leaf() {
 }
 
 // Words that once passed unnoticed (the walk over the nodes lost a
-// subtree, a node with elements was deleted as loose, a node was written
-// under another's number, a set member
+// subtree, a node with elements was deleted as loose, a loose node was kept
+// as connected, a node was written under another's number, a set member
 // lost to its walk, a boundary code no command makes written out as given)
 // now each end as a model-file error where they are read, the file left as
 // it was.
 TEST_F(DamagedModelTest, WordsInsideRecordsThatCannotBeAreModelFileErrors) {
-  // Nodes 2 and 5 carry two beams each (1-2 and 2-3, 4-5 and 5-6).
+  // Nodes 2 and 5 carry two beams each (1-2 and 2-3, 4-5 and 5-6); the run
+  // deletes beam 5, the second link of node 5, and the loose nodes.
   const std::int32_t two = node_pointer(2), five = node_pointer(5), six = node_pointer(6);
+  const std::int32_t loose = node_pointer(kNodes - 5);
   const std::int32_t entry = inner_entry();
   ASSERT_NE(two, kNone);
   const std::int32_t leaf = member_leaf();
@@ -308,6 +310,10 @@ TEST_F(DamagedModelTest, WordsInsideRecordsThatCannotBeAreModelFileErrors) {
   const NamedDamage cases[] = {
       {"element count of a connected node 0", locate(kTypeNode, two, n.link_count, 0)},
       {"element count beyond the link records", locate(kTypeNode, five, n.link_count, INT32_MAX)},
+      {"element count of a connected node 2 -> 3", locate(kTypeNode, two, n.link_count, 3)},
+      {"element count of a loose node 0 -> 1", locate(kTypeNode, loose, n.link_count, 1)},
+      {"element count of a loose node 0 -> 35", locate(kTypeNode, loose, n.link_count, 35)},
+      {"element count 2 -> 1 below the link deleted", locate(kTypeNode, five, n.link_count, 1)},
       {"internal number another node's", locate(kTypeNode, five, n.internal, 6)},
       {"internal number 0", locate(kTypeNode, six, n.internal, 0)},
       {"index entry's left link -1 above a left subtree", locate(kTypeNodeIndex, entry - 8, 2, kNone)},

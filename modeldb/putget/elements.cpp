@@ -726,18 +726,26 @@ void NEWNEL(std::int32_t node, std::int32_t element) {
 
 void DELNEL(std::int32_t node, std::int32_t element) {
   const NodeLayout& n = N();
-  const std::int32_t head = pg::get_i(kTypeNode, node, n.link_list);
+  std::int32_t head = kNone, count = 0;
+  {
+    const Rec r(kTypeNode, node);
+    head = r.i(n.link_list);
+    count = r.i(n.link_count);
+  }
+  // The walk checks the count on its way: the record found must be one the
+  // count includes.
+  std::int32_t place = 0;
   for (std::int32_t x = pg::get_i(kLink, head, n.link_next), from = head; x != head;) {
     const Rec l(kLink, x);
     // Each link points back at the one before it, so the walk cannot
     // circle without coming back to the head.
     if (l.i(n.link_prev) != from) pg::damaged_value("IPLNK", x, "DELNEL");
     from = x;
+    if (++place > count) pg::damaged_mismatch("NLINK", count, "K", place, "DELNEL");
     if (l.i(n.link_element) == element) {
       REMTWL(kLink, n.link_next, n.link_prev, x);
       DELDAT(kLink, x);
-      const Rec r(kTypeNode, node);
-      r.set(n.link_count, std::max(r.i(n.link_count) - 1, 0));
+      pg::put_i(kTypeNode, node, n.link_count, count - 1);
       return;
     }
     x = l.i(n.link_next);

@@ -16,9 +16,25 @@ namespace {
 using pg::kNone;
 using pg::Rec;
 
-void not_a_model_file(std::int32_t value, std::int32_t& status) {
-  SPGMSG(-114);
-  MSGINT(value);
+// The format words of this layer's files are the dates of their formats
+// (yymmdd): a date before this one is the format of an older version.
+// Another word where the format word stands, like a file without the
+// header, is damage or a file of another kind, and said so.
+bool older_format(std::int32_t word) {
+  if (word <= 0 || word >= kPgFormatWord) return false;
+  const std::int32_t month = word / 100 % 100, day = word % 100;
+  return month >= 1 && month <= 12 && day >= 1 && day <= 31;
+}
+
+// Refuses the file (status -2000) whose format word is WORD, or which has
+// no header at all (HEADER false).
+void not_a_model_file(bool header, std::int32_t word, std::int32_t& status) {
+  if (!header) {
+    SPGMSG(-117);
+  } else {
+    SPGMSG(older_format(word) ? -114 : -118);
+    MSGINT(word);
+  }
   MSGUSE(-1);
   status = kPgNotModelFile;
 }
@@ -129,7 +145,7 @@ void NPGFIL(std::int32_t unit, std::int32_t backup, std::int32_t newflag, std::s
   // format, not treated as a fault of the program.
   std::int32_t value = 0, previous = 0, next = 0;
   CURDIR(unit, backup, 1, value, previous, next, status);
-  if (status == -29 || status == -4 || status == -38) return not_a_model_file(0, status);
+  if (status == -29 || status == -4 || status == -38) return not_a_model_file(false, 0, status);
   if (status != 0) return PGSTAT(status, "NPGFIL");
   s.current_dir = 1;
   std::int32_t absent = 1, keys = 0, split = 0;
@@ -148,14 +164,14 @@ void NPGFIL(std::int32_t unit, std::int32_t backup, std::int32_t newflag, std::s
     }
   }
   const std::int32_t hdr = absent != 0 ? kNone : header_record();
-  if (hdr == kNone) return not_a_model_file(0, status);
+  if (hdr == kNone) return not_a_model_file(false, 0, status);
   const Rec rec(kTypeFileHeader, hdr);
   const std::int32_t format = rec.i(a.hdr_format);
   version = rec.i(a.hdr_version);
   std::string name(20, ' ');
   rec.getc(a.hdr_owner, name, 20);
   fill_text(owner, name);
-  if (format != kPgFormatWord) return not_a_model_file(format, status);
+  if (format != kPgFormatWord) return not_a_model_file(true, format, status);
   // A file of this layer: before anything of it is used, the words that
   // are walked and the header's slot counts must agree.
   check_file_records(unit, "NPGFIL");

@@ -24,8 +24,10 @@ namespace blm {
 // with 65,536-byte records). NEWFLAG non-zero creates the main directory,
 // the administrative types, the header record and the root of the
 // actual-super-element tree. OWNER (filled to its size) and VERSION come
-// from the header. STATUS: 0, kPgNotModelFile (-2000, message -114 issued),
-// or -12 / a positive input/output status of the engine.
+// from the header. STATUS: 0, kPgNotModelFile (-2000: message -114 for the
+// format of an older version, -117 for a file without a model-file header,
+// -118 for a format word no version has, each issued), or -12 / a positive
+// input/output status of the engine.
 void NPGFIL(std::int32_t unit, std::int32_t backup, std::int32_t newflag, std::string& owner,
             std::int32_t& version, std::int32_t& status);
 

@@ -64,31 +64,58 @@ TEST_F(ModelFileTest, HeaderRecordOnDisk) {
   EXPECT_TRUE(found);
 }
 
-TEST_F(ModelFileTest, FilesThatAreNoModelFilesAreRefused) {
-  // A model file with another format word still gives owner and version.
-  open_file("model.mod", true);
-  {
-    const std::int32_t hdr = GPTNXT(kTypeFileHeader, 1);
-    std::int32_t off = 0, len = 0;
-    BUFDAT(kTypeFileHeader, hdr, off, len);
-    PUI4VA(off, 0, len, 830902);
-  }
-  close_file();
-  start_engine();
-  layout();
-  ASSERT_EQ(enginetest::open_model(kUnit, path(), "OLD"), 0);
+// A file the layer did not make is refused with status -2000 and a message
+// that says what it is: the format word of an older version (the words
+// are the formats' dates, yymmdd) is too old; any other format word, or a
+// file without the header, is damaged or no model file at all, and never
+// called too old. Owner and version come back whenever there is a header.
+TEST_F(ModelFileTest, FilesThatAreNoModelFilesAreRefusedSayingWhatTheyAre) {
+  struct Case {
+    std::int32_t format;
+    const char* said;
+  };
+  const Case cases[] = {
+      {830902, "VERSION OF MODEL FILE TOO OLD =    830902"},
+      {800101, "VERSION OF MODEL FILE TOO OLD =    800101"},
+      {830904, "THE FORMAT WORD OF ITS HEADER IS      830904, NO VERSION'S"},
+      {831302, "THE FORMAT WORD OF ITS HEADER IS      831302, NO VERSION'S"},
+      {830900, "THE FORMAT WORD OF ITS HEADER IS      830900, NO VERSION'S"},
+      {0, "THE FORMAT WORD OF ITS HEADER IS           0, NO VERSION'S"},
+      {-1, "THE FORMAT WORD OF ITS HEADER IS          -1, NO VERSION'S"},
+  };
+  std::int32_t status = 0;
   std::string owner(20, ' ');
-  std::int32_t version = 0, status = 0;
-  NPGFIL(kUnit, -1, 0, owner, version, status);
-  EXPECT_EQ(status, kPgNotModelFile);
-  EXPECT_EQ(owner.substr(0, 6), "QY5048");
-  EXPECT_EQ(version, 66001);
-  EXPECT_NE(enginetest::all_window_text().find("VERSION OF MODEL FILE TOO OLD =    830902"),
-            std::string::npos);
-  fio::close(kUnit);
+  std::int32_t version = 0;
+  for (const Case& c : cases) {
+    start_engine();
+    layout();
+    open_file("model.mod", true);
+    {
+      const std::int32_t hdr = GPTNXT(kTypeFileHeader, 1);
+      std::int32_t off = 0, len = 0;
+      BUFDAT(kTypeFileHeader, hdr, off, len);
+      PUI4VA(off, 0, len, c.format);
+    }
+    close_file();
+    start_engine();
+    layout();
+    enginetest::window_lines().clear();
+    ASSERT_EQ(enginetest::open_model(kUnit, path(), "OLD"), 0);
+    status = 0;
+    NPGFIL(kUnit, -1, 0, owner, version, status);
+    EXPECT_EQ(status, kPgNotModelFile) << c.format;
+    EXPECT_EQ(owner.substr(0, 6), "QY5048") << c.format;
+    EXPECT_EQ(version, 66001) << c.format;
+    const std::string said = enginetest::all_window_text();
+    EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    const bool old = c.format == 830902 || c.format == 800101;
+    EXPECT_EQ(said.find("THE MODEL FILE IS DAMAGED, OR IS NO MODEL FILE:") == std::string::npos, old)
+        << said;
+    fio::close(kUnit);
+  }
 
   // An engine file without the header type, and a file that is no model
-  // file at all (text, or empty), are refused the same way.
+  // file at all (text, or empty), are damaged or no model files.
   {
     ASSERT_EQ(enginetest::open_model(kUnit, path("bare.mod"), "REPLACE"), 0);
     NITFIL(kUnit, -1, status);
@@ -101,10 +128,15 @@ TEST_F(ModelFileTest, FilesThatAreNoModelFilesAreRefused) {
   }
   for (const char* name : {"bare.mod", "text.mod"}) {
     start_engine();
+    enginetest::window_lines().clear();
     ASSERT_EQ(enginetest::open_model(kUnit, path(name), "OLD"), 0) << name;
     status = 0;
     NPGFIL(kUnit, -1, 0, owner, version, status);
     EXPECT_EQ(status, kPgNotModelFile) << name;
+    const std::string said = enginetest::all_window_text();
+    EXPECT_NE(said.find("THE MODEL FILE IS DAMAGED, OR IS NO MODEL FILE:"), std::string::npos) << said;
+    EXPECT_NE(said.find("IT HAS NO MODEL-FILE HEADER"), std::string::npos) << said;
+    EXPECT_EQ(said.find("TOO OLD"), std::string::npos) << said;
     fio::close(kUnit);
   }
   // An empty file cannot even be read: the input/output status comes back.

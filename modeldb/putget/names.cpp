@@ -31,7 +31,8 @@ std::int32_t name_tree() {
   return root;
 }
 
-std::int32_t words_for(std::int32_t n) { return n > 0 ? (n + 3) / 4 : 0; }
+// Words of N characters, four to a word; no N overflows it.
+std::int32_t words_for(std::int32_t n) { return n > 0 ? n / 4 + (n % 4 != 0 ? 1 : 0) : 0; }
 
 // The first N characters of TEXT, blank-padded to N.
 std::string first_chars(std::string_view text, std::int32_t n) {

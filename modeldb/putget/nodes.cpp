@@ -167,14 +167,36 @@ std::int32_t node_field(std::int32_t code) {
   }
 }
 
-// The K-th link record of NODE (K >= 1).
+// The K-th link record of NODE (K >= 1), walked to from the ring's head.
+// The node's count word says how many records the ring holds, so the walk
+// checks the count on its way: a ring that ends before the K-th record the
+// count promises, or goes on after the last one it counts, is damage, as
+// is a record that does not point back at the one before it or holds no
+// element. Asking past both the count and the ring is the caller's fault.
 std::int32_t kth_link(std::int32_t node, std::int32_t k, std::string_view routine) {
   const NodeLayout& n = N();
-  const std::int32_t head = pg::get_i(kNode, node, n.link_list);
+  std::int32_t head = kNone, count = 0;
+  {
+    const Rec r(kNode, node);
+    head = r.i(n.link_list);
+    count = r.i(n.link_count);
+  }
   if (head == kNone) pg::damaged(-14, routine);
-  std::int32_t x = pg::get_i(kLink, head, n.link_next);
-  for (std::int32_t step = 1; step < k && x != head; ++step) x = pg::get_i(kLink, x, n.link_next);
-  if (x == head) pg::fatal(-14, routine);
+  std::int32_t x = head;
+  for (std::int32_t step = 1; step <= k; ++step) {
+    const std::int32_t prev = x;
+    x = pg::get_i(kLink, x, n.link_next);
+    if (x == head) break;
+    if (pg::get_i(kLink, x, n.link_prev) != prev) pg::damaged_value("IPLNK", x, routine);
+  }
+  if (x == head) {
+    if (k <= count) pg::damaged_mismatch("NLINK", count, "K", k, routine);
+    pg::fatal(-14, routine);
+  }
+  if (k > count) pg::damaged_mismatch("NLINK", count, "K", k, routine);
+  if (k == count && pg::get_i(kLink, x, n.link_next) != head)
+    pg::damaged_mismatch("NLINK", count, "K", k + 1, routine);
+  if (pg::get_i(kLink, x, n.link_element) == kNone) pg::damaged_value("IPEL", kNone, routine);
   return x;
 }
 
@@ -190,10 +212,12 @@ std::int32_t internal_number(std::int32_t node, std::string_view routine) {
 
 // The number of element links of NODE: its count word. Whether a node is
 // loose rests on it (DELETE UNCONNECTED-NODES, DELNOD), so a count of 0
-// must go with an empty ring of link records and any count stay within the
-// link records there are. Only the ring's head is read, and only for a
-// count of 0, where DELNOD reads it anyway: a walk round the ring would
-// meet damage in links nothing else of the run uses, after save points.
+// must go with an empty ring of link records, any other count with a ring
+// that holds a record, and no count reach beyond the link records there
+// are. Only the ring's head and its successor are read: the callers that
+// take the links one by one walk the ring, and the walk checks the count
+// against it (kth_link); a walk here would meet damage in links nothing
+// else of the run uses, after save points.
 std::int32_t link_count(std::int32_t node, std::string_view routine) {
   const NodeLayout& n = N();
   std::int32_t count = 0, head = kNone;
@@ -206,11 +230,9 @@ std::int32_t link_count(std::int32_t node, std::string_view routine) {
   std::int32_t links = 0;
   ANTDAT(kLink, links);
   if (count < 0 || count >= links) pg::damaged_value("NLINK", count, routine);
-  if (count == 0) {
-    if (head == kNone) pg::damaged(-14, routine);
-    const std::int32_t next = pg::get_i(kLink, head, n.link_next);
-    if (next != head) pg::damaged_mismatch("NLINK", count, "IPNXT", next, routine);
-  }
+  if (head == kNone) pg::damaged(-14, routine);
+  const std::int32_t next = pg::get_i(kLink, head, n.link_next);
+  if ((count == 0) != (next == head)) pg::damaged_mismatch("NLINK", count, "IPNXT", next, routine);
   return count;
 }
 

@@ -103,6 +103,9 @@ bool next_input_line(std::string_view prompt) {
       return false;
     }
     if (status != 0) {
+      // A read that a termination request broke into: that road says
+      // where the input stopped.
+      if (input_seam().TerminationPending()) return false;
       if (status == kLineTooLong) {
         report_long_line(s.LINBUF);
       } else {
@@ -198,9 +201,9 @@ void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_
     // line (drawing goes to their bitmaps; the window layer shows them).
     gui::flush_window_system();
     report_lost_display();
-    // So are the logs, at the terminal: a run that waits there, also for
-    // the rest of a line, may be killed rather than ended.
-    if (unit == cmdin_state().TRMUNI && fio::record_may_wait(unit)) flush_logs();
+    // So are the logs, at the terminal or a pipe: a run that waits there,
+    // also for the rest of a line, may be killed rather than ended.
+    if (fio::record_may_wait(unit)) flush_logs();
     std::string record;
     const std::int32_t st = fio::read_record(unit, record);
     CmdInputState& s = cmdin_state();
@@ -230,6 +233,7 @@ void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_
       return;
     }
   }
+  cmdin_state().line_given = line;
   // Operating-system lines keep their letters as typed.
   for (char c : line) {
     if (c == ' ' || c == '\t') continue;
@@ -389,6 +393,7 @@ void GETPAR(std::string_view prompt, std::int32_t& help) {
   }
   if (s.NQUEUE > 0) WRILOG();
   s.TRYOK = 1;
+  s.asked = s.CMDWRD == 1 ? std::string() : std::string(prompt);
   char c = s.SEPCHR;
   s.TRMCAL = 0;
   std::int32_t q = 0;

@@ -23,6 +23,7 @@
 #include "platform/gui/gui.h"
 #include "runtime/callif/callif.h"
 #include "runtime/messages/messages.h"
+#include "runtime/text/bom.h"
 #include "runtime/text/text.h"
 #include "runtime/util/util.h"
 
@@ -225,6 +226,11 @@ void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_
       return;
     }
     if (terminal) ++s.terminal_lines;
+    // An editor may start a file with a byte-order mark.
+    std::int64_t records = 0;
+    bool at_end = false;
+    if (fio::records_read(unit, records, at_end) == fio::kOk && records == 1)
+      record = std::string(WithoutByteOrderMark(record));
     // Never cut: what stands beyond the line would be lost without a word.
     const bool too_long = trimmed_len(record) > static_cast<std::int32_t>(line.size());
     line = fit(record, line.size());

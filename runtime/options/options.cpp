@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "runtime/callif/callif.h"
+#include "runtime/text/bom.h"
 
 namespace blm {
 namespace {
@@ -575,8 +576,10 @@ std::int32_t read_arg_file(StrArg section) {
   std::int32_t errors = 0;
   bool reading = false;
   char buf[256];  // a longer line comes in pieces of 255
+  bool first = true;
   while (std::fgets(buf, sizeof buf, in.f)) {
-    std::string piece(buf);
+    std::string piece(first ? WithoutByteOrderMark(buf) : std::string_view(buf));
+    first = false;
     // Text mode: a CR LF line end reads as LF.
     if (piece.size() >= 2 && piece.compare(piece.size() - 2, 2, "\r\n") == 0) {
       piece.erase(piece.size() - 2, 1);

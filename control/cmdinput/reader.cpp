@@ -462,7 +462,10 @@ void GETPAR(std::string_view prompt, std::int32_t& help) {
     s.SEPCHR = c;
     GETCAI(c, q, iq);
   }
-  if (s.LOGLEN >= 0) {
+  // A journal line that a handler has just written out leaves an empty
+  // one: the token that follows starts it without its blank, as it does
+  // on the line of its own it reads from when the log is replayed.
+  if (s.LOGLEN > 0 || (s.LOGLEN == 0 && s.SEPCHR != ' ')) {
     std::int32_t none = 0;
     PUTCAR(s.SEPCHR, none);
   } else {

@@ -62,4 +62,30 @@ has INT.txt "LINE 3; 5 LINES AFTER IT NOT READ" || fail "SIGINT: line or rest no
 has INT.txt "THE FILE ENDED INSIDE A COMMAND" && fail "SIGINT: a second, wrong reason"
 tail -n 2 M.JNL | head -n 1 | grep -q '^%% CLOSED DATE: ' || fail "SIGINT: log not closed"
 grep -q "NODE 3" M.JNL && fail "SIGINT: lines after the stop were run"
+
+# A pipe as the command file, whose writer keeps it open and writes no
+# more: SIGTERM while the run waits for its next line ends the wait, and
+# the run stops as above, with the lines read so far.
+rm -f M.* BELMOKAR.MLG gate PIPE.JNL
+mkfifo gate PIPE.JNL
+{ printf 'NODE 1 0 0 0\nEND\nEND\n%% all written\n'; read -r go <gate; } >PIPE.JNL &
+writer=$!
+trap 'kill "$writer" 2>/dev/null; rm -rf "$work"' EXIT
+"$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=PIPE </dev/null >pipe.txt 2>err-pipe.txt &
+program=$!
+wait_for pipe.txt "% ALL WRITTEN" "$program"
+# All that was written has been read: a wait in a pipe's read is the wait
+# for the next line (standard input is empty, the outputs are files).
+in_pipe_read() { grep -q pipe "/proc/$program/wchan" 2>/dev/null; }
+wait_until "the wait for the pipe's next line" "$program" in_pipe_read
+kill -TERM "$program"
+wait_end "SIGTERM in the wait for a pipe's line"
+echo go >gate
+wait "$writer"
+[ "$code" -eq 1 ] || fail "SIGTERM, pipe: exit code $code"
+has err-pipe.txt "READING OF COMMAND INPUT FILE STOPPED: THE RUN IS BEING TERMINATED" || fail "SIGTERM, pipe: no stop report"
+has err-pipe.txt "FILE: PIPE.JNL" || fail "SIGTERM, pipe: file not named"
+has err-pipe.txt "LINE 4; WHAT FOLLOWS IT NOT READ" || fail "SIGTERM, pipe: line not told"
+has err-pipe.txt "TERMINATION REQUESTED (SIGNAL  15)" || fail "SIGTERM, pipe: the signal not told"
+grep -qx ' NODE 1 0.0 0.0 0.0' M.JNL || fail "SIGTERM, pipe: node 1 lost"
 echo "PASS"

@@ -188,7 +188,7 @@ void new_try_showing(std::int32_t n, const std::function<void()>& refusal) {
   // its way. Input returns to the terminal: a command-input file stops at
   // its first refused value.
   if (refusal) refusal();
-  if (from_file) leave_command_file("AN ANSWER WAS NOT ACCEPTED");
+  if (from_file) leave_command_file_at_refusal();
   INPTRM();
 }
 

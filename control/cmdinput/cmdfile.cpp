@@ -62,13 +62,15 @@ bool has_extension(std::string_view name) {
 }
 
 // The command-input file named by the option COMMAND-FILE: its name and
-// the extension to add (EXT, to a name without an extension of its own);
-// false when the option is not given.
+// the extension to add (EXT, to a name without an extension of its own
+// that names no pipe: /dev/fd/63 of a shell's "<(...)" is read as it
+// stands); false when the option is not given.
 bool command_file_option(std::string_view ext, std::string& name, std::string& extension) {
   std::string file;
   if (!option_value("COMMAND-FILE", 255, file) || trimmed_len(file) == 0) return false;
   name = trimmed(file);
-  extension = has_extension(name) ? std::string() : trimmed(ext);
+  const bool own_name = has_extension(name) || fio::names_unpositioned_file(name);
+  extension = own_name ? std::string() : trimmed(ext);
   return true;
 }
 
@@ -181,7 +183,19 @@ bool reading_from_file() {
   return s.TRMSTP == 0 && FRCEXT(" ") == 0 && terminal_input_is_file();
 }
 
-void leave_command_file(std::string_view why) {
+namespace {
+
+// TEXT without its trailing blanks, cut to a line of the message window.
+std::string shown_input(std::string_view text) {
+  constexpr std::size_t kShown = 100;
+  text = text.substr(0, text.find_last_not_of(' ') + 1);
+  if (text.size() <= kShown) return std::string(text);
+  return std::string(text.substr(0, kShown)) + " ...";
+}
+
+// The report of leave_command_file; with REFUSED the line and the question
+// of the answer not accepted follow.
+void leave_file(std::string_view why, bool refused) {
   CmdInputState& s = cmdin_state();
   const bool terminal = s.CMDLFT < 0;
   bool opened = false;
@@ -195,19 +209,36 @@ void leave_command_file(std::string_view why) {
              : after == 1 ? std::string("1 LINE AFTER IT NOT READ")
                           : std::to_string(after) + " LINES AFTER IT NOT READ";
   } else {
-    // Standard input cannot be counted ahead: what follows is not read.
-    where = "LINE " + std::to_string(s.terminal_lines) +
-            (s.terminal_at_end ? "; NO LINE AFTER IT" : "; WHAT FOLLOWS IT NOT READ");
+    // Standard input or a pipe cannot be counted ahead: what follows is
+    // not read.
+    std::int64_t lines = s.terminal_lines;
+    bool at_end = s.terminal_at_end;
+    if (s.CURUNI != s.TRMUNI) fio::records_read(s.CURUNI, lines, at_end);
+    where = "LINE " + std::to_string(lines) + (at_end ? "; NO LINE AFTER IT" : "; WHAT FOLLOWS IT NOT READ");
   }
   if (name.empty()) name = "STANDARD INPUT";
   MSGPUT("READING OF COMMAND INPUT FILE STOPPED: " + std::string(why));
   MSGPUT("FILE: " + name);
   MSGPUT(where);
   MSGUSE(2);
+  if (refused) {
+    // Shown, not journalled: the refused answer stays out of the command
+    // log, as its refusal does.
+    const std::string line = shown_input(s.line_given);
+    const std::string asked = s.asked.empty() ? std::string("COMMAND") : shown_input(s.asked);
+    show_refusal("      LINE GIVEN: " + line);
+    show_refusal("      QUESTION: " + asked);
+  }
   s.FILSTP = 1;
   if (terminal) s.TRMSTP = 1;
   INPTRM();
 }
+
+}  // namespace
+
+void leave_command_file(std::string_view why) { leave_file(why, false); }
+
+void leave_command_file_at_refusal() { leave_file("AN ANSWER WAS NOT ACCEPTED", true); }
 
 bool command_file_cut_short() { return cmdin_state().FILSTP == 1; }
 

@@ -103,7 +103,9 @@ TEST_F(JournalTest, MessageLinesWaitForTheCommandReadBeforeThemHoweverMany) {
   Lines expected{" NODE 1 2"};
   for (int i = 1; i <= 6; ++i) expected.push_back("%% NOTE " + std::to_string(i));
   expected.push_back("%  NOTE 7");
-  expected.push_back("  3");
+  // The rest of the command on a line of its own, with one blank in
+  // front: as that line reads back when the log is replayed.
+  expected.push_back(" 3");
   EXPECT_EQ(log_lines(), expected);
 }
 

@@ -23,6 +23,7 @@
 #include "platform/gui/gui.h"
 #include "runtime/callif/callif.h"
 #include "runtime/messages/messages.h"
+#include "runtime/text/bom.h"
 #include "runtime/text/text.h"
 #include "runtime/util/util.h"
 
@@ -103,6 +104,9 @@ bool next_input_line(std::string_view prompt) {
       return false;
     }
     if (status != 0) {
+      // A read that a termination request broke into: that road says
+      // where the input stopped.
+      if (input_seam().TerminationPending()) return false;
       if (status == kLineTooLong) {
         report_long_line(s.LINBUF);
       } else {
@@ -198,9 +202,9 @@ void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_
     // line (drawing goes to their bitmaps; the window layer shows them).
     gui::flush_window_system();
     report_lost_display();
-    // So are the logs, at the terminal: a run that waits there, also for
-    // the rest of a line, may be killed rather than ended.
-    if (unit == cmdin_state().TRMUNI && fio::record_may_wait(unit)) flush_logs();
+    // So are the logs, at the terminal or a pipe: a run that waits there,
+    // also for the rest of a line, may be killed rather than ended.
+    if (fio::record_may_wait(unit)) flush_logs();
     std::string record;
     const std::int32_t st = fio::read_record(unit, record);
     CmdInputState& s = cmdin_state();
@@ -222,6 +226,11 @@ void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_
       return;
     }
     if (terminal) ++s.terminal_lines;
+    // An editor may start a file with a byte-order mark.
+    std::int64_t records = 0;
+    bool at_end = false;
+    if (fio::records_read(unit, records, at_end) == fio::kOk && records == 1)
+      record = std::string(WithoutByteOrderMark(record));
     // Never cut: what stands beyond the line would be lost without a word.
     const bool too_long = trimmed_len(record) > static_cast<std::int32_t>(line.size());
     line = fit(record, line.size());
@@ -230,6 +239,7 @@ void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_
       return;
     }
   }
+  cmdin_state().line_given = line;
   // Operating-system lines keep their letters as typed.
   for (char c : line) {
     if (c == ' ' || c == '\t') continue;
@@ -389,6 +399,7 @@ void GETPAR(std::string_view prompt, std::int32_t& help) {
   }
   if (s.NQUEUE > 0) WRILOG();
   s.TRYOK = 1;
+  s.asked = s.CMDWRD == 1 ? std::string() : std::string(prompt);
   char c = s.SEPCHR;
   s.TRMCAL = 0;
   std::int32_t q = 0;
@@ -451,7 +462,10 @@ void GETPAR(std::string_view prompt, std::int32_t& help) {
     s.SEPCHR = c;
     GETCAI(c, q, iq);
   }
-  if (s.LOGLEN >= 0) {
+  // A journal line that a handler has just written out leaves an empty
+  // one: the token that follows starts it without its blank, as it does
+  // on the line of its own it reads from when the log is replayed.
+  if (s.LOGLEN > 0 || (s.LOGLEN == 0 && s.SEPCHR != ' ')) {
     std::int32_t none = 0;
     PUTCAR(s.SEPCHR, none);
   } else {

@@ -11,7 +11,8 @@ std::string_view current_token() {
   return std::string_view(s.TOKBUF).substr(0, static_cast<std::size_t>(std::max(s.TOKLEN, 0)));
 }
 
-bool token_blank() { return trimmed_len(current_token()) == 0; }
+// Only blanks: a NUL typed as an answer is a character, not an empty answer.
+bool token_blank() { return current_token().find_first_not_of(' ') == std::string_view::npos; }
 
 std::string_view assembled_line() {
   const CmdInputState& s = cmdin_state();

@@ -234,6 +234,8 @@ TEST_F(ReadingTest, IntegerAnswers) {
       {{"SET 10000001", "1"}, 1, {"   ?10000001?  TOO LARGE <INTEGER>"}},
       {{"SET -10000001", "1"}, 1, {"   ?-10000001?  TOO LARGE <INTEGER>"}},
       {{"SET X", "1"}, 1, {"   ?X?  ILLEGAL <INTEGER>"}},
+      // A NUL cannot be in a number, at its end no more than inside it.
+      {{std::string("SET 12\0", 7), "1"}, 1, {"   ?12^@?  ILLEGAL <INTEGER>"}},
       {{"SET ?", "1"}, 1, {"   GIVE", "       <INTEGER>"}},
   };
   for (const IntCase& c : cases) {
@@ -286,6 +288,9 @@ TEST_F(ReadingTest, RealAnswersAndTheirJournal) {
       {{"SET 2.5"}, 2.5f, "SET 2.5", {}},
       {{"SET -3E1"}, -30.0f, "SET -30.0", {}},
       {{"SET X", "1."}, 1.0f, "SET 1.", {"   ?X?  ILLEGAL <REAL>"}},
+      {{std::string("SET 0\0", 6), "1."}, 1.0f, "SET 1.", {"   ?0^@?  ILLEGAL <REAL>"}},
+      // A lone NUL is an answer, not a blank one that takes the default.
+      {{std::string("SET \0", 5), "1."}, 1.0f, "SET 1.", {"   ?^@?  ILLEGAL <REAL>"}},
       {{"SET", ""}, 0.25f, "SET 0.25", {}},  // the default, in compact form
       // Typed without a point, journalled with all the digits it needs.
       {{"SET 12345678"}, 12345678.0f, "SET 12345678.", {}},

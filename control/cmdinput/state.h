@@ -138,6 +138,12 @@ struct CmdInputState {
   std::int64_t still_line = -1;
   std::int32_t still_column = -1;
   std::vector<std::pair<std::string, std::int64_t>> still_answers;
+
+  // The last input line read, as given (before its letters were made upper
+  // case), and the prompt of the last read: what a stop at a refused
+  // answer names.
+  std::string line_given;
+  std::string asked;
 };
 
 // Status of GETLIN for a line longer than LINBUF: it is not read.
@@ -201,6 +207,9 @@ bool reading_from_file();
 // having run all of it. Input then returns to the terminal; when the
 // terminal input itself was that file, nothing more is read.
 void leave_command_file(std::string_view why);
+// leave_command_file for an answer that was not accepted: the report also
+// names the line that gave it and the question it answered.
+void leave_command_file_at_refusal();
 
 // Message text put into the message buffer and issued with SEVERITY.
 void issue_line(std::string_view text, std::int32_t severity);

@@ -82,7 +82,10 @@ std::int32_t ABBLST(std::string_view word, std::span<const std::string> keys, st
 // it means.
 double CNVDBL(std::string_view text, std::int32_t& status) {
   status = 0;
-  const std::int32_t last = std::min(trimmed_len(text), static_cast<std::int32_t>(text.size()));
+  // Only blanks end the number: a NUL after it is a character that cannot
+  // be in a number, as any other.
+  const std::size_t end = text.find_last_not_of(' ');
+  const auto last = static_cast<std::int32_t>(end == std::string_view::npos ? 0 : end + 1);
   if (last == 0) return 0.0;
   const std::string_view field = text.substr(0, static_cast<std::size_t>(last));
   if (field.find_last_of("0123456789") == std::string_view::npos) {

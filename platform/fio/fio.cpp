@@ -25,7 +25,10 @@
 // and each output record goes to the descriptor at once so that prompts and
 // reports appear in order with other output. Connected to files, they still
 // write each record at once unless held; other units collect output in a
-// buffer.
+// buffer. A file that cannot be positioned (a pipe, a terminal, a socket)
+// connected by open() is read as a stream is: in order, once, opened for
+// reading only unless writing was asked for (a pipe opened to be written
+// too never ends, as this process would be a writer of it).
 #include "platform/fio/fio.h"
 
 #include <fcntl.h>
@@ -57,6 +60,7 @@ constexpr std::size_t kBufferSize = 64 * 1024;
 struct Unit {
   bool connected = false;  // connected to a file by open()
   bool stream = false;     // standard input or output connection
+  bool piped = false;      // connected by open() to a file that cannot be positioned
   int fd = -1;
   std::string name;
   bool scratch = false;
@@ -73,6 +77,8 @@ struct Unit {
 
   off_t pos = 0;
   bool at_eof = false;
+  // Records read since the unit was connected.
+  std::int64_t records = 0;
   bool writing = false;
   off_t wstart = 0;
   // A write of buffered records that failed where no caller heard of it
@@ -267,17 +273,20 @@ std::int32_t write_stream(int fd, std::string_view a, std::string_view b) {
 ssize_t read_at(Unit& u, char* p, std::size_t n, off_t off) {
   // What was said before the program waits for input must be out.
   if (u.stream) flush_console();
+  const bool in_order = u.stream || u.piped;
   std::size_t got = 0;
   while (got < n) {
-    const ssize_t r = u.stream ? ::read(u.fd, p + got, n - got)
+    const ssize_t r = in_order ? ::read(u.fd, p + got, n - got)
                                : ::pread(u.fd, p + got, n - got, off + static_cast<off_t>(got));
     if (r < 0) {
-      if (errno == EINTR) continue;
+      // A pipe's writer may never write again: a signal that broke into
+      // the wait (one that asks the run to end) ends the read.
+      if (errno == EINTR && !u.piped) continue;
       return -1;
     }
     if (r == 0) break;
     got += static_cast<std::size_t>(r);
-    if (u.stream) break;
+    if (in_order) break;
   }
   return static_cast<ssize_t>(got);
 }
@@ -341,7 +350,7 @@ ssize_t fill(Unit& u) {
 ssize_t take(Unit& u, char* p, std::size_t n) {
   std::size_t got = 0;
   while (got < n) {
-    if (!u.stream && n - got >= kBufferSize && !(u.pos >= u.rstart && u.pos < u.rstart + static_cast<off_t>(u.rlen))) {
+    if (!u.stream && !u.piped && n - got >= kBufferSize && !(u.pos >= u.rstart && u.pos < u.rstart + static_cast<off_t>(u.rlen))) {
       const ssize_t r = read_at(u, p + got, n - got, u.pos);
       if (r < 0) return -1;
       got += static_cast<std::size_t>(r);
@@ -361,7 +370,7 @@ ssize_t take(Unit& u, char* p, std::size_t n) {
 
 // Skips N bytes (an unformatted record's rest).
 void skip_bytes(Unit& u, std::size_t n) {
-  if (u.stream) {
+  if (u.stream || u.piped) {
     char tmp[4096];
     while (n > 0) {
       const ssize_t r = take(u, tmp, std::min(n, sizeof tmp));
@@ -408,6 +417,8 @@ std::int32_t read_line(Unit& u, std::string& line) {
     u.pos += avail;
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
+  ++u.records;
+  u.at_eof = false;
   return kOk;
 }
 
@@ -472,6 +483,11 @@ std::int32_t unit_of_file(dev_t dev, ino_t ino, const Unit* self) {
     if (&u != self && u.connected && u.dev == dev && u.ino == ino) return static_cast<std::int32_t>(k);
   }
   return -1;
+}
+
+// A pipe, a socket or a terminal: read in order, never positioned.
+bool cannot_be_positioned(const struct stat& sb) {
+  return S_ISFIFO(sb.st_mode) || S_ISSOCK(sb.st_mode) || S_ISCHR(sb.st_mode);
 }
 
 FileId id_of(const struct stat& sb) {
@@ -690,11 +706,13 @@ std::int32_t open(std::int32_t unit, const OpenSpec& spec) {
     return kInconsistentOpenClose;
   if (spec.exclusive && (scratch || spec.staged)) return kInconsistentOpenClose;
 
+  bool piped = false;
   if (!scratch) {
     struct stat sb {};
     if (::stat(path.c_str(), &sb) == 0) {
       if (unit_of_file(sb.st_dev, sb.st_ino, u) >= 0) return kDuplicateFile;
       if (spec.staged && status == 1) return kFileAlreadyExists;
+      piped = cannot_be_positioned(sb);
     }
   }
 
@@ -702,7 +720,9 @@ std::int32_t open(std::int32_t unit, const OpenSpec& spec) {
   switch (action) {
     case 0: flags |= O_RDONLY; break;
     case 1: flags |= O_WRONLY; break;
-    default: flags |= O_RDWR; break;
+    // An existing pipe, asked for nothing else, is opened to be read: with
+    // this process one of its writers it would never end.
+    default: flags |= piped && status == 0 && action < 0 && !direct ? O_RDONLY : O_RDWR; break;
   }
   if (status == 1) flags |= O_CREAT | O_EXCL;
   if (status == 2) flags |= O_CREAT;
@@ -754,7 +774,8 @@ std::int32_t open(std::int32_t unit, const OpenSpec& spec) {
   u->exclusive = spec.exclusive;
   u->dev = sb.st_dev;
   u->ino = sb.st_ino;
-  u->pos = position == 2 ? sb.st_size : 0;
+  u->piped = cannot_be_positioned(sb);
+  u->pos = position == 2 && !u->piped ? sb.st_size : 0;
   return kOk;
 }
 
@@ -862,6 +883,13 @@ std::int32_t inquire_unit(std::int32_t unit, bool& opened, std::string& name) {
   return kOk;
 }
 
+bool names_unpositioned_file(std::string_view name) {
+  const std::string_view file = trim(name);
+  struct stat sb {};
+  return !file.empty() && file.find('\0') == std::string_view::npos &&
+         ::stat(std::string(file).c_str(), &sb) == 0 && cannot_be_positioned(sb);
+}
+
 std::int32_t inquire_file(std::string_view name, bool& exists, bool& opened, std::int32_t& unit) {
   exists = false;
   opened = false;
@@ -881,6 +909,8 @@ std::int32_t rewind(std::int32_t unit) {
   if (const std::int32_t st = active(unit, u)) return st;
   if (u->direct) return kMixedAccess;
   if (u->stream) return kOk;
+  // What was read from a pipe is gone.
+  if (u->piped) return u->pos == 0 ? kOk : kBackspaceError;
   const std::int32_t st = end_write(*u);
   u->pos = 0;
   u->at_eof = false;
@@ -891,7 +921,7 @@ std::int32_t seek(std::int32_t unit, std::int64_t offset) {
   Unit* u = nullptr;
   if (const std::int32_t st = active(unit, u)) return st;
   if (u->direct) return kMixedAccess;
-  if (u->stream || offset < 0) return kBackspaceError;
+  if (u->stream || u->piped || offset < 0) return kBackspaceError;
   const std::int32_t st = end_write(*u);
   u->pos = static_cast<off_t>(offset);
   u->at_eof = false;
@@ -903,7 +933,7 @@ std::int32_t count_records(std::int32_t unit, std::int32_t& before, std::int32_t
   after = 0;
   Unit* u = nullptr;
   if (const std::int32_t st = sequential_unit(unit, true, u)) return st;
-  if (u->stream) return kBackspaceError;
+  if (u->stream || u->piped) return kBackspaceError;
   if (const std::int32_t st = end_write(*u)) return st;
   std::array<char, 65536> chunk;
   off_t off = 0;
@@ -927,11 +957,21 @@ std::int32_t count_records(std::int32_t unit, std::int32_t& before, std::int32_t
   return kOk;
 }
 
+std::int32_t records_read(std::int32_t unit, std::int64_t& records, bool& at_end) {
+  records = 0;
+  at_end = false;
+  Unit* u = nullptr;
+  if (const std::int32_t st = active(unit, u)) return st;
+  records = u->records;
+  at_end = u->at_eof;
+  return kOk;
+}
+
 std::int32_t backspace(std::int32_t unit) {
   Unit* u = nullptr;
   if (const std::int32_t st = active(unit, u)) return st;
   if (u->direct) return kMixedAccess;
-  if (u->stream) return kBackspaceError;
+  if (u->stream || u->piped) return kBackspaceError;
   if (const std::int32_t st = end_write(*u)) return st;
   if (u->at_eof) {
     // After the end was met the unit stands behind the last record.
@@ -1113,7 +1153,7 @@ bool console_is_interactive() { return ::isatty(STDIN_FILENO) == 1; }
 
 bool read_would_wait(std::int32_t unit) {
   Unit* u = nullptr;
-  if (active(unit, u) != kOk || !u->stream || !u->readable) return false;
+  if (active(unit, u) != kOk || !(u->stream || u->piped) || !u->readable) return false;
   if (u->pos >= u->rstart && u->pos < u->rstart + static_cast<off_t>(u->rlen)) return false;
   pollfd p{u->fd, POLLIN, 0};
   return ::poll(&p, 1, 0) == 0;
@@ -1121,7 +1161,7 @@ bool read_would_wait(std::int32_t unit) {
 
 bool record_may_wait(std::int32_t unit) {
   Unit* u = nullptr;
-  if (active(unit, u) != kOk || !u->stream || !u->readable) return false;
+  if (active(unit, u) != kOk || !(u->stream || u->piped) || !u->readable) return false;
   if (u->pos < u->rstart || u->pos >= u->rstart + static_cast<off_t>(u->rlen)) return true;
   const char* from = u->rbuf.data() + (u->pos - u->rstart);
   const std::size_t left = static_cast<std::size_t>(u->rstart + static_cast<off_t>(u->rlen) - u->pos);
@@ -1146,6 +1186,8 @@ std::int32_t read_record_view(std::int32_t unit, std::string_view& line, std::in
     if (const auto* nl = static_cast<const char*>(std::memchr(start, '\n', avail))) {
       std::size_t n = static_cast<std::size_t>(nl - start);
       u->pos += static_cast<off_t>(n + 1);
+      ++u->records;
+      u->at_eof = false;
       if (n > 0 && start[n - 1] == '\r') --n;
       line = std::string_view(start, n);
       return kOk;

@@ -175,7 +175,12 @@ struct OpenSpec {
   bool exclusive = false;
 };
 
-// Connects UNIT to a file. A unit already connected to a file by open()
+// Connects UNIT to a file. A file that cannot be positioned (a pipe, a
+// terminal, a socket) is read in order as standard input is: opened with
+// status OLD and no action it is opened for reading only; rewind() before
+// its first read is allowed, any other positioning and count_records()
+// give kBackspaceError; a read that a signal interrupts while it waits
+// gives kReadError. A unit already connected to a file by open()
 // gives kUnitAlreadyOpen (units 5 and 6 in their standard connection may be
 // opened); a file already connected to another unit gives kDuplicateFile,
 // since two buffers on one file would overwrite each other. A directory
@@ -239,6 +244,10 @@ std::int32_t write_status(int error);
 // outside 1..99, else 0.
 std::int32_t inquire_unit(std::int32_t unit, bool& opened, std::string& name);
 
+// True when NAME (trailing blanks ignored) names an existing file that
+// cannot be positioned: a pipe, a terminal, a socket.
+bool names_unpositioned_file(std::string_view name);
+
 // EXISTS: whether the file exists; OPENED and UNIT: whether, and on which
 // unit, it is connected (UNIT -1 when not). Trailing blanks of NAME ignored.
 std::int32_t inquire_file(std::string_view name, bool& exists, bool& opened, std::int32_t& unit);
@@ -253,6 +262,12 @@ std::int32_t endfile(std::int32_t unit);
 // position (BEFORE) and from it to the end (AFTER), a last record without
 // its newline counting as one; the position does not move.
 std::int32_t count_records(std::int32_t unit, std::int32_t& before, std::int32_t& after);
+
+// RECORDS: the formatted records read from UNIT since it was connected
+// (units 5 and 6 in their standard connection: since the start of the
+// process); AT_END: whether the last read met the end of the file. For
+// what cannot be counted ahead: a pipe, standard input.
+std::int32_t records_read(std::int32_t unit, std::int64_t& records, bool& at_end);
 
 // Writes out every unit's buffered output.
 void flush_all();

@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -714,6 +715,47 @@ TEST_F(FioTest, RecordsBeforeAndAfterThePositionAreCounted) {
   }
   std::int32_t before = -1, after = -1;
   EXPECT_NE(count_records(9, before, after), kOk) << "no file on the unit";
+}
+
+// A named pipe (as the shell's "<(...)" gives one) is read in order to its
+// end, as standard input is: it is opened for reading only, so that its
+// end comes when its writer closes it, and it cannot be positioned or
+// counted ahead, only counted as it is read.
+TEST_F(FioTest, APipeIsReadInOrderToItsEnd) {
+  const std::string fifo = path("cmds.pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string plain = path("plain.txt");
+  spit(plain, "A\n");
+  EXPECT_TRUE(names_unpositioned_file(fifo));
+  EXPECT_FALSE(names_unpositioned_file(plain));
+  EXPECT_FALSE(names_unpositioned_file(path("none")));
+
+  // The writer: a descriptor of both ends, so that neither open waits.
+  const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::write(writer, "A\nB\n", 4), 4);
+  ASSERT_EQ(open(9, {.file = fifo, .status = "OLD"}), kOk);
+  ::close(writer);
+  EXPECT_EQ(rewind(9), kOk) << "nothing read yet";
+  std::string line;
+  ASSERT_EQ(read_record(9, line), kOk);
+  EXPECT_EQ(line, "A");
+  std::int64_t records = -1;
+  bool at_end = true;
+  ASSERT_EQ(records_read(9, records, at_end), kOk);
+  EXPECT_EQ(records, 1);
+  EXPECT_FALSE(at_end);
+  std::int32_t before = -1, after = -1;
+  EXPECT_EQ(count_records(9, before, after), kBackspaceError);
+  EXPECT_EQ(rewind(9), kBackspaceError) << "what was read is gone";
+  EXPECT_EQ(backspace(9), kBackspaceError);
+  ASSERT_EQ(read_record(9, line), kOk);
+  EXPECT_EQ(line, "B");
+  EXPECT_EQ(read_record(9, line), kEndOfFile);
+  ASSERT_EQ(records_read(9, records, at_end), kOk);
+  EXPECT_EQ(records, 2);
+  EXPECT_TRUE(at_end);
+  EXPECT_EQ(close(9), kOk);
 }
 
 TEST_F(FioTest, FormatFailuresOnAUnitWriteNothing) {

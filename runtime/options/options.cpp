@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "runtime/callif/callif.h"
+#include "runtime/text/bom.h"
 
 namespace blm {
 namespace {
@@ -591,8 +592,10 @@ void each_file_line(std::FILE* in, StrArg section, F each) {
   std::int32_t number = 0;
   bool line_ended = true;
   char buf[256];  // a longer line comes in pieces of 255
+  bool first = true;
   while (std::fgets(buf, sizeof buf, in)) {
-    std::string piece(buf);
+    std::string piece(first ? WithoutByteOrderMark(buf) : std::string_view(buf));
+    first = false;
     if (line_ended) ++number;
     line_ended = !piece.empty() && piece.back() == '\n';
     // Text mode: a CR LF line end reads as LF.

@@ -613,6 +613,14 @@ TEST_F(ArgFileTest, SectionsAndPrecedence) {
             "  BELMOKAR /INTERFACE=PICK /STATUS=OLD /NAME=BELMOKAR /ARGFILE='" + file + "' pos1");
 }
 
+TEST_F(ArgFileTest, ByteOrderMarkAtTheStartIsSkipped) {
+  // Saved by an editor that starts a file with the mark: the first section
+  // is still found.
+  const std::string file = write("args.txt", "\xEF\xBB\xBF[BELMOKAR]\n/PREFIX=pre\n");
+  EXPECT_EQ(start("/ARGFILE='" + file + "'"), 0);
+  expect_stored(all_stored(), {"PREFIX", ARG_FILE, "pre"});
+}
+
 TEST_F(ArgFileTest, FileErrorsAreCountedAndShown) {
   const std::string file = write("args.txt",
                                  "[KUVRA]\n"

@@ -24,6 +24,8 @@ volatile std::sig_atomic_t abort_pending = 0;
 
 extern "C" void on_interrupt(int) { abort_pending = 1; }
 
+bool key_pressed() { return abort_pending != 0; }
+
 void no_picture_loop(std::int32_t, std::string&, std::int32_t, std::int32_t& mode) { mode = 0; }
 void no_unit(std::int32_t) {}
 void no_prompt(std::string_view, std::string_view, std::string_view) {}
@@ -82,13 +84,17 @@ void write_all(int fd, std::string_view text) {
 
 // One answer line from the terminal: through the run time's standard input
 // unit while it is in its own connection (so nothing it has buffered is
-// skipped), else straight from the terminal.
-std::string terminal_answer() {
+// skipped), else straight from the terminal. INTERRUPTED: Ctrl+C was
+// typed at the question, which answers it (the abort asked for twice).
+std::string terminal_answer(bool& interrupted) {
   bool opened = false;
   std::string name;
   std::string answer;
+  interrupted = false;
   if (fio::inquire_unit(fio::kStdIn, opened, name) == fio::kOk && name.empty()) {
-    if (fio::read_record(fio::kStdIn, answer) != fio::kOk) answer.clear();
+    const std::int32_t status = read_terminal_line(fio::kStdIn, answer);
+    interrupted = status == fio::kInterrupted;
+    if (status != fio::kOk) answer.clear();
     return answer;
   }
   char c = 0;
@@ -101,7 +107,13 @@ bool confirmed_at_terminal() {
   fio::flush_unheld();
   std::fflush(stdout);
   write_all(STDOUT_FILENO, " Enter YES to abort command, NO to continue ");
-  const std::string answer = terminal_answer();
+  bool interrupted = false;
+  const std::string answer = terminal_answer(interrupted);
+  if (interrupted) {
+    abort_pending = 0;
+    write_all(STDOUT_FILENO, "\n");
+    return true;
+  }
   const std::size_t first = answer.find_first_not_of(" \t");
   if (first == std::string::npos) return false;
   const std::string_view word = std::string_view(answer).substr(first);
@@ -151,6 +163,13 @@ void install_abort_key_handler() {
   sigaction(SIGINT, &action, nullptr);
   abort_pending = 0;
 }
+
+std::int32_t read_terminal_line(std::int32_t unit, std::string& line) {
+  const fio::InterruptibleReads by_the_key(SIGINT, key_pressed);
+  return fio::read_record(unit, line);
+}
+
+void forget_abort_key() { abort_pending = 0; }
 
 void ctrl_c_abort_check(std::int32_t& code) {
   code = 0;

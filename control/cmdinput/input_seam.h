@@ -73,5 +73,11 @@ void reset_input_seam();
 // with "Enter YES to abort command, NO to continue".
 void install_abort_key_handler();
 void ctrl_c_abort_check(std::int32_t& code);
+// A record of UNIT read so that Ctrl+C ends the wait for it at once: the
+// status of fio::read_record, or fio::kInterrupted (LINE empty) when the
+// key was pressed before or during the wait. The key stays pending for the
+// abort check, or for forget_abort_key where nothing is to be abandoned.
+std::int32_t read_terminal_line(std::int32_t unit, std::string& line);
+void forget_abort_key();
 
 }  // namespace blm

@@ -61,6 +61,29 @@ void report_long_line(std::string_view line) {
   MSGUSE(2);
 }
 
+// Ctrl+C typed at a prompt. At the command word nothing is in hand: the
+// prompt comes again. Elsewhere the abort is asked for (and confirmed) now,
+// not after the next line: confirmed, the abort characters stand in place
+// of the line, so that the command ends here and its log line replays to
+// the same point; not confirmed, the same prompt comes again and the next
+// line answers it. Returns true when LINBUF holds the abort characters.
+bool abort_at_prompt() {
+  CmdInputState& s = cmdin_state();
+  // The key's echo ends the prompt's line.
+  fio::write_console("", true);
+  if (s.CMDWRD == 1) {
+    forget_abort_key();
+    return false;
+  }
+  std::int32_t code = 0;
+  input_seam().CheckAbortCommand(code);
+  if (code <= 0) return false;
+  // A termination request ends the input at the next read, on its own road.
+  if (code != kTerminationAbort) issue_line("TERMINATED BY CONTROL-C OR <SHIFT><ESC>", 1);
+  s.LINBUF = fit(s.ABTCMD, kLineLen);
+  return true;
+}
+
 // Obtains the next input line into LINBUF (steps of a new line): comment
 // lines and operating-system lines are handled here and skipped. Returns
 // false when no line could be had (end of input, too many read errors).
@@ -102,6 +125,10 @@ bool next_input_line(std::string_view prompt) {
       INPTRM();
       if (failures < s.MAXTRY) continue;
       return false;
+    }
+    if (status == fio::kInterrupted) {
+      if (abort_at_prompt()) return true;
+      continue;
     }
     if (status != 0) {
       // A read that a termination request broke into: that road says
@@ -205,10 +232,12 @@ void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_
     // So are the logs, at the terminal or a pipe: a run that waits there,
     // also for the rest of a line, may be killed rather than ended.
     if (fio::record_may_wait(unit)) flush_logs();
-    std::string record;
-    const std::int32_t st = fio::read_record(unit, record);
     CmdInputState& s = cmdin_state();
     const bool terminal = unit == s.TRMUNI;
+    // At the keyboard the abort key ends the wait for the line at once.
+    std::string record;
+    const std::int32_t st = terminal && fio::console_is_interactive() ? read_terminal_line(unit, record)
+                                                                      : fio::read_record(unit, record);
     // A termination request that came during the read has ended the
     // terminal input (not the input itself): what the read got may be the
     // start of a line only, and no line is run after the request.

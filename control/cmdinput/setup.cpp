@@ -2,6 +2,7 @@
 #include "control/cmdinput/cmdinput.h"
 #include "control/cmdinput/input_seam.h"
 #include "control/cmdinput/state.h"
+#include "platform/fio/fio.h"
 #include "runtime/util/seam.h"
 #include "runtime/util/util.h"
 
@@ -10,6 +11,7 @@ namespace blm {
 void VOKINI(std::int32_t ntry, std::int32_t nmax, std::int32_t iunit, std::int32_t ounit) {
   CmdInputState& s = cmdin_state();
   s = CmdInputState{};
+  s.terminal_at_setup = fio::console_is_interactive();
   s.ABTLIN = '$';
   s.ABTCMD = "..";
   s.ENDCHR = ';';

@@ -111,6 +111,10 @@ struct CmdInputState {
   // Whether standard input is a terminal: -1 asks the system; tests that
   // type a session through a file set 1.
   std::int32_t stdin_terminal = -1;
+  // Whether standard input was a terminal when the library was set up: a
+  // termination request points it at the null device, and the report of
+  // where input stopped still names the terminal.
+  bool terminal_at_setup = false;
 
   // The model's change count (InputSeam::ModelChanges) as the last read
   // left it, and the abort tests since that read.

@@ -33,6 +33,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -269,19 +270,64 @@ std::int32_t write_stream(int fd, std::string_view a, std::string_view b) {
   return write_out(fd, a, b);
 }
 
-// Reads up to N bytes at OFF (or from the stream); returns the count or -1.
+// The reads that a signal may end (InterruptibleReads): its number and
+// the test of whether it asked to.
+struct ReadInterruption {
+  int signal = 0;
+  bool (*stop)() = nullptr;
+};
+
+ReadInterruption& read_interruption() {
+  static ReadInterruption r;
+  return r;
+}
+
+// Waits until FD has input (or its end, or an error, which the read then
+// finds). False when the interrupting signal asked to stop first: the
+// signal is held back while that is tested and let through only while
+// the wait lasts, so that one arriving just before the wait is not lost.
+bool wait_for_input(int fd) {
+  const ReadInterruption& r = read_interruption();
+  sigset_t held;
+  sigset_t before;
+  sigemptyset(&held);
+  sigaddset(&held, r.signal);
+  ::pthread_sigmask(SIG_BLOCK, &held, &before);
+  sigset_t during = before;
+  sigdelset(&during, r.signal);
+  bool input = true;
+  for (;;) {
+    if (r.stop()) {
+      input = false;
+      break;
+    }
+    pollfd p{fd, POLLIN, 0};
+    if (::ppoll(&p, 1, nullptr, &during) < 0 && errno == EINTR) continue;
+    break;
+  }
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  return input;
+}
+
+// Reads up to N bytes at OFF (or from the stream); returns the count or -1
+// (errno EINTR when the interrupting signal ended the read).
 ssize_t read_at(Unit& u, char* p, std::size_t n, off_t off) {
   // What was said before the program waits for input must be out.
   if (u.stream) flush_console();
   const bool in_order = u.stream || u.piped;
+  const bool interruptible = u.stream && read_interruption().stop != nullptr;
   std::size_t got = 0;
   while (got < n) {
+    if (interruptible && !wait_for_input(u.fd)) {
+      errno = EINTR;
+      return -1;
+    }
     const ssize_t r = in_order ? ::read(u.fd, p + got, n - got)
                                : ::pread(u.fd, p + got, n - got, off + static_cast<off_t>(got));
     if (r < 0) {
       // A pipe's writer may never write again: a signal that broke into
       // the wait (one that asks the run to end) ends the read.
-      if (errno == EINTR && !u.piped) continue;
+      if (errno == EINTR && !u.piped && !(interruptible && read_interruption().stop())) continue;
       return -1;
     }
     if (r == 0) break;
@@ -397,7 +443,11 @@ std::int32_t read_line(Unit& u, std::string& line) {
   bool any = false;
   for (;;) {
     const ssize_t avail = fill(u);
-    if (avail < 0) return kReadError;
+    if (avail < 0) {
+      if (errno != EINTR) return kReadError;
+      line.clear();
+      return kInterrupted;
+    }
     if (avail == 0) {
       if (!any) {
         u.at_eof = true;
@@ -1150,6 +1200,28 @@ void flush_console() {
 }
 
 bool console_is_interactive() { return ::isatty(STDIN_FILENO) == 1; }
+
+InterruptibleReads::InterruptibleReads(int signal, bool (*stop)())
+    : signal_(signal), previous_stop_(read_interruption().stop), previous_signal_(read_interruption().signal) {
+  // The signal breaks into a read that found input and then lost it (the
+  // terminal drops a line begun when the interrupt key is typed).
+  struct sigaction action {};
+  if (::sigaction(signal, nullptr, &action) == 0 && (action.sa_flags & SA_RESTART) != 0) {
+    saved_flags_ = action.sa_flags;
+    action.sa_flags &= ~SA_RESTART;
+    changed_flags_ = ::sigaction(signal, &action, nullptr) == 0;
+  }
+  read_interruption() = {signal, stop};
+}
+
+InterruptibleReads::~InterruptibleReads() {
+  read_interruption() = {previous_signal_, previous_stop_};
+  if (!changed_flags_) return;
+  struct sigaction action {};
+  if (::sigaction(signal_, nullptr, &action) != 0) return;
+  action.sa_flags = saved_flags_;
+  ::sigaction(signal_, &action, nullptr);
+}
 
 bool read_would_wait(std::int32_t unit) {
   Unit* u = nullptr;

@@ -88,6 +88,9 @@ inline constexpr std::int32_t kBadUnformattedFile = 605;     // ILLEGAL STRUCTUR
 inline constexpr std::int32_t kLockedAgainstWriting = 607;   // FILE READ-ONLY OR LOCKED AGAINST WRITING
 inline constexpr std::int32_t kNoSpace = 608;                // NO SPACE LEFT ON DEVICE
 inline constexpr std::int32_t kNotOpenForReading = 612;      // FILE NOT OPEN FOR READING OR FILE LOCKED
+// A read of a stream ended by a signal (see InterruptibleReads); its reader
+// acts on it, so it has no text of its own.
+inline constexpr std::int32_t kInterrupted = 9100;
 
 inline constexpr std::int32_t kFirstUnit = 1;
 inline constexpr std::int32_t kLastUnit = 99;
@@ -356,6 +359,29 @@ class ConsoleBatchScope {
 
 // True when standard input is a terminal, that is a person types the input.
 bool console_is_interactive();
+
+// While one is alive, a read of a stream (standard input) that has to wait
+// for input can be ended by the signal SIGNAL: it ends with kInterrupted as
+// soon as STOP() is true, also when it already was before the read began
+// waiting, and what it had read of a line is dropped. The signal's handler
+// only sets what STOP() reads. While one is alive the signal restarts no
+// call it breaks into (a wait that found a line which the terminal then
+// dropped must not go on waiting); the transfers other than these reads
+// repeat such a call themselves.
+class InterruptibleReads {
+ public:
+  InterruptibleReads(int signal, bool (*stop)());
+  ~InterruptibleReads();
+  InterruptibleReads(const InterruptibleReads&) = delete;
+  InterruptibleReads& operator=(const InterruptibleReads&) = delete;
+
+ private:
+  int signal_;
+  bool (*previous_stop_)();
+  int previous_signal_;
+  bool changed_flags_ = false;
+  int saved_flags_ = 0;
+};
 
 // True when the next read of UNIT would have to wait: a unit in its
 // standard-input connection with nothing buffered and nothing ready to be

@@ -11,14 +11,18 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/fio/fio.h"
@@ -1208,6 +1212,118 @@ TEST_F(FioTest, CollectedLinesAreOutBeforeInputExitAndAtAFlush) {
   ::close(fd2);
   EXPECT_EQ(answer, "YES");
   EXPECT_EQ(at_read, 10u) << "the question was not out when the answer was read";
+}
+
+// Standard input taken from FD while the object lives.
+class StdinFrom {
+ public:
+  explicit StdinFrom(int fd) : saved_(::dup(0)) { ::dup2(fd, 0); }
+  ~StdinFrom() {
+    ::dup2(saved_, 0);
+    ::close(saved_);
+  }
+  StdinFrom(const StdinFrom&) = delete;
+  StdinFrom& operator=(const StdinFrom&) = delete;
+
+ private:
+  int saved_;
+};
+
+volatile std::sig_atomic_t g_key = 0;
+extern "C" void on_key(int) { g_key = 1; }
+bool key_typed() { return g_key != 0; }
+
+int g_stop_tests = 0;
+bool stop_at_second_test() { return ++g_stop_tests >= 2; }
+
+// The flags of SIGNAL's handler now.
+int handler_flags(int signal) {
+  struct sigaction now {};
+  ::sigaction(signal, nullptr, &now);
+  return now.sa_flags;
+}
+
+// An interrupted read drops what it had of a line (here the start that came
+// before the read waited again, with the stop tested first): it never comes
+// back. The signal restarts what it breaks into again once the reads are no
+// longer interruptible.
+TEST_F(FioTest, AnInterruptedReadDropsTheLineItBegan) {
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  ASSERT_EQ(::write(p[1], "PART", 4), 4);
+  ::close(p[1]);
+  struct sigaction action {};
+  struct sigaction before {};
+  action.sa_handler = on_key;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGUSR1, &action, &before);
+  std::string cut = "X";
+  std::string next = "X";
+  std::int32_t cut_status = kOk, next_status = kOk;
+  int inside = 0;
+  {
+    const StdinFrom in(p[0]);
+    {
+      g_stop_tests = 0;
+      const InterruptibleReads reads(SIGUSR1, stop_at_second_test);
+      inside = handler_flags(SIGUSR1);
+      cut_status = read_record(kStdIn, cut);
+    }
+    next_status = read_record(kStdIn, next);
+  }
+  const int after = handler_flags(SIGUSR1);
+  ::sigaction(SIGUSR1, &before, nullptr);
+  ::close(p[0]);
+  EXPECT_EQ(cut_status, kInterrupted);
+  EXPECT_EQ(cut, "");
+  EXPECT_EQ(next_status, kEndOfFile) << "got \"" << next << "\"";
+  EXPECT_EQ(inside & SA_RESTART, 0);
+  EXPECT_NE(after & SA_RESTART, 0);
+}
+
+// The signal ends a read that waits for input, wherever it finds the read
+// (before its wait it leaves the stop set, which the wait tests first).
+TEST_F(FioTest, TheSignalEndsAReadThatWaits) {
+  int p[2];
+  ASSERT_EQ(::pipe(p), 0);
+  struct sigaction action {};
+  struct sigaction before {};
+  action.sa_handler = on_key;
+  action.sa_flags = SA_RESTART;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGUSR1, &action, &before);
+  g_key = 0;
+  const pthread_t reader = ::pthread_self();
+  std::mutex m;
+  std::condition_variable cv;
+  bool done = false;
+  std::thread typist([&] {
+    ::pthread_kill(reader, SIGUSR1);
+    // A read the signal did not end gets this line, and the test fails
+    // rather than hangs.
+    std::unique_lock lock(m);
+    if (!cv.wait_for(lock, std::chrono::seconds(600), [&] { return done; }))
+      (void)!::write(p[1], "LATE\n", 5);
+  });
+  std::string line;
+  std::int32_t status = kOk;
+  {
+    const StdinFrom in(p[0]);
+    const InterruptibleReads reads(SIGUSR1, key_typed);
+    status = read_record(kStdIn, line);
+  }
+  {
+    const std::lock_guard lock(m);
+    done = true;
+  }
+  cv.notify_one();
+  typist.join();
+  ::sigaction(SIGUSR1, &before, nullptr);
+  ::close(p[0]);
+  ::close(p[1]);
+  EXPECT_EQ(status, kInterrupted);
+  EXPECT_EQ(line, "");
 }
 
 // A write of collected lines that fails at the end of a batch (a closed

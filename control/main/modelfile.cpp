@@ -1135,6 +1135,10 @@ void SAVCTL() {
   if (w.status != 0) {
     MSGPUT("CONTROL VALUES NOT SAVED IN THE MODEL FILE, STATUS: $$$$$$$$$$");
     MSGINT(w.status);
+    bool opened = false;
+    std::string file;
+    fio::inquire_unit(int_item(ctl::kModelFileUnit), opened, file);
+    if (!file.empty()) MSGPUT("FILE: " + file);
     MSGUSE(-1);
     st.save_status = w.status;
   }

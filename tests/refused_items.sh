@@ -31,7 +31,8 @@ nodes() { printf 'NODE 1 0 0 0\n2 10 0 0\nEND\nEND\n'; }
 
 # row NAME FIXTURE SAID: the commands on standard input, after those of
 # FIXTURE and before a node 99 that must not be made, run unattended; the
-# run says SAID and stops there.
+# run says SAID and stops there. What follows the refusal in each row is
+# what the command would read next had it passed over the refused item.
 row() {
   local name="$1" fixture="$2" said="$3"
   mkdir "$name"
@@ -120,18 +121,18 @@ END
 CMDS
 row second-rotation frame "CENTREPETAL ACCELERATION ALREADY DEFINED FOR THIS LOADCASE" <<'CMDS'
 LOAD 2 ROTATION-OF-STRUCTURE 0 0 0 0 0 1 1 0
-ROTATION-OF-STRUCTURE 0 0 0 0 0 1 1 0
+ROTATION-OF-STRUCTURE
 END
 END
 CMDS
 row element-loads-without-elements nodes "NO ELEMENTS DEFINED" <<'CMDS'
-LOAD 1 ELEMENT POINT 1 NO GLOBAL 0 0 -10 END 5
-END
+LOAD 1 ELEMENT
 END
 END
 CMDS
 row change-to-masses-without-gravity frame "GRAVITY IS NOT DEFINED FOR THIS LOADCASE" <<'CMDS'
 CHANGE LOAD 1 TO-MASSES 1
+END
 END
 END
 CMDS
@@ -143,8 +144,26 @@ CMDS
 
 # A load index that no selected element has.
 row change-of-a-missing-index frame "NO LOADS OF THIS INDEX AND TYPE ON SELECTED ELEMENTS" <<'CMDS'
-CHANGE LOAD 1 ELEMENT POINT 1 NO GLOBAL 2 0 0 -20 END 5
+CHANGE LOAD 1 ELEMENT POINT 1 NO GLOBAL 2
+1 NO GLOBAL 1 0 0 -20 END 5
 END
+END
+END
+CMDS
+
+# A node where a line meets a plane it does not meet.
+row line-missing-the-plane frame "NO INTERSECTION" <<'CMDS'
+NODE EXTRAPOLATION 1 2 XY-PLANE-INTERSECTION 5
+END
+END
+CMDS
+
+# A conductor where there is one already.
+row conductor-twice nodes "CONDUCTOR ALREADY DEFINED" <<'CMDS'
+GENERATE BEAM JACKET 4-LEGGED
+30 30 -80 16 16 10
+-80 -50 10 END
+CONDUCTORS 0 4 0 4 END BEAMS
 END
 END
 CMDS

@@ -97,7 +97,7 @@ BEGIN {
   print "PRESCRIBED-DISPLACEMENT 2 NO GLOBAL 0.01 0 0 0 0 0 END"
   print "END"; print "END"
   printf "2 ELEMENT DISTRIBUTED"; list(3, e, 211); print " NO GLOBAL 0 0 -100 END 0 0 0 -200 0"
-  print "POINT 1 NO GLOBAL 0 0 -1000 END 4"
+  print "POINT 1 NO GLOBAL 0 0 -1000 END 1.5"
   print "END"; print "END"
   print "3 GRAVITY YES 0 0 -9.81"
   print "END"; print "END"

@@ -321,5 +321,23 @@ for case in "section-overflow-line| PROPERTY SECTION 3 CHANNEL 2.0 1.0 0.1 0.05 
     { echo "FAIL: $name: the log holds \"$taken\", not the answers taken: \"$line\""; failed=1; }
 done
 
+# A point load where the beam cannot take it: the distance is asked again.
+road point-position typed frame "POINT OF APPLICATION OUTSIDE RANGE" no <<'CMDS'
+LOAD 1 ELEMENT POINT 1 NO GLOBAL 0 0 -10 END 0
+5
+END
+END
+END
+CMDS
+
+# A force of zeros: all of its values are asked again.
+road zero-force typed frame "NO LOAD SPECIFIED" no <<'CMDS'
+LOAD 1 NODE FORCE 2 NO GLOBAL 0 0 0 0 0 0 END
+0 0 -1 0 0 0 END
+END
+END
+END
+CMDS
+
 [ "$failed" -eq 0 ] || exit 1
 echo "PASS"

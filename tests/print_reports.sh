@@ -210,10 +210,13 @@ n=$(grep -nxF "$(printf ' %-34s%s' "L O A D C A S E                :" " A L L   
   fail "all load cases: moments"
 
 # The beam check finds the non-structural beam; the node check finds
-# nothing and writes nothing on the print file.
+# nothing, and says so under its heading.
 [ "$(lines_with "BEAM ELEMENTS WITHOUT MATERIAL OR SECTION")" -ge 1 ] || fail "beam check silent"
 grep -qE '^ +10 +10 BEA/N +2\.000000 +2 +5$' list.txt || fail "beam 10 not listed"
-[ "$(lines_with "NODES NOT CONNECTED TO ELEMENTS")" -eq 0 ] || fail "node check fired"
+n=$(grep -n "NODES NOT CONNECTED TO ELEMENTS" list.txt | head -1 | cut -d: -f1)
+[ -n "$n" ] || fail "node check silent"
+sed -n "$n,\$p" list.txt | grep -E -m1 '^ *(Nothing to report|[0-9]+ +[0-9]+ )' | grep -q 'Nothing to report' ||
+  fail "node check fired"
 
 # Page numbers run on over all tables of the run.
 pages=$(grep -c " TIME: .* PAGE: " list.txt)

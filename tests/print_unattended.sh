@@ -28,4 +28,22 @@ for n in 2 24 25 40; do
   grep -qE "^ +$n +$n +$n\\.0+ +0\\.0+ +0\\.0+ " FRAME.LIS || fail "node $n not in the print file"
 done
 grep -q "^ *STATUS *\$" FRAME.LIS || fail "no STATUS in the print file"
+
+# The two data checks of a clean model, unattended: each is in the print
+# file under its own heading with "Nothing to report", and the message log
+# says it for both.
+rm -f FRAME.*
+{
+  printf 'NODE 1 0 0 0; 2 10 0 0\nEND\nEND\n'
+  pipe_defaults
+  printf 'ELEMENT BEAM 1 1 2\nEND\nEND\n'
+  printf 'PRINT DATA-CHECK BEAM-ELEMENTS\nNODES\nEND\nEND\n'
+} >RUN.JNL
+run out.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=FRAME /COMMAND-FILE=RUN
+[ "$code" -eq 0 ] || fail "clean data checks: exit code $code"
+for title in "BEAM ELEMENTS WITHOUT MATERIAL OR SECTION" "NODES NOT CONNECTED TO ELEMENTS"; do
+  grep -A12 "^ *$title *\$" FRAME.LIS | grep -q "^ *Nothing to report *\$" ||
+    fail "the print file does not say of \"$title\" that it found nothing: $(cat FRAME.LIS)"
+done
+[ "$(grep -c "Nothing to report" BELMOKAR.MLG)" -eq 2 ] || fail "the message log does not say it twice"
 echo "PASS"

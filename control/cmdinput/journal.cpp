@@ -16,6 +16,8 @@
 // holds a separator, a special key or a quote, inner quotes doubled, and a
 // blank text as a quoted blank.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/cmdinput/state.h"
@@ -50,8 +52,13 @@ void report_log_failure(std::int32_t status) {
   note_output_failure();
   std::string text(72, ' ');
   IOSTXT(status, text);
-  const std::string lines[2] = {"     FAILED TO WRITE ON LOG FILE",
-                                "     " + text.substr(0, static_cast<std::size_t>(trimmed_len(text)))};
+  // The log's name on the line after, as the other file messages have it.
+  bool opened = false;
+  std::string name;
+  fio::inquire_unit(s.LOGUNI, opened, name);
+  std::vector<std::string> lines = {"     FAILED TO WRITE ON LOG FILE"};
+  if (!name.empty()) lines.push_back("     " + name);
+  lines.push_back("     " + text.substr(0, static_cast<std::size_t>(trimmed_len(text))));
   for (const std::string& line : lines) show_refusal(line);
   // Without a message window the lines above reach only the message log.
   std::int32_t window = 0;

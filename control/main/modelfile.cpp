@@ -1203,6 +1203,10 @@ void save_and_close(bool normal) {
   if (w.status != 0) {
     MSGPUT("CONTROL VALUES NOT SAVED IN THE MODEL FILE, STATUS: $$$$$$$$$$");
     MSGINT(w.status);
+    bool opened = false;
+    std::string file;
+    fio::inquire_unit(int_item(ctl::kModelFileUnit), opened, file);
+    if (!file.empty()) MSGPUT("FILE: " + file);
     MSGUSE(-1);
     st.save_status = w.status;
   }

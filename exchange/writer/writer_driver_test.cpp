@@ -163,9 +163,9 @@ TEST_F(DriverTest, FileCutShortPartWayIsAFailure) {
         open_file();
         status_ = 0;
         WRISUP(2, 0.001f, 1, 1, 3, "BELMOKAR", "7.4-01", "10-FEB-2004", kUnit, 1, status_);
-        std::_Exit(status_ == fio::kWriteError ? 3 : 0);
+        std::_Exit(status_ == fio::kFileTooLarge ? 3 : 0);
       },
-      ::testing::ExitedWithCode(3), "FAILED TO EXPAND INTERFACE FILE(.|\n)*38:ERROR DURING WRITE");
+      ::testing::ExitedWithCode(3), "FAILED TO EXPAND INTERFACE FILE(.|\n)*609:FILE TOO LARGE");
 }
 
 // A value that overflowed on its way to the file (an infinity or NaN in

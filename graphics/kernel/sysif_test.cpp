@@ -85,7 +85,7 @@ TEST_F(OutputFileTest, AFailedWriteIsKeptAndTheFileRemoved) {
     const bool later = write_bytes(fd, "y");
     const std::int32_t failure = output_file_failure(fd);
     const std::int32_t finished = finish_output_file(fd, true);
-    std::exit(!first && !later && failure == fio::kWriteError && finished == failure && names().empty() ? 0 : 1);
+    std::exit(!first && !later && failure == fio::kFileTooLarge && finished == failure && names().empty() ? 0 : 1);
   };
   EXPECT_EXIT(write_beyond(), ::testing::ExitedWithCode(0), "");
   EXPECT_TRUE(names().empty());

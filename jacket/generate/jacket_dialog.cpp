@@ -367,8 +367,10 @@ bool ask_conductors(Description& d, float tol) {
         nd::refuse(-240, 1);
       }
       if (dropped) continue;
+      // A conductor where there is one makes nothing: its X and Y are a
+      // refused answer, asked again (a command file stops there).
       if (duplicate(d, x, y, tol)) {
-        nd::refuse(-242, 0);
+        nd::refuse(-242, 2);
         continue;
       }
       store_conductor(d, x, y);

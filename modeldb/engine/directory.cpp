@@ -158,7 +158,7 @@ void CURDIR(std::int32_t unit, std::int32_t backup, std::int32_t record, std::in
     REAFIL(unit, bw(b, 9), probe.data(), kPageWords, ios);
     if (ios != 0) {
       forget_buffer(b);
-      io_report(-29, ios, false, "CURDIR");
+      io_report(-29, ios, false, "CURDIR", unit_file_name(unit));
       status = ios;
       return;
     }

@@ -140,7 +140,7 @@ void write_page(std::int32_t buffer, std::string_view routine) {
   EngineState& s = engine();
   std::int32_t ios = 0;
   WRIFIL(s.unit[buffer], s.record[buffer], &bw(buffer, 1), kPageWords, ios);
-  if (ios != 0) io_report(-7, ios, true, routine);
+  if (ios != 0) io_report(-7, ios, true, routine, unit_file_name(s.unit[buffer]));
   s.changed[buffer] = 0;
 }
 
@@ -259,12 +259,16 @@ std::string model_file_name() {
   } else if (s.rollbacks.size() == 1) {
     unit = s.rollbacks.begin()->first;
   }
-  bool opened = false;
-  std::string name;
-  if (unit < 0 || fio::inquire_unit(unit, opened, name) != fio::kOk || !opened) return {};
-  return name;
+  return unit < 0 ? std::string() : unit_file_name(unit);
 }
 }  // namespace
+
+std::string unit_file_name(std::int32_t unit) {
+  bool opened = false;
+  std::string name;
+  if (fio::inquire_unit(unit, opened, name) != fio::kOk || !opened) return {};
+  return name;
+}
 
 void damaged_file(std::string_view routine, std::int32_t status) {
   MSGPUT("THE MODEL FILE IS DAMAGED: THE RUN ENDS WITHOUT SAVING IT.");
@@ -273,8 +277,10 @@ void damaged_file(std::string_view routine, std::int32_t status) {
   model_file_failure(routine, status);
 }
 
-void io_report(std::int32_t code, std::int32_t ios, bool fatal, std::string_view routine) {
+void io_report(std::int32_t code, std::int32_t ios, bool fatal, std::string_view routine,
+               std::string_view file) {
   FILMSG(code);
+  if (!file.empty()) MSGPUT("FILE: " + std::string(file));
   MSGOPR(ios);
   if (fatal) {
     engine().failed = true;
@@ -515,7 +521,7 @@ void GFIREC(std::int32_t unit, std::int32_t record, std::int32_t owner, std::int
     std::int32_t ios = 0;
     REAFIL(unit, record, &bw(b, 1), kPageWords, ios);
     if (ios != 0) {
-      io_report(-29, ios, !soft, "GFIREC");
+      io_report(-29, ios, !soft, "GFIREC", unit_file_name(unit));
       status = ios;
       return;
     }
@@ -631,7 +637,7 @@ void NITFIL(std::int32_t unit, std::int32_t backup, std::int32_t& status) {
   }
   if (const std::int32_t ios = claim_record(unit, 1); ios != 0) {
     status = ios;
-    io_report(-2, ios, false, "NITFIL");
+    io_report(-2, ios, false, "NITFIL", unit_file_name(unit));
     return;
   }
   if (s.cur != 0 && s.unit[s.cur] == unit) {
@@ -691,7 +697,7 @@ void NEWREC(std::int32_t unit, std::int32_t& record, std::int32_t owner, std::in
     // out once, when its buffer does.
     const std::int32_t ios = claim_record(unit, rec);
     if (ios != 0) {
-      io_report(-2, ios, false, "NEWREC");
+      io_report(-2, ios, false, "NEWREC", unit_file_name(unit));
       status = ios;
       UNFREC(mb, 0);
       return;

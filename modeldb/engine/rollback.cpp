@@ -195,6 +195,7 @@ void copy_record(Rollback& r, std::int32_t unit, std::int32_t record) {
   std::vector<std::int32_t>& page = r.scratch;
   page.resize(kPageWords);
   std::int32_t st = fio::read_direct(unit, record, std::as_writable_bytes(std::span(page)));
+  if (st != fio::kOk) io_report(-29, st, true, "WRIFIL", unit_file_name(unit));
   unsigned char head[kEntryHeadBytes] = {};
   if (st == fio::kOk) {
     put_le<std::uint32_t>(head, kEntryMark);
@@ -204,7 +205,7 @@ void copy_record(Rollback& r, std::int32_t unit, std::int32_t record) {
     st = r.file.write_at(at + kEntryHeadBytes, std::as_bytes(std::span(page)));
     if (st == fio::kOk) st = r.file.write_at(at, std::as_bytes(std::span(head)));
   }
-  if (st != fio::kOk) io_report(-7, st, true, "WRIFIL");
+  if (st != fio::kOk) io_report(-7, st, true, "WRIFIL", r.file.path());
   r.copied[static_cast<std::size_t>(record)] = 1;
   ++r.entries;
 }
@@ -224,7 +225,7 @@ void copy_changed_pages(Rollback& r, std::int32_t unit) {
 
 void sync_copies(Rollback& r) {
   if (r.synced_entries == r.entries) return;
-  if (const std::int32_t st = r.file.sync()) io_report(-7, st, true, "WRIFIL");
+  if (const std::int32_t st = r.file.sync()) io_report(-7, st, true, "WRIFIL", r.file.path());
   r.synced_entries = r.entries;
 }
 
@@ -272,8 +273,7 @@ std::int32_t attach_rollback(std::int32_t unit, bool fresh) {
   r->tag = current_tag();
   if (st == fio::kOk) st = start_clean(*r, unit);
   if (st != fio::kOk) {
-    MSGPUT(path);
-    io_report(-2, st, false, "ROLLBACK");
+    io_report(-2, st, false, "ROLLBACK", path);
     return st;
   }
   s.rollbacks[unit] = std::move(r);
@@ -343,18 +343,23 @@ void commit_save_point(std::int32_t unit) {
     st = fio::kOk;
   }
   r->opening = false;
+  // The file that failed is named: the model file's sync, or the rollback
+  // file's header.
+  std::string failed = unit_file_name(unit);
   if (changed) {
     st = fio::sync(unit);
     if (st == fio::kOk) {
       // One header write: nonce, length and tag change together.
       r->tag = tag;
+      failed = r->file.path();
       st = start_clean(*r, unit);
     }
   } else if (tag != r->tag) {
     r->tag = tag;
+    failed = r->file.path();
     st = write_header(*r);
   }
-  if (st != fio::kOk) io_report(-7, st, true, "SAVFIL");
+  if (st != fio::kOk) io_report(-7, st, true, "SAVFIL", failed);
   engine().last_save = Clock::now();
 }
 
@@ -389,7 +394,7 @@ bool discard_changes(std::int32_t unit) {
     if (st == fio::kOk) st = fio::write_direct(unit, record, std::as_bytes(std::span(page)));
   }
   if (!r->given.empty() && st == fio::kOk) st = fio::sync(unit);
-  if (st != fio::kOk) io_report(-7, st, false, "DISCARD");
+  if (st != fio::kOk) io_report(-7, st, false, "DISCARD", unit_file_name(unit));
   detach_rollback(unit);
   return true;
 }

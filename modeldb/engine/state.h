@@ -275,9 +275,13 @@ void soft_report(std::int32_t code, std::initializer_list<std::int32_t> fields =
 // damaged (damaged_file).
 [[noreturn]] void fatal_report(std::int32_t code, std::string_view routine,
                                std::initializer_list<std::int32_t> fields = {});
-// A read or write failure: message CODE, the status text, then either issued
-// with severity 2 (FATAL false) or the model-file failure of ROUTINE.
-void io_report(std::int32_t code, std::int32_t ios, bool fatal, std::string_view routine);
+// A read or write failure of the file FILE: message CODE, the file's name
+// on the line after it, the status text, then either issued with severity 2
+// (FATAL false) or the model-file failure of ROUTINE.
+void io_report(std::int32_t code, std::int32_t ios, bool fatal, std::string_view routine,
+               std::string_view file);
+// The name of the file connected to UNIT (empty when none).
+std::string unit_file_name(std::int32_t unit);
 // A backup argument other than -1 is not supported.
 void check_backup(std::int32_t backup, std::string_view routine);
 // The entry guard of every public routine.

@@ -193,7 +193,7 @@ void check_file_records(std::int32_t unit, std::string_view routine) {
     take(f);
     std::int32_t ios = 0;
     REAFIL(unit, f, page.data(), kPageWords, ios);
-    if (ios != 0) io_report(-29, ios, true, routine);
+    if (ios != 0) io_report(-29, ios, true, routine, unit_file_name(unit));
     const std::int32_t lo = page[2], hi = page[3];
     if (hi >= lo) {
       if (lo < 5 || hi > kPageWords) broken(-26, routine);

@@ -231,7 +231,12 @@ Next rotation(std::int32_t lcnum) {
   m.code = kRotationCode;
   const std::int32_t node_loads = delete_loads(lcnum, kNodeHeads, m, anyone);
   if (node_loads != 0) report_deleted(node_loads);
-  if (deleted == 0 && node_loads == 0) bnd::report(-7030, -1);
+  // Nothing to delete is a refused answer, as for GRAVITY.
+  if (deleted == 0 && node_loads == 0) {
+    bnd::report(-7030, -1);
+    NEWTRY(1);
+    return Next::LoadType;
+  }
   CMDEND();
   return Next::LoadType;
 }

@@ -40,55 +40,81 @@ class ElementLoadTest : public LoadTest {
   std::int32_t lcase_ = 0;
 };
 
-TEST_F(ElementLoadTest, PointLoadsMustActWithinTheInnerPartOfABeam) {
-  struct Case {
-    std::string distance;
-    bool stored;
-  };
-  const Case cases[] = {{"0.0", false}, {"0.05", true}, {"9.95", true}, {"9.96", false}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.distance);
-    beam_and_truss({"1 ELEMENT POINT 1 NO GLOBAL 0 0 -100 END " + c.distance, "END END END"});
-    LOAD(0, lcase_);
-    const auto load = element_load(1, 1, 4);
-    EXPECT_EQ(load.has_value(), c.stored);
-    if (c.stored) {
-      EXPECT_EQ(load->ints, (Ints{0, 2, 6, 0, 0, 0, 1}));
-      EXPECT_EQ(load->reals, (Reals{std::stof(c.distance), 0, 0, 0, -100, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
-      EXPECT_EQ(lines_with("POINT OF APPLICATION OUTSIDE RANGE"), 0u);
-    } else {
-      EXPECT_EQ(lines_holding("OUTSIDE RANGE"),
-                std::vector<std::string>{"   ** ELEMENT        1 POINT OF APPLICATION OUTSIDE RANGE"});
-      EXPECT_EQ(lines_holding("1/200"),
-                std::vector<std::string>{"                       1/200 TO 199/200 OF ELEMENT LENGTH"});
-    }
-  }
-}
-
-TEST_F(ElementLoadTest, LoadsGoOnlyOnElementTypesThatCarryThem) {
+// A distance that an element cannot take is a refused answer, asked again:
+// the load is stored with the distance given then.
+TEST_F(ElementLoadTest, DistancesAnElementCannotTakeAreAskedAgain) {
   struct Case {
     std::string line;
+    std::string again;  // the answer to the distance asked again, if any
     std::int32_t element;
-    std::string message;
+    Reals reals;
+    std::string message;  // the refusal, if any
   };
   const Case cases[] = {
-      // a point load on a truss
-      {"1 ELEMENT POINT 2 NO GLOBAL 0 0 -100 END 5", 2, "ELEMENT        2 OF ILLEGAL TYPE FOR LOAD TYPE"},
-      // distances on a truss
-      {"1 ELEMENT DISTRIBUTED 2 NO GLOBAL 0 0 -1 END 3 0 0 -1 8", 2,
-       "ELEMENT        2 OF ILLEGAL TYPE FOR LOAD TYPE"},
-      // distances longer than the beam
-      {"1 ELEMENT DISTRIBUTED 1 NO GLOBAL 0 0 -1 END 3 0 0 -1 8", 1,
+      // a point load within 1/200 to 199/200 of the beam's 10 (0.05 to 9.95)
+      {"1 ELEMENT POINT 1 NO GLOBAL 0 0 -100 END 0.05", "", 1,
+       {0.05f, 0, 0, 0, -100, 0, 0, 0, 0, 0, 0, 0, 0, 0}, ""},
+      {"1 ELEMENT POINT 1 NO GLOBAL 0 0 -100 END 9.95", "", 1,
+       {9.95f, 0, 0, 0, -100, 0, 0, 0, 0, 0, 0, 0, 0, 0}, ""},
+      {"1 ELEMENT POINT 1 NO GLOBAL 0 0 -100 END 0.0", "5", 1,
+       {5, 0, 0, 0, -100, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+       "ELEMENT        1 POINT OF APPLICATION OUTSIDE RANGE"},
+      {"1 ELEMENT POINT 1 NO GLOBAL 0 0 -100 END 9.96", "5", 1,
+       {5, 0, 0, 0, -100, 0, 0, 0, 0, 0, 0, 0, 0, 0},
+       "ELEMENT        1 POINT OF APPLICATION OUTSIDE RANGE"},
+      // distances of 3 and 8 on the beam's 10; the second asked again
+      {"1 ELEMENT DISTRIBUTED 1 NO GLOBAL 0 0 -1 END 3 0 0 -1 8", "7", 1,
+       {3, 7, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0, 0, 0},
        "ELEMENT        1 LENGTH IS LESS THAN SUM OF GIVEN DISTANCES"},
+      // a distance on the truss; the first asked again, then point 2
+      {"1 ELEMENT DISTRIBUTED 2 NO GLOBAL 0 0 -1 END 3 0 0 -1 8", "0 0 0 -1 0", 2,
+       {0, 0, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0, 0, 0}, "ELEMENT        2 OF ILLEGAL TYPE FOR LOAD TYPE"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
-    beam_and_truss({c.line, "END END END"});
+    std::vector<std::string> lines = {c.line};
+    if (!c.again.empty()) lines.push_back(c.again);
+    lines.emplace_back("END END END");
+    beam_and_truss(lines);
     LOAD(0, lcase_);
-    EXPECT_EQ(lines_holding(c.message), std::vector<std::string>{"   ** " + c.message});
-    EXPECT_EQ(loads_in_model(), 0);
-    EXPECT_EQ(lines_holding("LOADS CREATED"), std::vector<std::string>{"         0 LOADS CREATED"});
+    EXPECT_EQ(reals_of(element_load(1, c.element, 4)), c.reals);
+    EXPECT_EQ(loads_in_model(), 1);
+    if (c.message.empty()) {
+      EXPECT_TRUE(lines_holding("**").empty());
+    } else {
+      EXPECT_EQ(lines_holding(c.message), std::vector<std::string>{"   ** " + c.message});
+    }
+    const bool outside = c.message.find("OUTSIDE RANGE") != std::string::npos;
+    EXPECT_EQ(lines_holding("1/200"),
+              outside ? std::vector<std::string>{"                       1/200 TO 199/200 OF ELEMENT LENGTH"}
+                      : std::vector<std::string>{});
   }
+}
+
+// A selection may hold elements that cannot take a distance where the
+// others can: each is named, and the distance is asked again for all.
+TEST_F(ElementLoadTest, ADistanceIsRefusedForEveryElementThatCannotTakeIt) {
+  beam_and_truss({"1 ELEMENT POINT 1 3 NO GLOBAL 0 0 -1 END 4", "1", "END END END"});
+  add_node(5, 30, 0, 0);
+  add_node(6, 34, 0, 0);
+  add_element(3, 15, 5, 6);  // 4 long: 4 is beyond 199/200 of it
+  LOAD(0, lcase_);
+  EXPECT_EQ(lines_with("POINT OF APPLICATION OUTSIDE RANGE"), 1u);
+  EXPECT_EQ(lines_holding("ELEMENT        3 POINT"),
+            std::vector<std::string>{"   ** ELEMENT        3 POINT OF APPLICATION OUTSIDE RANGE"});
+  EXPECT_EQ(real_at(element_load(1, 1, 4), 0), 1.0f);
+  EXPECT_EQ(real_at(element_load(1, 3, 4), 0), 1.0f);
+}
+
+TEST_F(ElementLoadTest, LoadsGoOnlyOnElementTypesThatCarryThem) {
+  // a point load on a truss: the truss is passed over, the beam loaded
+  beam_and_truss({"1 ELEMENT POINT 1 2 NO GLOBAL 0 0 -100 END 5", "END END END"});
+  LOAD(0, lcase_);
+  EXPECT_EQ(lines_holding("ILLEGAL TYPE"),
+            std::vector<std::string>{"   ** ELEMENT        2 OF ILLEGAL TYPE FOR LOAD TYPE"});
+  EXPECT_TRUE(element_load(1, 1, 4).has_value());
+  EXPECT_FALSE(element_load(1, 2, 4).has_value());
+  EXPECT_EQ(lines_holding("LOADS CREATED"), std::vector<std::string>{"         1 LOADS CREATED"});
 }
 
 TEST_F(ElementLoadTest, DistributedLoadsWithinTheBeamAndWithoutDistancesOnTheTrussAreStored) {
@@ -181,11 +207,12 @@ TEST_F(ElementLoadTest, WithoutElementsTheLoadTypeIsAskedAgain) {
   EXPECT_EQ(lines_holding("NO ELEMENTS DEFINED"), std::vector<std::string>{"   ** NO ELEMENTS DEFINED"});
 }
 
-TEST_F(ElementLoadTest, ALoadOfZerosIsRefused) {
-  beam_and_truss({"1 ELEMENT POINT 1 NO GLOBAL 0 0 0 END 5", "END END END"});
+TEST_F(ElementLoadTest, ALoadOfZerosIsRefusedAndAskedAgain) {
+  beam_and_truss({"1 ELEMENT POINT 1 NO GLOBAL 0 0 0 END 5", "0 0 -3 END 6", "END END END"});
   LOAD(0, lcase_);
   EXPECT_EQ(lines_with("NO LOAD SPECIFIED"), 1u);
-  EXPECT_EQ(loads_in_model(), 0);
+  EXPECT_EQ(reals_of(element_load(1, 1, 4)), (Reals{6, 0, 0, 0, -3, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(loads_in_model(), 1);
 }
 
 TEST_F(ElementLoadTest, ChangeSkipsElementsWithoutTheLoadAndOffersTheFirstOnesValues) {
@@ -198,8 +225,8 @@ TEST_F(ElementLoadTest, ChangeSkipsElementsWithoutTheLoadAndOffersTheFirstOnesVa
             std::vector<std::string>{"   ** ELEMENT        2 NO LOADS OF THIS INDEX AND TYPE"});
 }
 
-TEST_F(ElementLoadTest, ChangeOfALoadIndexThatNoSelectedElementHasSelectsAgain) {
-  beam_and_truss({"1 ELEMENT POINT 1 NO GLOBAL 2", "1 NO GLOBAL 1 0 0 -9 END 5", "END END END"});
+TEST_F(ElementLoadTest, ChangeOfALoadIndexThatNoSelectedElementHasIsAskedAgain) {
+  beam_and_truss({"1 ELEMENT POINT 1 NO GLOBAL 2", "1 0 0 -9 END 5", "END END END"});
   put_load(1, 4, element(1), 4, {0, 2, 6, 0, 0, 0, 1}, {4, 0, 0, 0, -5, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   lcase_ = 1;
   LOAD(1, lcase_);

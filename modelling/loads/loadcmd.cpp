@@ -15,9 +15,13 @@
 //   GRAVITY, ROTATION-OF-STRUCTURE, TO-MASSES: one load, then load type.
 //
 // Every load is stored in global coordinates. A refused value is reported
-// (severity -1) and asked again; per-item refusals (a node or element that
-// cannot take the load) skip that item only. A load creation that fails ends
-// the command; the loads stored before stay.
+// (severity -1) and asked again, and a command file stops at it: a load
+// type the load case or the model cannot take, a load index that no
+// selected item has, a load of zeros, a distance that an element the load
+// goes on cannot take. A selection may hold nodes and elements that cannot
+// take the load at all (a truss under a point load, an item without the
+// load to change): those are named and passed over, the others loaded. A
+// load creation that fails ends the command; the loads stored before stay.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -190,45 +194,41 @@ std::int32_t change_target(std::int32_t lcase, std::int32_t kind, std::int32_t o
   return kNone;
 }
 
-// Ready with the values, Back when nothing is to be stored, Stop when the
-// handler ends.
-enum class Step { Ready, Back, Stop };
+// Ready with the values, Stop when the handler ends.
+enum class Step { Ready, Stop };
 
 // Steps 4 and 5 for the selected owners of KIND (2 nodes, 4 elements):
 // coordinate system from list SYSTEMS (none when 0), then for a change the
-// load index, whose first load on the selection gives the defaults (none:
-// message, a new selection by RESELECT and the coordinate system again),
-// then the values of FORM (NR of them).
-template <class Reselect>
+// load index, whose first load on the selection gives the defaults, then
+// the values of FORM (NR of them), their distances passing CHECK. An index
+// that no selected owner has, and a new load of zeros, are refused answers:
+// asked again (a command file stops there), so that nothing is made of
+// them unseen.
 Step ask_given(bool change, std::int32_t lcase, std::int32_t kind, std::int32_t systems,
                std::int32_t code, std::int32_t sub, std::int32_t form, std::int32_t nr,
-               Reselect&& reselect, Given& given) {
-  for (;;) {
-    given = Given{};
-    if (systems != 0 && !ask_coordinates(systems, given.cs)) return Step::Stop;
-    if (change) {
+               const DistanceCheck& check, Given& given) {
+  given = Given{};
+  if (systems != 0 && !ask_coordinates(systems, given.cs)) return Step::Stop;
+  if (change) {
+    std::int32_t found = kNone;
+    for (;;) {
       if (!ask_load_index(given.index)) return Step::Stop;
-      const std::int32_t found = first_selected_load(lcase, kind, code, given.index, sub);
-      if (found == kNone) {
-        say(kind == 2 ? -7002 : -7006, -1);
-        CMDEND();
-        std::int32_t count = 0;
-        if (!reselect(count)) return Step::Stop;
-        if (count == 0) return Step::Back;
-        continue;
-      }
-      const LoadArrays stored = read_load(found);
-      std::copy_n(stored.reals.begin(), std::min(stored.nr, nr), given.values.begin());
-      given.cplx = stored.ints[0];
+      found = first_selected_load(lcase, kind, code, given.index, sub);
+      if (found != kNone) break;
+      say(kind == 2 ? -7002 : -7006, -1);
+      NEWTRY(1);
     }
-    std::int32_t zero = 0;
-    LODINP(change ? 1 : 0, form, given.cplx, nr, given.values, zero);
+    const LoadArrays stored = read_load(found);
+    std::copy_n(stored.reals.begin(), std::min(stored.nr, nr), given.values.begin());
+    given.cplx = stored.ints[0];
+  }
+  for (;;) {
+    std::int32_t zero = 0, answers = 0;
+    load_values(change ? 1 : 0, form, given.cplx, nr, given.values, zero, check, answers);
     if (aborted()) return Step::Stop;
-    if (!change && zero == 1) {
-      say(-7012, -1);
-      return Step::Back;
-    }
-    return Step::Ready;
+    if (change || zero == 0) return Step::Ready;
+    say(-7012, -1);
+    NEWTRY(std::max(answers, 1));
   }
 }
 
@@ -307,10 +307,8 @@ bool prescription_fits(std::int32_t node, const std::array<float, 14>& global,
 // Steps 4 to 7 of node loads on the current selection.
 Next node_values(bool change, std::int32_t lcase, const NodeSubtype& sub) {
   Given given;
-  const auto reselect = [](std::int32_t& count) { return select_nodes(count); };
-  const Step step =
-      ask_given(change, lcase, 2, -2005, sub.code, sub.sub, sub.form, 12, reselect, given);
-  if (step != Step::Ready) return step == Step::Stop ? Next::Stop : Next::Back;
+  if (ask_given(change, lcase, 2, -2005, sub.code, sub.sub, sub.form, 12, {}, given) == Step::Stop)
+    return Next::Stop;
 
   std::int32_t count = 0;
   const std::array<std::int32_t, 2> ints = {given.cplx, sub.sub};
@@ -346,6 +344,7 @@ Next node_loads(bool change, std::int32_t lcase) {
     NUMNOD(nodes, entries);
     if (nodes == 0) {
       say(-206, -1);
+      NEWTRY(1);
       return Next::Back;
     }
     std::int32_t choice = 0;
@@ -435,14 +434,17 @@ void interpolate_line(std::int32_t element, const LineValues& line, std::array<f
   }
 }
 
-// The checks of sub-step 3 for one element; false (after its message, if
-// any) when the element cannot take the load.
-bool element_takes(std::int32_t element, ElementKind kind, std::int32_t mode,
-                   const std::array<float, 14>& v) {
+// Whether the distance of point P (0 or 1) in V fits ELEMENT: a point load
+// within 1/200 to 199/200 of the length, a distributed load within the
+// length of a beam and without distances on a truss; false after the
+// message naming the element. An element without a length takes no load
+// and refuses nothing.
+bool distance_fits(std::int32_t element, ElementKind kind, std::int32_t mode, std::int32_t p,
+                   std::span<const float> v) {
   float length = 0.0f;
   std::int32_t status = 0, type = 0;
   ELFLEN(element, mode, length, status);
-  if (status != 0) return false;
+  if (status != 0) return true;
   GELIDT(element, 207, type);
   if (kind == ElementKind::Point) {
     if (v[0] < 0.005f * length || v[0] > 0.995f * length) {
@@ -450,15 +452,24 @@ bool element_takes(std::int32_t element, ElementKind kind, std::int32_t mode,
       return false;
     }
   } else if (kind == ElementKind::Distributed && type == 15) {
-    if (v[0] + v[1] > length) {
+    if (p == 1 && v[0] + v[1] > length) {
       say_int(-7009, element_number(element), -1);
       return false;
     }
-  } else if (kind == ElementKind::Distributed && (v[0] != 0.0f || v[1] != 0.0f)) {
+  } else if (kind == ElementKind::Distributed && v[static_cast<std::size_t>(p)] != 0.0f) {
     say_int(-7008, element_number(element), -1);
     return false;
   }
   return true;
+}
+
+// Whether the element has a length for the distance mode (sub-step 3);
+// one without is passed over without a message.
+bool has_length(std::int32_t element, std::int32_t mode) {
+  float length = 0.0f;
+  std::int32_t status = 0;
+  ELFLEN(element, mode, length, status);
+  return status == 0;
 }
 
 // Element types a new load of KIND may go on.
@@ -469,18 +480,30 @@ bool type_allowed(std::int32_t element, ElementKind kind) {
 }
 
 // Steps 4 to 8 of element loads on the current selection.
-Next element_values(bool change, std::int32_t lcase, ElementKind kind, std::int32_t preset,
-                    std::array<std::int32_t, 3>& ends) {
+Next element_values(bool change, std::int32_t lcase, ElementKind kind,
+                    const std::array<std::int32_t, 3>& ends) {
   const ElementSubtype sub = element_subtype(kind);
+  const std::int32_t mode = int_item(ctl::kElementLoadDistance);
   Given given;
-  const auto reselect = [&](std::int32_t& count) { return select_elements(preset, count, ends); };
-  const Step step = ask_given(change, lcase, 4, is_temperature(kind) ? 0 : -2013, sub.code,
-                              sub.sub, sub.form, sub.nr, reselect, given);
-  if (step != Step::Ready) return step == Step::Stop ? Next::Stop : Next::Back;
+  // A distance that an element the load goes on cannot take is a refused
+  // answer, whichever other elements could: each such element is named.
+  const DistanceCheck fits = [&](std::int32_t p, std::span<const float> v) {
+    bool all = true;
+    each_selected(4, [&](std::int32_t element) {
+      const bool loaded =
+          change ? find_load(owner_head(lcase, 4, element), sub.code, given.index, sub.sub) != kNone
+                 : type_allowed(element, kind);
+      if (loaded && !distance_fits(element, kind, mode, p, v)) all = false;
+      return true;
+    });
+    return all;
+  };
+  if (ask_given(change, lcase, 4, is_temperature(kind) ? 0 : -2013, sub.code, sub.sub, sub.form,
+                sub.nr, fits, given) == Step::Stop)
+    return Next::Stop;
   LineValues line;
   if (kind == ElementKind::Line) line = line_values(ends, given.values);
 
-  const std::int32_t mode = int_item(ctl::kElementLoadDistance);
   const std::array<std::int32_t, 7> ints = element_ints(kind, given.cplx, mode);
   std::int32_t count = 0;
   const bool stored_all = each_selected(4, [&](std::int32_t element) {
@@ -494,7 +517,7 @@ Next element_values(bool change, std::int32_t lcase, ElementKind kind, std::int3
     }
     std::array<float, 14> v = given.values;
     if (!is_temperature(kind)) {
-      if (!element_takes(element, kind, mode, v)) return true;
+      if (!has_length(element, mode)) return true;
       if (kind == ElementKind::Line) interpolate_line(element, line, v);
       if (given.cs.system != 1) {
         std::array<float, 9> axes = given.cs.axes;
@@ -546,6 +569,7 @@ Next element_loads(bool change, std::int32_t lcase) {
     NUMEL(elements);
     if (elements == 0) {
       say(-302, -1);
+      NEWTRY(1);
       return Next::Back;
     }
     ElementKind kind = ElementKind::Point;
@@ -557,7 +581,7 @@ Next element_loads(bool change, std::int32_t lcase) {
     std::int32_t count = 0;
     std::array<std::int32_t, 3> ends{};
     if (!select_elements(preset, count, ends)) return Next::Stop;
-    if (count > 0 && element_values(change, lcase, kind, preset, ends) == Next::Stop)
+    if (count > 0 && element_values(change, lcase, kind, ends) == Next::Stop)
       return Next::Stop;
     CMDEND();
   }
@@ -569,7 +593,7 @@ Next gravity(bool change, std::int32_t lcase) {
   std::int32_t load = structure_load(lcase, 1);
   if (change == (load == kNone)) {
     say(change ? -7017 : -7016, -1);
-    CMDEND();
+    NEWTRY(1);
     return Next::Back;
   }
   std::array<float, 3> g = {0.0f, 0.0f, -9.81f};
@@ -582,15 +606,17 @@ Next gravity(bool change, std::int32_t lcase) {
   std::int32_t answer = 0;
   if (!ask_list(-2012, answer, change ? std::clamp(ints[1] + 1, 1, 2) : 1)) return Next::Stop;
   ints[1] = answer - 1;
-  for (std::size_t j = 0; j < 3; ++j)
-    if (!ask_real(prompt_with(-7021, {kAxis[j]}), g[j], true, g[j])) return Next::Stop;
-
-  if (!change && g[0] == 0.0f && g[1] == 0.0f && g[2] == 0.0f) {
+  // No gravity at all is a refused answer: the three are asked again.
+  const std::array<float, 3> deflt = g;
+  for (;;) {
+    for (std::size_t j = 0; j < 3; ++j)
+      if (!ask_real(prompt_with(-7021, {kAxis[j]}), deflt[j], true, g[j])) return Next::Stop;
+    if (change || g[0] != 0.0f || g[1] != 0.0f || g[2] != 0.0f) break;
     say(-7012, -1);
-  } else {
-    if (!store_load(change, load, lcase, 1, kNone, 1, ints, g)) return Next::Stop;
-    report_count(change, 1);
+    NEWTRY(3);
   }
+  if (!store_load(change, load, lcase, 1, kNone, 1, ints, g)) return Next::Stop;
+  report_count(change, 1);
   CMDEND();
   return Next::Back;
 }
@@ -616,6 +642,7 @@ Next rotation(bool change, std::int32_t lcase) {
   std::int32_t load = structure_load(lcase, 4);
   if (change == (load == kNone)) {
     say(change ? -7030 : -7029, -1);
+    NEWTRY(1);
     return Next::Back;
   }
   std::array<float, 8> deflt{};

@@ -56,41 +56,56 @@ Form form_of(std::int32_t form) {
 // positions FIRST...); every value given that is not 0.0 clears ZERO. The
 // defaults are the current values, or 0.0 when ZERO_DEFAULT. False on abort.
 bool ask_components(std::int32_t base, std::int32_t count, std::span<float> v,
-                    std::size_t first, bool zero_default, std::int32_t& zero) {
+                    std::size_t first, bool zero_default, std::int32_t& zero,
+                    std::int32_t& answers) {
   for (std::int32_t c = 0; c < count; ++c) {
     const std::int32_t code = base - (c >= 3 ? 1 : 0);
     float& slot = v[first + static_cast<std::size_t>(c)];
     float answer = 0.0f;
     if (!ask_real(prompt_with(code, {kAxis[c % 3]}), zero_default ? 0.0f : slot, true, answer))
       return false;
+    ++answers;
     slot = answer;
     if (answer != 0.0f) zero = 0;
   }
   return true;
 }
 
-// The distance of point P (0 or 1) into V[P]; refused while negative.
-bool ask_distance(std::int32_t p, bool has_default, std::span<float> v) {
+// The distance of point P (0 or 1) into V[P]; refused while negative or
+// while CHECK refuses it.
+bool ask_distance(std::int32_t p, bool has_default, std::span<float> v, const DistanceCheck& check,
+                  std::int32_t& answers) {
   const std::int32_t code = int_item(ctl::kElementLoadDistance) == 0 ? -7034 : -7035;
   const std::string text = prompt_with(code, {kPoint[p]});
+  float& slot = v[static_cast<std::size_t>(p)];
   for (;;) {
     float answer = 0.0f;
-    if (!ask_real(text, v[static_cast<std::size_t>(p)], has_default, answer)) return false;
-    if (answer >= 0.0f) {
-      v[static_cast<std::size_t>(p)] = answer;
+    if (!ask_real(text, slot, has_default, answer)) return false;
+    if (answer < 0.0f) {
+      loads::say(-7013, -1);
+      NEWTRY(1);
+      continue;
+    }
+    const float before = slot;
+    slot = answer;
+    if (!check || check(p, v)) {
+      ++answers;
       return true;
     }
-    loads::say(-7013, -1);
+    // The refused distance is not offered again as the default.
+    slot = before;
     NEWTRY(1);
   }
 }
 
-void temperatures(std::int32_t form, std::span<float> v, std::int32_t& zero) {
+void temperatures(std::int32_t form, std::span<float> v, std::int32_t& zero,
+                  std::int32_t& answers) {
   const std::int32_t count = form == 6 ? 1 : 2;
   for (std::int32_t k = 0; k < count; ++k) {
     const std::string text = form == 6 ? loads::prompt(-7029) : prompt_with(-7030, {kPoint[k]});
     float answer = 0.0f;
     if (!ask_real(text, v[static_cast<std::size_t>(k)], true, answer)) return;
+    ++answers;
     v[static_cast<std::size_t>(k)] = answer;
     if (answer != 0.0f) zero = 0;
   }
@@ -100,6 +115,14 @@ void temperatures(std::int32_t form, std::span<float> v, std::int32_t& zero) {
 
 void LODINP(std::int32_t MODE, std::int32_t FORM, std::int32_t& CPLX, std::int32_t NR,
             std::span<float> VALUES, std::int32_t& ZERO) {
+  std::int32_t answers = 0;
+  load_values(MODE, FORM, CPLX, NR, VALUES, ZERO, {}, answers);
+}
+
+void load_values(std::int32_t MODE, std::int32_t FORM, std::int32_t& CPLX, std::int32_t NR,
+                 std::span<float> VALUES, std::int32_t& ZERO, const DistanceCheck& check,
+                 std::int32_t& answers) {
+  answers = 0;
   const bool change = MODE != 0;
   const std::size_t needed = FORM == 6 ? 1 : FORM == 7 ? 2 : FORM <= 3 ? 12 : 14;
   if (FORM < 1 || FORM > 9 || FORM == 8 || VALUES.size() < needed) MSGSYS("LODINP");
@@ -108,7 +131,7 @@ void LODINP(std::int32_t MODE, std::int32_t FORM, std::int32_t& CPLX, std::int32
     const std::size_t n = std::min(VALUES.size(), static_cast<std::size_t>(std::max(NR, 0)));
     std::fill_n(VALUES.begin(), n, 0.0f);
   }
-  if (FORM == 6 || FORM == 7) return temperatures(FORM, VALUES, ZERO);
+  if (FORM == 6 || FORM == 7) return temperatures(FORM, VALUES, ZERO, answers);
 
   const Form f = form_of(FORM);
   const bool was_complex = change && (CPLX == 1 || CPLX == 2);
@@ -117,21 +140,23 @@ void LODINP(std::int32_t MODE, std::int32_t FORM, std::int32_t& CPLX, std::int32
   for (std::int32_t p = 0; p < f.points; ++p) {
     const std::size_t real_first = f.element ? 2 + 3 * static_cast<std::size_t>(p) : 0;
     const std::size_t second_first = f.element ? 8 + 3 * static_cast<std::size_t>(p) : 6;
-    if (!ask_components(f.base, f.components, VALUES, real_first, false, ZERO)) return;
+    if (!ask_components(f.base, f.components, VALUES, real_first, false, ZERO, answers)) return;
     if (p == 0) {
       std::int32_t choice = 0;
       if (!loads::ask_list(-2006, choice, was_complex ? CPLX : 3)) return;
+      ++answers;
       if (choice < 1 || choice > 3) MSGSYS("LODINP");
       flag = choice == 3 ? 0 : choice;
       complex_base = f.base - 2 * flag;
     }
     if (flag != 0) {
-      if (!ask_components(complex_base, f.components, VALUES, second_first, !was_complex, ZERO))
+      if (!ask_components(complex_base, f.components, VALUES, second_first, !was_complex, ZERO,
+                          answers))
         return;
     } else {
       std::fill_n(VALUES.begin() + static_cast<std::ptrdiff_t>(second_first), f.components, 0.0f);
     }
-    if (f.distances && !ask_distance(p, FORM == 4 || change, VALUES)) return;
+    if (f.distances && !ask_distance(p, FORM == 4 || change, VALUES, check, answers)) return;
   }
   CPLX = flag;
 }

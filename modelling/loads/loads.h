@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace blm {
@@ -36,6 +37,18 @@ void LOAD(std::int32_t CHANGE, std::int32_t& LCASE);
 // Returns at once on abort (the caller tests TRMNAT).
 void LODINP(std::int32_t MODE, std::int32_t FORM, std::int32_t& CPLX, std::int32_t NR,
             std::span<float> VALUES, std::int32_t& ZERO);
+
+// Whether the distance of point P (0 or 1) in VALUES can be taken; when it
+// cannot, the check has said why.
+using DistanceCheck = std::function<bool(std::int32_t p, std::span<const float> values)>;
+
+// LODINP whose distances must also pass CHECK (none when empty): one that
+// does not is a refused answer, asked again (a command file stops there).
+// ANSWERS out: the number of answers taken, so that a caller can refuse
+// them all with NEWTRY.
+void load_values(std::int32_t MODE, std::int32_t FORM, std::int32_t& CPLX, std::int32_t NR,
+                 std::span<float> VALUES, std::int32_t& ZERO, const DistanceCheck& check,
+                 std::int32_t& answers);
 
 // CHANGE LOAD TO-MASSES for element loads: asks an element selection (tag
 // digit 1) and turns the real point loads (POINT 1) or distributed loads

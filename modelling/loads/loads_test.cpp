@@ -113,12 +113,14 @@ TEST_F(NodeLoadTest, ForceOnThreeSelectedNodesMakesThreeLoads) {
   EXPECT_EQ(lines_holding("LOADS CREATED"), std::vector<std::string>{"         3 LOADS CREATED"});
 }
 
-TEST_F(NodeLoadTest, AForceOfZerosIsRefusedAndNothingStored) {
-  nodes({"1 NODE FORCE ALL GLOBAL 0 0 0 0 0 0 END", "END END END"}, 2);
+// A force of zeros is a refused answer: all of its values are asked again,
+// and only the force given then is stored.
+TEST_F(NodeLoadTest, AForceOfZerosIsRefusedAndAskedAgain) {
+  nodes({"1 NODE FORCE ALL GLOBAL 0 0 0 0 0 0 END", "0 0 -4 0 0 0 END", "END END END"}, 2);
   LOAD(0, lcase_);
   EXPECT_EQ(lines_with("NO LOAD SPECIFIED"), 1u);
-  EXPECT_EQ(lines_with("LOADS CREATED"), 0u);
-  EXPECT_EQ(loads_in_model(), 0);
+  for (std::int32_t n : {1, 2}) EXPECT_EQ(reals_of(node_load(1, n, 3)), (Reals{0, 0, -4, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(lines_holding("LOADS CREATED"), std::vector<std::string>{"         2 LOADS CREATED"});
 }
 
 TEST_F(NodeLoadTest, SecondLoadOfTheSameKindGetsTheNextLoadIndex) {
@@ -258,8 +260,8 @@ TEST_F(NodeLoadTest, ChangeRewritesTheMatchingLoadsOfTheSelectedNodes) {
   EXPECT_EQ(lines_holding("LOADS CHANGED"), std::vector<std::string>{"         2 LOADS CHANGED"});
 }
 
-TEST_F(NodeLoadTest, ChangeOfALoadIndexThatNoSelectedNodeHasSelectsAgain) {
-  nodes({"1 NODE FORCE 1 NO GLOBAL 2", "1 NO GLOBAL 1 5 0 0 0 0 0 END", "END END END"}, 1);
+TEST_F(NodeLoadTest, ChangeOfALoadIndexThatNoSelectedNodeHasIsAskedAgain) {
+  nodes({"1 NODE FORCE 1 NO GLOBAL 2", "1 5 0 0 0 0 0 END", "END END END"}, 1);
   put_load(1, 2, node(1), 3, {0}, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   lcase_ = 1;
   LOAD(1, lcase_);

@@ -43,11 +43,12 @@ TEST_F(StructureLoadTest, ASecondGravityInALoadCaseIsRefusedWithoutQuestions) {
   EXPECT_EQ(reals_of(case_load(1, 1)), (Reals{0, 0, -10}));
 }
 
-TEST_F(StructureLoadTest, ZeroGravityIsRefused) {
-  model({"1 GRAVITY YES 0 0 0", "END END"});
+TEST_F(StructureLoadTest, ZeroGravityIsRefusedAndAskedAgain) {
+  model({"1 GRAVITY YES 0 0 0", "0 -2 0", "END END"});
   LOAD(0, lcase_);
   EXPECT_EQ(lines_with("NO LOAD SPECIFIED"), 1u);
-  EXPECT_EQ(loads_in_model(), 0);
+  EXPECT_EQ(reals_of(case_load(1, 1)), (Reals{0, -2, 0}));
+  EXPECT_EQ(loads_in_model(), 1);
 }
 
 TEST_F(StructureLoadTest, ChangeOfGravityOffersTheStoredValues) {

@@ -147,29 +147,33 @@ Answer ask_gravity_case(std::int32_t lcase, std::int32_t& which, std::array<floa
     std::int32_t choice = 0, number = 0;
     if (!ask_list_or_int(-2017, lcase, choice, number)) return Answer::Stop;
     if (choice == 4) return Answer::Back;
+    // A load case that cannot serve is a refused answer: the answers that
+    // led to it (the kind of loads too, when it came first) are taken back
+    // and the first list asked again; a command file stops there.
+    std::int32_t answers = 1;
+    const std::int32_t which_before = which;
     if (choice != 0) {
       which = choice - 1;
       if (!ask_list_or_int(-2018, lcase, choice, number)) return Answer::Stop;
       if (choice != 0) return Answer::Back;
+      answers = 2;
     }
     std::int32_t lc = kNone;
     GIPLCA(number, lc);
-    if (lc == kNone) {
+    const std::int32_t load = lc == kNone ? kNone : structure_load(number, 1);
+    if (load != kNone) {
+      const LoadArrays stored = read_load(load);
+      std::copy_n(stored.reals.begin(), 3, g.begin());
+      if (g[0] != 0.0f || g[1] != 0.0f || g[2] != 0.0f) return Answer::Ready;
+    }
+    if (lc == kNone)
       say_int(-7001, number, -1);
-      continue;
-    }
-    const std::int32_t load = structure_load(number, 1);
-    if (load == kNone) {
+    else if (load == kNone)
       say(-7017, -1);
-      continue;
-    }
-    const LoadArrays stored = read_load(load);
-    std::copy_n(stored.reals.begin(), 3, g.begin());
-    if (g[0] == 0.0f && g[1] == 0.0f && g[2] == 0.0f) {
+    else
       say(-7036, -1);
-      continue;
-    }
-    return Answer::Ready;
+    which = which_before;
+    NEWTRY(answers);
   }
 }
 
@@ -182,6 +186,7 @@ bool to_masses(std::int32_t lcase) {
   NUMNOD(nodes, entries);
   if (nodes == 0) {
     say(-206, -1);
+    NEWTRY(1);
     return true;
   }
   std::int32_t which = 2;

@@ -133,8 +133,11 @@ void NODEXP() {
       NXTREA(value, 0.0f, nd::prompt(kPrompts[kind - kXyPlane]));
       if (nd::aborted()) return;
       last_distance = 0.0f;
+      // A line that misses the plane makes no node: the line, the kind and
+      // the value are a refused answer, and the line is asked again (a
+      // command file stops there).
       if (!plane_point(kind, value, p1, p2, length_tolerance, angle, point)) {
-        nd::refuse(-113, 0);
+        nd::refuse(-113, 4);
         continue;
       }
     } else {

@@ -190,6 +190,7 @@ std::int32_t open_errno(int e) {
     case EMFILE: case ENFILE: return kTooManyOpenFiles;
     case ENAMETOOLONG: case ENOTDIR: case EINVAL: return kFileNameError;
     case ENOSPC: return kNoSpace;
+    case EFBIG: return kFileTooLarge;
     default: return kOpenFailure;
   }
 }
@@ -197,6 +198,7 @@ std::int32_t open_errno(int e) {
 std::int32_t write_errno(int e) {
   switch (e) {
     case ENOSPC: case EDQUOT: return kNoSpace;
+    case EFBIG: return kFileTooLarge;
     case EBADF: return kWriteToReadonly;
     default: return kWriteError;
   }

@@ -87,6 +87,7 @@ inline constexpr std::int32_t kTooManyOpenFiles = 603;       // TOO MANY OPEN FI
 inline constexpr std::int32_t kBadUnformattedFile = 605;     // ILLEGAL STRUCTURE FOR UNFORMATTED FILE
 inline constexpr std::int32_t kLockedAgainstWriting = 607;   // FILE READ-ONLY OR LOCKED AGAINST WRITING
 inline constexpr std::int32_t kNoSpace = 608;                // NO SPACE LEFT ON DEVICE
+inline constexpr std::int32_t kFileTooLarge = 609;           // FILE TOO LARGE (the file-size limit)
 inline constexpr std::int32_t kNotOpenForReading = 612;      // FILE NOT OPEN FOR READING OR FILE LOCKED
 // A read of a stream ended by a signal (see InterruptibleReads); its reader
 // acts on it, so it has no text of its own.

@@ -516,9 +516,9 @@ TEST_F(FioTest, AFileThatRunsOutOfRoomIsReported) {
           ++cards;
         }
         // Well short of the 10,000 cards, at the limit's buffer.
-        if (st != kWriteError || cards > 100000 / 73 + 65536 / 73 + 1) std::_Exit(3);
+        if (st != kFileTooLarge || cards > 100000 / 73 + 65536 / 73 + 1) std::_Exit(3);
         if (write_record(9, "IEND") != kOk) std::_Exit(4);  // only buffered
-        std::_Exit(close(9) == kWriteError ? 0 : 5);
+        std::_Exit(close(9) == kFileTooLarge ? 0 : 5);
       },
       ::testing::ExitedWithCode(0), "");
 }
@@ -536,7 +536,7 @@ TEST_F(FioTest, ALostFlushOfEveryUnitFailsTheClose) {
         limit.rlim_cur = limit.rlim_max = 10;
         ::setrlimit(RLIMIT_FSIZE, &limit);
         flush_all();
-        std::_Exit(close(9) == kWriteError ? 0 : 4);
+        std::_Exit(close(9) == kFileTooLarge ? 0 : 4);
       },
       ::testing::ExitedWithCode(0), "");
 }
@@ -643,8 +643,8 @@ TEST_F(FioTest, AStagedFileThatRanOutOfRoomIsRemoved) {
         ::setrlimit(RLIMIT_FSIZE, &limit);
         if (open(9, {.file = f, .status = "REPLACE", .staged = true}) != kOk) std::_Exit(2);
         for (int cards = 0; cards < 3000; ++cards) write_record(9, std::string(72, 'x'));
-        if (write_failure(9) != kWriteError) std::_Exit(3);
-        std::_Exit(close(9, Disposition::Keep) == kWriteError ? 0 : 4);
+        if (write_failure(9) != kFileTooLarge) std::_Exit(3);
+        std::_Exit(close(9, Disposition::Keep) == kFileTooLarge ? 0 : 4);
       },
       ::testing::ExitedWithCode(0), "");
   EXPECT_EQ(slurp(f), "OLD\n");

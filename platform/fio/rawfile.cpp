@@ -20,6 +20,7 @@ std::int32_t status_of(int e) {
     case EROFS: return kWriteToReadonly;
     case EMFILE: case ENFILE: return kTooManyOpenFiles;
     case ENOSPC: case EDQUOT: return kNoSpace;
+    case EFBIG: return kFileTooLarge;
     case ENAMETOOLONG: case ENOTDIR: case EINVAL: return kFileNameError;
     default: return kOpenFailure;
   }
@@ -72,7 +73,7 @@ std::int32_t RawFile::write_at(std::int64_t offset, std::span<const std::byte> d
     const ssize_t w = ::pwrite(fd_, p + done, data.size() - done, static_cast<off_t>(offset) + static_cast<off_t>(done));
     if (w < 0) {
       if (errno == EINTR) continue;
-      return errno == ENOSPC || errno == EDQUOT ? kNoSpace : kWriteError;
+      return write_status(errno);
     }
     done += static_cast<std::size_t>(w);
   }
@@ -82,7 +83,7 @@ std::int32_t RawFile::write_at(std::int64_t offset, std::span<const std::byte> d
 std::int32_t RawFile::sync() {
   while (::fdatasync(fd_) != 0) {
     if (errno == EINTR) continue;
-    return errno == ENOSPC || errno == EDQUOT ? kNoSpace : kWriteError;
+    return write_status(errno);
   }
   return kOk;
 }

@@ -2,6 +2,7 @@
 // section, and the nodes that no element uses, one line per finding.
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "modeldb/elemtypes/elemtypes.h"
@@ -43,9 +44,20 @@ bool report(std::int32_t screen, bool& found, std::string& line) {
   return true;
 }
 
+// A check that finds nothing says so, also where its pages go to the print
+// file (an unattended run has no print window): there under the check's
+// heading on a page of its own, and as a message in the message log, so
+// that a clean check reads apart from one that did not run.
 void nothing_found(std::int32_t screen) {
-  if (screen == 0) return;
-  MSGPUT("Nothing to report");
+  constexpr std::string_view kNothing = "Nothing to report";
+  if (screen == 0) {
+    start_table(screen);
+    if (!room_for(screen, 1)) return;
+    std::string line = blank_row();
+    put_text(line, 1, kNothing);
+    write_row(screen, line);
+  }
+  MSGPUT(kNothing);
   MSGUSE(0);
 }
 

@@ -77,6 +77,9 @@ TEST_F(DataChecksTest, NodesWithoutElements) {
   EXPECT_EQ(lines, expected);
 }
 
+// A clean check says so in the print window, and where its pages go to the
+// print file (a run without a print window), on a page there under the
+// check's heading; the message log has it either way.
 TEST_F(DataChecksTest, NothingToReport) {
   model_lines({});
   node(1, 0, 0, 0);
@@ -85,11 +88,20 @@ TEST_F(DataChecksTest, NothingToReport) {
   EXPECT_TRUE(to_window([] { beams(1); }).empty());
   EXPECT_TRUE(to_window([] { nodes(1); }).empty());
   EXPECT_EQ(times_said("Nothing to report"), 2);
-  EXPECT_TRUE(to_print_file([] {
-                beams(0);
-                nodes(0);
-              }).empty());
-  EXPECT_EQ(times_said("Nothing to report"), 2);
+
+  std::vector<std::string> expected =
+      heading("EXT.    INT.   EL.    MAT.   SECT.  SECT.          ELEMENT LENGTH",
+              "EL.     EL.    TYPE   NO.    NO.    TYPE           FLEXIBLE PART  NODE 1 NODE 2",
+              "------- ------ ------ ------ ------ ------ ------- -------------- ------ ------");
+  expected.emplace_back("Nothing to report");
+  EXPECT_EQ(file_body([] { beams(0); }), expected);
+  EXPECT_EQ(times_said("Nothing to report"), 3);
+  expected = heading("EXT.    INT.                C O O R D I N A T E S            BOU",
+                     "NO.     NO.            X              Y              Z       CON ND",
+                     "------- ------- -------------- -------------- -------------- --- --");
+  expected.emplace_back("Nothing to report");
+  EXPECT_EQ(file_body([] { nodes(0); }), expected);
+  EXPECT_EQ(times_said("Nothing to report"), 4);
 }
 
 }  // namespace

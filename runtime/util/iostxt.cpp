@@ -69,6 +69,8 @@ constexpr StatusRow kStatusRows[] = {
     {605, "ILLEGAL STRUCTURE FOR UNFORMATTED FILE"},
     {607, "FILE READ-ONLY OR LOCKED AGAINST WRITING"},
     {608, "NO SPACE LEFT ON DEVICE"},
+    // A write beyond the file-size limit (ulimit -f): the system's reason.
+    {609, "FILE TOO LARGE"},
     {612, "FILE NOT OPEN FOR READING OR FILE LOCKED"},
     {613, "END OF FILE ENCOUNTERED"},
     {616, "INVALID NUMBER IN INPUT"},

@@ -219,6 +219,7 @@ TEST_F(UtilTest, StatusTextsOfKnownCodes) {
       {21, "    21:DUPLICATE FILE SPECIFICATIONS"},
       {27, "    27:TOO MANY RECORDS IN I/O STATEMEMT"},
       {616, "   616:INVALID NUMBER IN INPUT"},
+      {609, "   609:FILE TOO LARGE"},
       {58, "OPERATING SYSTEM MESSAGE NO.:     58"},
       {-1, "OPERATING SYSTEM MESSAGE NO.:     -1"},
       {0, "OPERATING SYSTEM MESSAGE NO.:      0"},

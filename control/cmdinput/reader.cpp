@@ -127,6 +127,9 @@ bool next_input_line(std::string_view prompt) {
       return false;
     }
     if (status == fio::kInterrupted) {
+      // A termination request broke into the read (of a pipe, say): that
+      // road says where the input stopped.
+      if (input_seam().TerminationPending()) return false;
       if (abort_at_prompt()) return true;
       continue;
     }

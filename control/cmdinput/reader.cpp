@@ -126,17 +126,14 @@ bool next_input_line(std::string_view prompt) {
       if (failures < s.MAXTRY) continue;
       return false;
     }
+    // A read that a termination request broke into (of a pipe, say): that
+    // road says where the input stopped.
+    if (status != 0 && input_seam().TerminationPending()) return false;
     if (status == fio::kInterrupted) {
-      // A termination request broke into the read (of a pipe, say): that
-      // road says where the input stopped.
-      if (input_seam().TerminationPending()) return false;
       if (abort_at_prompt()) return true;
       continue;
     }
     if (status != 0) {
-      // A read that a termination request broke into: that road says
-      // where the input stopped.
-      if (input_seam().TerminationPending()) return false;
       if (status == kLineTooLong) {
         report_long_line(s.LINBUF);
       } else {

@@ -1160,6 +1160,13 @@ bool claim_start_up_files() {
   return true;
 }
 
+std::string model_file_path() {
+  bool opened = false;
+  std::string name;
+  fio::inquire_unit(int_item(ctl::kModelFileUnit), opened, name);
+  return opened ? name : std::string();
+}
+
 void keep_model_files() {
   ModelFileState& st = state();
   if (!st.open) return;
@@ -1203,10 +1210,7 @@ void save_and_close(bool normal) {
   if (w.status != 0) {
     MSGPUT("CONTROL VALUES NOT SAVED IN THE MODEL FILE, STATUS: $$$$$$$$$$");
     MSGINT(w.status);
-    bool opened = false;
-    std::string file;
-    fio::inquire_unit(int_item(ctl::kModelFileUnit), opened, file);
-    if (!file.empty()) MSGPUT("FILE: " + file);
+    if (const std::string file = model_file_path(); !file.empty()) MSGPUT("FILE: " + file);
     MSGUSE(-1);
     st.save_status = w.status;
   }

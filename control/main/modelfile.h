@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace blm {
@@ -40,6 +41,9 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
 // command file of the run, or both names are command files) and returns
 // false.
 bool start_up_log_free();
+
+// The name of the file on the model-file unit; empty when none is open.
+std::string model_file_path();
 
 // Saves the control values into the model file, saves and closes it, and
 // closes the command log (with its closing lines) and a command-input file

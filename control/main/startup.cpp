@@ -501,11 +501,11 @@ std::int32_t ProgramEntry(std::intptr_t instance, std::intptr_t previous,
   // (-L) does not run on into it.
   std::string line = " ";
   line += command_line;
-  const std::string_view interface = pick ? "PICK" : "LINE";
-  const std::string options = BuildOptionString(interface, *name, line);
   // The defaults in front are the program's, not the user's: an argument
   // file may change them.
-  SetArgDefaults(BuildOptionString(interface, *name, ""));
+  const std::string defaults = BuildOptionString(pick ? "PICK" : "LINE", *name, "");
+  const std::string options = defaults + line;
+  SetArgDefaults(defaults);
   std::int32_t code = 0;
   if (StartShell(instance, *name, options, 0) == 0) {
     BLMINI();

@@ -104,9 +104,7 @@ void wind_up(bool counted) {
     // A damaged or failing model file is not written again: it stays as it
     // was at its last save point (also when its opening found it so).
     if (model_file_failed()) {
-      bool opened = false;
-      std::string file;
-      fio::inquire_unit(int_item(ctl::kModelFileUnit), opened, file);
+      const std::string file = model_file_path();
       abandon_model_file();
       write_line(out, " ----- MODEL FILE NOT SAVED: IT IS AS AT ITS LAST SAVE POINT");
       if (!file.empty()) write_line(out, "       FILE: " + file);

@@ -148,10 +148,13 @@ void RSCON3(std::int32_t, std::span<float> data, std::int32_t count, std::int32_
       }
       const std::int32_t p = ivalue(data, 5);
       const std::int32_t parent = p == 0 ? NONEPT() : reader::concept_numbered(p);
+      if (parent == NONEPT() && p != 0) {
+        reader::missing("CONCEPT", p, 2);
+        ok = 0;
+        return;
+      }
       std::vector<std::int32_t> first, second;
-      if (parent == NONEPT() && p != 0) reader::missing("CONCEPT", p, 2);
-      if ((parent == NONEPT() && p != 0) || !concepts_of(data, 8, n1, first) ||
-          !concepts_of(data, 8 + static_cast<std::size_t>(n1), n2, second)) {
+      if (!concepts_of(data, 8, n1, first) || !concepts_of(data, 8 + static_cast<std::size_t>(n1), n2, second)) {
         ok = 0;
         return;
       }

@@ -166,20 +166,9 @@ void finish(const Answers& a, std::int32_t last, Calculator calc, std::span<floa
 
 // --- question tables -------------------------------------------------------------
 
-constexpr Question kShearFactorY{kSfyPrompt, 0, Default::kOne, 0, {kPositive}};
-constexpr Question kShearFactorZ{kSfzPrompt, 0, Default::kOne, 0, {kPositive}};
-
-// The shear factors of a profile, stored at POS and POS + 1.
-constexpr Question shear_y(std::int32_t pos) {
-  Question q = kShearFactorY;
-  q.pos = pos;
-  return q;
-}
-constexpr Question shear_z(std::int32_t pos) {
-  Question q = kShearFactorZ;
-  q.pos = pos;
-  return q;
-}
+// A shear factor question, its answer stored at POS.
+constexpr Question shear_y(std::int32_t pos) { return {kSfyPrompt, pos, Default::kOne, 0, {kPositive}}; }
+constexpr Question shear_z(std::int32_t pos) { return {kSfzPrompt, pos, Default::kOne, 0, {kPositive}}; }
 
 constexpr Question kPipe[] = {
     {-6739, 26, Default::kNone, 0, {kPositive}},

@@ -183,8 +183,8 @@ struct OpenSpec {
 // terminal, a socket) is read in order as standard input is: opened with
 // status OLD and no action it is opened for reading only; rewind() before
 // its first read is allowed, any other positioning and count_records()
-// give kBackspaceError; a read that a signal interrupts while it waits
-// gives kReadError. A unit already connected to a file by open()
+// give kBackspaceError; a line read that a signal interrupts while it
+// waits gives kInterrupted. A unit already connected to a file by open()
 // gives kUnitAlreadyOpen (units 5 and 6 in their standard connection may be
 // opened); a file already connected to another unit gives kDuplicateFile,
 // since two buffers on one file would overwrite each other. A directory

@@ -35,10 +35,14 @@ asks() { wait_until "the question \"$1\"" "$pid" asked "$1"; }
 # at_hook: waits until the run stands at its shell line.
 at_hook() {
   local said="" until=$((SECONDS + hang_bound))
-  until read -r -t 0.05 said <&7; do
+  # Only asks whether the word has come: a read that times out part way
+  # through the line would split the word between two reads.
+  until read -r -t 0 <&7; do
     ended "$pid" && fail "$label: the run ended before its shell line"
     [ $SECONDS -lt $until ] || fail "$label: the run never came to its shell line"
+    sleep 0.05
   done
+  read -r said <&7
   [ "$said" = at-hook ] || fail "$label: no word from the shell line: $said"
   hooked=1
 }

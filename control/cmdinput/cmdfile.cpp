@@ -217,8 +217,8 @@ void leave_file(std::string_view why, bool refused) {
     where = "LINE " + std::to_string(lines) + (at_end ? "; NO LINE AFTER IT" : "; WHAT FOLLOWS IT NOT READ");
   }
   if (name.empty()) {
-    const bool terminal = s.stdin_terminal >= 0 ? s.stdin_terminal == 1 : s.terminal_at_setup;
-    name = terminal ? "THE TERMINAL" : "STANDARD INPUT";
+    const bool keyboard = s.stdin_terminal >= 0 ? s.stdin_terminal == 1 : s.terminal_at_setup;
+    name = keyboard ? "THE TERMINAL" : "STANDARD INPUT";
   }
   MSGPUT("READING OF COMMAND INPUT FILE STOPPED: " + std::string(why));
   MSGPUT("FILE: " + name);

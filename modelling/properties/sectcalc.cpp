@@ -408,6 +408,13 @@ BLM_WHOLE_CALL Properties<float> steps_in_float(InFloat formulas, std::span<cons
   return formulas(dims);
 }
 
+// The properties in the order of the values they give.
+template <class T>
+std::array<T, 16> in_order(const Properties<T>& p) {
+  return {p.area,  p.ix,    p.iy,    p.iz,    p.iyz, p.wxmin, p.wymin, p.wzmin,
+          p.shary, p.sharz, p.sheny, p.shenz, p.sy,  p.sz,    p.cy,    p.cz};
+}
+
 // Values 1-14, and 15-16 (the centroid) when WITH_CENTROID: the 32-bit
 // steps, or the double ones rounded once when a 32-bit step left the range.
 void evaluate(InFloat single, InDouble wide, std::span<const float> dims, bool with_centroid,
@@ -415,13 +422,9 @@ void evaluate(InFloat single, InDouble wide, std::span<const float> dims, bool w
   std::feclearexcept(kOutOfRange);
   const Properties<float> p = steps_in_float(single, dims);
   const bool in_range = std::fetestexcept(kOutOfRange) == 0;
-  std::array<float, 16> all = {p.area,  p.ix,    p.iy,    p.iz,    p.iyz, p.wxmin, p.wymin, p.wzmin,
-                               p.shary, p.sharz, p.sheny, p.shenz, p.sy,  p.sz,    p.cy,    p.cz};
+  std::array<float, 16> all = in_order(p);
   if (!in_range) {
-    const Properties<double> q = wide(dims);
-    const std::array<double, 16> exact = {q.area,  q.ix,    q.iy,    q.iz,    q.iyz, q.wxmin,
-                                          q.wymin, q.wzmin, q.shary, q.sharz, q.sheny, q.shenz,
-                                          q.sy,    q.sz,    q.cy,    q.cz};
+    const std::array<double, 16> exact = in_order(wide(dims));
     for (std::size_t k = 0; k < all.size(); ++k) all[k] = round_to_float(exact[k]);
   }
   std::copy_n(all.begin(), with_centroid ? 16 : 14, values.begin());

@@ -57,6 +57,10 @@ constexpr Rule kPositive{[](const Answers&, float v) { return v > 0.0f; }, "GREA
 constexpr Rule kNotNegative{[](const Answers&, float v) { return v >= 0.0f; }, "0 OR MORE"};
 constexpr Rule kBelowHeight{[](const Answers& a, float v) { return v < a[25]; },
                             "LESS THAN THE HEIGHT", [](const Answers& a) { return a[25]; }};
+constexpr Rule kBelowTopFlange{[](const Answers& a, float v) { return v < a[27]; },
+                               "LESS THAN THE TOP FLANGE WIDTH", [](const Answers& a) { return a[27]; }};
+constexpr Rule kAboveWeb{[](const Answers& a, float v) { return v > a[26]; }, "GREATER THAN THE WEB THICKNESS",
+                         [](const Answers& a) { return a[26]; }};
 
 std::string prompt_text(std::int32_t code) {
   std::string text(53, ' ');
@@ -185,11 +189,9 @@ constexpr Question kIProfile[] = {
     {-6718, 27, Default::kNone, 0, {kPositive}},
     {-6719, 28, Default::kNone, 0, {kPositive, kBelowHeight}},
     {-6720, 26, Default::kNone, 0,
-     {kPositive, Rule{[](const Answers& a, float v) { return v < a[27]; },
-                      "LESS THAN THE TOP FLANGE WIDTH", [](const Answers& a) { return a[27]; }}}},
+     {kPositive, kBelowTopFlange}},
     {-6721, 29, Default::kFrom, 27,
-     {Rule{[](const Answers& a, float v) { return v > a[26]; }, "GREATER THAN THE WEB THICKNESS",
-           [](const Answers& a) { return a[26]; }}}},
+     {kAboveWeb}},
     {-6722, 30, Default::kFrom, 28,
      {kPositive, Rule{[](const Answers& a, float v) { return v < a[25] - a[28]; },
                       "LESS THAN THE HEIGHT LESS THE TOP FLANGE THICKNESS",
@@ -204,8 +206,7 @@ constexpr Question kUnsymmetricalI[] = {
     {-6717, 25, Default::kNone, 0, {kPositive}},
     {-6718, 27, Default::kNone, 0, {kNotNegative}},
     {-6723, 28, Default::kNone, 0,
-     {Rule{[](const Answers& a, float v) { return v < a[27]; }, "LESS THAN THE TOP FLANGE WIDTH",
-           [](const Answers& a) { return a[27]; }}}},
+     {kBelowTopFlange}},
     {-6719, 29, Default::kNone, 0, {kPositive, kBelowHeight}},
     {-6720, 26, Default::kNone, 0,
      {kPositive,
@@ -276,8 +277,7 @@ constexpr Question kLProfile[] = {
     {-6717, 25, Default::kNone, 0, {kPositive}},
     {-6720, 26, Default::kNone, 0, {kPositive}},
     {-6725, 27, Default::kNone, 0,
-     {Rule{[](const Answers& a, float v) { return v > a[26]; }, "GREATER THAN THE WEB THICKNESS",
-           [](const Answers& a) { return a[26]; }}}},
+     {kAboveWeb}},
     {-6726, 28, Default::kFrom, 26, {kPositive, kBelowHeight}},
     shear_y(29),
     shear_z(30),
@@ -292,8 +292,7 @@ constexpr Question kDoubleBottom[] = {
                       "LESS THAN THE HEIGHT LESS THE BOTTOM PLATE THICKNESS",
                       [](const Answers& a) { return a[25] - a[27]; }}}},
     {-6738, 29, Default::kNone, 0,
-     {Rule{[](const Answers& a, float v) { return v > a[26]; }, "GREATER THAN THE WEB THICKNESS",
-           [](const Answers& a) { return a[26]; }}}},
+     {kAboveWeb}},
     shear_y(30),
     shear_z(31),
 };

@@ -76,6 +76,9 @@ struct Unit {
   dev_t dev = 0;
   ino_t ino = 0;
 
+  // Read in order, once: never positioned.
+  bool in_order() const { return stream || piped; }
+
   off_t pos = 0;
   bool at_eof = false;
   // Records read since the unit was connected.
@@ -316,7 +319,6 @@ bool wait_for_input(int fd) {
 ssize_t read_at(Unit& u, char* p, std::size_t n, off_t off) {
   // What was said before the program waits for input must be out.
   if (u.stream) flush_console();
-  const bool in_order = u.stream || u.piped;
   const bool interruptible = u.stream && read_interruption().stop != nullptr;
   std::size_t got = 0;
   while (got < n) {
@@ -324,7 +326,7 @@ ssize_t read_at(Unit& u, char* p, std::size_t n, off_t off) {
       errno = EINTR;
       return -1;
     }
-    const ssize_t r = in_order ? ::read(u.fd, p + got, n - got)
+    const ssize_t r = u.in_order() ? ::read(u.fd, p + got, n - got)
                                : ::pread(u.fd, p + got, n - got, off + static_cast<off_t>(got));
     if (r < 0) {
       // A pipe's writer may never write again: a signal that broke into
@@ -334,7 +336,7 @@ ssize_t read_at(Unit& u, char* p, std::size_t n, off_t off) {
     }
     if (r == 0) break;
     got += static_cast<std::size_t>(r);
-    if (in_order) break;
+    if (u.in_order()) break;
   }
   return static_cast<ssize_t>(got);
 }
@@ -398,7 +400,7 @@ ssize_t fill(Unit& u) {
 ssize_t take(Unit& u, char* p, std::size_t n) {
   std::size_t got = 0;
   while (got < n) {
-    if (!u.stream && !u.piped && n - got >= kBufferSize && !(u.pos >= u.rstart && u.pos < u.rstart + static_cast<off_t>(u.rlen))) {
+    if (!u.in_order() && n - got >= kBufferSize && !(u.pos >= u.rstart && u.pos < u.rstart + static_cast<off_t>(u.rlen))) {
       const ssize_t r = read_at(u, p + got, n - got, u.pos);
       if (r < 0) return -1;
       got += static_cast<std::size_t>(r);
@@ -418,7 +420,7 @@ ssize_t take(Unit& u, char* p, std::size_t n) {
 
 // Skips N bytes (an unformatted record's rest).
 void skip_bytes(Unit& u, std::size_t n) {
-  if (u.stream || u.piped) {
+  if (u.in_order()) {
     char tmp[4096];
     while (n > 0) {
       const ssize_t r = take(u, tmp, std::min(n, sizeof tmp));
@@ -973,7 +975,7 @@ std::int32_t seek(std::int32_t unit, std::int64_t offset) {
   Unit* u = nullptr;
   if (const std::int32_t st = active(unit, u)) return st;
   if (u->direct) return kMixedAccess;
-  if (u->stream || u->piped || offset < 0) return kBackspaceError;
+  if (u->in_order() || offset < 0) return kBackspaceError;
   const std::int32_t st = end_write(*u);
   u->pos = static_cast<off_t>(offset);
   u->at_eof = false;
@@ -985,7 +987,7 @@ std::int32_t count_records(std::int32_t unit, std::int32_t& before, std::int32_t
   after = 0;
   Unit* u = nullptr;
   if (const std::int32_t st = sequential_unit(unit, true, u)) return st;
-  if (u->stream || u->piped) return kBackspaceError;
+  if (u->in_order()) return kBackspaceError;
   if (const std::int32_t st = end_write(*u)) return st;
   std::array<char, 65536> chunk;
   off_t off = 0;
@@ -1023,7 +1025,7 @@ std::int32_t backspace(std::int32_t unit) {
   Unit* u = nullptr;
   if (const std::int32_t st = active(unit, u)) return st;
   if (u->direct) return kMixedAccess;
-  if (u->stream || u->piped) return kBackspaceError;
+  if (u->in_order()) return kBackspaceError;
   if (const std::int32_t st = end_write(*u)) return st;
   if (u->at_eof) {
     // After the end was met the unit stands behind the last record.
@@ -1227,7 +1229,7 @@ InterruptibleReads::~InterruptibleReads() {
 
 bool read_would_wait(std::int32_t unit) {
   Unit* u = nullptr;
-  if (active(unit, u) != kOk || !(u->stream || u->piped) || !u->readable) return false;
+  if (active(unit, u) != kOk || !u->in_order() || !u->readable) return false;
   if (u->pos >= u->rstart && u->pos < u->rstart + static_cast<off_t>(u->rlen)) return false;
   pollfd p{u->fd, POLLIN, 0};
   return ::poll(&p, 1, 0) == 0;
@@ -1235,7 +1237,7 @@ bool read_would_wait(std::int32_t unit) {
 
 bool record_may_wait(std::int32_t unit) {
   Unit* u = nullptr;
-  if (active(unit, u) != kOk || !(u->stream || u->piped) || !u->readable) return false;
+  if (active(unit, u) != kOk || !u->in_order() || !u->readable) return false;
   if (u->pos < u->rstart || u->pos >= u->rstart + static_cast<off_t>(u->rlen)) return true;
   const char* from = u->rbuf.data() + (u->pos - u->rstart);
   const std::size_t left = static_cast<std::size_t>(u->rstart + static_cast<off_t>(u->rlen) - u->pos);

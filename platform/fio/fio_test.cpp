@@ -1071,19 +1071,28 @@ TEST_F(FioTest, PromptStaysOnTheLineThatTheAnswerEnds) {
   EXPECT_EQ(write_prompt(kStdIn, "X"), kWriteToReadonly);
 }
 
-// Standard output sent to FD while the object lives.
-class StdoutTo {
+// Descriptor TARGET made a copy of FD while the object lives.
+class Redirected {
  public:
-  explicit StdoutTo(int fd) : saved_(::dup(1)) { ::dup2(fd, 1); }
-  ~StdoutTo() {
-    ::dup2(saved_, 1);
+  Redirected(int target, int fd) : target_(target), saved_(::dup(target)) { ::dup2(fd, target); }
+  ~Redirected() {
+    ::dup2(saved_, target_);
     ::close(saved_);
   }
-  StdoutTo(const StdoutTo&) = delete;
-  StdoutTo& operator=(const StdoutTo&) = delete;
+  Redirected(const Redirected&) = delete;
+  Redirected& operator=(const Redirected&) = delete;
 
  private:
+  int target_;
   int saved_;
+};
+
+// Standard output sent to FD, standard input taken from FD.
+struct StdoutTo : Redirected {
+  explicit StdoutTo(int fd) : Redirected(1, fd) {}
+};
+struct StdinFrom : Redirected {
+  explicit StdinFrom(int fd) : Redirected(0, fd) {}
 };
 
 // The bytes in the file at PATH now.
@@ -1194,40 +1203,22 @@ TEST_F(FioTest, CollectedLinesAreOutBeforeInputExitAndAtAFlush) {
   const int fd2 = ::open(out.c_str(), O_WRONLY | O_TRUNC);
   ASSERT_GE(in, 0);
   ASSERT_GE(fd2, 0);
-  const int saved_in = ::dup(0);
   std::string answer;
   std::size_t at_read = 0;
   {
     const StdoutTo redirect(fd2);
-    ::dup2(in, 0);
+    const StdinFrom from(in);
     begin_console_batch();
     write_prompt(kStdOut, "CONTINUE? ");
     read_record(kStdIn, answer);
     at_read = file_bytes(out);
     end_console_batch();
-    ::dup2(saved_in, 0);
   }
-  ::close(saved_in);
   ::close(in);
   ::close(fd2);
   EXPECT_EQ(answer, "YES");
   EXPECT_EQ(at_read, 10u) << "the question was not out when the answer was read";
 }
-
-// Standard input taken from FD while the object lives.
-class StdinFrom {
- public:
-  explicit StdinFrom(int fd) : saved_(::dup(0)) { ::dup2(fd, 0); }
-  ~StdinFrom() {
-    ::dup2(saved_, 0);
-    ::close(saved_);
-  }
-  StdinFrom(const StdinFrom&) = delete;
-  StdinFrom& operator=(const StdinFrom&) = delete;
-
- private:
-  int saved_;
-};
 
 volatile std::sig_atomic_t g_key = 0;
 extern "C" void on_key(int) { g_key = 1; }

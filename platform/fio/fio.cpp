@@ -1308,9 +1308,13 @@ std::int32_t read_record(std::int32_t unit, std::string& line, std::size_t limit
 std::int32_t read_record_view(std::int32_t unit, std::string_view& line, std::int64_t& start) {
   Unit* u = nullptr;
   if (const std::int32_t st = sequential_unit(unit, true, u)) return st;
+  // The next record begins behind the rest of one cut short.
+  if (u->inside_record) {
+    if (const std::int32_t st = pass_over_record(*u)) return st;
+  }
   start = u->pos;
   // A record that lies whole in the read buffer is viewed there.
-  if (u->readable && !u->writing && !u->inside_record && u->pos >= u->rstart &&
+  if (u->readable && !u->writing && u->pos >= u->rstart &&
       u->pos < u->rstart + static_cast<off_t>(u->rlen)) {
     const char* start = u->rbuf.data() + (u->pos - u->rstart);
     const auto avail = static_cast<std::size_t>(u->rstart + static_cast<off_t>(u->rlen) - u->pos);

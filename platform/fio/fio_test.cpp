@@ -510,7 +510,14 @@ TEST_F(FioTest, ARecordCutShortCountsAsRead) {
     ASSERT_EQ(count_records(9, before, after), kOk);
     EXPECT_EQ(before, 2);
     EXPECT_EQ(after, 2);
-    // Going back over the cut record reads it from its start.
+    // The next record viewed where it is held is the next one, not the rest.
+    std::string_view viewed;
+    std::int64_t start = -1;
+    ASSERT_EQ(read_record_view(9, viewed, start), kOk);
+    EXPECT_EQ(viewed, "three");
+    EXPECT_EQ(start, 13);
+    // Going back over it and the cut record reads that from its start.
+    ASSERT_EQ(backspace(9), kOk);
     ASSERT_EQ(backspace(9), kOk);
     EXPECT_EQ(read_record(9, line), kOk);
     EXPECT_EQ(line, "abcdefgh");

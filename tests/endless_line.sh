@@ -77,6 +77,20 @@ stopped command-file "/dev/zero" "LINE 1; WHAT FOLLOWS IT NOT READ"
 measured input-pipe "$limit" /INPUT-FILE=<(printf '%s' "$commands"; yes | tr -d '\n') </dev/null
 stopped input-pipe "/dev/fd/" "LINE 4; WHAT FOLLOWS IT NOT READ"
 
+# No character after the 513th is waited for: the writer gives the line's
+# first 513 and then waits, without ending the line or the pipe, until the
+# run has told the stop.
+rm -f M.* BELMOKAR.MLG seen.txt
+{
+  printf '%s' "$commands"
+  printf '%513s' '' | tr ' ' y
+  wait_for err-held.txt "READING OF COMMAND INPUT FILE STOPPED: A LINE IS TOO LONG" && : >seen.txt
+} | "$prog" /INTERFACE=LINE /STATUS=NEW /NAME=M >held.txt 2>err-held.txt
+code=$?
+[ -e seen.txt ] || fail "held: the run waited for more of the line (exit code $code)"
+[ "$code" -eq 2 ] || fail "held: exit code $code"
+has err-held.txt "LINE 4; WHAT FOLLOWS IT NOT READ" || fail "held: the line not told"
+
 # An argument file is read no further than its first line too long: the
 # run is refused before anything is opened.
 measured argument-file "$limit" /ARGFILE=/dev/zero </dev/null

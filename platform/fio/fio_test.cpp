@@ -510,17 +510,19 @@ TEST_F(FioTest, ARecordCutShortCountsAsRead) {
     ASSERT_EQ(count_records(9, before, after), kOk);
     EXPECT_EQ(before, 2);
     EXPECT_EQ(after, 2);
-    // The next record viewed where it is held is the next one, not the rest.
+    // Going back over the cut record reads it from its start.
+    ASSERT_EQ(backspace(9), kOk);
+    EXPECT_EQ(read_record(9, line), kOk);
+    EXPECT_EQ(line, "abcdefgh");
+    // Cut again, the next record viewed where it is held is the next one,
+    // not the rest.
+    ASSERT_EQ(backspace(9), kOk);
+    ASSERT_EQ(read_record(9, line, 4, rest), kInputRecordTooLong);
     std::string_view viewed;
     std::int64_t start = -1;
     ASSERT_EQ(read_record_view(9, viewed, start), kOk);
     EXPECT_EQ(viewed, "three");
     EXPECT_EQ(start, 13);
-    // Going back over it and the cut record reads that from its start.
-    ASSERT_EQ(backspace(9), kOk);
-    ASSERT_EQ(backspace(9), kOk);
-    EXPECT_EQ(read_record(9, line), kOk);
-    EXPECT_EQ(line, "abcdefgh");
     close(9);
   }
 }

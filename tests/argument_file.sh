@@ -63,14 +63,16 @@ no_banner() {
   return 0
 }
 
-# row CHECK FIXED TESTED DECOY: runs the program three times with the
+# row CHECK FIXED TESTED DECOY: runs the program four times with the
 # options FIXED on the command line and the options TESTED (words split at
-# blanks) on the command line, in the argument file (without their "/",
-# which a line may leave out), and on the command line with DECOY in the
-# file; CHECK judges each run, made in a fresh folder.
+# blanks) on the command line, in the argument file (a line each, without
+# their "/", which an option may leave out), in the argument file on one
+# line (the first with its "/", the others without), and on the command
+# line with DECOY in the file; CHECK judges each run, made in a fresh
+# folder.
 row() {
   local check="$1" fixed="$2" tested="$3" decoy="$4" where
-  for where in line file both; do
+  for where in line file one-line both; do
     fresh
     case $where in
       line)
@@ -80,6 +82,10 @@ row() {
       file)
         # shellcheck disable=SC2086
         argument_file $(printf '%s\n' $tested | sed 's|^/||')
+        run out.txt $fixed /ARGFILE=a.ini
+        ;;
+      one-line)
+        argument_file "$(echo "$tested" | sed 's| /| |g')"
         run out.txt $fixed /ARGFILE=a.ini
         ;;
       both)
@@ -95,6 +101,8 @@ row() {
 lines=(/INTERFACE=LINE /FORCED-EXIT)
 row model_named "${lines[*]} /COMMAND-FILE=RUN" "/NAME=FROMARG /STATUS=NEW" "/NAME=DECOY /STATUS=OLD"
 row prefixed "${lines[*]} /COMMAND-FILE=RUN /NAME=PR6 /STATUS=NEW" "/PREFIX=sub/" "/PREFIX=other/"
+row prefixed "${lines[*]} /COMMAND-FILE=RUN" "/PREFIX=sub/ /NAME=PR6 /STATUS=NEW" \
+  "/PREFIX=other/ /NAME=DECOY /STATUS=OLD"
 row commands_read "/INTERFACE=LINE /STATUS=NEW /NAME=CF" "/COMMAND-FILE=RUN2 /FORCED-EXIT" \
   "/COMMAND-FILE=DECOY /NOFORCED-EXIT"
 row interface_written "${lines[*]} /COMMAND-FILE=RUN /STATUS=NEW /NAME=W" "/WRITE-SUPERELEMENT=6" \
@@ -137,4 +145,7 @@ refused "unknown option" "/BOGUS=1" "line 4: unknown option /BOGUS=1"
 refused "bad value" "/STATUS=NEWW" "line 4: unknown value: /STATUS=NEWW"
 refused "window size" "/WINDOW-SIZE=1000" "/WINDOW-SIZE=1000 is outside 40 to 100"
 refused "short form" "-L" "line 4: unknown option /-L"
+refused "short form after an option" "/NAME=X -L" "line 4: unknown option /-L"
+refused "a wrong option without its slash" "/NAME=X BOGUS=1" "line 4: unknown option /BOGUS=1"
+refused "line too long" "/COMPANY-NAME=$(printf '%4090s' '' | tr ' ' x)" "line 4: longer than 4096 characters"
 echo "PASS"

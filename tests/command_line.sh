@@ -5,8 +5,8 @@
 # pushed aside), and a control character it holds is shown, not sent to the
 # terminal; --help, -h, /HELP and /? print the usage and end with 0, or
 # with 1 and the system's reason when it cannot be written. A command
-# file's name that has an extension of its own gets no .JNL. A plot format
-# not in this build is warned of once.
+# file's name that has an extension of its own, or names a device, gets no
+# .JNL. A plot format not in this build is warned of once.
 source "$(dirname "$0")/common.bash"
 
 printf 'NODE 1 0 0 0\nEND\nEND\n' >RUN.JNL
@@ -89,10 +89,22 @@ for stream in out.txt err.txt; do
   [ "$(grep -c "Illegal plot device specified HPGL-7470" $stream)" -eq 1 ] || fail "HPGL-7470: not warned once in $stream"
 done
 
-# A command file named with an extension of its own is read as named.
+# The command file a name reads: one with an extension of its own, or a
+# device, as named; any other name with .JNL added, even where a file of
+# the name itself exists. NODE is the node its commands make ("" none).
 printf 'NODE 7 0 0 0\nEND\nEND\n' >cmds.txt
-run txt.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=T /COMMAND-FILE=cmds.txt
-[ "$code" -eq 0 ] || fail "cmds.txt: exit code $code"
-has txt.txt "READING COMMAND INPUT FILE: cmds.txt" || fail "cmds.txt not read as named"
-grep -q '^ NODE 7 0.0 0.0 0.0$' T.JNL || fail "cmds.txt: its node is not in the model's log"
+printf 'NODE 8 0 0 0\nEND\nEND\n' >RUN
+while read -r given read node; do
+  rm -f T.*
+  run named.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=T /COMMAND-FILE="$given"
+  [ "$code" -eq 0 ] || fail "$given: exit code $code"
+  has named.txt "READING COMMAND INPUT FILE: $read" || fail "$given: $read not read"
+  has named.txt "END OF COMMAND INPUT FILE" || fail "$given: the file not read to its end"
+  made=$(grep '^ NODE' T.JNL)
+  [ "$made" = "${node:+ NODE $node 0.0 0.0 0.0}" ] || fail "$given: the log's nodes: $made"
+done <<'ROWS'
+cmds.txt  cmds.txt  7
+RUN       RUN.JNL   1
+/dev/null /dev/null
+ROWS
 echo "PASS"

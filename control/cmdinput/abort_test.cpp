@@ -289,9 +289,11 @@ int terminal_holding(const std::string& answer, int& master) {
 
 TEST_F(AbortTest, CtrlCAtATerminalIsConfirmedFirst) {
   struct Case {
-    const char* answer;
+    std::string answer;
     std::int32_t code;
-  } const cases[] = {{"YES", 1}, {"y", 1}, {"NO", 0}, {"", 0}, {"YESTERDAY", 0}};
+  } const cases[] = {{"YES", 1}, {"y", 1}, {"NO", 0}, {"", 0}, {"YESTERDAY", 0},
+                     // A line longer than any answer is none.
+                     {"YES            ", 1}, {"YES" + std::string(600, ' '), 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     std::int32_t code = -1;

@@ -40,7 +40,7 @@ bool pause_answer(std::string_view prompt) {
   if (mode == 0) {
     PRMOUT(s.OUTUNI, ">");
     std::string answer;
-    if (fio::read_record(s.TRMUNI, answer) != fio::kOk) answer.clear();
+    if (fio::read_record(s.TRMUNI, answer, static_cast<std::size_t>(kLineLen)) != fio::kOk) answer.clear();
     s.TOKBUF = fit(answer, kLineLen);
     const std::int32_t first = first_nonblank(s.TOKBUF);
     if (first == 0) return false;

@@ -82,6 +82,9 @@ void write_all(int fd, std::string_view text) {
   }
 }
 
+// The longest answer line taken in; a longer one is no answer.
+constexpr std::size_t kLongestAnswer = 512;
+
 // One answer line from the terminal: through the run time's standard input
 // unit while it is in its own connection (so nothing it has buffered is
 // skipped), else straight from the terminal. INTERRUPTED: Ctrl+C was
@@ -92,13 +95,21 @@ std::string terminal_answer(bool& interrupted) {
   std::string answer;
   interrupted = false;
   if (fio::inquire_unit(fio::kStdIn, opened, name) == fio::kOk && name.empty()) {
-    const std::int32_t status = read_terminal_line(fio::kStdIn, answer);
+    const std::int32_t status = read_terminal_line(fio::kStdIn, answer, kLongestAnswer);
     interrupted = status == fio::kInterrupted;
     if (status != fio::kOk) answer.clear();
     return answer;
   }
   char c = 0;
-  while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n') answer += c;
+  bool longer = false;
+  while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n') {
+    if (answer.size() < kLongestAnswer)
+      answer += c;
+    else
+      longer = true;
+  }
+  // What was not kept might have made it no YES.
+  if (longer) answer.clear();
   return answer;
 }
 
@@ -164,9 +175,9 @@ void install_abort_key_handler() {
   abort_pending = 0;
 }
 
-std::int32_t read_terminal_line(std::int32_t unit, std::string& line) {
+std::int32_t read_terminal_line(std::int32_t unit, std::string& line, std::size_t limit) {
   const fio::InterruptibleReads by_the_key(SIGINT, key_pressed);
-  return fio::read_record(unit, line);
+  return fio::read_record(unit, line, limit, fio::LongRecord::PassOver);
 }
 
 void forget_abort_key() { abort_pending = 0; }

@@ -77,7 +77,8 @@ void ctrl_c_abort_check(std::int32_t& code);
 // status of fio::read_record, or fio::kInterrupted (LINE empty) when the
 // key was pressed before or during the wait. The key stays pending for the
 // abort check, or for forget_abort_key where nothing is to be abandoned.
-std::int32_t read_terminal_line(std::int32_t unit, std::string& line);
+// A line longer than LIMIT is passed over (fio::kInputRecordTooLong).
+std::int32_t read_terminal_line(std::int32_t unit, std::string& line, std::size_t limit);
 void forget_abort_key();
 
 }  // namespace blm

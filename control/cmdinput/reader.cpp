@@ -234,10 +234,17 @@ void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_
     if (fio::record_may_wait(unit)) flush_logs();
     CmdInputState& s = cmdin_state();
     const bool terminal = unit == s.TRMUNI;
+    // Never cut, and never taken in beyond its limit (the byte-order mark
+    // aside), however long: at the keyboard the rest of a line too long is
+    // passed over, other input stops inside it.
+    std::int64_t records = 0;
+    bool at_end = false;
+    const bool first = fio::records_read(unit, records, at_end) == fio::kOk && records == 0;
+    const std::size_t limit = line.size() + (first ? kByteOrderMarkLength : 0);
     // At the keyboard the abort key ends the wait for the line at once.
     std::string record;
-    const std::int32_t st = terminal && fio::console_is_interactive() ? read_terminal_line(unit, record)
-                                                                      : fio::read_record(unit, record);
+    const std::int32_t st = terminal && fio::console_is_interactive() ? read_terminal_line(unit, record, limit)
+                                                                      : fio::read_record(unit, record, limit);
     // A termination request that came during the read has ended the
     // terminal input (not the input itself): what the read got may be the
     // start of a line only, and no line is run after the request.
@@ -250,18 +257,14 @@ void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_
       eof = 1;
       return;
     }
-    if (st != fio::kOk) {
+    if (st != fio::kOk && st != fio::kInputRecordTooLong) {
       status = st;
       return;
     }
     if (terminal) ++s.terminal_lines;
     // An editor may start a file with a byte-order mark.
-    std::int64_t records = 0;
-    bool at_end = false;
-    if (fio::records_read(unit, records, at_end) == fio::kOk && records == 1)
-      record = std::string(WithoutByteOrderMark(record));
-    // Never cut: what stands beyond the line would be lost without a word.
-    const bool too_long = trimmed_len(record) > static_cast<std::int32_t>(line.size());
+    if (first) record = std::string(WithoutByteOrderMark(record));
+    const bool too_long = st == fio::kInputRecordTooLong || record.size() > line.size();
     line = fit(record, line.size());
     if (too_long) {
       status = kLineTooLong;

@@ -115,11 +115,38 @@ TEST_F(TokenReaderTest, LongLineIsRefusedNeverCut) {
   EXPECT_EQ(read(1), (std::vector<Token>{{"X"}}));
   EXPECT_EQ(shown(), (std::vector<std::string>{"   ** LINE LONGER THAN 512 CHARACTERS NOT READ:",
                                                "      NODE ..."}));
-  // Trailing blanks beyond column 512 lose nothing.
-  type({"Y" + std::string(700, ' ')});
-  EXPECT_EQ(read(1), (std::vector<Token>{{"Y"}}));
-  EXPECT_TRUE(shown().empty());
   EXPECT_FALSE(command_file_cut_short());
+}
+
+// The limit acts at the 513th character, whatever it is (a blank, a NUL);
+// a carriage return before the line end, and a byte-order mark at the
+// start of the input, are no characters of the line.
+TEST_F(TokenReaderTest, TheLimitActsAtThe513thCharacter) {
+  const std::string mark = "\xEF\xBB\xBF";
+  const std::string full = "Y" + std::string(511, ' ');
+  struct Case {
+    const char* label;
+    std::string line;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"512 characters", full, false},
+      {"512 and a CR LF", full + "\r", false},
+      {"a mark and 512", mark + full, false},
+      {"a blank the 513th", full + " ", true},
+      {"a NUL the 513th", full + std::string(1, '\0'), true},
+      {"a CR not at the end", full + "\rX", true},
+      {"a mark and 513", mark + full + " ", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetUp();
+    type({c.line, "Z"});
+    EXPECT_EQ(read(1), (std::vector<Token>{{c.refused ? "Z" : "Y"}}));
+    const std::vector<std::string> said = shown();
+    EXPECT_EQ(!said.empty() && said.front() == "   ** LINE LONGER THAN 512 CHARACTERS NOT READ:", c.refused);
+    TearDown();
+  }
 }
 
 TEST_F(TokenReaderTest, LongLineStopsACommandFile) {

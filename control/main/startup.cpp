@@ -291,6 +291,7 @@ constexpr std::string_view kUsage =
     "Where commands come from:\n"
     "  /COMMAND-FILE=file *  read this command file first, then go on at the\n"
     "                        terminal; .JNL is added to a name without extension\n"
+    "                        that is no pipe, socket or device (/dev/null)\n"
     "  /INPUT-FILE=file *    read the commands from this file instead of the\n"
     "                        terminal; it stops at the first refused answer, as a\n"
     "                        command file does\n"

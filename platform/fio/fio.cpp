@@ -81,6 +81,9 @@ struct Unit {
 
   off_t pos = 0;
   bool at_eof = false;
+  // A read stopped inside a record too long (LongRecord::Stop): its rest
+  // is passed over before the next record is read.
+  bool inside_record = false;
   // Records read since the unit was connected.
   std::int64_t records = 0;
   bool writing = false;
@@ -371,6 +374,7 @@ std::int32_t begin_write(Unit& u) {
   u.writing = true;
   u.wstart = u.pos;
   u.at_eof = false;
+  u.inside_record = false;
   return kOk;
 }
 
@@ -440,17 +444,57 @@ std::int32_t sequential_unit(std::int32_t unit, bool formatted, Unit*& u) {
   return kOk;
 }
 
-std::int32_t read_line(Unit& u, std::string& line) {
+// The status of a fill() that failed.
+std::int32_t failed_read() { return errno == EINTR ? kInterrupted : kReadError; }
+
+// Reads and drops the rest of the record the unit stands in, through its
+// newline (or to the end of the file), a buffer at a time.
+std::int32_t pass_over_record(Unit& u) {
+  u.inside_record = true;
+  for (;;) {
+    const ssize_t avail = fill(u);
+    if (avail < 0) return failed_read();
+    if (avail == 0) break;
+    const char* start = u.rbuf.data() + (u.pos - u.rstart);
+    if (const auto* nl = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(avail)))) {
+      u.pos += (nl - start) + 1;
+      break;
+    }
+    u.pos += avail;
+  }
+  u.inside_record = false;
+  return kOk;
+}
+
+// A record longer than its reader's limit: counted as read; its rest is
+// passed over or left where it is, never taken into memory.
+std::int32_t cut_record(Unit& u, LongRecord rest) {
+  ++u.records;
+  u.at_eof = false;
+  if (rest == LongRecord::Stop) {
+    u.inside_record = true;
+    return kInputRecordTooLong;
+  }
+  const std::int32_t st = pass_over_record(u);
+  return st == kOk ? kInputRecordTooLong : st;
+}
+
+// One record of at most LIMIT characters (see read_record). At most
+// LIMIT + 1 are held: the last may be the carriage return of a "\r\n".
+std::int32_t read_line(Unit& u, std::string& line, std::size_t limit = kMaxRecordLength,
+                       LongRecord rest = LongRecord::Stop) {
   if (!u.readable) return kNotOpenForReading;
   if (const std::int32_t st = end_write(u)) return st;
   line.clear();
+  if (u.inside_record) {
+    if (const std::int32_t st = pass_over_record(u)) return st;
+  }
   bool any = false;
   for (;;) {
     const ssize_t avail = fill(u);
     if (avail < 0) {
-      if (errno != EINTR) return kReadError;
       line.clear();
-      return kInterrupted;
+      return failed_read();
     }
     if (avail == 0) {
       if (!any) {
@@ -461,14 +505,23 @@ std::int32_t read_line(Unit& u, std::string& line) {
     }
     any = true;
     const char* start = u.rbuf.data() + (u.pos - u.rstart);
-    const auto* nl = static_cast<const char*>(std::memchr(start, '\n', static_cast<std::size_t>(avail)));
+    if (line.size() > limit) {
+      // The carriage return after LIMIT characters ends the record only
+      // with its newline.
+      if (*start != '\n') return cut_record(u, rest);
+      ++u.pos;
+      break;
+    }
+    const std::size_t n = std::min(static_cast<std::size_t>(avail), limit + 1 - line.size());
+    const auto* nl = static_cast<const char*>(std::memchr(start, '\n', n));
     if (nl) {
       line.append(start, static_cast<std::size_t>(nl - start));
       u.pos += (nl - start) + 1;
       break;
     }
-    line.append(start, static_cast<std::size_t>(avail));
-    u.pos += avail;
+    line.append(start, n);
+    u.pos += static_cast<off_t>(n);
+    if (line.size() > limit && line.back() != '\r') return cut_record(u, rest);
   }
   if (!line.empty() && line.back() == '\r') line.pop_back();
   ++u.records;
@@ -968,6 +1021,7 @@ std::int32_t rewind(std::int32_t unit) {
   const std::int32_t st = end_write(*u);
   u->pos = 0;
   u->at_eof = false;
+  u->inside_record = false;
   return st;
 }
 
@@ -979,6 +1033,7 @@ std::int32_t seek(std::int32_t unit, std::int64_t offset) {
   const std::int32_t st = end_write(*u);
   u->pos = static_cast<off_t>(offset);
   u->at_eof = false;
+  u->inside_record = false;
   return st;
 }
 
@@ -989,6 +1044,10 @@ std::int32_t count_records(std::int32_t unit, std::int32_t& before, std::int32_t
   if (const std::int32_t st = sequential_unit(unit, true, u)) return st;
   if (u->in_order()) return kBackspaceError;
   if (const std::int32_t st = end_write(*u)) return st;
+  // Records are counted where they begin: at the start of the file and
+  // after each newline that something follows. So a record read in part
+  // (cut short) lies before the position, and an unended last one read
+  // whole does too.
   std::array<char, 65536> chunk;
   off_t off = 0;
   char last = '\n';
@@ -997,17 +1056,11 @@ std::int32_t count_records(std::int32_t unit, std::int32_t& before, std::int32_t
     if (r < 0) return kReadError;
     if (r == 0) break;
     for (ssize_t i = 0; i < r; ++i) {
-      if (chunk[static_cast<std::size_t>(i)] != '\n') continue;
-      if (off + i < u->pos)
-        ++before;
-      else
-        ++after;
+      if (last == '\n') ++(off + i < u->pos ? before : after);
+      last = chunk[static_cast<std::size_t>(i)];
     }
-    last = chunk[static_cast<std::size_t>(r - 1)];
     off += r;
   }
-  // An unended last record: before the position when it has been read.
-  if (last != '\n') ++(off <= u->pos ? before : after);
   return kOk;
 }
 
@@ -1027,6 +1080,8 @@ std::int32_t backspace(std::int32_t unit) {
   if (u->direct) return kMixedAccess;
   if (u->in_order()) return kBackspaceError;
   if (const std::int32_t st = end_write(*u)) return st;
+  // A record whose read stopped inside it is the one backspaced over.
+  u->inside_record = false;
   if (u->at_eof) {
     // After the end was met the unit stands behind the last record.
     u->at_eof = false;
@@ -1244,15 +1299,19 @@ bool record_may_wait(std::int32_t unit) {
   return std::memchr(from, '\n', left) == nullptr;
 }
 
-std::int32_t read_record(std::int32_t unit, std::string& line) {
+std::int32_t read_record(std::int32_t unit, std::string& line, std::size_t limit, LongRecord rest) {
   Unit* u = nullptr;
   if (const std::int32_t st = sequential_unit(unit, true, u)) return st;
-  return read_line(*u, line);
+  return read_line(*u, line, limit, rest);
 }
 
 std::int32_t read_record_view(std::int32_t unit, std::string_view& line, std::int64_t& start) {
   Unit* u = nullptr;
   if (const std::int32_t st = sequential_unit(unit, true, u)) return st;
+  // The next record begins behind the rest of one cut short.
+  if (u->inside_record) {
+    if (const std::int32_t st = pass_over_record(*u)) return st;
+  }
   start = u->pos;
   // A record that lies whole in the read buffer is viewed there.
   if (u->readable && !u->writing && u->pos >= u->rstart &&

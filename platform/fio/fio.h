@@ -55,6 +55,7 @@ namespace blm::fio {
 inline constexpr std::int32_t kOk = 0;
 inline constexpr std::int32_t kEndOfFile = -1;
 inline constexpr std::int32_t kDuplicateFile = 21;           // DUPLICATE FILE SPECIFICATIONS
+inline constexpr std::int32_t kInputRecordTooLong = 22;      // INPUT RECORD TOO LONG
 inline constexpr std::int32_t kBackspaceError = 23;          // BACKSPACE ERROR
 inline constexpr std::int32_t kRecordOutsideRange = 25;      // RECORD NUMBER OUTSIDE RANGE
 inline constexpr std::int32_t kNotOpen = 26;                 // OPEN OR DEFINE FILE REQUIRED
@@ -262,9 +263,10 @@ std::int32_t rewind(std::int32_t unit);
 std::int32_t backspace(std::int32_t unit);
 std::int32_t endfile(std::int32_t unit);
 
-// The records of the sequential formatted file on UNIT before its current
-// position (BEFORE) and from it to the end (AFTER), a last record without
-// its newline counting as one; the position does not move.
+// The records of the sequential formatted file on UNIT begun before its
+// current position (BEFORE: also one whose read stopped inside it) and
+// from it to the end (AFTER), a last record without its newline counting
+// as one; the position does not move.
 std::int32_t count_records(std::int32_t unit, std::int32_t& before, std::int32_t& after);
 
 // RECORDS: the formatted records read from UNIT since it was connected
@@ -389,9 +391,22 @@ class InterruptibleReads {
 // read (the end of the input counts as ready).
 bool read_would_wait(std::int32_t unit);
 
-// Reads the next record into LINE (whole, without its newline). -1 at the
-// end of the file.
-std::int32_t read_record(std::int32_t unit, std::string& line);
+// The most characters of one record a formatted read takes into memory.
+inline constexpr std::size_t kMaxRecordLength = std::size_t{1} << 20;
+
+// What a read does with the rest of a record longer than its limit: Stop
+// leaves it unread where it is (the run is to stop reading there; a later
+// read of the unit passes over it first), PassOver reads and drops it, so
+// that the next read begins with the next record.
+enum class LongRecord : std::uint8_t { Stop, PassOver };
+
+// Reads the next record into LINE (without its newline; a carriage return
+// before the newline is dropped). -1 at the end of the file. A record of
+// more than LIMIT characters gives kInputRecordTooLong with its first
+// LIMIT + 1 characters in LINE; it counts as read (records_read,
+// count_records), and its rest is never held in memory.
+std::int32_t read_record(std::int32_t unit, std::string& line, std::size_t limit = kMaxRecordLength,
+                         LongRecord rest = LongRecord::Stop);
 
 // As read_record, but LINE views the record where it is held: valid until
 // the next transfer on the unit or the next call of this routine. START:

@@ -451,6 +451,82 @@ TEST_F(FioTest, LongRecordsCrossTheBuffers) {
   EXPECT_EQ(read_record(9, line), kEndOfFile);
 }
 
+// A record is taken in up to its reader's limit (here 4), a carriage
+// return before its newline aside: a longer one is refused with its first
+// limit + 1 characters, and the next read gives the next record, whether
+// the rest was passed over at once or left for that read.
+TEST_F(FioTest, ARecordLongerThanTheLimitIsRefusedAtTheCharacterBeyond) {
+  using Got = std::vector<std::pair<std::int32_t, std::string>>;
+  const std::string beyond_buffers(200000, 'x');
+  struct Case {
+    const char* label;
+    std::string text;
+    Got got;
+  };
+  const Case cases[] = {
+      {"at the limit", "abcd\nnext\n", {{kOk, "abcd"}, {kOk, "next"}}},
+      {"CR LF after the limit", "abcd\r\nnext\n", {{kOk, "abcd"}, {kOk, "next"}}},
+      {"CR at the end after the limit", "abcd\r", {{kOk, "abcd"}}},
+      {"unended at the limit", "abcd", {{kOk, "abcd"}}},
+      {"one beyond", "abcde\nnext\n", {{kInputRecordTooLong, "abcde"}, {kOk, "next"}}},
+      {"a CR not ending it", "abcd\rx\nnext\n", {{kInputRecordTooLong, "abcd\r"}, {kOk, "next"}}},
+      {"unended beyond", "abcdefgh", {{kInputRecordTooLong, "abcde"}}},
+      {"beyond the buffers", beyond_buffers + "\nnext\n", {{kInputRecordTooLong, "xxxxx"}, {kOk, "next"}}},
+      {"two in a row", "abcdef\nghijkl\nab\n",
+       {{kInputRecordTooLong, "abcde"}, {kInputRecordTooLong, "ghijk"}, {kOk, "ab"}}},
+  };
+  const std::string f = path("long.txt");
+  for (const Case& c : cases) {
+    for (const LongRecord rest : {LongRecord::Stop, LongRecord::PassOver}) {
+      SCOPED_TRACE(std::string(c.label) + (rest == LongRecord::Stop ? ", stop" : ", pass over"));
+      spit(f, c.text);
+      ASSERT_EQ(open(9, {.file = f, .status = "OLD"}), kOk);
+      Got got;
+      std::string line;
+      for (std::int32_t st; (st = read_record(9, line, 4, rest)) != kEndOfFile && got.size() < 5;)
+        got.emplace_back(st, line);
+      EXPECT_EQ(got, c.got);
+      std::int64_t records = -1;
+      bool at_end = false;
+      ASSERT_EQ(records_read(9, records, at_end), kOk);
+      EXPECT_EQ(records, static_cast<std::int64_t>(c.got.size()));
+      EXPECT_TRUE(at_end);
+      close(9);
+    }
+  }
+}
+
+// A record whose read stopped inside it counts as read: the lines before
+// and after it are counted as if it had been read whole.
+TEST_F(FioTest, ARecordCutShortCountsAsRead) {
+  const std::string f = path("cut.txt");
+  spit(f, "one\nabcdefgh\nthree\nfour");
+  for (const LongRecord rest : {LongRecord::Stop, LongRecord::PassOver}) {
+    ASSERT_EQ(open(9, {.file = f, .status = "OLD"}), kOk);
+    std::string line;
+    ASSERT_EQ(read_record(9, line, 4, rest), kOk);
+    ASSERT_EQ(read_record(9, line, 4, rest), kInputRecordTooLong);
+    std::int32_t before = -1, after = -1;
+    ASSERT_EQ(count_records(9, before, after), kOk);
+    EXPECT_EQ(before, 2);
+    EXPECT_EQ(after, 2);
+    // Going back over the cut record reads it from its start.
+    ASSERT_EQ(backspace(9), kOk);
+    EXPECT_EQ(read_record(9, line), kOk);
+    EXPECT_EQ(line, "abcdefgh");
+    // Cut again, the next record viewed where it is held is the next one,
+    // not the rest.
+    ASSERT_EQ(backspace(9), kOk);
+    ASSERT_EQ(read_record(9, line, 4, rest), kInputRecordTooLong);
+    std::string_view viewed;
+    std::int64_t start = -1;
+    ASSERT_EQ(read_record_view(9, viewed, start), kOk);
+    EXPECT_EQ(viewed, "three");
+    EXPECT_EQ(start, 13);
+    close(9);
+  }
+}
+
 // Viewed records are the records read_record gives, with where each
 // begins: records lying across the read buffer's end, "\r\n" ends and an
 // unterminated last one among them; a seek to a start reads that record
@@ -1094,6 +1170,39 @@ struct StdoutTo : Redirected {
 struct StdinFrom : Redirected {
   explicit StdinFrom(int fd) : Redirected(0, fd) {}
 };
+
+// A read that stops at a record too long takes no byte more from a pipe:
+// it returns while the writer has not ended the line (the pipe would make
+// any read beyond what it holds fail at once), and the rest is passed over
+// when the next record is read. A read that passes over waits for the rest.
+TEST_F(FioTest, AStopAtARecordTooLongReadsNoFurther) {
+  for (const LongRecord rest : {LongRecord::Stop, LongRecord::PassOver}) {
+    SCOPED_TRACE(rest == LongRecord::Stop ? "stop" : "pass over");
+    reset();
+    int p[2];
+    ASSERT_EQ(::pipe(p), 0);
+    ASSERT_EQ(::fcntl(p[0], F_SETFL, O_NONBLOCK), 0);
+    ASSERT_EQ(::write(p[1], "abcdefgh", 8), 8);
+    std::string cut, next;
+    std::int32_t cut_status = kOk, next_status = kOk;
+    {
+      const StdinFrom in(p[0]);
+      cut_status = read_record(kStdIn, cut, 4, rest);
+      EXPECT_EQ(::write(p[1], "ijk\nnext\n", 9), 9);
+      ::close(p[1]);
+      next_status = read_record(kStdIn, next, 4, rest);
+    }
+    ::close(p[0]);
+    if (rest == LongRecord::Stop) {
+      EXPECT_EQ(cut_status, kInputRecordTooLong);
+      EXPECT_EQ(cut, "abcde");
+    } else {
+      EXPECT_EQ(cut_status, kReadError) << "the rest was not waited for";
+    }
+    EXPECT_EQ(next_status, kOk);
+    EXPECT_EQ(next, "next");
+  }
+}
 
 // The bytes in the file at PATH now.
 std::size_t file_bytes(const std::string& path) {

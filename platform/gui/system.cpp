@@ -53,17 +53,27 @@ std::unique_ptr<WindowSystem> chosen() {
 
 // One answer line from the terminal: through the run time's standard input
 // unit while it is its own connection (nothing it buffered is skipped),
-// else straight from the terminal.
+// else straight from the terminal. A line longer than any answer is none:
+// its rest is passed over, never held.
 std::string terminal_answer() {
+  constexpr std::size_t kLongestAnswer = 512;
   bool opened = false;
   std::string name;
   std::string answer;
   if (fio::inquire_unit(fio::kStdIn, opened, name) == fio::kOk && name.empty()) {
-    if (fio::read_record(fio::kStdIn, answer) != fio::kOk) answer.clear();
+    if (fio::read_record(fio::kStdIn, answer, kLongestAnswer, fio::LongRecord::PassOver) != fio::kOk)
+      answer.clear();
     return answer;
   }
   char c = 0;
-  while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n') answer += c;
+  bool longer = false;
+  while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n') {
+    if (answer.size() < kLongestAnswer)
+      answer += c;
+    else
+      longer = true;
+  }
+  if (longer) answer.clear();
   return answer;
 }
 

@@ -147,13 +147,39 @@ std::optional<fs::path> find_profile(std::string_view file) {
   return std::nullopt;
 }
 
+namespace {
+
+// The longest profile line taken in: no setting comes near it.
+constexpr std::size_t kLongestProfileLine = 4096;
+
+// The next line of IN into LINE, without its newline; false at the end. A
+// longer line than kLongestProfileLine is read through without being held
+// and comes back empty: no setting.
+bool next_profile_line(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* from = in.rdbuf();
+  auto c = from->sbumpc();
+  if (c == std::char_traits<char>::eof()) return false;
+  bool longer = false;
+  for (; c != std::char_traits<char>::eof() && c != '\n'; c = from->sbumpc()) {
+    if (line.size() < kLongestProfileLine)
+      line += static_cast<char>(c);
+    else
+      longer = true;
+  }
+  if (longer) line.clear();
+  return true;
+}
+
+}  // namespace
+
 std::optional<std::string> profile_value(const fs::path& path, std::string_view section,
                                          std::string_view key) {
   std::ifstream in(path);
   if (!in) return std::nullopt;
   bool in_section = false;
   std::string line;
-  while (std::getline(in, line)) {
+  while (next_profile_line(in, line)) {
     std::string_view t = trim(line);
     if (t.empty() || t.front() == ';' || t.front() == '#') continue;
     if (t.front() == '[') {

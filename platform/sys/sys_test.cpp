@@ -139,6 +139,15 @@ TEST_F(SysFiles, ProfileValues) {
   EXPECT_EQ(profile_value(dir_ / "none.ini", "General", "x"), std::nullopt);
 }
 
+// A profile line longer than 4096 characters is no setting: it is passed
+// over, never held, and the lines after it are read as usual.
+TEST_F(SysFiles, ProfileLinesBeyondTheBoundArePassedOver) {
+  const std::string at_bound = "KEY=" + std::string(4092, 'v');
+  write("p.ini", "[Long]\nKEY=" + std::string(100000, 'x') + "\nKEY=after\n[Edge]\n" + at_bound + "\n");
+  EXPECT_EQ(profile_value(dir_ / "p.ini", "Long", "KEY"), "after");
+  EXPECT_EQ(profile_value(dir_ / "p.ini", "Edge", "KEY"), at_bound.substr(4));
+}
+
 TEST_F(SysFiles, JoinFilesReplacesOnlyWhenComplete) {
   write("t.txt", "abc\n");
   write("s.txt", "def\n");

@@ -383,7 +383,7 @@ std::vector<ArgWord> split_string(std::string_view t, bool file_line) {
     if (p >= n) break;
     ArgWord& w = words.emplace_back();
 
-    if (t[p] == '-' && p + 1 < n && std::toupper(static_cast<unsigned char>(t[p + 1])) == 'L') {
+    if (!file_line && t[p] == '-' && p + 1 < n && std::toupper(static_cast<unsigned char>(t[p + 1])) == 'L') {
       const std::size_t len = StrNEqualNoCase(t.substr(p), "-LINE", 5) == 1 ? 5 : 2;
       w.kind = ArgWord::Kind::Line;
       w.text = t.substr(p, len);
@@ -392,7 +392,8 @@ std::vector<ArgWord> split_string(std::string_view t, bool file_line) {
       continue;
     }
 
-    if (t[p] != '/') {
+    // A line of the argument file may leave the "/" out of any option.
+    if (t[p] != '/' && !file_line) {
       const std::size_t b = p;
       while (p < n && !is_white(t[p]) && t[p] != '/') ++p;
       w.kind = ArgWord::Kind::Word;
@@ -400,7 +401,7 @@ std::vector<ArgWord> split_string(std::string_view t, bool file_line) {
       continue;
     }
 
-    ++p;
+    if (t[p] == '/') ++p;
     const std::size_t b = p;
     while (p < n && !is_white(t[p]) && t[p] != '=' && t[p] != '/') ++p;
     w.kind = ArgWord::Kind::Option;
@@ -582,47 +583,64 @@ struct File {
   }
 };
 
-// Calls EACH(line, number) for every line of stream IN that the sections
-// SECTION and KUVRA hold, from its first non-blank character, its line end
-// (LF) kept. A line longer than 255 characters comes in pieces, each a line
-// of its own with the same number.
+// The longest line of an argument file taken in; no line of options comes
+// near it.
+constexpr std::size_t kLongestFileLine = 4096;
+
+// The next line of stream IN into LINE, without its line end (LF, or CR
+// LF); false at the end of the stream. A line longer than kLongestFileLine
+// is read no further than the character that makes it so (it may never
+// end): LONGER says so.
+bool next_file_line(std::FILE* in, std::string& line, bool& longer) {
+  line.clear();
+  longer = false;
+  int c = std::getc(in);
+  if (c == EOF) return false;
+  for (; c != EOF && c != '\n'; c = std::getc(in)) {
+    line += static_cast<char>(c);
+    // One more may be the CR of a CR LF.
+    if (line.size() > kLongestFileLine + 1 || (line.size() > kLongestFileLine && c != '\r')) {
+      longer = true;
+      return true;
+    }
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return true;
+}
+
+// Calls EACH(line, number, false) for every line of stream IN that the
+// sections SECTION and KUVRA hold, from its first non-blank character. A
+// line longer than kLongestFileLine, wherever it stands, ends the reading:
+// EACH(start of the line, number, true).
 template <typename F>
 void each_file_line(std::FILE* in, StrArg section, F each) {
   bool reading = false;
   std::int32_t number = 0;
-  bool line_ended = true;
-  char buf[256];  // a longer line comes in pieces of 255
-  bool first = true;
-  while (std::fgets(buf, sizeof buf, in)) {
-    std::string piece(first ? WithoutByteOrderMark(buf) : std::string_view(buf));
-    first = false;
-    if (line_ended) ++number;
-    line_ended = !piece.empty() && piece.back() == '\n';
-    // Text mode: a CR LF line end reads as LF.
-    if (piece.size() >= 2 && piece.compare(piece.size() - 2, 2, "\r\n") == 0) {
-      piece.erase(piece.size() - 2, 1);
+  std::string text;
+  bool longer = false;
+  while (next_file_line(in, text, longer)) {
+    ++number;
+    if (longer) {
+      each(text, number, true);
+      return;
     }
+    const std::string_view piece = number == 1 ? WithoutByteOrderMark(text) : std::string_view(text);
     std::size_t b = 0;
     while (b < piece.size() && is_white(piece[b])) ++b;
     if (b == piece.size()) continue;
-    std::string line = piece.substr(b);
+    const std::string line(piece.substr(b));
     if (line.front() == '[') {
       std::string name = line.substr(1);
-      if (std::size_t close = name.find(']'); close != std::string::npos) {
-        name.resize(close);
-      } else if (!name.empty() && name.back() == '\n') {
-        name.pop_back();
-      }
+      if (std::size_t close = name.find(']'); close != std::string::npos) name.resize(close);
       reading = StrEqualNoCase(name, section) == 1 || StrEqualNoCase(name, "KUVRA") == 1;
       continue;
     }
-    if (reading) each(line, number);
+    if (reading) each(line, number, false);
   }
 }
 
-// A line of the file as the parser takes it: FORCED-EXIT and /FORCED-EXIT
-// are alike.
-std::string as_option(const std::string& line) { return line.front() == '/' ? line : "/" + line; }
+// Why a line of the argument file too long to be read is refused.
+std::string long_line_complaint() { return "longer than " + std::to_string(kLongestFileLine) + " characters"; }
 
 std::int32_t read_arg_file(StrArg section) {
   ArgStore& st = state();
@@ -643,14 +661,17 @@ std::int32_t read_arg_file(StrArg section) {
     ~KeepStored() { st.replace = true; }
   } keep(st);
   std::int32_t errors = 0;
-  each_file_line(in.f, section, [&](std::string& line, std::int32_t) {
-    const std::int32_t e = parse_string(as_option(line), ArgSource::ArgFile);
+  each_file_line(in.f, section, [&](const std::string& line, std::int32_t number, bool longer) {
+    if (longer) {
+      ++errors;
+      if (st.level >= 1)
+        write_out("Cannot interpret line " + std::to_string(number) + ": " + long_line_complaint() + "\n");
+      return;
+    }
+    const std::int32_t e = parse_string(line, ArgSource::ArgFile);
     if (e > 0) {
       errors += e;
-      if (st.level >= 1) {
-        if (line.back() != '\n') line += '\n';
-        write_out("Cannot interpret: " + line);
-      }
+      if (st.level >= 1) write_out("Cannot interpret: " + line + "\n");
     }
   });
   return errors;
@@ -661,17 +682,21 @@ ArgCheck check_file(std::string_view file, std::string_view section) {
   const std::string name(file);
   File in{std::fopen(name.c_str(), "r")};
   if (!in.f) return check;
-  each_file_line(in.f, section, [&](const std::string& line, std::int32_t number) {
+  each_file_line(in.f, section, [&](const std::string& line, std::int32_t number, bool longer) {
     if (!check.complaint.empty()) return;
-    const std::string text = as_option(line);
-    for (const ArgWord& w : split_string(text, true)) {
+    const std::string where = "argument file " + name + ", line " + std::to_string(number) + ": ";
+    if (longer) {
+      check.complaint = where + long_line_complaint();
+      return;
+    }
+    for (const ArgWord& w : split_string(line, true)) {
       // The file is read once, so one it names would be passed over; help
       // is asked for on the command line.
       const bool line_only = is_help_word(w) || (w.kind == ArgWord::Kind::Option && w.index == kArgFileIndex);
       std::string complaint =
           line_only ? "/" + std::string(w.text) + " does not work in an argument file" : check_word(w, check);
       if (complaint.empty()) continue;
-      check.complaint = "argument file " + name + ", line " + std::to_string(number) + ": " + complaint;
+      check.complaint = where + complaint;
       return;
     }
   });

@@ -602,10 +602,12 @@ TEST_F(ArgFileTest, SectionsAndPrecedence) {
   expect_stored(all, {"FORCED-EXIT", ARG_SWITCH, "ON", 1});
   expect_stored(all, {"PREFIX", ARG_FILE, "first"});  // the first line of the file wins
   expect_stored(all, {"-LINE", ARG_TEXT, std::nullopt});
+  // Every word of a file line is an option, with or without its "/".
   expect_stored(all, {"#", ARG_TEXT, std::nullopt});
+  expect_stored(all, {"two", ARG_TEXT, std::nullopt});
+  expect_stored(all, {"words", ARG_TEXT, std::nullopt});
   expect_stored(all, {"ARG1", ARG_TEXT, "pos1"});
-  expect_stored(all, {"ARG2", ARG_TEXT, "two"});
-  expect_stored(all, {"ARG3", ARG_TEXT, "words"});
+  EXPECT_EQ(stored(all, "ARG2"), nullptr);
   expect_stored(all, {"COMMAND-FILE", ARG_FILE, "cmds.txt"});
   EXPECT_EQ(stored(all, "COMPANY-NAME"), nullptr);
   EXPECT_EQ(stored(all, "MENUFILE"), nullptr);
@@ -699,6 +701,14 @@ TEST_F(ArgFileTest, TheFileReplacesTheProgramsDefaultsButNotTheCommandLine) {
       {"folder on the command line", " /PREFIX='sub/'", "", "PREFIX", "sub/", ArgSource::CommandLine},
       {"folder in both", " /PREFIX='a/'", "PREFIX=b/\n", "PREFIX", "a/", ArgSource::CommandLine},
       {"two on a line", "", "/NAME=X /STATUS=NEW\n", "STATUS", "NEW", ArgSource::ArgFile},
+      // Each option of a line with or without its "/"; a value runs to a
+      // blank, quotes keep blanks.
+      {"the slash left out after the first", "", "/PREFIX=x/ NAME=ABS STATUS=NEW\n", "NAME", "ABS",
+       ArgSource::ArgFile},
+      {"a folder kept before one without slash", "", "/PREFIX=x/ NAME=ABS STATUS=NEW\n", "PREFIX", "x/",
+       ArgSource::ArgFile},
+      {"after a quoted value", "", "COMPANY-NAME='a b' STATUS=NEW\n", "COMPANY-NAME", "a b", ArgSource::ArgFile},
+      {"before a quoted value", "", "COMPANY-NAME='a b' STATUS=NEW\n", "STATUS", "NEW", ArgSource::ArgFile},
       {"negated in file", " /FORCED-EXIT", "/NOFORCED-EXIT\n", "FORCED-EXIT", "ON", ArgSource::CommandLine},
       {"not given", "", "", "COMMAND-FILE", std::nullopt, ArgSource::Program},
   };
@@ -787,7 +797,11 @@ TEST_F(ArgFileTest, CheckArgFileJudgesTheLinesItWouldRead) {
       {"ambiguous", "[KUVRA]\n\n/COM=A\n", "3: ambiguous option /COM=A", {}},
       {"bad keyword", "[KUVRA]\nSTATUS=NEWW\n", "2: unknown value: /STATUS=NEWW", {}},
       {"bad integer", "[KUVRA]\n/WINDOW-SIZE=big\n", "2: wrong or missing value: /WINDOW-SIZE=big", {}},
-      {"stray word", "[KUVRA]\n/NAME X\n", "2: not an option: X", {{"NAME", std::nullopt}}},
+      // A word is an option whether its "/" is there or not.
+      {"without slashes", "[KUVRA]\nPREFIX=x/ NAME=ABS /STATUS=NEW\n", "",
+       {{"PREFIX", "x/"}, {"NAME", "ABS"}, {"STATUS", "NEW"}}},
+      {"stray word", "[KUVRA]\n/NAME X\n", "2: unknown option /X", {{"NAME", std::nullopt}}},
+      {"no word spared", "[KUVRA]\nFORCED-EXIT BOGUS=1\n", "2: unknown option /BOGUS=1", {{"FORCED-EXIT", "ON"}}},
       {"no comments", "[KUVRA]\n# a remark\n", "2: unknown option /#", {}},
       {"short form", "[KUVRA]\n-L\n", "2: unknown option /-L", {}},
       {"help is no help", "[KUVRA]\n--help\n", "2: unknown option /--help", {}},
@@ -812,6 +826,47 @@ TEST_F(ArgFileTest, CheckArgFileJudgesTheLinesItWouldRead) {
   EXPECT_EQ(none.complaint, "");
   EXPECT_TRUE(none.given.empty());
   EXPECT_FALSE(ArgSlot(0)) << "checking stores nothing";
+}
+
+// No line of the file is taken in beyond 4096 characters (a CR before its
+// LF aside): a longer one, in any section, is refused where it becomes so,
+// and nothing after it is read.
+TEST_F(ArgFileTest, ALineLongerThanItsBoundIsRefusedAndEndsTheReading) {
+  // "/COMPANY-NAME=" and a value, LENGTH characters in all.
+  const auto company = [](std::size_t length) { return "/COMPANY-NAME=" + std::string(length - 14, 'x'); };
+  struct Case {
+    const char* label;
+    std::string text;
+    std::string complaint;  // behind "argument file <name>, line "
+  };
+  const Case cases[] = {
+      {"4096 characters", "[KUVRA]\n/NAME=M\n" + company(4096) + "\n/STATUS=NEW\n", ""},
+      {"4096 and a CR LF", "[KUVRA]\n/NAME=M\n" + company(4096) + "\r\n/STATUS=NEW\n", ""},
+      {"4096 at the end", "[KUVRA]\n/NAME=M\n" + company(4096), ""},
+      {"4097 characters", "[KUVRA]\n/NAME=M\n" + company(4097) + "\n/STATUS=NEW\n", "3: longer than 4096 characters"},
+      {"4096 and a lone CR", "[KUVRA]\n/NAME=M\n" + company(4096) + "\rx\n", "3: longer than 4096 characters"},
+      {"in another section", "[KUVRA]\n/NAME=M\n[OTHER]\n" + std::string(100000, 'y') + "\n",
+       "4: longer than 4096 characters"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    const std::string file = write("a.ini", c.text);
+    const ArgCheck check = CheckArgFile(file, "BELMOKAR");
+    EXPECT_EQ(check.complaint, c.complaint.empty() ? "" : "argument file " + file + ", line " + c.complaint);
+    if (c.complaint.empty()) {
+      ASSERT_EQ(check.given.size(), c.text.ends_with("NEW\n") ? 3u : 2u);
+      EXPECT_EQ(check.given[1].text, company(4096).substr(14));
+    }
+  }
+  // The reading that stores says so, and stores nothing from beyond.
+  const std::string file = write("a.ini", "[KUVRA]\n/NAME=M\n" + company(5000) + "\n/STATUS=NEW\n");
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(start("/ARGFILE='" + file + "'"), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Cannot interpret line 3: longer than 4096 characters\n");
+  const auto all = all_stored();
+  expect_stored(all, {"NAME", ARG_FILE, "M"});
+  EXPECT_EQ(stored(all, "COMPANY-NAME"), nullptr);
+  EXPECT_EQ(stored(all, "STATUS"), nullptr);
 }
 
 TEST_F(ArgFileTest, ReplacingResumesAfterTheFile) {

@@ -11,6 +11,7 @@
 #include <limits>
 #include <vector>
 
+#include "platform/fio/fio.h"
 #include "runtime/util/batch.h"
 #include "runtime/util/filetest.h"
 
@@ -591,6 +592,32 @@ TEST_F(DamagedFiles, GarbledCardsGiveAFailureStatus) {
   EXPECT_EQ(got.back().status, 64);
   EXPECT_EQ(got.back().name, std::string(8, ' '));
   EXPECT_EQ(got.back().complete, 1);
+}
+
+// A line of card images longer than the run time takes in (a card, or a
+// text line of a TEXT record) fails the read with "INPUT RECORD TOO LONG",
+// never held whole.
+TEST_F(DamagedFiles, ALineBeyondTheRecordBoundIsRefused) {
+  const std::string beyond(fio::kMaxRecordLength, ' ');
+  const std::string node = "NODE    " + kOne + kOne + kOne + kOne;
+  const std::string text = "TEXT    " + kOne + kZero + kOne + "  7.20000000E+01\n";
+  const std::string cases[] = {node + beyond + "\n", text + "line" + beyond + "\n"};
+  for (const std::string& content : cases) {
+    testing::write_text(path("long.fem"), content);
+    reset_record_reader();
+    open_for_reading(kCards, "long.fem");
+    const auto got = drain(*this, kCards);
+    ASSERT_FALSE(got.empty());
+    EXPECT_EQ(got.back().status, fio::kInputRecordTooLong) << content.substr(0, 8);
+  }
+  // A card at the bound, its blanks included, is a card.
+  testing::write_text(path("long.fem"), node + std::string(fio::kMaxRecordLength - node.size(), ' ') + "\n");
+  reset_record_reader();
+  open_for_reading(kCards, "long.fem");
+  const auto got = drain(*this, kCards);
+  ASSERT_FALSE(got.empty());
+  EXPECT_EQ(got.back().status, 0);
+  EXPECT_EQ(got.back().end, 1);
 }
 
 TEST_F(DamagedFiles, ReadingStopsWithAFlagOrStatusNeverACrash) {

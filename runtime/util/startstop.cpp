@@ -66,7 +66,10 @@ void CPYFIL(std::int32_t out_unit, std::int32_t in_unit, std::string_view prefix
   if (status != 0) return;
   const bool upper = ISUPPR();
   std::string line;
-  while (fio::read_record(in_unit, line) == fio::kOk) {
+  // Only 80 columns are copied: of a longer line no more is taken in.
+  for (;;) {
+    const std::int32_t st = fio::read_record(in_unit, line, 80, fio::LongRecord::PassOver);
+    if (st != fio::kOk && st != fio::kInputRecordTooLong) break;
     std::string text = pad::fitted(line, 80);
     if (upper) UPCTXT(text);
     fio::write_record(out_unit, " " + text);

@@ -155,7 +155,8 @@ TEST_F(StartStop, StopClosesTheInputUnitOnlyWhenInpfileIsSet) {
 }
 
 TEST_F(StartStop, CopyWritesEachLineBehindABlankAndUpperCasesOnRequest) {
-  write_text(path("NEWS.MSG"), "Lower case line\n" + std::string(85, 'x') + "\n");
+  // A line longer than the 80 columns copied: its rest is passed over.
+  write_text(path("NEWS.MSG"), "Lower case line\n" + std::string(85, 'x') + "\nend\n");
   ASSERT_EQ(fio::open(20, {.file = path("out.txt").string(), .status = "REPLACE"}), 0);
   CPYFIL(20, 21, prefix_, "NEWS", ".MSG");
   EXPECT_FALSE(fio::is_open(21));
@@ -166,8 +167,10 @@ TEST_F(StartStop, CopyWritesEachLineBehindABlankAndUpperCasesOnRequest) {
   EXPECT_EQ(lines_of("out.txt"), (std::vector<std::string>{
                                      " Lower case line" + blanks,
                                      " " + std::string(80, 'x'),
+                                     " end" + std::string(77, ' '),
                                      " LOWER CASE LINE" + blanks,
                                      " " + std::string(80, 'X'),
+                                     " END" + std::string(77, ' '),
                                  }));
 }
 

@@ -2,9 +2,13 @@
 // by slot (see modelfile.h): written whole from the run's settings, read
 // back whole at an opening, and checked before any of them is taken over.
 // A value the program cannot have written comes from a damaged file, which
-// ends the run with the file untouched. The two counts in integer slots 1
-// and 2 are the opening's and the close's (model_save.cpp), never written
-// here except as zeros in a new file.
+// ends the run with the file untouched.
+//
+// Invariants: at every save point the slots hold the settings as they then
+// stand (keep_control_values, from save_point), so that a rollback gives
+// back the settings of the model it gives back. The two counts in integer
+// slots 1 and 2 are the opening's and the close's (model_save.cpp), never
+// written here except as zeros in a new file: a save point keeps them.
 #include <array>
 #include <bit>
 #include <cmath>
@@ -92,8 +96,8 @@ void report_device() {
 }
 
 // Every control value a model file keeps, except the two counts, into its
-// slots: what SAVCTL writes at the end of a run and a new file receives
-// at its opening.
+// slots: what SAVCTL writes at the end of a run, a new file receives at
+// its opening and every save point carries where it changed.
 void write_control_values(SlotWriter& w) {
   w.integer(3, int_item(ctl::kElementLoadDistance));
   w.integer(4, int_item(ctl::kModelKeptInteger));
@@ -111,6 +115,13 @@ void write_control_values(SlotWriter& w) {
     w.real(35 + static_cast<std::int32_t>(i), real_item(kCanStubItems[i]));
 }
 
+
+std::int32_t keep_control_values() {
+  SlotWriter w;
+  w.changed_only = true;
+  write_control_values(w);
+  return w.status;
+}
 
 // A new model: counts 0, no default section or material, manual numbering,
 // the picture sizes taken from the real items, then every control value.

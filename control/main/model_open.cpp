@@ -486,7 +486,7 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     // A run that ends on a damaged model before its next save point leaves
     // the file as given, without this opening's count.
     if (!is_new) save_point_marks_opening(unit);
-    SAVFIL();
+    save_point();
     set_eye_direction();
     IERR = 0;
     st.first_opening = 1;
@@ -557,7 +557,7 @@ void reopen_model(std::string_view prefix, std::string_view name, std::int32_t& 
     return;
   }
   save_point_marks_opening(unit);
-  SAVFIL();
+  save_point();
   set_eye_direction();
   st.open = true;
 }

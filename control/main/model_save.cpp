@@ -1,7 +1,8 @@
 // Save points, saving and closing the model file.
 //
-// A save point (SAVFIL) makes the model file as it stands the one a run
-// that dies leaves behind; each is tagged with the command log's length
+// A save point (save_point: the settings, then SAVFIL) makes the model file
+// as it stands, with the settings of that moment, the one a run that dies
+// leaves behind; each is tagged with the command log's length
 // (log_length), synced first, so the log always holds every command the
 // model file holds. The close writes the control values and settles the
 // counts of abnormal closings: a normal save (EXIT, end of input, a
@@ -54,6 +55,24 @@ std::int64_t log_length() {
   return log_inside_command() ? bytes | kInsideCommand : bytes;
 }
 
+namespace {
+
+void report_controls_not_saved(std::int32_t status) {
+  MSGPUT("CONTROL VALUES NOT SAVED IN THE MODEL FILE, STATUS: $$$$$$$$$$");
+  MSGINT(status);
+  if (const std::string file = model_file_path(); !file.empty()) MSGPUT("FILE: " + file);
+  MSGUSE(-1);
+}
+
+}  // namespace
+
+void save_point() {
+  // The settings go in first: a model rolled back to this save point comes
+  // with the settings under which its commands were done.
+  if (const std::int32_t status = keep_control_values(); status != 0) report_controls_not_saved(status);
+  SAVFIL();
+}
+
 }  // namespace mf
 
 using namespace mf;
@@ -81,10 +100,7 @@ void save_and_close(bool normal) {
     w.integer(1, open_count - 1);
   }
   if (w.status != 0) {
-    MSGPUT("CONTROL VALUES NOT SAVED IN THE MODEL FILE, STATUS: $$$$$$$$$$");
-    MSGINT(w.status);
-    if (const std::string file = model_file_path(); !file.empty()) MSGPUT("FILE: " + file);
-    MSGUSE(-1);
+    report_controls_not_saved(w.status);
     st.save_status = w.status;
   }
   SAVFIL();
@@ -111,7 +127,7 @@ void close_model_as_at_exit() { save_and_close(true); }
 
 void finish_new_model() {
   if (!state().open) return;
-  SAVFIL();
+  save_point();
   drop_mark(true);
 }
 
@@ -149,7 +165,7 @@ void save_point_if_due() {
   if (!state().open) return;
   if (save_point_due() || (INTACT() == 1 && fio::read_would_wait(int_item(ctl::kTerminalInputUnit)))) {
     flush_logs();
-    SAVFIL();
+    save_point();
   }
 }
 

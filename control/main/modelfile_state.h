@@ -17,6 +17,7 @@
 // the run.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -109,14 +110,31 @@ void undo_new_files();
 // ---- model_controls.cpp
 
 // Writes slot values in a row, stopping at the first failure; STATUS keeps
-// the first failing status.
+// the first failing status. With CHANGED_ONLY a slot is written only where
+// the file holds another value (bit for bit), so that writing settings
+// that did not change leaves the header record untouched.
 struct SlotWriter {
   std::int32_t status = 0;
+  bool changed_only = false;
   void integer(std::int32_t slot, std::int32_t value) {
-    if (status == 0) PDBVDT(value, slot, 0.0f, 0, status);
+    if (status != 0) return;
+    if (changed_only) {
+      std::int32_t held = 0;
+      float unused = 0.0f;
+      GDBVDT(held, slot, unused, 0, status);
+      if (status != 0 || held == value) return;
+    }
+    PDBVDT(value, slot, 0.0f, 0, status);
   }
   void real(std::int32_t slot, float value) {
-    if (status == 0) PDBVDT(0, 0, value, slot, status);
+    if (status != 0) return;
+    if (changed_only) {
+      std::int32_t unused = 0;
+      float held = 0.0f;
+      GDBVDT(unused, 0, held, slot, status);
+      if (status != 0 || std::bit_cast<std::uint32_t>(held) == std::bit_cast<std::uint32_t>(value)) return;
+    }
+    PDBVDT(0, 0, value, slot, status);
   }
 };
 
@@ -141,6 +159,9 @@ struct SlotReader {
 void report_device();
 // Every control value but the two counts into its slot.
 void write_control_values(SlotWriter& w);
+// The settings as they stand into the slots where the file holds others
+// (the two counts left alone), for a save point. 0 or the failing status.
+std::int32_t keep_control_values();
 // A new model's first control values; an old model's taken over. 0 or the
 // failing status.
 std::int32_t start_control_values();
@@ -153,6 +174,10 @@ std::int32_t restore_control_values(std::int32_t& open_count, std::int32_t& wind
 inline constexpr std::int64_t kInsideCommand = std::int64_t{1} << 62;
 // The save point tag source.
 std::int64_t log_length();
+// A save point of the model file with the settings of this moment in it:
+// every road that makes one while a model is open or being opened takes
+// this one.
+void save_point();
 // The model file's unit closed and its pages dropped from the pool.
 void close_model_unit();
 // The command log closed; TRAILER -1 writes its closing lines.

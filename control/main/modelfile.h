@@ -6,7 +6,8 @@
 // items 150-152, 6 the display device, 10-34 the picture integers, 35-39
 // integer items 160, 161, 162, 168, 169; real slots 1-4 real items 201-204,
 // 5-29 the picture reals, 30-34 real items 221-225, 35-38 real items
-// 228-231.
+// 228-231. Every save point holds them as they then stand, so a model
+// rolled back to it comes back with its settings.
 //
 // Open and windup counts: every opening adds 1 to the open count; a normal
 // save (at EXIT, at the end of the input, or on the road of a termination
@@ -77,8 +78,8 @@ void finish_new_model();
 void discard_model();
 
 // At the end of a command or of an item of one, when the model is whole
-// and the log holds what made it: a save point of the model file (SAVFIL)
-// when one is due, or when the next read would wait for input, so that a
+// and the log holds what made it: a save point of the model file (the
+// settings, then SAVFIL) when one is due, or when the next read would wait for input, so that a
 // run that waits loses nothing. Each save point is tagged with the length
 // of the command log, which the opening after a run that died reports.
 void save_point_if_due();

@@ -3,6 +3,10 @@
 #include "control/main/modelfile.h"
 
 #include <array>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -34,6 +38,61 @@ class ModelFileTest : public ProgramTest {
     CLSFIL(12, -1);
     CLSIFV(12, status);
     set_up_record_layouts(true);
+  }
+
+  // Every setting a model file keeps, each away from its default; the
+  // default section and material point at records made in the open model.
+  struct KeptSettings {
+    struct IntItem {
+      std::int32_t code, value;
+    };
+    struct RealItem {
+      std::int32_t code;
+      float value;
+    };
+    std::vector<IntItem> ints;
+    std::vector<RealItem> reals;
+    float node_symbol_size = 3.0f;  // picture real 1
+    std::int32_t last_colour = 7;   // picture integer 25
+
+    void put() const {
+      for (const IntItem& i : ints) PUTI(i.code, i.value);
+      for (const RealItem& r : reals) PUTR(r.code, r.value);
+      program_seam().params().reals[0] = node_symbol_size;
+      program_seam().params().ints[24] = last_colour;
+    }
+    void expect_taken_over() const {
+      for (const IntItem& i : ints) EXPECT_EQ(int_item(i.code), i.value) << "integer item " << i.code;
+      for (const RealItem& r : reals) EXPECT_FLOAT_EQ(real_item(r.code), r.value) << "real item " << r.code;
+      EXPECT_FLOAT_EQ(real_item(ctl::kNodeSymbolSize), node_symbol_size);
+      EXPECT_EQ(program_seam().params().ints[24], last_colour);
+    }
+  };
+
+  KeptSettings kept_settings() {
+    float values[36] = {};
+    std::int32_t section = NONEPT(), material = NONEPT(), status = 0;
+    NEWMAT(815, 1, values, 5, material, status);
+    NEWSCT(4711, 1, 0, values, 36, section, status);
+    EXPECT_EQ(status, 0);
+    KeptSettings k;
+    k.ints = {{ctl::kElementLoadDistance, 0},  {ctl::kModelKeptInteger, 3},       {ctl::kWriteMode, 2},
+              {ctl::kDefaultSection, section}, {ctl::kDefaultMaterial, material}, {ctl::kNumbering, 2},
+              {ctl::kLinearDependencyMode, 1}, {ctl::kNextFreeNumbers, 0}};
+    k.reals = {{ctl::kCoordinateTolerance, 0.5f},
+               {ctl::kUnitVectorTolerance, 0.002f},
+               {ctl::kFootprintTolerance, 0.003f},
+               {ctl::kAngleTolerance, 1.5f},
+               {ctl::kZeroGap, 0.01f},
+               {ctl::kLegalGap, 0.2f},
+               {ctl::kGapDisplayLimit, 0.4f},
+               {ctl::kModelKeptReal, 2.0f},
+               {ctl::kTubeTolerance, 0.05f},
+               {ctl::kCanLengthFactor, 0.3f},
+               {ctl::kMinCanLength, 0.4f},
+               {ctl::kStubLengthFactor, 1.2f},
+               {ctl::kMinStubLength, 0.7f}};
+    return k;
   }
 };
 
@@ -77,51 +136,15 @@ TEST_F(ModelFileTest, NewModelGetsItsFirstControlValuesAndLog) {
 TEST_F(ModelFileTest, ReopeningRestoresTheSavedControlValues) {
   start("/STATUS=NEW /NAME=M");
   ASSERT_EQ(open_model(), 0);
-  // The defaults point at a section and a material of the model: a default
-  // that points at nothing is a damaged file.
-  float values[36] = {};
-  std::int32_t section = NONEPT(), material = NONEPT(), status = 0;
-  NEWMAT(815, 1, values, 5, material, status);
-  NEWSCT(4711, 1, 0, values, 36, section, status);
-  ASSERT_EQ(status, 0);
-  struct IntItem {
-    std::int32_t code, value;
-  };
-  const IntItem ints[] = {
-      {ctl::kElementLoadDistance, 0},  {ctl::kModelKeptInteger, 3},       {ctl::kWriteMode, 2},
-      {ctl::kDefaultSection, section}, {ctl::kDefaultMaterial, material}, {ctl::kNumbering, 2},
-      {ctl::kLinearDependencyMode, 1}, {ctl::kNextFreeNumbers, 0}};
-  struct RealItem {
-    std::int32_t code;
-    float value;
-  };
-  const RealItem reals[] = {{ctl::kCoordinateTolerance, 0.5f},
-                            {ctl::kUnitVectorTolerance, 0.002f},
-                            {ctl::kFootprintTolerance, 0.003f},
-                            {ctl::kAngleTolerance, 1.5f},
-                            {ctl::kZeroGap, 0.01f},
-                            {ctl::kLegalGap, 0.2f},
-                            {ctl::kGapDisplayLimit, 0.4f},
-                            {ctl::kModelKeptReal, 2.0f},
-                            {ctl::kTubeTolerance, 0.05f},
-                            {ctl::kCanLengthFactor, 0.3f},
-                            {ctl::kMinCanLength, 0.4f},
-                            {ctl::kStubLengthFactor, 1.2f},
-                            {ctl::kMinStubLength, 0.7f}};
-  for (const IntItem& i : ints) PUTI(i.code, i.value);
-  for (const RealItem& r : reals) PUTR(r.code, r.value);
-  program_seam().params().reals[0] = 3.0f;  // node symbol size on the picture
-  program_seam().params().ints[24] = 7;
+  const KeptSettings kept = kept_settings();
+  kept.put();
   PUTI(ctl::kPrintDestination, 0);  // not kept with the model
   SAVCTL();
 
   restart("/STATUS=OLD /NAME=M");
   EXPECT_EQ(int_item(ctl::kNextFreeNumbers), 1);  // the defaults stand before the opening
   ASSERT_EQ(open_model(), 0);
-  for (const IntItem& i : ints) EXPECT_EQ(int_item(i.code), i.value) << "integer item " << i.code;
-  for (const RealItem& r : reals) EXPECT_FLOAT_EQ(real_item(r.code), r.value) << "real item " << r.code;
-  EXPECT_FLOAT_EQ(real_item(ctl::kNodeSymbolSize), 3.0f);
-  EXPECT_EQ(program_seam().params().ints[24], 7);
+  kept.expect_taken_over();
   EXPECT_EQ(int_item(ctl::kPrintDestination), 1);
   EXPECT_FALSE(has_line(out_lines(), "ABNORMALLY CLOSED"));
   EXPECT_EQ(int_slot(1), 1);
@@ -134,6 +157,51 @@ TEST_F(ModelFileTest, ReopeningRestoresTheSavedControlValues) {
   }
   EXPECT_EQ(opened, 2);
   EXPECT_EQ(closed, 2);
+}
+
+// A run that dies after a save point leaves every setting of that moment
+// in the model file, and the counts of abnormal closings as they were: the
+// save point is not a close.
+TEST_F(ModelFileTest, ASavePointKeepsEverySettingAndTheCounts) {
+  start("/STATUS=NEW /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  WINDUP();  // the windup count 1 for the runs after
+  restart("/STATUS=OLD /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  const KeptSettings kept = kept_settings();
+  kept.put();
+  set_save_point_bounds(0.0, 0);  // due at once
+  save_point_if_due();
+  set_save_point_bounds(2.0, 1024);
+  die();
+
+  restart("/STATUS=OLD /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  kept.expect_taken_over();
+  const auto lines = out_lines();
+  EXPECT_TRUE(has_line(lines, "NOT SAVED AT ALL  =      1"));
+  EXPECT_TRUE(has_line(lines, "SAVED WITH WINDUP =      1"));
+}
+
+// Settings that did not change are not written again: a save point with
+// nothing in it leaves the file as it was given, which is what a model
+// found damaged afterwards is put back to.
+TEST_F(ModelFileTest, ASavePointWithNothingChangedKeepsTheFileAsGiven) {
+  start("/STATUS=NEW /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  SAVCTL();
+  const auto bytes = [this] {
+    std::ifstream in(path("M.MOD"), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string given = bytes();
+  restart("/STATUS=OLD /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  set_save_point_bounds(0.0, 0);
+  save_point_if_due();
+  set_save_point_bounds(2.0, 1024);
+  abandon_model_file();
+  EXPECT_TRUE(bytes() == given) << "the save point changed the file";
 }
 
 TEST_F(ModelFileTest, OldModelWhoseLogHasGoneGetsANewLog) {

@@ -1,0 +1,193 @@
+// The run's model-file state and the helpers that the model-file files
+// share (not for callers outside control/main: they use modelfile.h).
+//
+// The files, one concern each:
+//   modelfile.cpp          the state itself, the open model's name
+//   model_open.cpp         OPNMOD, reopen_model: opening and refusing
+//   model_log_choice.cpp   where a model keeps its command log
+//   model_claims.cpp       holding a run's files against other runs
+//   model_leftovers.cpp    marks and files of runs that did not end
+//   model_controls.cpp     the control values' slots: written, read, checked
+//   model_save.cpp         save points, saving and closing
+//   log_mend.cpp           the command log fitted to a rolled-back model
+//
+// A model file is open (state().open) from the end of a successful OPNMOD
+// to the SAVCTL that closes it; WINDUP and SAVCTL touch the file only while
+// one is open. first_opening is 0 until the first successful opening of
+// the run.
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "control/main/program_seam.h"
+#include "modeldb/putget/modelfile.h"
+#include "platform/fio/fio.h"
+#include "runtime/util/util.h"
+
+namespace blm::mf {
+
+// What the last rollback did to the command log: the lines before its save
+// point, the command lines after it (not in the model, kept as comment
+// lines) and whether a command unfinished at it was marked abandoned.
+struct MendedLog {
+  std::int64_t line = 0;
+  std::vector<std::string> commands;
+  bool abandoned = false;
+};
+
+struct ModelFileState {
+  std::int32_t first_opening = 0;
+  bool open = false;
+  std::int32_t save_status = 0;
+  // The files the last opening made new, and whether each replaced an
+  // existing file (kept as NAME.bak).
+  std::string new_model, new_log;
+  bool model_existed = false, log_existed = false;
+  // The files of a closed model that this run keeps held (keep_model_files).
+  std::vector<fio::FileId> kept;
+  // The mark of a new model that READ is filling (see mark_unfinished):
+  // its name and descriptor, -1 when there is none.
+  std::string unfinished_mark;
+  int unfinished_fd = -1;
+  // The folders whose left temporary files this run has looked for.
+  std::vector<std::string> swept;
+  MendedLog mended;
+};
+
+ModelFileState& state();
+
+inline std::string_view trimmed(std::string_view text) {
+  return text.substr(0, static_cast<std::size_t>(LENTRM(text)));
+}
+
+inline PictureParameters& picture() { return program_seam().params(); }
+
+// ---- model_claims.cpp
+
+// "MODEL FILE IN USE ..." or "COMMAND LOG IN USE ..." for KIND (MODEL, LOG).
+std::string in_use_text(std::string_view kind);
+// The model's prefix and name as the start-up options give them, the
+// settings' values where they are not given; true when PREFIX, NAME or
+// STATUS is given (without any of them the names are asked for).
+bool start_up_model(std::string& prefix, std::string& name);
+
+// ---- model_log_choice.cpp
+
+// Where model PREFIX NAME keeps its command log (see choose_log); REFUSAL
+// non-empty when it can have none.
+struct LogChoice {
+  std::string stem;
+  std::string file;     // prefix, stem and extension
+  bool moved = false;   // NAME_LOG
+  std::string command;  // the command file NAME's log name is taken by, if any
+  std::vector<std::string> refusal;
+};
+LogChoice choose_log(std::string_view prefix, std::string_view name);
+// The log's name said when it is not the model's name, as at each opening.
+void tell_log_name(const LogChoice& choice);
+// The lines of a refused log as a message of severity SEVERITY, with LAST
+// after them when given.
+void tell_refusal(const LogChoice& choice, std::int32_t severity, std::string_view last = {});
+
+// ---- model_leftovers.cpp
+
+// The mark of a new model that READ fills: made, told its log, dropped.
+void mark_unfinished(const std::string& model);
+void mark_log(const std::string& log, bool existed);
+void drop_mark(bool finished);
+// What runs that did not end left of MODEL, or in the folders of PREFIX,
+// removed and said.
+bool remove_unfinished(const std::string& model);
+void remove_left_temporaries(std::string_view prefix);
+// Removes the (closed) files that the last opening made new and puts back
+// the files they replaced.
+void undo_new_files();
+
+// ---- model_controls.cpp
+
+// Writes slot values in a row, stopping at the first failure; STATUS keeps
+// the first failing status. With CHANGED_ONLY a slot is written only where
+// the file holds another value (bit for bit), so that writing settings
+// that did not change leaves the header record untouched.
+struct SlotWriter {
+  std::int32_t status = 0;
+  bool changed_only = false;
+  void integer(std::int32_t slot, std::int32_t value) {
+    if (status != 0) return;
+    if (changed_only) {
+      std::int32_t held = 0;
+      float unused = 0.0f;
+      GDBVDT(held, slot, unused, 0, status);
+      if (status != 0 || held == value) return;
+    }
+    PDBVDT(value, slot, 0.0f, 0, status);
+  }
+  void real(std::int32_t slot, float value) {
+    if (status != 0) return;
+    if (changed_only) {
+      std::int32_t unused = 0;
+      float held = 0.0f;
+      GDBVDT(unused, 0, held, slot, status);
+      if (status != 0 || std::bit_cast<std::uint32_t>(held) == std::bit_cast<std::uint32_t>(value)) return;
+    }
+    PDBVDT(0, 0, value, slot, status);
+  }
+};
+
+struct SlotReader {
+  std::int32_t status = 0;
+  std::int32_t integer(std::int32_t slot) {
+    std::int32_t value = 0;
+    float unused = 0.0f;
+    if (status == 0) GDBVDT(value, slot, unused, 0, status);
+    return value;
+  }
+  float real(std::int32_t slot) {
+    std::int32_t unused = 0;
+    float value = 0.0f;
+    if (status == 0) GDBVDT(unused, 0, value, slot, status);
+    return value;
+  }
+};
+
+// The current display device named in message -609, when the picture
+// module can name one.
+void report_device();
+// Every control value but the two counts into its slot.
+void write_control_values(SlotWriter& w);
+// The settings as they stand into the slots where the file holds others
+// (the two counts left alone), for a save point. 0 or the failing status.
+std::int32_t keep_control_values();
+// A new model's first control values; an old model's taken over. 0 or the
+// failing status.
+std::int32_t start_control_values();
+std::int32_t restore_control_values(std::int32_t& open_count, std::int32_t& windup_count);
+
+// ---- model_save.cpp
+
+// A save point's tag: the log's length, with this bit when the log then
+// ends inside a command.
+inline constexpr std::int64_t kInsideCommand = std::int64_t{1} << 62;
+// The save point tag source.
+std::int64_t log_length();
+// A save point of the model file with the settings of this moment in it:
+// every road that makes one while a model is open or being opened takes
+// this one.
+void save_point();
+// The model file's unit closed and its pages dropped from the pool.
+void close_model_unit();
+// The command log closed; TRAILER -1 writes its closing lines.
+void close_log(std::int32_t trailer);
+
+// ---- log_mend.cpp
+
+// The rollback hook: the log fitted to the save point TAG.
+void mend_log(std::int64_t tag);
+// What the last rollback did, said at the opening.
+void report_rollback();
+
+}  // namespace blm::mf

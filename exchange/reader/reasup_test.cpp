@@ -342,6 +342,9 @@ TEST_F(Reasup, SelectorOutOfRangeIsDamageNamingRecordLineAndField) {
        "IOPT    =               3", "NEAR LINE       11, CARD : BELOAD1"},
       {{{"GELREF1", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}, 9, 0, -2, "GEONO   =              -2",
        "NEAR LINE       10, CARD : GELREF1"},
+      // A rigid-body acceleration of 6 values (not complex) and its axis.
+      {{{"BRIGAC", {1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0}}}, 3, 0, 2,
+       "ICOMPL  =               2", "NEAR LINE       11, CARD : BRIGAC"},
   };
   for (const Case& c : cases) {
     const std::string name = c.records.back().name;

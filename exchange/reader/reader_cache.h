@@ -46,7 +46,9 @@ class UnitVectorTable {
 };
 
 // What a record of the file makes that others refer to by number.
-enum class Made : std::uint8_t { Other, Material, Section, Sandwich, Hinge, Eccentricity, Transformation, Concept };
+enum class Made : std::uint8_t {
+  Other, Material, Section, Sandwich, Hinge, Eccentricity, Transformation, Concept
+};
 
 struct ReaderCache {
   UnitVectorTable unit_vectors;

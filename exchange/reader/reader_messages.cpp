@@ -201,7 +201,6 @@ void reader::report_padding(const RecordLength& length, float given, std::size_t
   called_for(length, given);
 }
 
-
 void reader::illegal_integer(float v, std::size_t k, std::int32_t severity) {
   illegal_as_given("INTEGER", v);
   MSGPUT("IN VALUE $$$$$$ OF THE RECORD, AN INTEGER OUTSIDE THE 32-BIT RANGE");

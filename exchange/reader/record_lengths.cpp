@@ -3,6 +3,7 @@
 #include "exchange/reader/record_lengths.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -22,11 +23,12 @@ using Rule = RecordLength::Rule;
 // cannot overflow.
 constexpr std::int64_t kLargestCount = 1 << 24;
 
-// Value K as a count of LOW to HIGH into N; false when it is none.
+// Value K as a count of LOW to HIGH into N (its nearest integer, as the
+// handlers take it); false when it is none.
 bool count_of(std::span<const float> data, std::size_t k, std::int64_t low, std::int64_t high,
               std::int64_t& n) {
   const float v = value(data, k);
-  if (!(v >= static_cast<float>(low) - 0.5f && v < static_cast<float>(high) + 0.5f)) return false;
+  if (!(std::fabs(v) <= kLargestNumber)) return false;  // no number, or none a count can be
   n = nearest_int(v);
   return n >= low && n <= high;
 }

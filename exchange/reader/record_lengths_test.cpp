@@ -97,6 +97,23 @@ TEST_F(RecordLengths, RecordWithALineMoreOrLessThanItsLengthCallsForIsRefused) {
   }
 }
 
+// A beam's unit-vector list holds three numbers whatever its node count:
+// with its fixation list of its 2 nodes, 17 values in 5 lines.
+TEST_F(RecordLengths, UnitVectorListOfABeamHoldsThreeNumbers) {
+  const Rec references = {"GELREF1", {1, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, -1, 0, 0, 1, 2, 3}};
+  for (const int more : {0, 1}) {
+    model_lines({});
+    reader::reset_reader_cache();
+    std::vector<Rec> body = nodes_records(2);
+    body.push_back({"GELMNT1", {100, 1, 15, 0, 1, 2}});
+    for (float u = 1; u <= 3; ++u) body.push_back({"GUNIVEC", {u, 0, 0, 1}});
+    body.push_back(lines_changed(references, more));
+    read_records(file_of(body));
+    EXPECT_EQ(complete_, more == 0 ? 1 : 0) << more;
+    EXPECT_EQ(said("VALUES 9 TO 12 AND THE ELEMENT'S NODES CALL FOR " + amount(17, 5)), more == 1);
+  }
+}
+
 // A continuation line behind IDENT, or behind the text lines of a TEXT
 // record, continues no record.
 TEST_F(RecordLengths, ContinuationLineBehindIdentOrATextIsRefused) {

@@ -27,8 +27,10 @@ constexpr std::int64_t kLargestCount = 1 << 24;
 // handlers take it); false when it is none.
 bool count_of(std::span<const float> data, std::size_t k, std::int64_t low, std::int64_t high,
               std::int64_t& n) {
+  // A value beyond the 32-bit range comes back clamped, far out of range;
+  // no number (only an unformatted file holds one) would come back as 0.
   const float v = value(data, k);
-  if (!(std::fabs(v) <= kLargestNumber)) return false;  // no number, or none a count can be
+  if (std::isnan(v)) return false;
   n = nearest_int(v);
   return n >= low && n <= high;
 }

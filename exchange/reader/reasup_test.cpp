@@ -428,6 +428,10 @@ TEST_F(Reasup, IntegerFieldOutsideThe32BitRangeIsDamageNamingRecordLineAndField)
        "NEAR LINE        9, CARD : GELMNT1"},
       {{{"GELMNT1", {101, 2, 15, 0, 2, 1}}}, 4, below, "-2.14748390E+09",
        "NEAR LINE        9, CARD : GELMNT1"},
+      // A node of the beam: no node is numbered so, yet the message names
+      // the value, not the number it was clamped to.
+      {{{"GELMNT1", {101, 2, 15, 0, 2, 1}}}, 5, two31, " 2.14748365E+09",
+       "NEAR LINE        9, CARD : GELMNT1"},
       // A set member, read value by value past the header.
       {{{"GSETMEMB", {6, 1, 1, 1, 0, 1}}}, 6, two31, " 2.14748365E+09",
        "NEAR LINE        9, CARD : GSETMEMB"},
@@ -460,6 +464,7 @@ TEST_F(Reasup, IntegerFieldOutsideThe32BitRangeIsDamageNamingRecordLineAndField)
                   "IN VALUE %6zu OF THE RECORD, AN INTEGER OUTSIDE THE 32-BIT RANGE", c.field);
     EXPECT_TRUE(said(place)) << name;
     EXPECT_TRUE(said(c.where)) << name;
+    EXPECT_FALSE(said("2147483647")) << name;
   }
 }
 

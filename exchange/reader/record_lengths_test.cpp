@@ -4,10 +4,12 @@
 // refused naming what fixes its length, and with its last line lost it is
 // refused as short.
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "exchange/reader/reader_test_support.h"
+#include "exchange/reader/record_lengths.h"
 
 namespace blm::reader_test {
 namespace {
@@ -182,6 +184,43 @@ TEST_F(RecordLengths, RecordLongerThanTheDataAreaIsCheckedToItsEnd) {
   read_records(file_of({lines_changed({"MORSSEL", morssel}, -1)}));
   EXPECT_EQ(complete_, 0);
   EXPECT_TRUE(said("UNEXPECTED END OF RECORD"));
+}
+
+// A value in the padding of a record's last line, behind the values its
+// name or counts call for, is one it was not to hold: an isotropic
+// material holds 6 values, a plate of one eccentricity and one section 7.
+TEST_F(RecordLengths, ValueBehindTheEndOfARecordIsRefused) {
+  struct Padded {
+    Rec record;  // its last value is the one behind its end
+    std::string said;
+    std::string called;
+  };
+  const std::vector<Padded> cases = {
+      {{"MISOSEL", {5, 2.1e11f, 0.3f, 7850, 0, 0, 5}}, "VALUE 7 (5)", "ITS NAME CALLS FOR " + amount(6, 2)},
+      {{"GSLPLATE", {8, 3, 0.5f, 1, 0.1f, 1, 4, 9}}, "VALUE 8 (9)",
+       "THE COUNTS NECC AND NSECT CALL FOR " + amount(7, 2)},
+  };
+  for (const Padded& c : cases) {
+    for (const bool behind : {false, true}) {
+      model_lines({});
+      reader::reset_reader_cache();
+      Rec r = c.record;
+      if (!behind) r.values.back() = 0;
+      read_records(file_of({{"MISOSEL", {3, 1, 1, 1, 1, 1}}, general_beam(4), r}));
+      EXPECT_EQ(complete_, behind ? 0 : 1) << r.name << behind;
+      EXPECT_EQ(said("TOO MUCH DATA ON CARD: " + c.said + " LIES BEYOND ITS END"), behind) << r.name;
+      EXPECT_EQ(said(c.called), behind) << r.name;
+    }
+  }
+}
+
+// A count that is no number (only an unformatted file holds one) is none
+// a record can hold, not the 0 it would round to.
+TEST_F(RecordLengths, CountThatIsNoNumberIsNone) {
+  const std::vector<float> data = {std::numeric_limits<float>::quiet_NaN(), 1, 1, 1};
+  EXPECT_EQ(reader::length_field(data, 1, "NFIELD", 0, 100).rule, reader::RecordLength::Rule::Illegal);
+  EXPECT_EQ(reader::counted_length(data, 1, "NDATA", 0, 100, 8, 1).rule,
+            reader::RecordLength::Rule::Illegal);
 }
 
 }  // namespace

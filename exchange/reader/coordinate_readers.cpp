@@ -54,7 +54,7 @@ void RGCORD(std::int32_t, std::span<float> data, std::int32_t, std::int32_t& ok,
   const std::int32_t n = ivalue(data, 1);
   const std::int32_t node = node_numbered(n);
   if (node == NONEPT()) {
-    report(-15, n, 2);
+    reader::missing_node(n, 2);
     ok = 0;
     return;
   }
@@ -78,7 +78,7 @@ void RBLDEP(std::int32_t, std::span<float> data, std::int32_t& count, std::int32
   const std::int32_t dependent = node_numbered(dependent_number);
   const std::int32_t independent = node_numbered(independent_number);
   if (dependent == NONEPT() || independent == NONEPT()) {
-    report(-15, dependent == NONEPT() ? dependent_number : independent_number, -1);
+    reader::missing_node(dependent == NONEPT() ? dependent_number : independent_number, -1);
     ok = 0;
     return;
   }

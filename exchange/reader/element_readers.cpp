@@ -104,7 +104,7 @@ void RGELM1(std::int32_t, std::span<float> data, std::int32_t count, std::int32_
     std::int32_t node = NONEPT();
     GSQNOD(number, node);
     if (node == NONEPT()) {
-      report(-15, number, -1);
+      reader::missing_node(number, -1);
       ok = 0;
       return;
     }

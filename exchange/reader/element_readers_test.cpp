@@ -93,7 +93,7 @@ TEST_F(Elements, UnitVectorsAreGoneWhenTheReadingEndsAndOtherAttributesStay) {
 
 TEST_F(Elements, ReferencesAreStoredEvenWhenOneIsMissing) {
   read_records(with_nodes(2, {{"GELMNT1", {100, 1, 15, 0, 1, 2}},
-                              {"GBEAMG", {4, 0, 1, 1, 1, 1}},
+                              general_beam(4),
                               {"BELFIX", {5, 1, -1, 0, 1, 1, 1, 0, 0, 0}},
                               {"GECCEN", {5, 0, 0, 0.1f}},
                               {"GELREF1", {1, 9, 0, 0, 0, 0, 0, 0, 4, 5, 5, 0}}}));
@@ -145,7 +145,7 @@ TEST_F(Elements, UnitVectorListFollowsTheOtherLists) {
   // Sections, no fixations, eccentricities, then the unit vectors at
   // values 17 and 18.
   read_records(with_nodes(2, {{"GELMNT1", {100, 1, 15, 0, 1, 2}},
-                              {"GBEAMG", {4, 0, 1, 1, 1, 1}},
+                              general_beam(4),
                               {"GECCEN", {1, 0, 0, 0.1f}},
                               {"GUNIVEC", {7, 0, 0, 1}},
                               {"GUNIVEC", {8, 0, 1, 0}},
@@ -169,6 +169,7 @@ TEST_F(Elements, LocalAxesWhereTheTypeHasNone) {
   EXPECT_TRUE(said("ELEMENT DOES NOT REQUIRE LOCAL COORDINATE SYSTEM"));
   EXPECT_TRUE(said("Warning: GUNIVEC missing, IELNO =      2"));
   EXPECT_TRUE(said("More than one transformations per element"));
+  EXPECT_TRUE(said("ELEMENT         NUMBER       9 DOES NOT EXSIST"));
   // Types 10 and 40 and the element that does not exist; the missing unit
   // vector is a warning only.
   EXPECT_EQ(times_said("NEAR LINE"), 3);
@@ -192,10 +193,12 @@ TEST_F(Elements, BeamWithAnEccentricityOfTheSecondRecordHasLocalAxes) {
   EXPECT_EQ(axes[7], 1.0f) << "the unit vector as local z";
 }
 
+// The fixation list of the beam's two nodes would be values 13 and 14.
 TEST_F(Elements, ListRunningPastItsRecordIsRefused) {
   read_records(with_nodes(2, {{"GELMNT1", {100, 1, 15, 0, 1, 2}},
                               {"GELREF1", {1, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, 0}}}));
-  EXPECT_TRUE(said("UNEXPECTED END OF RECORD"));
+  EXPECT_TRUE(said("NOT ENOUGH DATA ON CARD: 12 VALUES IN 3 LINES"));
+  EXPECT_TRUE(said("VALUES 9 TO 12 AND THE ELEMENT'S NODES CALL FOR 14 VALUES IN 4 LINES"));
   EXPECT_EQ(complete_, 0);
 }
 

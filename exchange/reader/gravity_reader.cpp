@@ -79,7 +79,12 @@ void RBRIG(std::int32_t, std::span<float> data, std::int32_t, std::int32_t kind,
            std::int32_t& ok, std::int32_t& status) {
   ok = 1;
   if (kind != 1 && kind != 2) MSGSYS("RBRIG");
-  const std::int32_t complex = ivalue(data, 3);
+  // The file carries 0 or 1 only: the flag says where the values stand.
+  std::int32_t complex = 0;
+  if (!reader::selector(data, 3, "ICOMPL", [](std::int32_t c) { return c == 0 || c == 1; }, complex)) {
+    ok = 0;
+    return;
+  }
   // Reals 1 to 12 (6 unless complex) from value 9 on, then the three
   // values 5 to 7.
   std::vector<float> reals;

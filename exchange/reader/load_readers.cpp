@@ -78,7 +78,7 @@ void RNLOAD(std::int32_t, std::int32_t code, std::span<float> data, std::int32_t
   std::int32_t node = NONEPT();
   GSQNOD(n, node);
   if (node == NONEPT()) {
-    report(-15, n, 2);
+    reader::missing_node(n, 2);
     ok = 0;
     return;
   }
@@ -135,8 +135,10 @@ void RELOAD(std::int32_t, std::int32_t code, std::span<float> data, std::int32_t
     return;
   }
   std::int32_t element = NONEPT();
-  GSQEL(ivalue(data, 5), element);
+  const std::int32_t number = ivalue(data, 5);
+  GSQEL(number, element);
   if (element == NONEPT()) {
+    reader::missing("ELEMENT", number, 2);
     ok = 0;
     return;
   }

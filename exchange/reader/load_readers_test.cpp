@@ -147,6 +147,7 @@ TEST_F(Loads, ElementLoadCountsMustFitTheRecord) {
   body.push_back({"BEUSLO", {3, 1, 0, 4, 9, 3, 7, 8, 10, 20, 30}});
   read_records(file_of(body));
   EXPECT_EQ(times_said("NEAR LINE"), 4);
+  EXPECT_TRUE(said("ELEMENT         NUMBER       9 DOES NOT EXSIST"));
   EXPECT_EQ(first_load(3, 54).kind, 0);
 }
 

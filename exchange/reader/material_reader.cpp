@@ -7,6 +7,7 @@
 // Counts that come from the file are checked before use: a material never
 // takes more reals than a record can carry, and reals the record does not
 // give are 0.0.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -16,6 +17,7 @@
 #include "exchange/reader/property_readers.h"
 #include "exchange/reader/reader_frame.h"
 #include "exchange/reader/reader_support.h"
+#include "exchange/reader/record_lengths.h"
 #include "exchange/writer/writer_frame.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -130,6 +132,35 @@ bool read_layers(std::int32_t first, std::span<float> data, std::int32_t unit,
 }
 
 }  // namespace
+
+reader::RecordLength reader::material_length(std::string_view name, std::span<const float> data) {
+  const std::string_view record = pad::trimmed(name.substr(0, std::min<std::size_t>(name.size(), 8)));
+  const MaterialRule rule = rule_of(record, data);
+  if (rule.kind <= 0) return {};  // the handler names the option
+  // The number of points of a curve, the order of a spring matrix, the
+  // degrees of freedom of the two nodes of a spring and the layers are
+  // counts; the other records' reals are as many as their kind stores.
+  if (record == "MISOPL" && rule.kind <= 5) return counted_length(data, 9, "NPOINTS", 0, kReaderDataLength, 9, 2);
+  if (record == "MTENONL") return counted_length(data, 13, "NPOINTS", 0, kReaderDataLength, 14, 2);
+  if (record == "MTEMP") return counted_length(data, 2, "NPOINTS", 0, kReaderDataLength, 2, 2);
+  if (record == "MORSSEL") return counted_length(data, 6, "NLAYER", 0, kReaderDataLength, 6, kLayerReals);
+  // Its transformation's number follows the reals.
+  if (record == "MORSSOL") return named_length(std::int64_t{2} + rule.count);
+  if (record == "MGSPRNG" || record == "MGDAMP" || record == "MGMASS") {
+    const RecordLength order = counted_length(data, 2, "NDOF", 0, 44, 0, 1);
+    if (order.rule != RecordLength::Rule::Fixed) return order;
+    return {RecordLength::Rule::Fixed, order.values * (order.values + 1) / 2 + 2, 2, "NDOF"};
+  }
+  if (record == "MSHGLSP" || record == "MGLMASS" || record == "MGLDAMP") {
+    const RecordLength a = counted_length(data, 3, "NDOF1", 0, 12, 0, 1);
+    if (a.rule != RecordLength::Rule::Fixed) return a;
+    const RecordLength b = counted_length(data, 4, "NDOF2", 0, 12, 0, 1);
+    if (b.rule != RecordLength::Rule::Fixed) return b;
+    const std::int64_t m = a.values + b.values;
+    return {RecordLength::Rule::Fixed, m * (m + 1) / 2 + 4, 0, "VALUES 3 AND 4 (NDOF1, NDOF2)"};
+  }
+  return named_length(std::int64_t{1} + rule.count);
+}
 
 void RMAT(std::int32_t, std::string_view name, std::span<float> data, std::int32_t length,
           std::int32_t unit, std::int32_t& count, std::int32_t form, std::int32_t& end,

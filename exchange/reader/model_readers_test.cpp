@@ -68,6 +68,17 @@ TEST_F(Model, SetRecordsOfOneNumberMakeOneNamedSetWithItsMembers) {
   EXPECT_TRUE(said("NONE"));
 }
 
+// A member the file does not have would leave the set short of it.
+TEST_F(Model, SetMemberThatTheFileDoesNotHaveIsDamage) {
+  read_records(with({{"TDSETNAM", {4, 1, 104, 0}, {"LEGS"}},
+                     {"GSETMEMB", {7, 1, 1, 1, 0, 1, 9}},
+                     {"GSETMEMB", {7, 1, 1, 2, 0, 2, 5}}}));
+  EXPECT_TRUE(said("NODE            NUMBER       9 DOES NOT EXSIST"));
+  EXPECT_TRUE(said("ELEMENT         NUMBER       5 DOES NOT EXSIST"));
+  EXPECT_EQ(times_said("NEAR LINE"), 2u);
+  EXPECT_EQ(complete_, 0);
+}
+
 TEST_F(Model, SetRecordLongerThanTheDataAreaIsReadOnInTheLastPass) {
   // 2,000 members in one record: the first 1,019 come with the data area,
   // the handler of the last pass reads the rest of the record on.
@@ -87,7 +98,7 @@ TEST_F(Model, SetRecordLongerThanTheDataAreaIsReadOnInTheLastPass) {
 }
 
 TEST_F(Model, NamesOfSectionsMaterialsAndConceptsPointBothWays) {
-  read_records(with({{"GBEAMG", {12, 0, 1, 1, 1, 1}},
+  read_records(with({general_beam(12),
                      {"MISOSEL", {3, 1, 1, 1, 1, 1}},
                      {"SCONCEPT", {7, 5, 3, 0, 0, 0, 0}},
                      {"TDSECT", {4, 12, 106, 0}, {"PIPE12"}},
@@ -116,7 +127,7 @@ TEST_F(Model, NamesOfSectionsMaterialsAndConceptsPointBothWays) {
 }
 
 TEST_F(Model, NameThatTheModelCannotHoldIsRefused) {
-  read_records(with({{"GBEAMG", {12, 0, 1, 1, 1, 1}}, {"TDSECT", {4, 12, 103, 0}, {"P\xE9P"}}}));
+  read_records(with({general_beam(12), {"TDSECT", {4, 12, 103, 0}, {"P\xE9P"}}}));
   EXPECT_TRUE(said("NOT 7-BIT"));
   EXPECT_EQ(complete_, 0);
 }
@@ -155,17 +166,17 @@ INSTANTIATE_TEST_SUITE_P(
         SharedName{"one set named twice", {kSetOne, {"TDSETNAM", {4, 1, 101, 0}, {"H"}},
                                            {"TDSETNAM", {4, 1, 101, 0}, {"H"}},
                                            {"TDSETNAM", {4, 1, 101, 0}, {"K"}}}, true},
-        SharedName{"set and section", {kSetOne, {"GBEAMG", {12, 0, 1, 1, 1, 1}},
+        SharedName{"set and section", {kSetOne, general_beam(12),
                                        {"TDSETNAM", {4, 1, 104, 0}, {"PIPE"}},
                                        {"TDSECT", {4, 12, 104, 0}, {"PIPE"}}}, false},
-        SharedName{"section and set", {kSetOne, {"GBEAMG", {12, 0, 1, 1, 1, 1}},
+        SharedName{"section and set", {kSetOne, general_beam(12),
                                        {"TDSECT", {4, 12, 104, 0}, {"PIPE"}},
                                        {"TDSETNAM", {4, 1, 104, 0}, {"PIPE"}}}, false},
-        SharedName{"two sections", {{"GBEAMG", {12, 0, 1, 1, 1, 1}},
-                                    {"GBEAMG", {13, 0, 1, 1, 1, 1}},
+        SharedName{"two sections", {general_beam(12),
+                                    general_beam(13),
                                     {"TDSECT", {4, 12, 104, 0}, {"PIPE"}},
                                     {"TDSECT", {4, 13, 104, 0}, {"PIPE"}}}, true},
-        SharedName{"section and material", {{"GBEAMG", {12, 0, 1, 1, 1, 1}},
+        SharedName{"section and material", {general_beam(12),
                                             {"MISOSEL", {3, 1, 1, 1, 1, 1}},
                                             {"TDSECT", {4, 12, 101, 0}, {"S"}},
                                             {"TDMATER", {4, 3, 101, 0}, {"S"}}}, false},
@@ -304,7 +315,7 @@ TEST_F(Model, ConceptListLongerThanItsRecordIsRefused) {
 
 TEST_F(Model, GeneralSandwichesByKindWithinTheModelsLimits) {
   read_records(with({{"MISOSEL", {3, 1, 1, 1, 1, 1}},
-                     {"GBEAMG", {4, 0, 1, 1, 1, 1}},
+                     general_beam(4),
                      {"GSLAYER", {7, 3, 11, 12, 13}},
                      {"GSLPLATE", {8, 3, 0.5f, 0, 1, 4}},
                      {"GSLSTIFF", {9, 3, 0.5f, 0, 1, 4, 6, 0.25f}},

@@ -85,7 +85,7 @@ void RGNODE(std::int32_t, std::int32_t, std::int32_t& expected, std::span<float>
   const std::int32_t code = ivalue(data, 4);
   ++expected;
   if (n != expected) {
-    illegal_value("NODENO", n, -1);
+    if (reader::numbering_told()) illegal_value("NODENO", n, -1);
     --expected;
     ok = 0;
     return;
@@ -113,7 +113,7 @@ void RGNODE(std::int32_t, std::int32_t, std::int32_t& expected, std::span<float>
   std::int32_t internal = 0;
   GNODID(node, 201, internal);
   if (internal != expected) {
-    illegal_value("INODE", internal, -1);
+    if (reader::numbering_told()) illegal_value("INODE", internal, -1);
     --expected;
     ok = 0;
     return;
@@ -182,7 +182,7 @@ void RBNBCD(std::int32_t, std::span<float> data, std::int32_t count, std::int32_
   }
   const std::int32_t node = node_numbered(n);
   if (node == NONEPT()) {
-    report(-15, n, -1);
+    reader::missing_node(n, -1);
     ok = 0;
     return;
   }
@@ -246,7 +246,7 @@ void RBNDOF(std::int32_t, std::span<float> data, std::int32_t, std::int32_t& ok,
   }
   const std::int32_t node = node_numbered(n);
   if (node == NONEPT()) {
-    report(-15, n, -1);
+    reader::missing_node(n, -1);
     ok = 0;
     return;
   }
@@ -263,7 +263,7 @@ void RBNDOF(std::int32_t, std::span<float> data, std::int32_t, std::int32_t& ok,
   std::int32_t transformation = NONEPT();
   GIPTRN(t, transformation);
   if (transformation == NONEPT()) {
-    report(-24, t, -1);
+    reader::missing_transformation(t, -1);
     ok = 0;
     return;
   }
@@ -277,7 +277,7 @@ void RBNMAS(std::int32_t, std::span<float> data, std::int32_t count, std::int32_
   const std::int32_t k = ivalue(data, 2);
   const std::int32_t node = node_numbered(n);
   if (node == NONEPT()) {
-    report(-15, n, 2);
+    reader::missing_node(n, 2);
     ok = 0;
     return;
   }
@@ -313,7 +313,7 @@ void RBNINC(std::int32_t, std::span<float> data, std::int32_t count, std::int32_
   }
   const std::int32_t node = node_numbered(n);
   if (node == NONEPT()) {
-    report(-15, n, 2);
+    reader::missing_node(n, 2);
     ok = 0;
     return;
   }

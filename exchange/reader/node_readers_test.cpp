@@ -138,14 +138,15 @@ TEST_F(NodeRecords, MassesSpreadOverTheDegreesOfFreedom) {
   read_records(file_of({{"GNODE", {10, 1, 3, 135}},
                         {"GNODE", {20, 2, 6, 123456}},
                         {"BNMASS", {1, 3, 5, 6, 7}},
-                        {"BNMASS", {2, 5, 1, 2, 3, 4, 5, 6}},
+                        {"BNMASS", {2, 5, 1, 2, 3, 4, 5}},
                         {"BNMASS", {3, 6, 1, 1, 1, 1, 1, 1}}}));
   std::array<float, 6> m{};
   GNODXR(node_number(1), m);
   EXPECT_EQ(m, (std::array<float, 6>{5, 0, 6, 0, 7, 0}));
-  // Stored, then refused for its count.
+  // Stored, then refused for its count: five masses for six degrees of
+  // freedom.
   GNODXR(node_number(2), m);
-  EXPECT_EQ(m, (std::array<float, 6>{1, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(m, (std::array<float, 6>{1, 2, 3, 4, 5, 0}));
   EXPECT_TRUE(said("ILLEGAL VALUE OF: NDOF    =               5"));
   EXPECT_TRUE(said("NODE WITH NODENO=       3 DOES NOT EXIST"));
   EXPECT_EQ(complete_, 0);

@@ -13,6 +13,7 @@
 
 #include "exchange/reader/property_readers.h"
 #include "exchange/reader/reader_support.h"
+#include "exchange/reader/record_lengths.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 
@@ -111,6 +112,11 @@ void create_eccentricity(std::span<const float> data, std::int32_t kind,
 
 }  // namespace
 
+reader::RecordLength reader::section_length(std::int32_t kind) {
+  if (kind < 1 || kind > 11) return {};
+  return named_length(kSections[static_cast<std::size_t>(kind)].values);
+}
+
 void RGSECT(std::int32_t, std::int32_t kind, std::span<float> data, std::int32_t,
             std::int32_t& ok, std::int32_t& status) {
   ok = 1;
@@ -202,7 +208,7 @@ void RBELFI(std::int32_t, std::span<float> data, std::int32_t, std::int32_t& ok,
   if (t > 0) {
     GIPTRN(t, transformation);
     if (transformation == NONEPT()) {
-      report(-24, t, 2);
+      reader::missing_transformation(t, 2);
       ok = 0;
       return;
     }

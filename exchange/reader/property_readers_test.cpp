@@ -85,9 +85,12 @@ TEST_F(Properties, NumberBeyondWhatARealHoldsExactlyIsRefused) {
                         {"MISOSEL", {1.0e38f, 1, 1, 1, 1, 1}},
                         {"BGRAV", {2.0e9f, 0, 0, 1, 0, 0, -9.81f}},
                         {"GNODE", {1.0e10f, 1, 6, 123456}}}));
-  EXPECT_TRUE(said("ILLEGAL VALUE OF: ISECT   =      2147483647"));
-  EXPECT_TRUE(said("ILLEGAL VALUE OF: IECC    =       -30000000"));
-  EXPECT_TRUE(said("ILLEGAL VALUE OF: NODEX   =      2147483647"));
+  // Each value as the file holds it, never as the 32-bit number it was
+  // clamped to.
+  EXPECT_TRUE(said("ILLEGAL VALUE OF: ISECT   =  9.99999987E+14"));
+  EXPECT_TRUE(said("ILLEGAL VALUE OF: IECC    = -3.00000000E+07"));
+  EXPECT_TRUE(said("ILLEGAL VALUE OF: NODEX   =  1.00000000E+10"));
+  EXPECT_FALSE(said("2147483647"));
   EXPECT_EQ(times_said("NEAR LINE"), 5);
   EXPECT_EQ(section_of(1).kind, 1);
   EXPECT_EQ(node_count(), 0);
@@ -167,7 +170,8 @@ TEST_F(Properties, MaterialKindAndCountComeFromTheRecordName) {
                         {"MGSPRNG", {2, 3, 1, 2, 3, 4, 5, 6}},
                         {"MISOSEL", {3, 2.1e11f, 0.3f, 7850, 1.2e-5f, 0}},
                         {"MISOSEL", {3, 1, 1, 1, 1, 1}},
-                        {"MTEMP", {4, 2, 1, 2, 3, 4, 99}}}));
+                        {"MTEMP", {4, 2, 1, 2, 3, 4}},
+                        {"MTEMP", {5, 2, 1, 2, 3, 4, 99}}}));
   const Material pl = material_of(1);
   EXPECT_EQ(pl.kind, 2);
   ASSERT_EQ(pl.count, 14);
@@ -185,6 +189,9 @@ TEST_F(Properties, MaterialKindAndCountComeFromTheRecordName) {
   const Material temp = material_of(4);
   EXPECT_EQ(temp.kind, 23);
   EXPECT_EQ(temp.count, 5);
+  // Two points are five reals: a sixth is none of the material's.
+  EXPECT_TRUE(said("TOO MUCH DATA ON CARD: VALUE 7 (99) LIES BEYOND ITS END"));
+  EXPECT_EQ(material_of(5).pointer, NONEPT());
 }
 
 TEST_F(Properties, MaterialOptionOrCountOutsideWhatTheModelTakesIsRefused) {
@@ -227,7 +234,8 @@ TEST_F(Properties, LayeredMaterialShorterThanItsLayersIsRefused) {
   std::vector<float> morssel = {6, 1, 2, 3, 4, 2};
   for (int i = 0; i < 21; ++i) morssel.push_back(float(i + 1));
   read_records(file_of({{"MORSSEL", morssel}}));
-  EXPECT_TRUE(said("UNEXPECTED END OF RECORD"));
+  EXPECT_TRUE(said("NOT ENOUGH DATA ON CARD: 28 VALUES IN 7 LINES"));
+  EXPECT_TRUE(said("VALUE 6 (NLAYER = 2) CALLS FOR 48 VALUES IN 12 LINES"));
   EXPECT_EQ(complete_, 0);
 }
 

@@ -19,6 +19,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <set>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -44,6 +45,11 @@ class UnitVectorTable {
   std::int64_t count_ = 0;                              // numbers remembered
 };
 
+// What a record of the file makes that others refer to by number.
+enum class Made : std::uint8_t {
+  Other, Material, Section, Sandwich, Hinge, Eccentricity, Transformation, Concept
+};
+
 struct ReaderCache {
   UnitVectorTable unit_vectors;
   std::unordered_map<std::int32_t, std::int32_t> concepts;      // number -> concept
@@ -61,6 +67,18 @@ struct ReaderCache {
     std::size_t field = 0;
     float value = 0.0f;
   } overflow;
+  // What refused records of this read would have made, by kind and
+  // number: a reference to one of them that names nothing is the refused
+  // record's fault, not the referring one's.
+  std::set<std::pair<Made, std::int32_t>> refused;
+  // A node or element record has been refused: the model numbers its
+  // nodes or elements no longer as the file does.
+  bool nodes_lost = false;
+  bool elements_lost = false;
+  // The record in hand names something that a refused record would have
+  // made, or is out of step with the node numbers for that reason, and was
+  // not told so (reference_told, numbering_told).
+  bool untold = false;
 };
 
 ReaderCache& reader_cache();

@@ -15,6 +15,7 @@
 #include "exchange/reader/reader_cache.h"
 #include "exchange/reader/reader_frame.h"
 #include "exchange/reader/reader_support.h"
+#include "exchange/reader/record_lengths.h"
 #include "modeldb/putget/putget.h"
 #include "runtime/messages/messages.h"
 #include "runtime/records/records.h"
@@ -112,17 +113,50 @@ void REAMSG(std::int32_t i) {
 
 namespace {
 
+// V as the file holds it: as an integer stands, or in E format when it is
+// none; at least WIDTH characters, right-justified.
+void as_given(float v, char* text, std::size_t size, int width = 0) {
+  if (std::isfinite(v) && v == std::nearbyint(v) && std::fabs(v) <= reader::kLargestNumber)
+    std::snprintf(text, size, "%*.0f", width, static_cast<double>(v));
+  else
+    std::snprintf(text, size, "%*.8E", width, static_cast<double>(v));
+}
+
+// "N VALUES IN L LINES".
+std::string amount(std::int64_t n, std::int64_t l) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%lld VALUES IN %lld LINE%s", static_cast<long long>(n),
+                static_cast<long long>(l), l == 1 ? "" : "S");
+  return text;
+}
+
 // Message -18 naming WHAT and V, with V right-justified in the message's
 // field of 15 as an integer stands, or in E format when it is none.
 void illegal_as_given(std::string_view what, float v) {
   char text[32];
-  if (std::isfinite(v) && v == std::nearbyint(v) && std::fabs(v) <= reader::kLargestNumber)
-    std::snprintf(text, sizeof text, "%15.0f", static_cast<double>(v));
-  else
-    std::snprintf(text, sizeof text, "%15.8E", static_cast<double>(v));
+  as_given(v, text, sizeof text, 15);
   REAMSG(-18);
   MSGTXT(what);
   MSGTXT(text);
+}
+
+// The last line of a wrong length's message: what calls for how many
+// values; then the message is issued.
+void called_for(const reader::RecordLength& length, float given) {
+  const std::string called = amount(length.values, reader::lines_for(length.values));
+  if (length.field > 0) {
+    char shown[32];
+    as_given(given, shown, sizeof shown);
+    char text[96];
+    std::snprintf(text, sizeof text, "VALUE %zu (%.*s = %s) CALLS FOR ", length.field,
+                  static_cast<int>(length.what.size()), length.what.data(), shown);
+    MSGPUT(text + called);
+  } else if (!length.what.empty()) {
+    MSGPUT(std::string(length.what) + " CALL FOR " + called);
+  } else {
+    MSGPUT("ITS NAME CALLS FOR " + called);
+  }
+  MSGUSE(-1);
 }
 
 }  // namespace
@@ -135,11 +169,73 @@ void reader::illegal_selector(std::string_view what, float v, std::size_t k,
   MSGUSE(severity);
 }
 
+void reader::illegal_number(std::string_view what, float v, std::size_t k,
+                            std::int32_t severity) {
+  illegal_as_given(what, v);
+  MSGPUT("IN VALUE $$$ OF THE RECORD");
+  MSGINT(static_cast<std::int32_t>(k));
+  MSGUSE(severity);
+}
+
+void reader::report_length(const RecordLength& length, float given, std::int64_t values,
+                           std::int64_t lines) {
+  if (length.rule == RecordLength::Rule::Illegal) {
+    illegal_as_given(length.what, given);
+    MSGPUT("IN VALUE $$$ OF THE RECORD, A COUNT THAT FIXES ITS LENGTH");
+    MSGINT(static_cast<std::int32_t>(length.field));
+    MSGUSE(-1);
+    return;
+  }
+  MSGPUT(std::string(values < length.values ? "NOT ENOUGH DATA ON CARD: " : "TOO MUCH DATA ON CARD: ") +
+         amount(values, lines));
+  called_for(length, given);
+}
+
+void reader::report_padding(const RecordLength& length, float given, std::size_t k, float v) {
+  char shown[32];
+  as_given(v, shown, sizeof shown);
+  char text[96];
+  std::snprintf(text, sizeof text, "TOO MUCH DATA ON CARD: VALUE %zu (%s) LIES BEYOND ITS END", k,
+                shown);
+  MSGPUT(text);
+  called_for(length, given);
+}
+
 void reader::illegal_integer(float v, std::size_t k, std::int32_t severity) {
   illegal_as_given("INTEGER", v);
   MSGPUT("IN VALUE $$$$$$ OF THE RECORD, AN INTEGER OUTSIDE THE 32-BIT RANGE");
   MSGINT(static_cast<std::int32_t>(k));
   MSGUSE(severity);
+}
+
+bool reader::shown(std::int32_t number) {
+  return reader_cache().overflow.field == 0 ||
+         (number != std::numeric_limits<std::int32_t>::max() &&
+          number != std::numeric_limits<std::int32_t>::min());
+}
+
+bool reader::reference_told(std::string_view what, std::int32_t number) {
+  static constexpr std::pair<std::string_view, Made> kWords[] = {
+      {"MATERIAL", Made::Material},         {"SECTION", Made::Section},
+      {"PLATE", Made::Sandwich},            {"FIXATION", Made::Hinge},
+      {"ECCENTRICITY", Made::Eccentricity}, {"TRANSFORMATION", Made::Transformation},
+      {"CONCEPT", Made::Concept},
+  };
+  ReaderCache& cache = reader_cache();
+  for (const auto& [word, made] : kWords) {
+    if (word != what) continue;
+    if (!cache.refused.contains({made, number})) return true;
+    cache.untold = true;
+    return false;
+  }
+  return true;
+}
+
+bool reader::numbering_told() {
+  ReaderCache& cache = reader_cache();
+  if (!cache.nodes_lost) return true;
+  cache.untold = true;
+  return false;
 }
 
 std::int32_t reader::integer_field(float v, std::size_t k) {

@@ -40,15 +40,46 @@ inline void report(std::int32_t i, std::int32_t severity) {
   MSGUSE(severity);
 }
 
+// Whether NUMBER, an integer field of the record in hand, may be shown:
+// not when it is the clamped value of a field out of the 32-bit range, a
+// value the file does not hold (the reader names that field as the file
+// gives it once the handler is done).
+bool shown(std::int32_t number);
+
+// Whether a reference of the record in hand to WHAT numbered NUMBER that
+// names nothing is told: not when a refused record of the read would have
+// made it. The record is then passed over in silence (the read is refused
+// already), so that every message names a record at fault. WHAT is the
+// word of message -33 ("MATERIAL", "SECTION", ...).
+bool reference_told(std::string_view what, std::int32_t number);
+
+// Whether a node record whose internal number is out of step is told:
+// not once a node record of the read has been refused, which put every
+// later number out of step. The record is passed over in silence as above.
+bool numbering_told();
+
 // Reader message I with one integer field.
 inline void report(std::int32_t i, std::int32_t number, std::int32_t severity) {
+  if (!shown(number)) return;
   REAMSG(i);
   MSGINT(number);
   MSGUSE(severity);
 }
 
+// Message -15 "NODE WITH NODENO=<number> DOES NOT EXIST": a node reference
+// that names nothing.
+inline void missing_node(std::int32_t number, std::int32_t severity) {
+  report(-15, number, severity);
+}
+
+// Message -24 "TRANSFORMATION <number> DO NOT EXIST".
+inline void missing_transformation(std::int32_t number, std::int32_t severity) {
+  if (reference_told("TRANSFORMATION", number)) report(-24, number, severity);
+}
+
 // Message -18 "ILLEGAL VALUE OF: <what> = <number>".
 inline void illegal_value(std::string_view what, std::int32_t number, std::int32_t severity) {
+  if (!shown(number)) return;
   REAMSG(-18);
   MSGTXT(what);
   MSGINT(number);
@@ -96,6 +127,10 @@ class RecordCursor {
 // and the model database cannot take numbers near the 32-bit limit.
 inline constexpr float kLargestNumber = 16777216.0f;
 
+// Message -18 for value K of the record holding V: "ILLEGAL VALUE OF:
+// <what> = <V as the file gives it>" and the value's place.
+void illegal_number(std::string_view what, float v, std::size_t k, std::int32_t severity);
+
 // Value K as such a number into N; false after message -18 naming WHAT (at
 // SEVERITY) when it is not one.
 inline bool record_number(std::span<const float> data, std::size_t k, std::string_view what,
@@ -103,7 +138,7 @@ inline bool record_number(std::span<const float> data, std::size_t k, std::strin
   const float v = value(data, k);
   n = nearest_int(v);
   if (v >= -kLargestNumber && v <= kLargestNumber) return true;
-  illegal_value(what, n, severity);
+  illegal_number(what, v, k, severity);
   return false;
 }
 
@@ -132,8 +167,10 @@ bool selector(std::span<const float> data, std::size_t k, std::string_view what,
   return false;
 }
 
-// Message -33 "<what> NUMBER <number> DOES NOT EXSIST".
+// Message -33 "<what> NUMBER <number> DOES NOT EXSIST": a reference that
+// names nothing (see reference_told).
 inline void missing(std::string_view what, std::int32_t number, std::int32_t severity) {
+  if (!reference_told(what, number) || !shown(number)) return;
   REAMSG(-33);
   MSGTXT(what);
   MSGINT(number);

@@ -37,6 +37,10 @@ struct Rec {
 inline Rec ident(float level = 1, float type = 1) { return {"IDENT", {level, type, 3, 0}}; }
 inline Rec iend() { return {"IEND", {0, 0, 0, 0}}; }
 
+// A "GBEAMG" of section S whose area and moments of inertia are 1, with
+// all 16 values the writer writes.
+inline Rec general_beam(float s) { return {"GBEAMG", {s, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}; }
+
 // IDENT, BODY and IEND.
 inline std::vector<Rec> file_of(std::vector<Rec> body) {
   std::vector<Rec> all = {ident()};

@@ -16,6 +16,11 @@
 //  - Values past the data count of the current record read as 0.0: the data
 //    area is cleared behind each record, so a handler never sees what an
 //    earlier, longer record left in it.
+//  - A record that a pass acts on holds the values its name or its values
+//    call for (record_lengths.h), checked before its handler runs: no
+//    handler sees a record cut short, lengthened or holding another
+//    record's lines. One longer than the data area is checked when its
+//    handler has read it on.
 //  - The set table lives for exactly one call.
 //  - A read that did not take in every record says so: any rejected record
 //    clears the complete flag, and a handler that stops the reading sets
@@ -39,6 +44,7 @@
 #include "exchange/reader/reader_cache.h"
 #include "exchange/reader/reader_frame.h"
 #include "exchange/reader/reader_support.h"
+#include "exchange/reader/record_lengths.h"
 #include "modeldb/putget/putget.h"
 #include "platform/fio/fio.h"
 #include "runtime/memory/memory.h"
@@ -231,6 +237,12 @@ class Reader {
   Outcome record_loop();
   Outcome after_action(const Entry& e);
   void act(const Entry& e);
+  reader::RecordLength length_of(const Entry& e, Act a) const;
+  bool length_holds(const reader::RecordLength& length);
+  void long_record_holds();
+  bool read_to_end(std::int64_t& values);
+  bool passed_over(Act a) const;
+  void note_refused(Act a);
   void text_record();
   void finish();
 
@@ -278,6 +290,16 @@ class Reader {
   std::int32_t expected_ = 0;
   std::int32_t errors_ = 0;
   std::int32_t ok_ = 1;
+  // The first line of the record in hand, and its values 1 and 2 (the
+  // numbers of what it makes) as the handler got them.
+  std::int32_t first_line_ = 0;
+  std::array<float, 2> numbers_{};
+  // Messages issued before the handler of the record in hand ran.
+  std::int64_t issued_before_ = 0;
+  // The length of the record in hand when it runs past the data area and
+  // is checked once its handler is done; the value that fixes it.
+  reader::RecordLength long_length_;
+  float long_given_ = 0.0f;
   bool morssol_ = false;
   bool concept_stop_ = false;
   std::int32_t sets_ = 0;
@@ -457,6 +479,15 @@ bool Reader::start_pass(std::int32_t shown) {
   if (nearest_int(data_[0]) != 1) return refuse(-4);
   if (nearest_int(data_[1]) != supno_) return refuse(-5);
   cards_ = 1;
+  // A continuation line behind it belongs to no record.
+  first_line_ = 1;
+  if (pass_ == 1 && !length_holds(reader::named_length(4))) {
+    if (status_ != 0) return false;
+    ++errors_;
+    ok_ = 1;
+    complete_ = 0;
+    report_record(name_);
+  }
   return true;
 }
 
@@ -482,6 +513,7 @@ Outcome Reader::record_loop() {
       if (skipped == Skip::Done) continue;
     }
     const std::int32_t first_line = line_ + 1;  // its first card was read ahead
+    first_line_ = first_line;
     if (!read()) return Outcome::Return;
 
     const Entry* e = lookup();
@@ -531,6 +563,7 @@ Outcome Reader::after_action(const Entry& e) {
   }
   if (status_ != 0) {
     report_record(e.name);
+    reader::reader_cache().untold = false;
     MSGPUT("Reading of superelement stopped.");
     MSGPUT("Superelement is not complete.");
     MSGUSE(-1);
@@ -538,10 +571,19 @@ Outcome Reader::after_action(const Entry& e) {
     abort_ = 1;
     return Outcome::Finish;
   }
+  reader::ReaderCache& cache = reader::reader_cache();
+  if (ok_ == 0 && cache.untold && message_state().issued == issued_before_) {
+    // Refused for what an earlier refusal took away, and nothing said:
+    // the record is not at fault, and the read is refused already.
+    ok_ = 1;
+    complete_ = 0;
+  }
+  cache.untold = false;
   if (ok_ == 0) {
     ++errors_;
     ok_ = 1;
     complete_ = 0;
+    note_refused(e.act[static_cast<std::size_t>(pass_ - 1)]);
     report_record(e.name);
     if (errors_ > kMaxErrors) {
       REAMSG(-40);
@@ -567,6 +609,172 @@ void Reader::text_record() {
   MSGUSE(0);
 }
 
+// The number of values the record in hand must hold, in the pass that
+// takes it (a record taken in two passes is checked in one).
+reader::RecordLength Reader::length_of(const Entry& e, Act a) const {
+  using namespace reader;
+  constexpr auto kAny = static_cast<std::int64_t>(kLargestNumber);
+  const std::span<const float> d(data_);
+  switch (a) {
+    case Act::Gnode:
+    case Act::Gcoord:
+    case Act::Geccen:
+    case Act::Gunivec:
+    case Act::Text:
+    case Act::TdSet:
+    case Act::TdSect:
+    case Act::TdMater:
+    case Act::TdScon: return named_length(4);
+    case Act::Bndof: return named_length(3);
+    case Act::Bgrav: return named_length(7);
+    case Act::Bntrcos:
+    case Act::Belfix: return named_length(10);
+    case Act::Section: return section_length(e.kind);
+    case Act::Gecc: return gecc_length(d);
+    case Act::Material: return material_length(e.name, d);
+    case Act::Brig: return rigid_body_length(d);
+    case Act::Bnbcd:
+    case Act::Bnmass: return counted_length(d, 2, "NDOF", 1, 6, 2, 1);
+    case Act::Bninco: return counted_length(d, 6, "NDOF", 1, 6, 6, 1);
+    case Act::Gelmnt1: return element_length(d);
+    case Act::NodeLoad: return e.kind == 6 ? RecordLength{} : node_load_length(d);
+    case Act::ElemLoad: return element_load_length(e.kind, d);
+    case Act::Sandwich: return sandwich_length(e.kind, d);
+    case Act::Bldep: return counted_length(d, 4, "NDEP", 0, 36, 4, 4);
+    // Its node count is that of an element made from the file only while
+    // the elements are numbered as the file numbers them.
+    case Act::Gelref1: return passed_over(a) ? RecordLength{} : reference_length(d);
+    // Value 1 of the set and concept records is their number of values.
+    case Act::SetMembers: return length_field(d, 1, "NFIELD", 5, kAny);
+    case Act::Scon3:
+    case Act::Spro: return length_field(d, 1, "NFIELD", 3, kAny);
+    case Act::Sconplis: return length_field(d, 1, "NFIELD", 5, kAny);
+    case Act::Sconmesh: return length_field(d, 1, "NFIELD", 6, kAny);
+    // Checked in the pass that takes it whole, or of no known layout.
+    case Act::Skip:
+    case Act::MorssolFlag:
+    case Act::Scon1:
+    case Act::SetNew:
+    case Act::NotInterpreted: return {};
+  }
+  return {};
+}
+
+// Reads the record in hand to its end, adding the values of its rest to
+// VALUES. False after a read error (reported; the status stays set).
+bool Reader::read_to_end(std::int64_t& values) {
+  while (next_header_ == 0 && end_ == 0) {
+    if (!read()) return false;
+    values += count_;
+  }
+  return true;
+}
+
+// Whether the record in hand holds the values LENGTH calls for. A record
+// that holds more or fewer is refused (its message said, the record-OK
+// flag cleared) and read to its end; one that runs past the data area
+// towards the length it calls for is checked when its handler is done.
+bool Reader::length_holds(const reader::RecordLength& length) {
+  using Rule = reader::RecordLength::Rule;
+  if (length.rule == Rule::Free) return true;
+  const float given = reader::value(data_, length.field);
+  std::int64_t values = count_;
+  if (length.rule == Rule::Fixed) {
+    if (next_header_ != 0 && reader::lines_for(values) == reader::lines_for(length.values)) {
+      if (!length.padded) return true;
+      // Its last line is padded with zeros: anything else there is a value
+      // the record was not to hold (a length field made too short).
+      for (auto k = static_cast<std::size_t>(std::max<std::int64_t>(length.values, 0));
+           k < static_cast<std::size_t>(values); ++k) {
+        if (data_[k] == 0.0f) continue;
+        reader::report_padding(length, given, k + 1, data_[k]);
+        ok_ = 0;
+        reader::reader_cache().overflow = {};
+        return false;
+      }
+      return true;
+    }
+    if (next_header_ == 0 && length.values > values) {
+      long_length_ = length;
+      long_given_ = given;
+      return true;
+    }
+    if (!read_to_end(values)) return false;
+  }
+  reader::report_length(length, given, values, reader::lines_for(values));
+  ok_ = 0;
+  // A count beyond the 32-bit range is named by the message just given.
+  reader::reader_cache().overflow = {};
+  return false;
+}
+
+// The record in hand ran past the data area: read to its end, its lines
+// must be those its length calls for.
+void Reader::long_record_holds() {
+  using Rule = reader::RecordLength::Rule;
+  if (long_length_.rule != Rule::Fixed) return;
+  const reader::RecordLength length = long_length_;
+  long_length_ = {};
+  std::int64_t rest = 0;
+  if (ok_ == 0 || status_ != 0 || !read_to_end(rest)) return;
+  const std::int64_t lines = last_line() - first_line_ + 1;
+  if (lines == reader::lines_for(length.values)) return;
+  reader::report_length(length, long_given_, 4 * lines, lines);
+  ok_ = 0;
+}
+
+// Once a node or element record has been refused, the model numbers its
+// nodes or elements no longer as the file does: the records that refer to
+// them by number are passed over (the read is refused already), so that
+// no message blames a record for the loss of another. (The node records
+// themselves go on, a number refused being given back for the next one;
+// a number out of step is then told no more, see numbering_told.)
+bool Reader::passed_over(Act a) const {
+  const reader::ReaderCache& cache = reader::reader_cache();
+  const bool nodes = cache.nodes_lost, elements = cache.nodes_lost || cache.elements_lost;
+  switch (a) {
+    case Act::Gcoord:
+    case Act::Bnbcd:
+    case Act::Bndof:
+    case Act::Bnmass:
+    case Act::Bninco:
+    case Act::Gelmnt1:
+    case Act::NodeLoad:
+    case Act::Bldep: return nodes;
+    case Act::Gelref1:
+    case Act::ElemLoad:
+    case Act::SetMembers:
+    case Act::Sconmesh: return elements;
+    default: return false;
+  }
+}
+
+// What the refused record of action A would have made, for the records
+// that refer to it (reference_told, passed_over).
+void Reader::note_refused(Act a) {
+  using reader::Made;
+  Made made = Made::Other;
+  float number = numbers_[0];
+  switch (a) {
+    case Act::Gnode: reader::reader_cache().nodes_lost = true; return;
+    case Act::Gelmnt1: reader::reader_cache().elements_lost = true; return;
+    case Act::Material: made = Made::Material; break;
+    case Act::Section: made = Made::Section; break;
+    case Act::Sandwich: made = Made::Sandwich; break;
+    case Act::Belfix: made = Made::Hinge; break;
+    case Act::Geccen:
+    case Act::Gecc: made = Made::Eccentricity; break;
+    case Act::Bntrcos: made = Made::Transformation; break;
+    case Act::Scon1:
+    case Act::Scon3:
+      made = Made::Concept;
+      number = numbers_[1];
+      break;
+    default: return;
+  }
+  reader::reader_cache().refused.insert({made, nearest_int(number)});
+}
+
 void Reader::act(const Entry& e) {
   const Act a = e.act[static_cast<std::size_t>(pass_ - 1)];
   if (a == Act::Skip) return;
@@ -577,6 +785,12 @@ void Reader::act(const Entry& e) {
       return;
     }
   }
+  if (a == Act::Gnode) ++nodes_;
+  if (a == Act::Gelmnt1) ++elements_;
+  numbers_ = {data_[0], data_[1]};
+  long_length_ = {};
+  if (!length_holds(length_of(e, a)) || passed_over(a)) return;
+  issued_before_ = message_state().issued;
   const std::int32_t m = units();
   const std::span<float> data(data_);
   const std::int32_t kind = e.kind;
@@ -585,23 +799,19 @@ void Reader::act(const Entry& e) {
   const std::int32_t length = kReaderDataLength;
   switch (a) {
     case Act::Skip: return;
-    case Act::Gnode:
-      ++nodes_;
-      RGNODE(m, supno_, expected_, data, count_, ok, st);
-      return;
-    case Act::Bntrcos: RBNTRC(m, tolerance_, data, count_, ok, st); return;
-    case Act::Section: RGSECT(m, kind, data, count_, ok, st); return;
-    case Act::Geccen: RGECCE(m, data, count_, ok, st); return;
-    case Act::Gecc: RGECC(m, data, count_, ok, st); return;
+    case Act::Gnode: RGNODE(m, supno_, expected_, data, count_, ok, st); break;
+    case Act::Bntrcos: RBNTRC(m, tolerance_, data, count_, ok, st); break;
+    case Act::Section: RGSECT(m, kind, data, count_, ok, st); break;
+    case Act::Geccen: RGECCE(m, data, count_, ok, st); break;
+    case Act::Gecc: RGECC(m, data, count_, ok, st); break;
     case Act::Material:
       RMAT(m, e.name, data, length, unit_, count_, form_, end_, next_header_, line_, ok, st);
-      filled_ = std::max(filled_, count_);
-      return;
-    case Act::MorssolFlag: morssol_ = true; return;
-    case Act::Bgrav: RBGRAV(m, data, count_, ok, st); return;
-    case Act::Brig: RBRIG(m, data, count_, kind, ok, st); return;
-    case Act::Scon1: RSCON1(m, data, count_, line_, ok, st); return;
-    case Act::Text: text_record(); return;
+      break;
+    case Act::MorssolFlag: morssol_ = true; break;
+    case Act::Bgrav: RBGRAV(m, data, count_, ok, st); break;
+    case Act::Brig: RBRIG(m, data, count_, kind, ok, st); break;
+    case Act::Scon1: RSCON1(m, data, count_, line_, ok, st); break;
+    case Act::Text: text_record(); break;
     case Act::NotInterpreted:
       if (!not_interpreted_[current_]) {
         not_interpreted_[current_] = true;
@@ -609,30 +819,27 @@ void Reader::act(const Entry& e) {
         MSGTXT(e.name);
         MSGUSE(1);
       }
-      return;
-    case Act::Gcoord: RGCORD(m, data, count_, ok, st); return;
-    case Act::Bnbcd: RBNBCD(m, data, count_, ok, st); return;
-    case Act::Bndof: RBNDOF(m, data, count_, ok, st); return;
-    case Act::Bnmass: RBNMAS(m, data, count_, ok, st); return;
-    case Act::Bninco: RBNINC(m, data, count_, ok, st); return;
-    case Act::Belfix: RBELFI(mode_, data, count_, ok, st); return;
-    case Act::Gelmnt1:
-      ++elements_;
-      RGELM1(m, data, count_, ok, st);
-      return;
-    case Act::Gunivec: RGUNIV(m, data, count_, ok, st); return;
-    case Act::NodeLoad: RNLOAD(m, kind, data, count_, ok, st); return;
-    case Act::Sandwich: RGSLAY(kind, data, length, ok, st); return;
-    case Act::SetNew: RSETNW(m, data, length, sets_); return;
-    case Act::Scon3: RSCON3(m, data, count_, line_, ok, st); return;
-    case Act::Spro: RSPRO(m, data, count_, line_, ok, st); return;
+      break;
+    case Act::Gcoord: RGCORD(m, data, count_, ok, st); break;
+    case Act::Bnbcd: RBNBCD(m, data, count_, ok, st); break;
+    case Act::Bndof: RBNDOF(m, data, count_, ok, st); break;
+    case Act::Bnmass: RBNMAS(m, data, count_, ok, st); break;
+    case Act::Bninco: RBNINC(m, data, count_, ok, st); break;
+    case Act::Belfix: RBELFI(mode_, data, count_, ok, st); break;
+    case Act::Gelmnt1: RGELM1(m, data, count_, ok, st); break;
+    case Act::Gunivec: RGUNIV(m, data, count_, ok, st); break;
+    case Act::NodeLoad: RNLOAD(m, kind, data, count_, ok, st); break;
+    case Act::Sandwich: RGSLAY(kind, data, length, ok, st); break;
+    case Act::SetNew: RSETNW(m, data, length, sets_); break;
+    case Act::Scon3: RSCON3(m, data, count_, line_, ok, st); break;
+    case Act::Spro: RSPRO(m, data, count_, line_, ok, st); break;
     case Act::Bldep:
       RBLDEP(m, data, count_, length, unit_, form_, end_, next_header_, line_, ok, st);
       break;
     case Act::Gelref1:
       RGELR1(m, data, length, unit_, count_, form_, end_, next_header_, line_, ok, st);
       break;
-    case Act::ElemLoad: RELOAD(m, kind, data, count_, ok, st); return;
+    case Act::ElemLoad: RELOAD(m, kind, data, count_, ok, st); break;
     case Act::TdSet:
       RTDSET(m, data, length, texts_, sets_, unit_, count_, form_, end_, next_header_, line_,
              ok, st);
@@ -649,11 +856,12 @@ void Reader::act(const Entry& e) {
     case Act::TdScon:
       RTDSCO(m, data, length, texts_, unit_, count_, form_, end_, next_header_, line_, ok, st);
       break;
-    case Act::Sconmesh: RSCMSH(m, data, count_, line_, ok, st); return;
-    case Act::Sconplis: RSCPLS(m, data, count_, line_, ok, st); return;
+    case Act::Sconmesh: RSCMSH(m, data, count_, line_, ok, st); break;
+    case Act::Sconplis: RSCPLS(m, data, count_, line_, ok, st); break;
   }
   // Handlers that may have read on into the rest of their record.
   filled_ = std::max(filled_, count_);
+  long_record_holds();
 }
 
 void Reader::finish() {

@@ -295,9 +295,11 @@ TEST_F(Reasup, FieldThatDoesNotConvertInARecordOfALaterPassStopsTheFirstPass) {
 
 TEST_F(Reasup, ValuesOfAnEarlierLongerRecordDoNotReachAShortOne) {
   // The second record gives the first row of a matrix; the first record's
-  // values 5 to 10 would complete it to the identity.
+  // values 5 to 10 would complete it to the identity. It is short of
+  // its name's ten values.
   read_records(file_of({{"ADDATA", {9, 9, 9, 9, 0, 1, 0, 0, 0, 1}}, {"BNTRCOS", {5, 1, 0, 0}}}));
-  EXPECT_TRUE(said("TRANSFORMATION MATRIX IS NOT ORTHONORMAL"));
+  EXPECT_TRUE(said("NOT ENOUGH DATA ON CARD: 4 VALUES IN 1 LINE"));
+  EXPECT_TRUE(said("ITS NAME CALLS FOR 10 VALUES IN 3 LINES"));
   std::int32_t t = NONEPT();
   GIPTRN(5, t);
   EXPECT_EQ(t, NONEPT());
@@ -326,7 +328,7 @@ TEST_F(Reasup, SelectorOutOfRangeIsDamageNamingRecordLineAndField) {
        "MESH    =               3", "NEAR LINE       10, CARD : SCONMESH"},
       {{{"SPROSECT", {5, 1, 1, 250, 0.5f}}}, 4, 250, far, "CODE    =  4.29496730E+09",
        "NEAR LINE        9, CARD : SPROSECT"},
-      {{{"GECC", {7, 1, 0.05f, 0, 0}}}, 2, 1, 3, "IOPT    =               3",
+      {{{"GECC", {7, 1, 0.05f, 0, 0.1f}}}, 2, 2, 3, "IOPT    =               3",
        "NEAR LINE        9, CARD : GECC"},
       {{{"BELFIX", {1, 1, 0, 0, 1, 1, 1, 1, 1, 1}}}, 2, 1, 0.5f, "IOPT    =  5.00000000E-01",
        "NEAR LINE       10, CARD : BELFIX"},
@@ -340,6 +342,9 @@ TEST_F(Reasup, SelectorOutOfRangeIsDamageNamingRecordLineAndField) {
        "IOPT    =               3", "NEAR LINE       11, CARD : BELOAD1"},
       {{{"GELREF1", {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}}, 9, 0, -2, "GEONO   =              -2",
        "NEAR LINE       10, CARD : GELREF1"},
+      // A rigid-body acceleration of 6 values (not complex) and its axis.
+      {{{"BRIGAC", {1, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0}}}, 3, 0, 2,
+       "ICOMPL  =               2", "NEAR LINE       11, CARD : BRIGAC"},
   };
   for (const Case& c : cases) {
     const std::string name = c.records.back().name;
@@ -361,6 +366,41 @@ TEST_F(Reasup, SelectorOutOfRangeIsDamageNamingRecordLineAndField) {
       }
     }
   }
+}
+
+// A record that refers to what a refused record would have made is not
+// the one at fault: it is passed over in silence (the read is refused
+// already), and only what no record of the file makes is told. Lines: IDENT
+// 1, the nodes 2-5, two beams 6-9, then the case's records.
+TEST_F(Reasup, RecordsAreNotBlamedForWhatARefusedRecordTookAway) {
+  // A general beam section cut short (lines 10-11), a reference to it
+  // (12-14) and one to a section no record makes (15-17).
+  std::vector<Rec> body = nodes_records(2);
+  body.push_back({"GELMNT1", {100, 1, 15, 0, 1, 2}});
+  body.push_back({"GELMNT1", {101, 2, 15, 0, 2, 1}});
+  body.push_back({"GBEAMG", {4, 0, 1, 1, 1, 1}});
+  body.push_back({"GELREF1", {1, 0, 0, 0, 0, 0, 0, 0, 4, 0, 0, 0}});
+  body.push_back({"GELREF1", {2, 0, 0, 0, 0, 0, 0, 0, 5, 0, 0, 0}});
+  read_records(file_of(body));
+  EXPECT_TRUE(said("NEAR LINE       11, CARD : GBEAMG"));
+  EXPECT_TRUE(said("SECTION         NUMBER       5 DOES NOT EXSIST"));
+  EXPECT_TRUE(said("NEAR LINE       17, CARD : GELREF1"));
+  EXPECT_FALSE(said("NUMBER       4 DOES NOT EXSIST"));
+  EXPECT_EQ(times_said("NEAR LINE"), 2u);
+  EXPECT_EQ(complete_, 0);
+
+  // The second of four nodes carries 7 (line 3): the nodes after it are
+  // out of step for that alone, and the coordinates of the nodes not made
+  // are no fault of their records.
+  model_lines({});
+  reader::reset_reader_cache();
+  body = nodes_records(4);
+  body[1].values[1] = 7;
+  read_records(file_of(body));
+  EXPECT_TRUE(said("ILLEGAL VALUE OF: NODENO  =               7"));
+  EXPECT_TRUE(said("NEAR LINE        3, CARD : GNODE"));
+  EXPECT_EQ(times_said("NEAR LINE"), 1u);
+  EXPECT_EQ(complete_, 0);
 }
 
 // An integer field whose real lies outside the 32-bit integers is damage,
@@ -387,6 +427,10 @@ TEST_F(Reasup, IntegerFieldOutsideThe32BitRangeIsDamageNamingRecordLineAndField)
       {{{"GELMNT1", {101, 2, 15, 0, 2, 1}}}, 4, two31, " 2.14748365E+09",
        "NEAR LINE        9, CARD : GELMNT1"},
       {{{"GELMNT1", {101, 2, 15, 0, 2, 1}}}, 4, below, "-2.14748390E+09",
+       "NEAR LINE        9, CARD : GELMNT1"},
+      // A node of the beam: no node is numbered so, yet the message names
+      // the value, not the number it was clamped to.
+      {{{"GELMNT1", {101, 2, 15, 0, 2, 1}}}, 5, two31, " 2.14748365E+09",
        "NEAR LINE        9, CARD : GELMNT1"},
       // A set member, read value by value past the header.
       {{{"GSETMEMB", {6, 1, 1, 1, 0, 1}}}, 6, two31, " 2.14748365E+09",
@@ -420,6 +464,7 @@ TEST_F(Reasup, IntegerFieldOutsideThe32BitRangeIsDamageNamingRecordLineAndField)
                   "IN VALUE %6zu OF THE RECORD, AN INTEGER OUTSIDE THE 32-BIT RANGE", c.field);
     EXPECT_TRUE(said(place)) << name;
     EXPECT_TRUE(said(c.where)) << name;
+    EXPECT_FALSE(said("2147483647")) << name;
   }
 }
 

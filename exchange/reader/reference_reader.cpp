@@ -280,10 +280,7 @@ bool References::axes(std::int32_t selector) {
 void References::run() {
   number_ = ivalue(data_, 1);
   GSQEL(number_, element_);
-  if (element_ == NONEPT()) {
-    ok_ = 0;
-    return;
-  }
+  if (element_ == NONEPT()) return refuse("ELEMENT", number_, 1);
   GELIDT(element_, 207, type_);
   GELIDT(element_, 209, nodes_);
   // Values 9 to 12 each select a number (above 0), none (0) or a list per

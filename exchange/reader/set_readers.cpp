@@ -179,6 +179,7 @@ void RSETMB(std::int32_t, std::span<float> data, std::int32_t, std::int32_t sets
             std::int32_t& status) {
   const std::int32_t set = set_numbered(sets, ivalue(data, 2));
   if (set == NONEPT()) {
+    reader::missing("SET", ivalue(data, 2), 2);
     ok = 0;
     return;
   }
@@ -210,7 +211,13 @@ void RSETMB(std::int32_t, std::span<float> data, std::int32_t, std::int32_t sets
       GSQNOD(number, member);
     else
       GSQEL(number, member);
-    if (member != NONEPT()) ADDSET(set, isutp, isuin, dtype, member);
+    // A member the file does not have would leave the set short of it.
+    if (member == NONEPT()) {
+      reader::missing(type == kNodeMembers ? "NODE" : "ELEMENT", number, 2);
+      ok = 0;
+      break;
+    }
+    ADDSET(set, isutp, isuin, dtype, member);
   }
   CLSSET(set);
 }

@@ -4,10 +4,11 @@
 # commands come through a pipe that the test holds open, so a run has read
 # exactly what the test gave it when it dies: first whole NODE commands, at
 # whose end the run waits for input and so makes a save point; then, once
-# that save point is on disk, more commands and a command cut off in the
-# middle of a line, which the run models and journals without a save point
-# at their end (the pipe still holds the cut line). Every reopening
-# succeeds: it reports the save point it rolled the model back to (a line
+# that save point is on disk, more commands and a command cut off after some
+# of its items, which the run models and journals without a save point at
+# their end: a shell line ("!", which tells the test and waits) holds the
+# run there, not waiting for input (a wait would make a save point). Every
+# reopening succeeds: it reports the save point it rolled the model back to (a line
 # of the command log) and the command lines after it, and the model then
 # holds exactly the nodes of the log's lines up to that save point, which
 # are the nodes of the whole commands before it. The nodes are counted on a
@@ -58,6 +59,28 @@ mkfifo nap
 exec 9<>nap
 nap() { read -r -t 0.05 -u 9 || true; }
 
+# The shell line that holds a run: held open read and write by the test, so
+# that its writes and reads never wait for an open.
+mkfifo hook gate
+exec 7<>hook 8<>gate
+hook_line='!echo at-hook >hook; read word <gate'
+pid=""
+hooked=""
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; [ -n "$hooked" ] && echo go >&8; cd /; rm -rf "$work"' EXIT
+# at_hook: waits until the run stands at its shell line (only asks whether
+# the word has come: a timed read could split it).
+at_hook() {
+  local said="" until=$((SECONDS + hang_bound))
+  until read -r -t 0 <&7; do
+    ended "$pid" && fail "round $round: the run ended before its shell line: $(cat "build$round.txt")"
+    [ $SECONDS -lt $until ] || fail "round $round: the run never came to its shell line"
+    nap
+  done
+  read -r said <&7
+  [ "$said" = at-hook ] || fail "round $round: no word from the shell line: $said"
+  hooked=1
+}
+
 expected=0
 for round in 0 1 2 3 4 5; do
   status=OLD
@@ -68,12 +91,13 @@ for round in 0 1 2 3 4 5; do
   items=$((RANDOM % 50))       # items of the command cut off
   # The rest, to go in one write (less than 4096 bytes, which a pipe passes
   # whole), so that the run never finds the pipe empty at the end of an
-  # item: the whole commands, the items of the cut command and half a line.
+  # item: the whole commands, the items of the cut command and the shell
+  # line.
   {
     commands $((first + whole * 100)) "$more"
     echo NODE
     for ((k = 0; k < items; k++)); do echo "$((first + (whole + more) * 100 + k)) 1.0 2.0 0.0"; done
-    printf '%d 1.0' "$((first + (whole + more) * 100 + items))"
+    echo "$hook_line"
   } >rest.txt
   [ "$(stat -c %s rest.txt)" -lt 4096 ] || fail "round $round: the rest does not fit one write"
 
@@ -108,20 +132,18 @@ for round in 0 1 2 3 4 5; do
   saved_lines=$LOG_LINES
 
   cat rest.txt >&3
-  begun=$NOW
-  while [ $((NOW - begun)) -lt 60000 ]; do
-    now
-    log_state
-    [ "$JOURNALLED" -eq $(((whole + more) * 100 + items)) ] && break
-    kill -0 "$pid" 2>/dev/null || fail "round $round: the run ended early: $(cat "build$round.txt")"
-    nap
-  done
+  at_hook
+  log_state
   [ "$JOURNALLED" -eq $(((whole + more) * 100 + items)) ] ||
     fail "round $round: the commands after the save point were not journalled"
   kill -KILL "$pid" 2>/dev/null
   now
   killed=$NOW
   wait "$pid" 2>/dev/null
+  pid=""
+  # The shell line's shell, left waiting, is let go.
+  echo go >&8
+  hooked=""
   exec 3>&-
   # A save point is due two seconds after the last one, at the end of an
   # item: the last one before the kill is that after the whole commands

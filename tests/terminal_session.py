@@ -8,6 +8,8 @@ STEPS, one a line:
                 TEXT (the wait ends on the text, never on time; BOUND
                 seconds only end a hang)
   type TEXT     type TEXT and Enter
+  paste TEXT    type the lines of TEXT (separated by \\n) and Enter after
+                each, all in one write, as a paste does
   ctrl KEY      type Ctrl+KEY (ctrl C: the interrupt key of the terminal)
   signal NAME   send the program the signal NAME (TERM, HUP, ...)
 
@@ -89,6 +91,9 @@ def main():
                     give_up("the program ended before %r" % text)
         elif word == "type":
             os.write(master, text.encode("latin-1") + b"\r")
+        elif word == "paste":
+            lines = text.split("\\n")
+            os.write(master, b"".join(l.encode("latin-1") + b"\r" for l in lines))
         elif word == "ctrl":
             os.write(master, bytes([ord(text.strip().upper()) & 0x1F]))
         elif word == "signal":

@@ -99,6 +99,9 @@ bool next_input_line(std::string_view prompt) {
     // Terminal input read as a file and stopped: the input has ended.
     if (s.CMDLFT < 0 && s.TRMSTP == 1) return false;
     if (s.PUTFLG == 1) SHWLIN(s.PUTBUF);
+    // The line is not there yet: what is complete is kept safe before the
+    // question shows.
+    if (fio::read_would_wait(s.CURUNI)) fio::before_wait();
     PRMOUT(s.OUTUNI, prompt);
     std::int32_t eof = 0;
     std::int32_t status = 0;

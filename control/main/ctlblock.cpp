@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <utility>
 #include <string_view>
 
 #include "control/main/ctlcodes.h"
@@ -96,6 +98,8 @@ struct ControlBlock {
   std::array<std::int32_t, 71> ints{};
   std::array<std::string, 93> chars{};  // by code; codes without a row unused
   std::int32_t (*display_default)() = nullptr;
+  // Moves with every change of an item's value (control_block_changes).
+  std::uint64_t changes = 0;
 };
 
 ControlBlock& block() {
@@ -171,14 +175,29 @@ void GETC(std::int32_t CODE, std::string& TEXT) {
   TEXT = fitted(char_slot(char_item(CODE, false, "GETC")), n);
 }
 
-void PUTI(std::int32_t CODE, std::int32_t VALUE) { int_slot(int_item(CODE, true, "PUTI")) = VALUE; }
+void PUTI(std::int32_t CODE, std::int32_t VALUE) {
+  std::int32_t& slot = int_slot(int_item(CODE, true, "PUTI"));
+  if (slot == VALUE) return;
+  slot = VALUE;
+  ++block().changes;
+}
 
-void PUTR(std::int32_t CODE, float VALUE) { real_slot(real_item(CODE, "PUTR")) = VALUE; }
+void PUTR(std::int32_t CODE, float VALUE) {
+  float& slot = real_slot(real_item(CODE, "PUTR"));
+  if (std::bit_cast<std::uint32_t>(slot) == std::bit_cast<std::uint32_t>(VALUE)) return;
+  slot = VALUE;
+  ++block().changes;
+}
 
 void PUTC(std::int32_t CODE, std::string_view TEXT) {
   const CharItem& item = char_item(CODE, true, "PUTC");
-  char_slot(item) = fitted(TEXT, static_cast<std::size_t>(item.length));
+  std::string text = fitted(TEXT, static_cast<std::size_t>(item.length));
+  if (char_slot(item) == text) return;
+  char_slot(item) = std::move(text);
+  ++block().changes;
 }
+
+std::uint64_t control_block_changes() { return block().changes; }
 
 float CORTOL() {
   float v = 0.0f;
@@ -194,6 +213,7 @@ float CTLR25() {
 
 void CTLDEF() {
   ControlBlock& b = block();
+  ++b.changes;
   // 1. Character items; the program's version and date come from the
   // identification routine registered first.
   for (const CharItem& item : kCharItems) {
@@ -241,7 +261,13 @@ std::shared_ptr<const ControlBlockCopy> copy_control_block() {
   return std::make_shared<const ControlBlockCopy>(ControlBlockCopy{block()});
 }
 
-void restore_control_block(const ControlBlockCopy& copy) { block() = copy.block; }
+void restore_control_block(const ControlBlockCopy& copy) {
+  // The count only moves on: a copy taken earlier must not bring back a
+  // count already seen.
+  const std::uint64_t changes = block().changes;
+  block() = copy.block;
+  block().changes = changes + 1;
+}
 
 void set_display_default_hook(std::int32_t (*hook)()) { block().display_default = hook; }
 

@@ -62,6 +62,11 @@ void PUTI(std::int32_t CODE, std::int32_t VALUE);
 void PUTR(std::int32_t CODE, float VALUE);
 void PUTC(std::int32_t CODE, std::string_view TEXT);
 
+// A count that moves whenever a writer, CTLDEF or restore_control_block
+// changes an item's value (not the command state area): whoever keeps
+// settings elsewhere can tell cheaply whether they may have changed.
+std::uint64_t control_block_changes();
+
 // Real item 201, the coordinate tolerance.
 float CORTOL();
 // Real item 225, the tolerance of the tube-intersection routines.

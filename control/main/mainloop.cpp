@@ -33,6 +33,7 @@
 #include "control/main/windup.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
+#include "platform/fio/record_wait.h"
 #include "platform/gui/gui.h"
 #include "runtime/messages/messages.h"
 #include "runtime/options/options.h"
@@ -214,6 +215,7 @@ void MS5048(std::int32_t FLAG) {
   hooks.ItemEnded = save_point_if_due;
   hooks.ModelChanges = model_changes;
   install_input_seam(hooks);
+  fio::set_wait_hook(save_point_at_wait);
   if (pick_interface()) {
     if (!program_seam().picture_window) {
       MSGPUT("INTERFACE=PICK: NO PICTURE WINDOW IN THIS BUILD, COMMANDS ARE READ AS LINES");

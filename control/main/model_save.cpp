@@ -8,9 +8,12 @@
 // counts of abnormal closings: a normal save (EXIT, end of input, a
 // termination request's road) clears both, a save by the windup takes
 // back this run's opening and keeps the windup it counted.
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "control/cmdinput/cmdinput.h"
+#include "control/main/ctlblock.h"
 #include "control/main/ctlcodes.h"
 #include "control/main/ctlvalues.h"
 #include "control/main/modelfile.h"
@@ -161,12 +164,81 @@ void abandon_model_file() {
   if (refused) undo_new_files();
 }
 
+namespace {
+
+std::int64_t log_position() { return fio::write_position(int_item(ctl::kCommandLogUnit)); }
+
+// The settings the model file keeps as they stood at the mark (nothing
+// compared but integers and the picture block's bytes).
+bool settings_as_marked(const WaitPoint& w) {
+  return control_block_changes() == w.control_changes &&
+         std::memcmp(&picture(), &w.picture, sizeof(PictureParameters)) == 0;
+}
+
+// A save point made at the end of an item or at a wait: what it holds noted
+// (model change count, and the settings as of the change count CONTROLS
+// and PICTURE), for the waits after it.
+void note_save_point(std::uint64_t controls, const PictureParameters& shown) {
+  WaitPoint& w = state().wait;
+  w.saved = true;
+  w.pending = false;
+  w.saved_changes = model_changes();
+  w.saved_controls = controls;
+  w.saved_picture = shown;
+}
+
+}  // namespace
+
 void save_point_if_due() {
-  if (!state().open) return;
+  ModelFileState& st = state();
+  if (!st.open) return;
+  WaitPoint& w = st.wait;
   if (save_point_due() || (INTACT() == 1 && fio::read_would_wait(int_item(ctl::kTerminalInputUnit)))) {
     flush_logs();
     save_point();
+    note_save_point(control_block_changes(), picture());
   }
+  w.marked = true;
+  w.changes = model_changes();
+  w.device = program_seam().IGDEV();
+  w.log_end = log_position();
+  if (!w.controls || !settings_as_marked(w)) {
+    w.controls = copy_control_block();
+    w.control_changes = control_block_changes();
+    w.picture = picture();
+  }
+  w.pending = !w.saved || w.changes != w.saved_changes || w.control_changes != w.saved_controls ||
+              std::memcmp(&w.picture, &w.saved_picture, sizeof(PictureParameters)) != 0;
+}
+
+void save_point_at_wait() {
+  ModelFileState& st = state();
+  WaitPoint& w = st.wait;
+  // A command that has changed the model since its last item ended cannot
+  // be saved where it waits: the log does not yet hold what changed it.
+  if (st.open && w.marked && w.pending && model_changes() == w.changes &&
+      program_seam().IGDEV() == w.device) {
+    // The save point before the question shows (the logs are written out
+    // after it), with the settings of the last item that ended, which the
+    // log up to here replays to: those the command in hand changed are put
+    // back for it. Unless the log already holds a part of that command (a
+    // message or a comment line in the middle of it), whose replay ended by
+    // the abort characters may keep them: then no save point here.
+    if (settings_as_marked(w)) {
+      save_point();
+      note_save_point(w.control_changes, w.picture);
+    } else if (log_position() == w.log_end) {
+      const std::shared_ptr<const ControlBlockCopy> now = copy_control_block();
+      const PictureParameters shown = picture();
+      restore_control_block(*w.controls);
+      picture() = w.picture;
+      save_point();
+      restore_control_block(*now);
+      picture() = shown;
+      note_save_point(w.control_changes, w.picture);
+    }
+  }
+  flush_logs();
 }
 
 }  // namespace blm

@@ -83,6 +83,11 @@ void discard_model();
 // run that waits loses nothing. Each save point is tagged with the length
 // of the command log, which the opening after a run that died reports.
 void save_point_if_due();
+// Before the program blocks for input (the wait hook of the file layer): a
+// save point when nothing has changed the model since the last
+// save_point_if_due, so that what is complete is in the model file and
+// only the item in hand is not; the logs written out either way.
+void save_point_at_wait();
 
 // After the model database found the model file damaged, or could no
 // longer read or write it: the file is left as it was at its last save

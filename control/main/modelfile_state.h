@@ -19,10 +19,12 @@
 
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "control/main/ctlblock.h"
 #include "control/main/program_seam.h"
 #include "modeldb/putget/modelfile.h"
 #include "platform/fio/fio.h"
@@ -37,6 +39,32 @@ struct MendedLog {
   std::int64_t line = 0;
   std::vector<std::string> commands;
   bool abandoned = false;
+};
+
+// The model as the last command or item that ended left it (marked by
+// save_point_if_due): a wait for input before the model changes again
+// makes a save point of it there, when it holds what no save point holds
+// yet. The change count only moves on, and every opening changes the
+// file, so a mark never matches another opening.
+struct WaitPoint {
+  bool marked = false;
+  // The mark's model or settings differ from the last save point's.
+  bool pending = false;
+  std::uint64_t changes = 0;
+  std::int32_t device = 0;
+  // Where the command log ended at the mark.
+  std::int64_t log_end = 0;
+  // The settings the model file keeps, as they stood at the mark: a
+  // command in hand may change one before it asks again (SET DEFAULT, SET
+  // COLOUR). Copied only when they moved since the last copy.
+  std::uint64_t control_changes = 0;
+  std::shared_ptr<const ControlBlockCopy> controls;
+  PictureParameters picture;
+  // What the last save point made at a mark or a wait held.
+  bool saved = false;
+  std::uint64_t saved_changes = 0;
+  std::uint64_t saved_controls = 0;
+  PictureParameters saved_picture;
 };
 
 struct ModelFileState {
@@ -56,6 +84,7 @@ struct ModelFileState {
   // The folders whose left temporary files this run has looked for.
   std::vector<std::string> swept;
   MendedLog mended;
+  WaitPoint wait;
 };
 
 ModelFileState& state();

@@ -145,6 +145,8 @@ struct State {
   std::int64_t syncs = 0;
   ProcessExit exit_fn = nullptr;
   Clock clock = nullptr;
+  void (*wait_hook)() = nullptr;
+  bool in_wait_hook = false;
   State() {
     standard(units[kStdIn], kStdIn);
     standard(units[kStdOut], kStdOut);
@@ -317,11 +319,18 @@ bool wait_for_input(int fd) {
   return input;
 }
 
+// True when FD has nothing to be read at once (its end counts as something).
+bool nothing_ready(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, 0) == 0;
+}
+
 // Reads up to N bytes at OFF (or from the stream); returns the count or -1
 // (errno EINTR when the interrupting signal ended the read).
 ssize_t read_at(Unit& u, char* p, std::size_t n, off_t off) {
   // What was said before the program waits for input must be out.
   if (u.stream) flush_console();
+  if (u.in_order() && nothing_ready(u.fd)) before_wait();
   const bool interruptible = u.stream && read_interruption().stop != nullptr;
   std::size_t got = 0;
   while (got < n) {
@@ -1282,12 +1291,29 @@ InterruptibleReads::~InterruptibleReads() {
   ::sigaction(signal_, &action, nullptr);
 }
 
-bool read_would_wait(std::int32_t unit) {
+std::int64_t write_position(std::int32_t unit) {
   Unit* u = nullptr;
-  if (active(unit, u) != kOk || !u->in_order() || !u->readable) return false;
-  if (u->pos >= u->rstart && u->pos < u->rstart + static_cast<off_t>(u->rlen)) return false;
-  pollfd p{u->fd, POLLIN, 0};
-  return ::poll(&p, 1, 0) == 0;
+  if (active(unit, u) != kOk) return -1;
+  return u->writing ? u->wstart + static_cast<off_t>(u->wbuf.size()) : u->pos;
+}
+
+bool read_would_wait(std::int32_t unit) {
+  // A line begun in the buffer waits for its rest as much as a new one.
+  return record_may_wait(unit) && nothing_ready(state().units[static_cast<std::size_t>(unit)].fd);
+}
+
+void set_wait_hook(void (*hook)()) { state().wait_hook = hook; }
+
+void before_wait() {
+  State& s = state();
+  if (s.wait_hook == nullptr || s.in_wait_hook) return;
+  // Also when the hook ends the run by an exception (tests of the exit).
+  struct Inside {
+    bool& flag;
+    explicit Inside(bool& f) : flag(f) { flag = true; }
+    ~Inside() { flag = false; }
+  } inside(s.in_wait_hook);
+  s.wait_hook();
 }
 
 bool record_may_wait(std::int32_t unit) {
@@ -1606,6 +1632,7 @@ void reset() {
   release_claims();
   state().exit_fn = nullptr;
   state().clock = nullptr;
+  state().wait_hook = nullptr;
 }
 
 }  // namespace blm::fio

@@ -386,9 +386,15 @@ class InterruptibleReads {
   int saved_flags_ = 0;
 };
 
+// Where the next byte written to UNIT goes, its buffered bytes counted,
+// without asking the system (-1 for a unit not open): whoever must tell
+// whether a unit was written since a moment can keep this.
+std::int64_t write_position(std::int32_t unit);
+
 // True when the next read of UNIT would have to wait: a unit in its
-// standard-input connection with nothing buffered and nothing ready to be
-// read (the end of the input counts as ready).
+// standard-input connection (or a pipe) whose buffer holds no whole record
+// and whose descriptor has nothing ready to be read (the end of the input
+// counts as ready).
 bool read_would_wait(std::int32_t unit);
 
 // The most characters of one record a formatted read takes into memory.

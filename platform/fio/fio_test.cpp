@@ -27,6 +27,7 @@
 
 #include "platform/fio/fio.h"
 #include "platform/fio/rawfile.h"
+#include "platform/fio/record_wait.h"
 
 namespace blm::fio {
 namespace {
@@ -836,6 +837,42 @@ TEST_F(FioTest, APipeIsReadInOrderToItsEnd) {
   EXPECT_EQ(records, 2);
   EXPECT_TRUE(at_end);
   EXPECT_EQ(close(9), kOk);
+}
+
+// The wait hook runs where a read must wait for more: at the rest of a line
+// begun in the buffer as at a new one, never while input is ready.
+int g_pipe_writer = -1;
+int g_waits = 0;
+void give_rest_of_line() {
+  ++g_waits;
+  (void)!::write(g_pipe_writer, "C\n", 2);
+}
+
+TEST_F(FioTest, TheWaitHookRunsOnlyBeforeAReadThatMustWait) {
+  const std::string fifo = path("cmds.pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  g_pipe_writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(g_pipe_writer, 0);
+  g_waits = 0;
+  set_wait_hook(give_rest_of_line);
+  ASSERT_EQ(::write(g_pipe_writer, "A\nB", 3), 3);
+  ASSERT_EQ(open(9, {.file = fifo, .status = "OLD"}), kOk);
+  EXPECT_FALSE(read_would_wait(9)) << "a line is there";
+  std::string line;
+  ASSERT_EQ(read_record(9, line), kOk);
+  EXPECT_EQ(line, "A");
+  EXPECT_EQ(g_waits, 0) << "input was ready";
+  EXPECT_TRUE(read_would_wait(9)) << "only the start of a line is there";
+  ASSERT_EQ(read_record(9, line), kOk);
+  EXPECT_EQ(line, "BC");
+  EXPECT_EQ(g_waits, 1);
+  ASSERT_EQ(::write(g_pipe_writer, "D\n", 2), 2);
+  EXPECT_FALSE(read_would_wait(9));
+  ASSERT_EQ(read_record(9, line), kOk);
+  EXPECT_EQ(line, "D");
+  EXPECT_EQ(g_waits, 1);
+  EXPECT_EQ(close(9), kOk);
+  ::close(g_pipe_writer);
 }
 
 TEST_F(FioTest, FormatFailuresOnAUnitWriteNothing) {

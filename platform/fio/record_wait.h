@@ -1,5 +1,6 @@
-// Whether reading a record of a stream unit may have to wait: for those who
-// must write out what they hold before a read that can block.
+// Whether reading a record of a stream unit may have to wait, and the hook
+// that runs before the program blocks for input: for those who must write
+// out or keep safe what they hold before a read that can block.
 #pragma once
 
 #include <cstdint>
@@ -11,5 +12,12 @@ namespace blm::fio {
 // descriptor and may wait there (also for the rest of a line already begun).
 // False for a unit that is not such a stream.
 bool record_may_wait(std::int32_t unit);
+
+// HOOK runs whenever the program is about to block for input: a read of a
+// stream unit (a terminal, a pipe) that finds nothing to read, or a wait
+// of the window system for events. nullptr: none.
+void set_wait_hook(void (*hook)());
+// Runs the hook (never from within itself).
+void before_wait();
 
 }  // namespace blm::fio

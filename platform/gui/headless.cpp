@@ -24,6 +24,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/fio/record_wait.h"
 #include "platform/gui/gui.h"
 #include "platform/gui/script.h"
 
@@ -182,7 +183,9 @@ class Headless final : public WindowSystem {
         input_ended_ = true;
         return false;
       }
-      ++at_;  // a pause: the program waits, so the user goes on
+      // A pause: the program waits, so the user goes on.
+      fio::before_wait();
+      ++at_;
     }
   }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include "platform/fio/record_wait.h"
 #include "platform/gui/gui.h"
 
 namespace blm::gui {
@@ -68,6 +69,25 @@ TEST_F(Headless, PausesHoldPollsButNotWaits) {
   EXPECT_EQ(e.type, EventType::motion);
   EXPECT_FALSE(ws->wait());  // the script is used up: no input any more
   EXPECT_FALSE(ws->wait());
+}
+
+// The program waits at a pause only: there the wait hook runs first.
+int g_waits = 0;
+
+TEST_F(Headless, AWaitRunsTheWaitHookOnlyAtAPause) {
+  auto ws = start("move 1 1 1\npause\nmove 1 7 8\n");
+  window(*ws, 1);
+  g_waits = 0;
+  fio::set_wait_hook([] { ++g_waits; });
+  EXPECT_TRUE(ws->wait());  // an event is there
+  EXPECT_EQ(g_waits, 0);
+  drain(*ws);
+  EXPECT_TRUE(ws->wait());  // the pause
+  EXPECT_EQ(g_waits, 1);
+  drain(*ws);
+  EXPECT_FALSE(ws->wait());  // no input any more: nothing to wait for
+  EXPECT_EQ(g_waits, 1);
+  fio::set_wait_hook(nullptr);
 }
 
 TEST_F(Headless, StoppedWaitsAnswerNoInputUntilResumed) {

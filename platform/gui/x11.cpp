@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/fio/record_wait.h"
 #include "platform/gui/gui.h"
 
 #ifdef BLM_HAVE_X11
@@ -255,6 +256,8 @@ class X11 final : public WindowSystem {
       Event e;
       if (peek(e)) return true;
       if (lost_) return false;
+      // Nothing to take: the program is about to wait for the person.
+      fio::before_wait();
       // Signals are held from the test of the stop until the wait has
       // begun, so that a stop coming between them interrupts the wait
       // instead of being missed. Any other signal only interrupts it.

@@ -439,9 +439,14 @@ TEST_F(LoadShapeTest, EveryFormOfEachKindReadsAndGoes) {
 TEST_F(LoadShapeTest, ShapesTheKindDoesNotAllowAreDamage) {
   const Shape shapes[] = {
       {"gravity of one integer", 1, 1, {0}, 3},
+      {"gravity of four reals", 1, 1, {0, 0}, 4},
+      {"rotation of nine reals", 1, 4, {0, 0}, 9},
+      {"rigid-body velocity, complex, of one part", 1, 3, {1, 0}, 9},
+      {"complex inertia of fifteen reals", 1, 5, {1, 0}, 15},
       {"rotation of three integers", 1, 4, {0, 0, 0}, 8},
       {"rigid-body acceleration, real, of both parts", 1, 2, {0, 0}, 15},
       {"node force of two integers", 2, 3, {0, 0}, 12},
+      {"node load of type code 2", 2, 2, {0, 0}, 12},
       {"prescribed displacement of one integer", 2, 1, {0}, 12},
       {"node force of nine reals", 2, 3, {0}, 9},
       {"beam load of six integers", 4, 4, {0, 2, 6, 0, 0, 0}, 14},
@@ -449,6 +454,7 @@ TEST_F(LoadShapeTest, ShapesTheKindDoesNotAllowAreDamage) {
       {"volume load of five integers", 4, 3, {0, 1, 3, 0, 0}, 6},
       {"temperature of seven integers", 4, 5, {0, 1, 2, 0, 2, 0, 0}, 4},
       {"temperature without its zeros", 4, 5, {0, 1, 2, 0, 2}, 2},
+      {"temperature one zero short", 4, 5, {0, 1, 2, 0, 2}, 3},
   };
   const auto said = AllOf(HasSubstr("THE MODEL FILE IS DAMAGED"), Not(HasSubstr("SYSTEM ERROR")));
   for (const Shape& s : shapes) {

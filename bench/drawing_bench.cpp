@@ -44,19 +44,19 @@ std::vector<std::int32_t> build(std::int32_t members, std::vector<std::int32_t>&
   std::int32_t status = 0;
   for (std::int32_t node : nodes) {
     const std::int32_t key[2] = {3, 0};
-    const std::array<std::int32_t, 2> ints = {0, 0};
+    const std::int32_t ints[1] = {0};
     const std::array<float, 6> force = {1.0f, 2.0f, -3.0f, 0, 0, 0};
     std::int32_t p = -1;
-    NEWLOD(1, 2, node, 2, key, 2, 6, p, status);
-    PLODAR(p, 2, ints.data(), 6, force.data());
+    NEWLOD(1, 2, node, 2, key, 1, 6, p, status);
+    PLODAR(p, 1, ints, 6, force.data());
   }
   for (std::int32_t e : elements) {
     const std::int32_t key[2] = {4, 0};
-    const std::array<std::int32_t, 4> ints = {0, 1, 0, 0};
-    const std::array<float, 8> q = {0, 0, 0, 0, -2, 0, 0, -4};
+    const std::array<std::int32_t, 7> ints = {0, 1, 6, 0, 0, 0, 0};
+    const std::array<float, 14> q = {0, 0, 0, 0, -2, 0, 0, -4};
     std::int32_t p = -1;
-    NEWLOD(1, 4, e, 2, key, 4, 8, p, status);
-    PLODAR(p, 4, ints.data(), 8, q.data());
+    NEWLOD(1, 4, e, 2, key, 7, 14, p, status);
+    PLODAR(p, 7, ints.data(), 14, q.data());
   }
 
   const std::array<float, 3> eye = {0.5f, -1.0f, 0.5f};

@@ -111,7 +111,7 @@ inline void make_grid_model(const Grid& g) {
     add_load(1, 2, node_of(n), 3, {0}, {0.0f, 0.0f, -1000.0f - static_cast<float>(n), 0.0f, 0.0f, 0.0f});
   for (std::size_t e = 0; e < elements.size(); e += 10)
     add_load(2, 4, elements[e], 4, {0, 1, 6, 0, 0, 0, 2},
-             {0.0f, 0.0f, 0.0f, 0.0f, -50.0f, 0.0f, 0.0f, -50.0f});
+             {0.0f, 0.0f, 0.0f, 0.0f, -50.0f, 0.0f, 0.0f, -50.0f, 0, 0, 0, 0, 0, 0});
   add_load(3, 1, kNoPointer, 1, {0, 2}, {0.0f, 0.0f, -9.81f});
   // Sets: every fifth node, every fifth beam.
   std::int32_t isutp = 0, isuin = 0;

@@ -35,12 +35,14 @@ class ModelDrawingTest : public drawing_test::ModelFileTest {
     fake().calls.clear();
   }
 
+  // Real beam loads as LOAD makes them: two distances, the forces at both
+  // ends (or the point force), six zeros for the second part.
   static void distributed(std::int32_t beam, float d1, float d2, const std::array<float, 3>& q1,
                           const std::array<float, 3>& q2) {
-    load(4, beam, 4, {0, 1, 0, 0}, {d1, d2, q1[0], q1[1], q1[2], q2[0], q2[1], q2[2]});
+    load(4, beam, 4, {0, 1, 6, 0, 0, 0, 0}, {d1, d2, q1[0], q1[1], q1[2], q2[0], q2[1], q2[2], 0, 0, 0, 0, 0, 0});
   }
   static void point_load(std::int32_t beam, float at, const std::array<float, 3>& q, std::int32_t int4 = 0) {
-    load(4, beam, 4, {0, 2, 0, int4}, {at, 0.0f, q[0], q[1], q[2]});
+    load(4, beam, 4, {0, 2, 6, int4, 0, 0, 0}, {at, 0.0f, q[0], q[1], q[2], 0, 0, 0, 0, 0, 0, 0, 0, 0});
   }
 
   using Piece = drawing_test::Piece;
@@ -173,8 +175,8 @@ TEST_F(ModelDrawingTest, TubePresentationsAndZeroLength) {
 
 TEST_F(ModelDrawingTest, NodeLoadsScaleToTheLargest) {
   const std::int32_t n1 = node(1, 1, 1, 0), n2 = node(2, 5, 5, 0);
-  load(2, n1, 3, {0, 0}, {3, 4, 0, 10, 0, 0});
-  load(2, n2, 3, {0, 0}, {0, 10, 0, 0, 0, 0});
+  load(2, n1, 3, {0}, {3, 4, 0, 10, 0, 0});
+  load(2, n2, 3, {0}, {0, 10, 0, 0, 0, 0});
   float m1 = -1, m2 = -1, none = -1;
   NLDMAG(n1, 3, 1, 0, m1);
   NLDMAG(n2, 3, 1, 0, m2);

@@ -119,10 +119,11 @@ class ScreenDrawingTest : public drawing_test::ModelFileTest {
     // Load case 1: a force and a moment at the top, a load of 2 down the
     // whole box girder and one growing from 1 to 3 down the whole pipe (the
     // second distance counts from the far end).
-    load(2, nodes_[2], 3, {0, 0}, {2.0f, 0.0f, -4.0f, 0.0f, 0.0f, 0.0f});
-    load(2, nodes_[3], 3, {0, 0}, {0.0f, 0.0f, 0.0f, 0.0f, 3.0f, 0.0f});
-    load(4, box, 4, {0, 1, 0, 0}, {0.0f, 0.0f, 0.0f, 0.0f, -2.0f, 0.0f, 0.0f, -2.0f});
-    load(4, pipe, 4, {0, 1, 0, 0}, {0.0f, 0.0f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, -3.0f});
+    load(2, nodes_[2], 3, {0}, {2.0f, 0.0f, -4.0f, 0.0f, 0.0f, 0.0f});
+    load(2, nodes_[3], 3, {0}, {0.0f, 0.0f, 0.0f, 0.0f, 3.0f, 0.0f});
+    // Distributed loads of LOAD's form: the second part six zeros.
+    load(4, box, 4, {0, 1, 6, 0, 0, 0, 0}, {0, 0, 0, 0, -2, 0, 0, -2, 0, 0, 0, 0, 0, 0});
+    load(4, pipe, 4, {0, 1, 6, 0, 0, 0, 0}, {0, 0, 0, 0, -1, 0, 0, -3, 0, 0, 0, 0, 0, 0});
   }
 
   // Everything drawn as DISPLAY draws it with the picture window open:

@@ -8,6 +8,11 @@
 //                                      (given a value of the class), else 0
 //   model_words poke FILE RECORD WORD VALUE
 //   model_words what FILE RECORD WORD  what the word is
+//   model_words loads FILE              the count words and integers of
+//                                      every load, one a line: load case,
+//                                      owner kind, type code, owner's
+//                                      number, load index, word (NI, NR,
+//                                      I1, I2 ...), record, word, value
 //
 // Plain data is a word whose every value the model may hold: a coordinate,
 // a load, property or mass value, a coefficient (any but a NaN), the
@@ -266,8 +271,59 @@ Damage campaign_damage(std::mt19937& rng, const std::vector<char>& bytes) {
   return d;
 }
 
+// Where word FIELD of the record at buffer offset OFF lies in the file.
+Word file_word(std::int32_t off, std::int32_t field) {
+  const std::int32_t at = off + field;
+  const std::int32_t b = buffer_of(at);
+  return {engine().record[static_cast<std::size_t>(b)], at - page_base(b)};
+}
+
+void list_loads(const std::string& file) {
+  start_run();
+  if (open_unit(file, "OLD") != 0) return;
+  std::string owner(20, ' ');
+  std::int32_t version = 0, status = 0, supno = 0, instance = 0;
+  NPGFIL(kUnit, -1, 0, owner, version, status);
+  if (status == 0) {
+    GSELNO(1, supno, instance, status);
+    CURSEL(supno, instance, status);
+    const LoadLayout& l = putget_state().load;
+    for (std::int32_t p = GPTNXT(kTypeLoad, 1); p != kNone; p = GPTNXT(kTypeLoad, p)) {
+      std::int32_t index[2] = {0, 0}, head = kNone, lc = kNone, number = 0, kind = 0, who = kNone;
+      GLODIX(p, 2, index);
+      {
+        const pg::Rec r(kTypeLoad, p);
+        head = r.i(l.load_head);
+        lc = r.i(l.load_case);
+      }
+      GLCADT(lc, 218, number);
+      kind = pg::get_i(kTypeLoadHead, head, l.head_kind);
+      GLHDIP(head, 20, who);
+      std::int32_t owner_number = 0;
+      if (kind == 2) {
+        std::int32_t entry = kNone;
+        GNODIP(who, 0, 1, entry);
+        if (entry != kNone) GNPEXT(entry, owner_number);
+      }
+      if (kind == 4) GELIDT(who, 206, owner_number);
+      const pg::Rec r(kTypeLoad, p);
+      const auto line = [&](const std::string& name, std::int32_t field) {
+        const Word w = file_word(r.off, field);
+        std::printf("%d %d %d %d %d %s %d %d %d\n", number, kind, index[0], owner_number, index[1],
+                    name.c_str(), w.first, w.second, r.i(field));
+      };
+      line("NI", l.load_ni);
+      line("NR", l.load_nr);
+      for (std::int32_t k = 0; k < r.i(l.load_ni); ++k) line("I" + std::to_string(k + 1), l.load_values + k);
+    }
+  }
+  CLSFIL(kUnit, -1);
+  fio::close(kUnit);
+}
+
 int usage() {
-  std::fputs("usage: model_words pick FILE SEED N | poke FILE RECORD WORD VALUE | what FILE RECORD WORD\n", stderr);
+  std::fputs("usage: model_words pick FILE SEED N | poke FILE RECORD WORD VALUE | what FILE RECORD WORD"
+             " | loads FILE\n", stderr);
   return 2;
 }
 
@@ -292,6 +348,11 @@ int main(int argc, char** argv) {
   if (what == "what" && argc == 5) {
     harness().dir = std::filesystem::temp_directory_path();
     describe(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
+    return 0;
+  }
+  if (what == "loads" && argc == 3) {
+    harness().dir = std::filesystem::temp_directory_path();
+    list_loads(argv[2]);
     return 0;
   }
   if (what == "pick" && argc == 5) {

@@ -72,8 +72,8 @@ TEST_F(LoadRecordsTest, RigidBodyMotionRecords) {
   std::vector<float> nine, fifteen;
   for (int k = 1; k <= 9; ++k) nine.push_back(static_cast<float>(k));
   for (int k = 1; k <= 15; ++k) fifteen.push_back(static_cast<float>(k));
-  add_load(1, 1, NONEPT(), 2, {0}, nine);
-  add_load(2, 1, NONEPT(), 3, {1}, fifteen);
+  add_load(1, 1, NONEPT(), 2, {0, 0}, nine);
+  add_load(2, 1, NONEPT(), 3, {1, 0}, fifteen);
   write_gravity();
   ASSERT_EQ(records_.size(), 2u);
   EXPECT_EQ(records_[0].name, "BRIGAC");
@@ -89,7 +89,7 @@ TEST_F(LoadRecordsTest, RigidBodyMotionRecords) {
 TEST_F(LoadRecordsTest, RotationGivesNodeAccelerationsOffTheAxis) {
   node(1, 0, 0, 7);
   node(2, 3, 0, 5);
-  add_load(6, 1, NONEPT(), 4, {0}, {0, 0, 0, 0, 0, 1, 2, 1});
+  add_load(6, 1, NONEPT(), 4, {0, 0}, {0, 0, 0, 0, 0, 1, 2, 1});
   write_gravity();
   ASSERT_EQ(records_.size(), 1u);
   EXPECT_EQ(records_[0].name, "BNACCLO");
@@ -99,7 +99,7 @@ TEST_F(LoadRecordsTest, RotationGivesNodeAccelerationsOffTheAxis) {
   // acceleration (7 reals) the part along h drops out.
   model_lines({});
   node(1, 3, 0, 5);
-  add_load(6, 1, NONEPT(), 4, {0}, {0, 0, 0, 0, 0, 1, 2});
+  add_load(6, 1, NONEPT(), 4, {0, 0}, {0, 0, 0, 0, 0, 1, 2});
   write_gravity(2);
   ASSERT_EQ(records_.size(), 1u);
   EXPECT_TRUE(near(records_[0].values, {6, 0, 0, 0, 1, 3, -12, 0, 0, 0, 0, 0}));
@@ -174,11 +174,13 @@ TEST_F(LoadRecordsTest, PrescribedDisplacementAtATransformedNode) {
 // record's own fields, then the values.
 TEST_F(LoadRecordsTest, ElementLoadsOfEveryKind) {
   const std::int32_t beam = ten_metre_beam();
-  add_load(1, 4, beam, 1, {0, 21, 3, 24, 25, 26}, {1, 2, 3});
-  add_load(1, 4, beam, 2, {0, 21, 2, 24, 25, 26, 27}, {1, 2});
-  add_load(1, 4, beam, 3, {0, 21, 3, 24, 25}, {1, 2, 3});
-  add_load(1, 4, beam, 5, {0, 2, 1, 24, 1}, {7});
-  add_load(1, 4, beam, 5, {0, 2, 2, 24, 2}, {7, 8, 9, 10});
+  // Real loads: the M values of a part (integer 3), then M zeros; a
+  // temperature its values, then M zeros.
+  add_load(1, 4, beam, 1, {0, 21, 3, 24, 25, 26}, {1, 2, 3, 0, 0, 0});
+  add_load(1, 4, beam, 2, {0, 21, 2, 24, 25, 26, 27}, {1, 2, 0, 0});
+  add_load(1, 4, beam, 3, {0, 21, 3, 24}, {1, 2, 3, 0, 0, 0});
+  add_load(1, 4, beam, 5, {0, 2, 1, 24, 1}, {7, 0});
+  add_load(1, 4, beam, 5, {0, 2, 2, 24, 2}, {7, 8, 9, 10, 0, 0});
   write_element_loads();
   EXPECT_EQ(status_, 0);
   ASSERT_EQ(records_.size(), 5u);
@@ -187,7 +189,8 @@ TEST_F(LoadRecordsTest, ElementLoadsOfEveryKind) {
   EXPECT_EQ(records_[1].name, "BELLO2");
   EXPECT_EQ(records_[1].values, (std::vector<float>{1, 21, 0, 27, 1, 2, 24, 25, 26, 1, 2, 0}));
   EXPECT_EQ(records_[2].name, "BEUVLO");
-  EXPECT_EQ(records_[2].values, (std::vector<float>{1, 21, 0, 25, 1, 3, 24, 1, 2, 3, 0, 0}));
+  // A volume load holds four integers: field 4, integer 5, is 0.
+  EXPECT_EQ(records_[2].values, (std::vector<float>{1, 21, 0, 0, 1, 3, 24, 1, 2, 3, 0, 0}));
   EXPECT_EQ(records_[3].name, "BEISTE");
   EXPECT_EQ(records_[3].values, (std::vector<float>{1, 2, 0, 1, 1, 1, 24, 7}));
   EXPECT_EQ(records_[4].values, (std::vector<float>{1, 2, 0, 2, 1, 2, 24, 7, 8, 9, 10, 0}));
@@ -199,8 +202,8 @@ TEST_F(LoadRecordsTest, ElementLoadsOfEveryKind) {
 // ends; a distributed load keeps its distances.
 TEST_F(LoadRecordsTest, BeamLoadsWithTheirDistances) {
   const std::int32_t beam = ten_metre_beam();
-  add_load(2, 4, beam, 4, {0, 2, 6, 0, 0, 0, 2}, {5, 0, 0, 0, -100, 0, 0, 0});
-  add_load(2, 4, beam, 4, {0, 1, 6, 9, 0, 0, 2}, {1, 2, 0, 0, -5, 0, 0, -7});
+  add_load(2, 4, beam, 4, {0, 2, 6, 0, 0, 0, 2}, {5, 0, 0, 0, -100, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  add_load(2, 4, beam, 4, {0, 1, 6, 9, 0, 0, 2}, {1, 2, 0, 0, -5, 0, 0, -7, 0, 0, 0, 0, 0, 0});
   write_element_loads();
   ASSERT_EQ(records_.size(), 2u);
   EXPECT_EQ(records_[0].name, "BELOAD1");
@@ -216,8 +219,8 @@ TEST_F(LoadRecordsTest, BeamLoadsWithTheirDistances) {
 // longer than the beam: reported, left out, and the flag set.
 TEST_F(LoadRecordsTest, BeamLoadsThatDoNotFitAreReported) {
   const std::int32_t beam = ten_metre_beam();
-  add_load(3, 4, beam, 4, {0, 2, 6, 0, 0, 0, 2}, {0.04f, 0, 0, 0, -100, 0, 0, 0});
-  add_load(3, 4, beam, 4, {0, 1, 6, 0, 0, 0, 2}, {6, 5, 0, 0, -5, 0, 0, -5});
+  add_load(3, 4, beam, 4, {0, 2, 6, 0, 0, 0, 2}, {0.04f, 0, 0, 0, -100, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  add_load(3, 4, beam, 4, {0, 1, 6, 0, 0, 0, 2}, {6, 5, 0, 0, -5, 0, 0, -5, 0, 0, 0, 0, 0, 0});
   write_element_loads();
   EXPECT_TRUE(records_.empty());
   EXPECT_EQ(unconnected_, 1);
@@ -235,8 +238,8 @@ TEST_F(LoadRecordsTest, PointLoadsAtTheEndsOfTheRangeLoadTakesAreWritten) {
   node(2, 4, 0, 0);
   const std::int32_t beam = element(15, 31, 1, 2);
   const float length = 4.0f;
-  add_load(1, 4, beam, 4, {0, 2, 6, 0, 0, 0, 2}, {0.995f * length, 0, 0, 0, -7, 0, 0, 0});
-  add_load(1, 4, beam, 4, {0, 2, 6, 0, 0, 0, 2}, {0.005f * length, 0, 0, 0, -7, 0, 0, 0});
+  add_load(1, 4, beam, 4, {0, 2, 6, 0, 0, 0, 2}, {0.995f * length, 0, 0, 0, -7, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  add_load(1, 4, beam, 4, {0, 2, 6, 0, 0, 0, 2}, {0.005f * length, 0, 0, 0, -7, 0, 0, 0, 0, 0, 0, 0, 0, 0});
   write_element_loads();
   EXPECT_FALSE(said("ILLEGAL POINT LOAD DATA"));
   EXPECT_EQ(unconnected_, 0);

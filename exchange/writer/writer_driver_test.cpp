@@ -90,7 +90,8 @@ class DriverTest : public WriterTest {
     const std::int32_t layers[1] = {1};
     NGSGSW(2, 1, 0, layers, 1, 100, status);
     add_load(1, 2, node_of(3), 3, {0}, {0, 0, -5, 0, 0, 0});
-    add_load(1, 4, b2, 4, {0, 1, 6, 0, 0, 0, 2}, {0.5f, 0.5f, 0, 0, -1, 0, 0, -1});
+    add_load(1, 4, b2, 4, {0, 1, 6, 0, 0, 0, 2},
+             {0.5f, 0.5f, 0, 0, -1, 0, 0, -1, 0, 0, 0, 0, 0, 0});
     make_set("ALL", {node_of(1)}, {b1, b2});
     std::int32_t concept_record = NONEPT();
     // A joint holds its one node in its node list, as the program makes them.

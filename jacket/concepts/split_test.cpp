@@ -183,8 +183,11 @@ TEST_F(Split, LoadsOnTheElementAreDropped) {
   model();
   const std::int32_t index[2] = {4, 1};
   std::int32_t load = NONEPT(), status = 0;
-  NEWLOD(1, 4, element_of(7), 2, index, 2, 14, load, status);
+  NEWLOD(1, 4, element_of(7), 2, index, 7, 14, load, status);
   ASSERT_EQ(status, 0);
+  const std::int32_t ints[7] = {0, 2, 6, 0, 0, 0, 0};  // a point load
+  const float reals[14] = {0.5f};
+  PLODAR(load, 7, ints, 14, reals);
   const Result r = split(7, {0.5f}, 1.0f, {10}, {20});
   ASSERT_EQ(r.status, 0);
   std::int32_t loads = -1;

@@ -169,9 +169,10 @@ inline const std::vector<char>& seed_model() {
     for (std::int32_t n = 1; n <= 60; ++n) {
       const std::array<std::int32_t, 2> idx{1, 0};
       std::int32_t ld = kNone;
-      NEWLOD(1 + n % 2, 2, node[static_cast<std::size_t>(n)], 2, idx.data(), 0, 3, ld, st);
-      const float f[3] = {static_cast<float>(n), 0, 1};
-      PLODAR(ld, 0, nullptr, 3, f);
+      NEWLOD(1 + n % 2, 2, node[static_cast<std::size_t>(n)], 2, idx.data(), 2, 12, ld, st);
+      const std::int32_t ints[2] = {0, 1};  // a real prescribed displacement
+      const float f[12] = {static_cast<float>(n), 0, 1};
+      PLODAR(ld, 2, ints, 12, f);
     }
     std::int32_t set = kNone;
     NEWSET(set);

@@ -8,6 +8,8 @@
 // DELLOD and checked against the load's own fields before it is used. A
 // chain end that is not known (a reopened file) is found once by walking.
 #include <array>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "modeldb/putget/internal.h"
@@ -332,6 +334,124 @@ void GIPLHH(std::int32_t lc, std::int32_t kind, std::int32_t owner, std::int32_t
 
 namespace {
 
+// --- what a load's kind fixes ----------------------------------------------------
+//
+// Every load of the structure (owner kind 1), a node (2) or an element (4)
+// has index depth 2, its type code the first index value, and one of the
+// shapes below, those LOAD and READ make and the complex inertia the
+// printouts read: the code fixes the number of integers, and the code or
+// its integers fix the number of reals and the integers that choose among
+// forms (integer 1 the complex code, integer 3 the values of one part of
+// an element load). A load of another shape was damaged in the file; the
+// roads that read it would take words for what they are not.
+
+constexpr std::int32_t kMostInts = 7;
+
+// A word of a load that its kind does not allow, and its value.
+struct Misfit {
+  std::string_view word;
+  std::int32_t value = 0;
+};
+
+// Complex code: 0 real, 1 real and imaginary parts, 2 and 3 amplitude and
+// phase (degrees, radians); loads without a second part hold 0.
+std::optional<Misfit> complex_code(std::int32_t c, bool second_part) {
+  if (c >= 0 && c <= (second_part ? 3 : 0)) return std::nullopt;
+  return Misfit{"ICOMPL", c};
+}
+
+// Gravity (code 1), rigid-body acceleration and velocity (2, 3: the reals
+// of one part or two, then three), rotation (4: axis, velocity and, but
+// for old loads, acceleration), complex inertia (5: a centre, two parts of
+// six values and one spare real, or not).
+std::optional<Misfit> structure_misfit(std::int32_t code, std::int32_t ni, std::int32_t nr,
+                                       const std::int32_t* i) {
+  bool fits = false;
+  switch (code) {
+    case 1: fits = nr == 3; break;
+    case 2:
+    case 3: fits = nr == (i[0] == 1 ? 15 : 9); break;
+    case 4: fits = nr == 7 || nr == 8; break;
+    case 5: fits = nr == 16 || nr == 17; break;
+    default: return Misfit{"LOADTP", code};
+  }
+  if (ni != 2) return Misfit{"NI", ni};
+  if (!fits) return Misfit{"NR", nr};
+  if (code == 1 || code == 4) return complex_code(i[0], false);
+  if (code == 5) return complex_code(i[0], true);
+  return std::nullopt;
+}
+
+// Prescribed displacement (code 1), force (3), centripetal acceleration
+// (4), temperature (5): six values of each part.
+std::optional<Misfit> node_misfit(std::int32_t code, std::int32_t ni, std::int32_t nr,
+                                  const std::int32_t* i) {
+  if (code != 1 && code != 3 && code != 4 && code != 5) return Misfit{"LOADTP", code};
+  if (ni != (code == 3 ? 1 : 2)) return Misfit{"NI", ni};
+  if (nr != 6 && nr != 12) return Misfit{"NR", nr};
+  return complex_code(i[0], true);
+}
+
+// Uniform (code 1), line (2), volume (3) and beam loads (4: two distances
+// first, form 1 to 4) hold the M values of each of two parts, the second
+// imaginary or zeros; temperatures (5) M values (their form 1, one value,
+// or 2, M times integer 2 of them) and M zeros.
+std::optional<Misfit> element_misfit(std::int32_t code, std::int32_t ni, std::int32_t nr,
+                                     const std::int32_t* i) {
+  static constexpr std::int32_t kInts[5][2] = {{6, 6}, {6, 7}, {4, 4}, {7, 7}, {5, 5}};
+  if (code < 1 || code > 5) return Misfit{"LOADTP", code};
+  const auto [low, high] = kInts[code - 1];
+  if (ni < low || ni > high) return Misfit{"NI", ni};
+  const std::int32_t m = i[2];
+  if (m < 0) return Misfit{"NDATA", m};
+  if (code == 5) {
+    if (auto c = complex_code(i[0], false)) return c;
+    const std::int32_t form = i[4];
+    if (form != 1 && form != 2) return Misfit{"IOPT", form};
+    if (form == 2 && i[1] < 0) return Misfit{"NLAY", i[1]};
+    const std::int64_t values = form == 1 ? 1 : std::int64_t{m} * i[1];
+    if (m + values > nr) return Misfit{"NDATA", m};
+    return std::nullopt;
+  }
+  if (auto c = complex_code(i[0], true)) return c;
+  if (code == 4 && (i[1] < 1 || i[1] > 4)) return Misfit{"IOPT", i[1]};
+  if (nr != (code == 4 ? 2 : 0) + 2 * std::int64_t{m}) return Misfit{"NDATA", m};
+  return std::nullopt;
+}
+
+// The load's counts fill its record exactly, and its shape is one its kind
+// allows; otherwise the file is damaged, and the run ends naming ROUTINE.
+void check_load(std::int32_t load, std::string_view routine) {
+  const LoadLayout& l = L();
+  std::int32_t head = kNone, node = kNone, ni = 0, nr = 0;
+  {
+    const Rec r = pg::sized(kLoad, load, routine);
+    head = r.i(l.load_head);
+    node = r.i(l.load_node);
+    ni = r.i(l.load_ni);
+    nr = r.i(l.load_nr);
+    if (ni < 0 || nr < 0 ||
+        static_cast<std::int64_t>(l.load_values) + ni + static_cast<std::int64_t>(nr) * putget_state().r != r.len)
+      pg::damaged_mismatch("NI", ni, "NR", nr, routine);
+  }
+  std::int32_t kind = 0, nidx = 0;
+  {
+    const Rec h(kHead, head);
+    kind = h.i(l.head_kind);
+    nidx = h.i(l.head_nidx);
+  }
+  if (nidx != 2 || (kind != 1 && kind != 2 && kind != 4)) return;
+  std::int32_t code = 0, n = 1;
+  AVLKEY(kIdx, node, &code, n);
+  std::array<std::int32_t, kMostInts> ints{};
+  if (ni <= kMostInts) Rec(kLoad, load).geti(l.load_values, ints.data(), ni);
+  const std::optional<Misfit> m = ni > kMostInts ? Misfit{"NI", ni}
+                                  : kind == 1    ? structure_misfit(code, ni, nr, ints.data())
+                                  : kind == 2    ? node_misfit(code, ni, nr, ints.data())
+                                                 : element_misfit(code, ni, nr, ints.data());
+  if (m) pg::damaged_value(m->word, m->value, routine);
+}
+
 // A chain of loads read from the file ends (at NONE) within as many steps
 // as there are loads: checked before a walk along it starts, so that the
 // walk, one GLODNX at a time, ends.
@@ -507,6 +627,7 @@ void NEWLOD(std::int32_t lcnum, std::int32_t kind, std::int32_t owner, std::int3
 
 void DELLOD(std::int32_t load) {
   const LoadLayout& l = L();
+  check_load(load, "DELLOD");
   std::int32_t next = kNone, prev = kNone, node = kNone, head = kNone;
   {
     const Rec r(kLoad, load);
@@ -569,6 +690,7 @@ void GIPLDI(std::int32_t head, std::int32_t nidx, const std::int32_t* index, std
 
 void GLODIX(std::int32_t load, std::int32_t nidx, std::int32_t* index) {
   const LoadLayout& l = L();
+  check_load(load, "GLODIX");
   std::int32_t head = kNone, node = kNone;
   {
     const Rec r(kLoad, load);
@@ -621,11 +743,9 @@ void GLODIT(std::int32_t load, std::int32_t& ivalue, std::int32_t& pointer1,
 void GLODAR(std::int32_t load, std::int32_t& ni, std::int32_t* ints, std::int32_t& nr,
             float* reals) {
   const LoadLayout& l = L();
-  const Rec r = pg::sized(kLoad, load, "GLODAR");
+  check_load(load, "GLODAR");
+  const Rec r(kLoad, load);
   const std::int32_t sni = r.i(l.load_ni), snr = r.i(l.load_nr);
-  // The counts stored with the load must fit the load's record.
-  if (sni < 0 || snr < 0 || static_cast<std::int64_t>(l.load_values) + sni + static_cast<std::int64_t>(snr) * putget_state().r > r.len)
-    pg::damaged_mismatch("NI", sni, "NR", snr, "GLODAR");
   r.geti(l.load_values, ints, std::min(ni, sni));
   r.getr(l.load_values + sni, reals, std::min(nr, snr));
   ni = sni;

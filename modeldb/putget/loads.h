@@ -14,6 +14,11 @@
 //  - a head exists only while it holds a load, an index node only while its
 //    entry holds a load, a load case only while it holds a head;
 //  - a NEWLOD that fails leaves no record behind.
+//
+// GLODIX, GLODAR and DELLOD first check that a load of the structure, a node
+// or an element has a shape its kind allows (its type code, its counts
+// filling its record, the forms its integers choose): a load of another
+// shape ends the run as a damaged model file.
 #pragma once
 
 #include <cstdint>

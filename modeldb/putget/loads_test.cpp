@@ -4,7 +4,13 @@
 // element.
 #include <gtest/gtest.h>
 
+#include <gmock/gmock.h>
+
 #include <array>
+#include <cctype>
+#include <climits>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "modeldb/putget/testing.h"
@@ -12,7 +18,10 @@
 namespace blm::pgtest {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ExitedWithCode;
+using ::testing::HasSubstr;
+using ::testing::Not;
 using Idx = std::array<std::int32_t, 2>;
 
 class LoadTest : public PutGetTest {
@@ -24,8 +33,15 @@ class LoadTest : public PutGetTest {
     b_ = node(2);
     e_ = beam(1, a_, b_);
   }
+  // Without NI and NR: a form a load of its kind may hold (zero
+  // integers, and the reals that go with them).
   std::int32_t load(std::int32_t lc, std::int32_t kind, std::int32_t owner, std::int32_t nidx,
-                    Idx index, std::int32_t ni = 1, std::int32_t nr = 3) {
+                    Idx index, std::int32_t ni = -1, std::int32_t nr = -1) {
+    if (ni < 0) {
+      const bool node_load = nidx == 2 && kind == 2, element_load = nidx == 2 && kind == 4;
+      ni = node_load ? (index[0] == 3 ? 1 : 2) : element_load ? 6 : 1;
+      nr = node_load ? 12 : element_load ? 0 : 3;
+    }
     std::int32_t p = kNone, status = -99;
     NEWLOD(lc, kind, owner, nidx, index.data(), ni, nr, p, status);
     EXPECT_EQ(status, 0);
@@ -168,18 +184,18 @@ TEST_F(LoadTest, HeadsOfAnOwnerAndOfALoadCase) {
 }
 
 TEST_F(LoadTest, DeletionRelinksAndRemovesWhatBecomesEmpty) {
-  const std::int32_t l1 = load(1, 2, a_, 2, {5, 0});
-  const std::int32_t l2 = load(1, 2, a_, 2, {5, 0});
-  const std::int32_t l3 = load(1, 2, a_, 2, {5, 0});
-  const std::int32_t l4 = load(1, 2, a_, 2, {7, 0});
+  const std::int32_t l1 = load(1, 2, a_, 2, {4, 0});
+  const std::int32_t l2 = load(1, 2, a_, 2, {4, 0});
+  const std::int32_t l3 = load(1, 2, a_, 2, {4, 0});
+  const std::int32_t l4 = load(1, 2, a_, 2, {5, 0});
   const std::int32_t head = head_of(1, 2, a_);
   DELLOD(l2);
   EXPECT_EQ(walk(head), (std::vector<std::int32_t>{l1, l3, l4}));
-  EXPECT_EQ(index_of(l3), (Idx{5, 2}));
+  EXPECT_EQ(index_of(l3), (Idx{4, 2}));
   DELLOD(l1);
   EXPECT_EQ(walk(head), (std::vector<std::int32_t>{l3, l4}));
-  EXPECT_EQ(index_of(l3), (Idx{5, 1}));
-  DELLOD(l3);  // entry 5 goes, entry 7 stays
+  EXPECT_EQ(index_of(l3), (Idx{4, 1}));
+  DELLOD(l3);  // entry 4 goes, entry 5 stays
   EXPECT_EQ(count(215), 2);
   EXPECT_EQ(walk(head), (std::vector<std::int32_t>{l4}));
   // Another case keeps the load case 2 alive; the last load of case 1
@@ -330,6 +346,215 @@ TEST_F(LoadTest, LoadsGoWithTheirNodeOrElement) {
   GIPLCA(3, lc);
   EXPECT_EQ(lc, kNone);
 }
+
+// --- the shape a load's kind fixes -------------------------------------------------
+
+// A load's owner kind, type code, integers and number of reals.
+struct Shape {
+  const char* what;
+  std::int32_t kind;
+  std::int32_t code;
+  std::vector<std::int32_t> ints;
+  std::int32_t nr;
+};
+
+// Every form each kind takes, as LOAD and READ make it: the element loads
+// of READ hold M values of each part (integer 3) and M more, imaginary or
+// zeros, after two distances for beams; a temperature one value, or M
+// times integer 2 of them, and M zeros. Complex inertia, which only the
+// printouts read, with or without its spare real.
+const Shape kSoundShapes[] = {
+    {"gravity", 1, 1, {0, 1}, 3},
+    {"rigid-body acceleration", 1, 2, {0, 0}, 9},
+    {"rigid-body velocity, complex", 1, 3, {1, 0}, 15},
+    {"rotation", 1, 4, {0, 0}, 8},
+    {"rotation without acceleration", 1, 4, {0, 0}, 7},
+    {"node force by amplitude and phase", 2, 3, {2}, 12},
+    {"prescribed acceleration", 2, 1, {0, 3}, 12},
+    {"centripetal acceleration of six reals", 2, 4, {1, 0}, 6},
+    {"node temperature in radians", 2, 5, {3, 2}, 12},
+    {"uniform load of 3 values a part", 4, 1, {0, 1, 3, 0, 0, 0}, 6},
+    {"line load of 7 integers", 4, 2, {1, 1, 6, 0, 0, 0, 4}, 12},
+    {"volume load without values", 4, 3, {0, 1, 0, 0}, 0},
+    {"beam point load", 4, 4, {0, 2, 6, 0, 0, 0, 1}, 14},
+    {"beam load of 9 values a part", 4, 4, {1, 3, 9, 0, 0, 0, 0}, 20},
+    {"temperature of LOAD, one value", 4, 5, {0, 1, 2, 0, 1}, 4},
+    {"temperature of READ, one value", 4, 5, {0, 7, 2, 0, 1}, 3},
+    {"temperature per node and layer", 4, 5, {0, 3, 2, 0, 2}, 8},
+    {"complex inertia", 1, 5, {2, 0}, 17},
+    {"complex inertia without its spare real", 1, 5, {1, 0}, 16},
+};
+
+class LoadShapeTest : public LoadTest {
+ protected:
+  std::int32_t make(const Shape& s) {
+    const std::int32_t owner = s.kind == 1 ? kNone : s.kind == 2 ? a_ : e_;
+    const auto ni = static_cast<std::int32_t>(s.ints.size());
+    const std::int32_t ld = load(1, s.kind, owner, 2, {s.code, 0}, ni, s.nr);
+    const std::vector<float> reals(static_cast<std::size_t>(s.nr), 1.0f);
+    PLODAR(ld, ni, s.ints.data(), s.nr, reals.data());
+    return ld;
+  }
+  // Overwrites data word FIELD of instance POINTER of TYPE in its buffer.
+  static void poke(std::int32_t type, std::int32_t pointer, std::int32_t field, std::int32_t value) {
+    std::int32_t off = 0, len = 0;
+    BUFDAT(type, pointer, off, len);
+    PUI4VA(off, field, len, value);
+  }
+  static std::int32_t word_of(std::int32_t ld, std::int32_t field) {
+    std::int32_t off = 0, len = 0, v = 0;
+    BUFDAT(kTypeLoad, ld, off, len);
+    GEI4VA(off, field, len, v);
+    return v;
+  }
+  static void read(std::int32_t ld) {
+    std::array<std::int32_t, 8> ints{};
+    std::array<float, 32> reals{};
+    std::int32_t ni = 8, nr = 32;
+    GLODAR(ld, ni, ints.data(), nr, reals.data());
+  }
+};
+
+TEST_F(LoadShapeTest, EveryFormOfEachKindReadsAndGoes) {
+  for (const Shape& s : kSoundShapes) {
+    SCOPED_TRACE(s.what);
+    const std::int32_t ld = make(s);
+    std::array<std::int32_t, 8> ints{};
+    std::array<float, 32> reals{};
+    std::int32_t ni = 8, nr = 32;
+    GLODAR(ld, ni, ints.data(), nr, reals.data());
+    EXPECT_EQ(ni, static_cast<std::int32_t>(s.ints.size()));
+    EXPECT_EQ(nr, s.nr);
+    Idx idx{};
+    GLODIX(ld, 2, idx.data());
+    EXPECT_EQ(idx[0], s.code);
+    DELLOD(ld);
+    EXPECT_EQ(count(216), 0);
+  }
+}
+
+// Whole loads of shapes no command or reader makes, as a tool writing the
+// file could leave them: each count fits the record, and still the kind
+// does not allow it.
+TEST_F(LoadShapeTest, ShapesTheKindDoesNotAllowAreDamage) {
+  const Shape shapes[] = {
+      {"gravity of one integer", 1, 1, {0}, 3},
+      {"gravity of four reals", 1, 1, {0, 0}, 4},
+      {"rotation of nine reals", 1, 4, {0, 0}, 9},
+      {"rigid-body velocity, complex, of one part", 1, 3, {1, 0}, 9},
+      {"complex inertia of fifteen reals", 1, 5, {1, 0}, 15},
+      {"rotation of three integers", 1, 4, {0, 0, 0}, 8},
+      {"rigid-body acceleration, real, of both parts", 1, 2, {0, 0}, 15},
+      {"node force of two integers", 2, 3, {0, 0}, 12},
+      {"node load of type code 2", 2, 2, {0, 0}, 12},
+      {"prescribed displacement of one integer", 2, 1, {0}, 12},
+      {"node force of nine reals", 2, 3, {0}, 9},
+      {"beam load of six integers", 4, 4, {0, 2, 6, 0, 0, 0}, 14},
+      {"beam load without its second part", 4, 4, {0, 2, 6, 0, 0, 0, 0}, 8},
+      {"volume load of five integers", 4, 3, {0, 1, 3, 0, 0}, 6},
+      {"temperature of seven integers", 4, 5, {0, 1, 2, 0, 2, 0, 0}, 4},
+      {"temperature without its zeros", 4, 5, {0, 1, 2, 0, 2}, 2},
+      {"temperature one zero short", 4, 5, {0, 1, 2, 0, 2}, 3},
+  };
+  const auto said = AllOf(HasSubstr("THE MODEL FILE IS DAMAGED"), Not(HasSubstr("SYSTEM ERROR")));
+  for (const Shape& s : shapes) {
+    SCOPED_TRACE(s.what);
+    const std::int32_t ld = make(s);
+    EXPECT_EXIT(read(ld), ExitedWithCode(1), said);
+  }
+}
+
+// A damaged word: the shape it is made in, the word (a field of the load,
+// counted from its first integer, or the type code in the load's index
+// entry when kCode), its values, and whether GLODIX and DELLOD are tried
+// too.
+constexpr std::int32_t kCode = INT_MIN;
+constexpr std::int32_t kNI = -3, kNR = -1;  // the counts before the integers
+struct Damaged {
+  std::size_t shape;  // in kSoundShapes
+  const char* word;
+  std::int32_t field;
+  std::vector<std::int32_t> values;
+  bool every_road = false;
+};
+
+const Damaged kDamagedWords[] = {
+    // The values of one part of a beam point load (6): those that made
+    // WRITE stop as a system error, and 12, which 14 reals would hold as
+    // one part alone.
+    {12, "beam M", 2, {0, -1, 1, 2, 5, 7, 12, 35, INT_MAX, INT_MIN}, true},
+    {12, "beam NI", kNI, {6, 8, INT_MIN}},
+    {12, "beam NR", kNR, {13, 15, -1}},
+    {12, "beam complex code", 0, {4, -1}},
+    {12, "beam form", 1, {0, 5}},
+    {12, "beam type code", kCode, {5, 3, 6}},
+    {9, "uniform load M", 2, {2, 4}},
+    {10, "line load M", 2, {5, 7}},
+    {11, "volume load M", 2, {1, -1}},
+    {5, "node force NI", kNI, {0, 2}},
+    {5, "node force NR", kNR, {6, 13}},
+    {5, "node force complex code", 0, {4, -1}, true},
+    {5, "node force type code", kCode, {1, 2, 6}},
+    {6, "prescribed NI", kNI, {1, 3}},
+    {7, "centripetal acceleration NR", kNR, {5, 12}},
+    {16, "temperature M", 2, {3, -1}},
+    {16, "temperature layers", 1, {4, -1}},
+    {16, "temperature form", 4, {0, 3}, true},
+    {14, "temperature M, one value", 2, {5}},
+    {14, "temperature complex code", 0, {1}},
+    {0, "gravity complex code", 0, {1}},
+    {0, "gravity NR", kNR, {4}},
+    {0, "gravity type code", kCode, {2, 4}},
+    {1, "rigid-body acceleration complex code 0 -> 1", 0, {1}},
+    {2, "rigid-body velocity complex code 1 -> 0 or 2", 0, {0, 2}},
+    {3, "rotation complex code", 0, {1}, true},
+    {3, "rotation NR", kNR, {9}},
+    {3, "rotation type code", kCode, {1, 6}},
+    {17, "complex inertia complex code", 0, {4}},
+};
+
+void PrintTo(const Damaged& d, std::ostream* os) { *os << d.word; }
+
+class DamagedLoadWordTest : public LoadShapeTest, public ::testing::WithParamInterface<Damaged> {};
+
+// Each count or form a load's kind fixes, changed to what no load of its
+// kind holds, is damage wherever the load is read or deleted, never a
+// system error of the road that meets it. A count changed alone no longer
+// fills the record exactly.
+TEST_P(DamagedLoadWordTest, IsDamage) {
+  const LoadLayout& l = putget_state().load;
+  const Damaged& row = GetParam();
+  ASSERT_EQ(l.load_ni - l.load_values, kNI);
+  ASSERT_EQ(l.load_nr - l.load_values, kNR);
+  const Shape& s = kSoundShapes[row.shape];
+  const std::int32_t ld = make(s);
+  // Damaged in the child of each check only.
+  const auto damage = [&](std::int32_t v) {
+    if (row.field == kCode) {
+      // The index entry's AVL node: its key follows 8 fixed words.
+      poke(kTypeLoadIndex, word_of(ld, l.load_node) - 8, 8, v);
+    } else {
+      poke(kTypeLoad, ld, l.load_values + row.field, v);
+    }
+  };
+  const auto said = AllOf(HasSubstr("THE MODEL FILE IS DAMAGED"), Not(HasSubstr("SYSTEM ERROR")));
+  for (const std::int32_t v : row.values) {
+    SCOPED_TRACE(std::string(s.what) + ": " + row.word + " = " + std::to_string(v));
+    EXPECT_EXIT((damage(v), read(ld)), ExitedWithCode(1), said);
+  }
+  if (!row.every_road) return;
+  Idx idx{};
+  EXPECT_EXIT((damage(row.values[0]), GLODIX(ld, 2, idx.data())), ExitedWithCode(1), said);
+  EXPECT_EXIT((damage(row.values[0]), DELLOD(ld)), ExitedWithCode(1), said);
+}
+
+INSTANTIATE_TEST_SUITE_P(Words, DamagedLoadWordTest, ::testing::ValuesIn(kDamagedWords),
+                         [](const ::testing::TestParamInfo<Damaged>& info) {
+                           std::string name;
+                           for (const char* c = info.param.word; *c != '\0'; ++c)
+                             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
+                           return name;
+                         });
 
 }  // namespace
 }  // namespace blm::pgtest

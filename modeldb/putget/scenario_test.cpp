@@ -76,13 +76,17 @@ class ScenarioTest : public PutGetTest {
     // Load case 1: three loads on each of nodes 1..100 (index 3 twice, 5).
     // Load case 2: gravity and one load on each of nodes 1..10.
     // Load case 3: loads on nodes 5050..5059, which will be deleted.
+    // Each in the form of its type code: a force (3) holds one integer, a
+    // temperature (5) two, and both twelve reals.
     for (std::int32_t n = 1; n <= 100; ++n)
       for (std::int32_t first : {3, 5, 3}) {
         const std::array<std::int32_t, 2> idx{first, 0};
+        const std::int32_t ni = first == 3 ? 1 : 2;
         std::int32_t ld = kNone;
-        NEWLOD(1, 2, gip(n), 2, idx.data(), 1, 3, ld, status);
-        const float f[3] = {static_cast<float>(n), 0, static_cast<float>(first)};
-        PLODAR(ld, 1, &first, 3, f);
+        NEWLOD(1, 2, gip(n), 2, idx.data(), ni, 12, ld, status);
+        const std::int32_t ints[2] = {0, 0};
+        const float f[12] = {static_cast<float>(n), 0, static_cast<float>(first)};
+        PLODAR(ld, ni, ints, 12, f);
       }
     std::int32_t g = kNone;
     const std::int32_t none = 0;
@@ -92,12 +96,12 @@ class ScenarioTest : public PutGetTest {
     for (std::int32_t n = 1; n <= 10; ++n) {
       const std::array<std::int32_t, 2> idx{1, 0};
       std::int32_t ld = kNone;
-      NEWLOD(2, 2, gip(n), 2, idx.data(), 0, 3, ld, status);
+      NEWLOD(2, 2, gip(n), 2, idx.data(), 2, 12, ld, status);
     }
     for (std::int32_t n = 5050; n <= 5059; ++n) {
       const std::array<std::int32_t, 2> idx{1, 0};
       std::int32_t ld = kNone;
-      NEWLOD(3, 2, gip(n), 2, idx.data(), 0, 3, ld, status);
+      NEWLOD(3, 2, gip(n), 2, idx.data(), 2, 12, ld, status);
     }
     // Two named sets.
     std::int32_t even = kNone, beams = kNone;

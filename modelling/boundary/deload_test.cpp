@@ -1,4 +1,6 @@
 // DELETE LOAD.
+#include <vector>
+
 #include "modelling/boundary/boundary_test_support.h"
 
 namespace blm {
@@ -23,17 +25,28 @@ struct Seen {
 
 class DeleteLoadTest : public ConditionTest {
  protected:
-  // A load of CODE and SUBTYPE on OWNER (kind KIND) in load case LC, tagged
-  // with TAG.
+  // A load of CODE and SUBTYPE on OWNER (kind KIND) in load case LC, in the
+  // form LOAD gives its kind, tagged with TAG (its first real).
   static void add(std::int32_t lc, std::int32_t kind, std::int32_t owner, std::int32_t code,
                   std::int32_t subtype, float tag) {
+    std::vector<std::int32_t> ints = {0, subtype};
+    std::size_t nr = code == 4 ? 8 : 3;  // rotation, gravity
+    if (kind == kNodeKind) {
+      if (code == 3) ints = {0};
+      nr = 12;
+    } else if (kind == kElementKind) {
+      ints = code == 4 ? std::vector<std::int32_t>{0, subtype, 6, 0, 0, 0, 0}
+                       : std::vector<std::int32_t>{0, subtype, 2, 0, 1};
+      nr = code == 4 ? 14 : 4;
+    }
     const std::int32_t index[2] = {code, 0};
+    const auto ni = static_cast<std::int32_t>(ints.size());
     std::int32_t load = -1, status = 0;
-    NEWLOD(lc, kind, owner, 2, index, 2, 3, load, status);
+    NEWLOD(lc, kind, owner, 2, index, ni, static_cast<std::int32_t>(nr), load, status);
     ASSERT_EQ(status, 0);
-    const std::int32_t ints[2] = {0, subtype};
-    const float reals[3] = {tag, 0.0f, 0.0f};
-    PLODAR(load, 2, ints, 3, reals);
+    std::vector<float> reals(nr, 0.0f);
+    reals[0] = tag;
+    PLODAR(load, ni, ints.data(), static_cast<std::int32_t>(nr), reals.data());
   }
 
   static void node_load(std::int32_t lc, std::int32_t n, std::int32_t code, std::int32_t subtype,
@@ -244,7 +257,8 @@ TEST_F(DeleteLoadTest, AnAbortOrAnIncompleteSelectionEndsTheCommand) {
   }
 }
 
-TEST_F(DeleteLoadTest, AnUnknownLoadTypeCodeInAMatchedHeadStops) {
+// No load is stored with another type code: the model file is damaged.
+TEST_F(DeleteLoadTest, AnUnknownLoadTypeCodeInAMatchedHeadIsDamage) {
   model({"3 NODE FORCE ALL ALL YES"}, {1});
   node_load(3, 1, 7, 0, 1);
   EXPECT_EXIT(
@@ -252,7 +266,7 @@ TEST_F(DeleteLoadTest, AnUnknownLoadTypeCodeInAMatchedHeadStops) {
         program_test::output_to_stderr();
         DELOAD();
       },
-      ::testing::ExitedWithCode(1), "SYSTEM ERROR IN ROUTINE: DELOAD");
+      ::testing::ExitedWithCode(1), "THE MODEL FILE IS DAMAGED");
 }
 
 }  // namespace

@@ -53,12 +53,17 @@ class DeleteTest : public ElementTest {
     return record != NONEPT();
   }
 
-  // A load of KIND (2 node, 4 element) in load case 1 on OWNER.
+  // A load of KIND (2 node, 4 element) in load case 1 on OWNER: a node
+  // force or a beam point load.
   static void load_on(std::int32_t kind, std::int32_t owner) {
     const std::int32_t index[2] = {kind == 4 ? 4 : 3, 1};
+    const std::int32_t ints[7] = {0, 2, 6, 0, 0, 0, 0};
+    const std::int32_t ni = kind == 4 ? 7 : 1, nr = kind == 4 ? 14 : 12;
     std::int32_t load = NONEPT(), status = 0;
-    NEWLOD(1, kind, owner, 2, index, 2, 14, load, status);
+    NEWLOD(1, kind, owner, 2, index, ni, nr, load, status);
     ASSERT_EQ(status, 0);
+    const float reals[14] = {};
+    PLODAR(load, ni, ints, nr, reals);
   }
 
   static bool load_case_left() {

@@ -281,7 +281,8 @@ TEST_F(NodeLoadTest, ChangeOfAPrescriptionMatchesItsKindToo) {
   EXPECT_EQ(real_at(node_load(1, 1, 1), 0), 1.0f);
 }
 
-TEST_F(NodeLoadTest, ALoadOfAnUnknownTypeCodeFoundByChangeIsASystemError) {
+// No node load is stored with type code 2: the model file is damaged.
+TEST_F(NodeLoadTest, ALoadOfAnUnknownTypeCodeFoundByChangeIsDamage) {
   nodes({"1 NODE FORCE ALL GLOBAL 1"}, 1);
   put_load(1, 2, node(1), 2, {0}, {1, 0, 0, 0, 0, 0});
   lcase_ = 1;
@@ -290,7 +291,7 @@ TEST_F(NodeLoadTest, ALoadOfAnUnknownTypeCodeFoundByChangeIsASystemError) {
         program_test::output_to_stderr();
         LOAD(1, lcase_);
       },
-      ::testing::ExitedWithCode(1), "SYSTEM ERROR IN ROUTINE: *LOAD");
+      ::testing::ExitedWithCode(1), "THE MODEL FILE IS DAMAGED");
 }
 
 }  // namespace

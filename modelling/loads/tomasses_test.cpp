@@ -2,11 +2,11 @@
 // under the gravity of another load case become node masses.
 #include "modelling/loads/load_test_support.h"
 
+#include <gmock/gmock.h>
+
 #include <cmath>
 
 #include "modeldb/putget/internal.h"
-#include "modelling/upper_seam.h"
-#include "runtime/messages/messages.h"
 
 namespace blm {
 namespace {
@@ -203,21 +203,19 @@ TEST_F(ToMassesTest, ForcesInLocalSystemsAreTurnedIntoGlobalOnes) {
   }
 }
 
-TEST_F(ToMassesTest, ANodeForceOfAnotherSizeIsASystemError) {
+// A force holds one integer: a node force of two is a damaged model file,
+// not an internal fault.
+TEST_F(ToMassesTest, ANodeForceOfAnotherSizeIsDamage) {
   nodes({"1 TO-MASSES NODE-LOAD 2 ALL"}, 1);
   put_load(1, 2, node(1), 3, {0, 0}, Reals(12, 0.0f));
   EXPECT_EXIT(
       {
         program_test::output_to_stderr();
-        UpperSeam hooks;
-        hooks.WRIMSG = [](std::int32_t code) {
-          if (code == -24) MSGPUT("ILLEGAL NUMBER OF LOAD DATA IN S80PG");
-        };
-        install_upper_seam(hooks);
         LOAD(1, lcase_);
       },
       ::testing::ExitedWithCode(1),
-      "SYSTEM ERROR IN ROUTINE: *LOAD(.|\n)*ILLEGAL NUMBER OF LOAD DATA IN S80PG");
+      ::testing::AllOf(::testing::HasSubstr("THE MODEL FILE IS DAMAGED"),
+                       ::testing::Not(::testing::HasSubstr("SYSTEM ERROR"))));
 }
 
 // --- element loads ------------------------------------------------------------------------

@@ -44,7 +44,7 @@ class RenumberTest : public SelTest {
     for (std::int32_t lc : {1, 2, 3}) {
       const std::int32_t index[2] = {3, 1};
       std::int32_t load = NONEPT();
-      NEWLOD(lc, 2, node_of(1), 2, index, 2, 12, load, status);
+      NEWLOD(lc, 2, node_of(1), 2, index, 1, 12, load, status);  // a force
       ASSERT_EQ(status, 0);
     }
     command_state().next_node = 4;

@@ -156,8 +156,8 @@ TEST_F(LoadTablesTest, BeamLoadsWithIllegalDistances) {
 TEST_F(LoadTablesTest, TemperaturesAndIncompletePrintouts) {
   beam();
   // Element temperature: one value per node, two nodes.
-  load(2, 4, element_of(5), 5, {0, 1, 2, 0, 2, 0, 0}, {15, 25, 0, 0});
-  load(2, 4, element_of(5), 2, {0, 0, 0, 0, 0, 0, 0}, {1});
+  load(2, 4, element_of(5), 5, {0, 1, 2, 0, 2}, {15, 25, 0, 0});
+  load(2, 4, element_of(5), 2, {0, 0, 0, 0, 0, 0, 0}, {});  // no values
   auto lines = to_window([] { elements(1); });
   // The loads of a head come in the order of their kinds.
   const std::vector<std::string> expected = {

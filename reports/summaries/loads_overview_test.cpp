@@ -33,7 +33,7 @@ class LoadsOverviewTest : public summary_test::SummaryTest {
     load(1, 2, node_of(2), 1, {0, 1}, std::vector<float>(12, 0.0f));
     beam_load(1, 3, 2, {5, 0, 0, 0, -1});
     beam_load(1, 3, 1, {0, 0, 0, 0, -1, 0, 0, -1});
-    load(1, 4, element_of(3), 5, {0, 1, 2, 0, 1, 0, 0}, {20});
+    load(1, 4, element_of(3), 5, {0, 1, 2, 0, 1}, {20, 0, 0});
     load(2, 2, node_of(1), 5, {0, 2}, std::vector<float>(12, 0.0f));
     load(3, 1, NONEPT(), 2, {0, 0}, std::vector<float>(9, 1.0f));
   }

@@ -1,0 +1,124 @@
+#!/usr/bin/env bash
+# Words of a load that its kind fixes (how many integers and reals it
+# holds, the values of one part of an element load, its complex code and
+# form, its type code), damaged in the model file of a frame with every
+# kind of load LOAD makes: every road that reads loads (WRITE, PRINT,
+# DISPLAY, DELETE, CHANGE LOAD and TO-MASSES) ends with the damaged-model
+# report and exit code 1, never a system error, and leaves the model file
+# as it was, byte for byte. The words are found with model_words (the
+# damage campaign's helper), which lists each load's words.
+source "$(dirname "$0")/common.bash"
+words="$(realpath "${MODEL_WORDS:?}")"
+# DISPLAY draws on the headless screen, its pictures kept here.
+unset DISPLAY
+export KUVRA_SCREEN_DIR=.
+
+# The frame, without the WRITE that ends its command file.
+sed '/^WRITE/d' "$here/EVERY_LOAD.JNL" >BUILD.JNL
+run build.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=F /COMMAND-FILE=BUILD
+[ "$code" -eq 0 ] || fail "building the frame: exit code $code"
+mkdir sound
+mv F.MOD F.JNL sound/
+"$words" loads sound/F.MOD >loads.txt || fail "the loads' words not listed"
+
+# word VAR LC KIND CODE OWNER INDEX WORD SOUND: VAR := the record and word
+# in the file of WORD (NI, NR, I1 ...) of the load of load case LC, owner
+# kind KIND (1 the structure, 2 a node, 4 an element), type code CODE,
+# owner OWNER (0 for the structure) and load index INDEX, which must hold
+# SOUND.
+word() {
+  local var="$1" found
+  shift
+  found=$(awk -v k="$1 $2 $3 $4 $5 $6" '$1" "$2" "$3" "$4" "$5" "$6 == k { print $7, $8, $9 }' loads.txt)
+  [ -n "$found" ] || fail "no word $* among the loads' words"
+  set -- $found "$7"
+  [ "$3" = "$4" ] || fail "word at record $1 word $2 holds $3, not $4 (the frame's loads changed?)"
+  printf -v "$var" '%s %s' "$1" "$2"
+}
+
+# The words: the issue's, the values of one part of a point load (6), and
+# one of each other kind of word.
+word point_m 3 4 4 1 1 I3 6               # point load on beam 1
+word force_ni 1 2 3 4 1 NI 1              # node force at node 4
+word force_complex 1 2 3 2 1 I1 1         # complex node force at node 2
+word prescribed_nr 2 2 1 3 1 NR 12        # prescribed acceleration at node 3
+word distributed_form 3 4 4 4 1 I2 1      # distributed load on beam 4
+word temperature_form 4 4 5 2 1 I5 2      # temperatures of beam 2
+word gravity_complex 5 1 1 0 1 I1 0
+word rotation_nr 6 1 4 0 1 NR 8
+
+fresh() { cp sound/F.MOD sound/F.JNL .; }
+
+# road NAME WHAT CHECK...: the command file NAME.JNL runs on the sound
+# frame and ends well, and the command CHECK... then succeeds: what NAME
+# did (WHAT) is there.
+road() {
+  local name="$1" what="$2"
+  shift 2
+  fresh
+  run out.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=F /COMMAND-FILE="$name"
+  [ "$code" -eq 0 ] || fail "$name on the sound frame: exit code $code"
+  has out.txt DAMAGED && fail "$name on the sound frame: called damaged"
+  "$@" || fail "$name on the sound frame: $what is missing"
+  rm -f out.txt T1.FEM F.LIS window-*.png
+}
+
+# Whether beam 1 holds no loads any more.
+beam_1_unloaded() { ! "$words" loads F.MOD | grep -q '^[0-9]* 4 [0-9]* 1 '; }
+
+# damaged ROAD WHERE VALUES...: each value alone poked at WHERE (record
+# and word) of a fresh frame; the command file ROAD.JNL then ends as a
+# damaged model, the file untouched.
+damaged() {
+  local road="$1" where="$2" value out
+  shift 2
+  for value in "$@"; do
+    fresh
+    "$words" poke F.MOD $where "$value" || fail "cannot poke $where"
+    cp F.MOD given
+    out="$road-${where/ /-}-$value.txt"
+    run "$out" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=F /COMMAND-FILE="$road"
+    [ "$code" -eq 1 ] || fail "$road, $where = $value: exit code $code"
+    has "$out" "THE MODEL FILE IS DAMAGED" || fail "$road, $where = $value: no damaged-model report"
+    has "$out" "SYSTEM ERROR" && fail "$road, $where = $value: reported as a system error"
+    cmp -s F.MOD given || fail "$road, $where = $value: the damaged model file was written to"
+    [ -e F.MOD.RBK ] && fail "$road, $where = $value: rollback file left behind"
+    [ -e T1.FEM ] && fail "$road, $where = $value: an interface file was written"
+    rm -f "$out" given
+  done
+}
+
+printf 'WRITE NO-OPTIMIZATION 1\nEXIT\n' >WRITE.JNL
+printf 'PRINT ALL\nEND\nEXIT\n' >PRINT.JNL
+printf 'DISPLAY ELEMENT ALL\nADD-DISPLAY LOAD 3 ELEMENT-POINT\nEXIT\n' >DISPLAY.JNL
+printf 'DELETE LOAD 3 ELEMENT POINT 1 NO ALL YES\nEND\nEND\nEND\nEXIT\n' >DELETE.JNL
+printf 'DELETE ELEMENT 1 NO\nEXIT\n' >ELEMENT.JNL
+printf 'CHANGE LOAD 1 NODE FORCE 2 NO GLOBAL 1\n1 0 0 0 0 0 END\nEND\nEND\nEND\nEXIT\n' >CHANGE.JNL
+printf 'CHANGE LOAD 1 TO-MASSES 5 4 NO\nEND\nEND\nEXIT\n' >MASSES.JNL
+road WRITE "the beam loads written" has T1.FEM BELOAD1
+road PRINT "the element load table" has F.LIS "ELEMENT LOADS"
+road DISPLAY "the picture" test -s window-01.png
+road DELETE "the deletion" has out.txt "1 LOADS DELETED"
+road ELEMENT "the deletion of beam 1's loads" beam_1_unloaded
+road CHANGE "the change" has out.txt "1 LOADS CHANGED"
+road MASSES "the masses" has out.txt "1 NODAL LOADS CHANGED TO MASSES"
+
+# WRITE meets every load: the issue's word with the values that stopped it
+# as a system error, and each other word.
+damaged WRITE "$point_m" 0 -1 1 2 5 7 12 35 2147483647 -2147483648
+damaged WRITE "$force_ni" 0 2 2147483647
+damaged WRITE "$force_complex" 4 -1 -2147483648
+damaged WRITE "$prescribed_nr" 6 11 13
+damaged WRITE "$distributed_form" 0 5
+damaged WRITE "$temperature_form" 0 3
+damaged WRITE "$gravity_complex" 1
+damaged WRITE "$rotation_nr" 7 9
+
+# One damage on each other road.
+damaged PRINT "$point_m" 7
+damaged DISPLAY "$point_m" 5
+damaged DELETE "$point_m" -1
+damaged ELEMENT "$point_m" 7
+damaged CHANGE "$force_complex" 4
+damaged MASSES "$force_ni" 2
+echo "PASS"

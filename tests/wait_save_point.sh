@@ -47,6 +47,10 @@ row inside-answer 'NODE 1 0 0 0\n2 1 0 0\n3 2\n%% a note\n' " Y COORDINATE?" \
 # file keeps the settings of the commands before it.
 row setting-in-hand "$(pipe_section)"'\nNODE 1 0 0 0\nEND\nEND\nSET DEFAULT SECTION 1\n' " DEFAULT?" \
   ' PROPERTY SECTION 1 PIPE 1.0 0.05 1.0 1.0| NODE 1 0.0 0.0 0.0'
+# Only a setting changed after the last wait: the save point at the next
+# wait holds it.
+row setting-only 'END\nSET DEFAULT SECTION 1\nEND\nEND\nNODE\n5\n' " X COORDINATE?" \
+  ' SET DEFAULT SECTION 1 END END' "$(pipe_section)"'\nNODE 1 0 0 0\nEND\nEND\nNODE\n' " NODE?"
 row stored-load 'NODE 1 0 0 0\nEND\nEND\nLOAD 1 NODE FORCE 1 NO GLOBAL 1 2 3 0 0 0 END\n' " LOAD SUBTYPE?" ''
 
 # asked QUESTION: the run waits for the answer to QUESTION (its message log,

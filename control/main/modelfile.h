@@ -79,9 +79,10 @@ void discard_model();
 
 // At the end of a command or of an item of one, when the model is whole
 // and the log holds what made it: a save point of the model file (the
-// settings, then SAVFIL) when one is due, or when the next read would wait for input, so that a
-// run that waits loses nothing. Each save point is tagged with the length
-// of the command log, which the opening after a run that died reports.
+// settings, then SAVFIL) when one is due, or when the next read would
+// wait for input, so that a run that waits loses nothing. Each save point
+// is tagged with the length of the command log, which the opening after a
+// run that died reports.
 void save_point_if_due();
 
 // After the model database found the model file damaged, or could no

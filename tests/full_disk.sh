@@ -8,8 +8,10 @@
 source "$(dirname "$0")/full_disk.bash"
 
 printf 'SET COORDINATE-TOLERANCE 0.05\nEND\n' >RUN.JNL
-# Commands enough to need new room for the log, then the end.
-tolerances=$(for i in $(seq 1 300); do printf 'SET COORDINATE-TOLERANCE 0.0%d\nEND\n' $((i % 9 + 1)); done)
+# Commands enough to need new room for the log, then the end. They set
+# the tolerance to what it was at the last save point, so that the model
+# file has nothing to write and the log meets the full disk first.
+tolerances=$(for i in $(seq 1 300); do printf 'SET COORDINATE-TOLERANCE 0.05\nEND\n'; done)
 at_full_disk 1 fill_disk "$tolerances\nEXIT\n"
 [ "$code" -ne 0 ] || fail "full disk: exit code 0"
 [ "$(grep -c 'FAILED TO WRITE ON LOG FILE' "$terminal_out/out1.txt")" -eq 1 ] ||

@@ -79,9 +79,10 @@ void discard_model();
 
 // At the end of a command or of an item of one, when the model is whole
 // and the log holds what made it: a save point of the model file (the
-// settings, then SAVFIL) when one is due, or when the next read would wait for input, so that a
-// run that waits loses nothing. Each save point is tagged with the length
-// of the command log, which the opening after a run that died reports.
+// settings, then SAVFIL) when one is due, or when the next read would
+// wait for input, so that a run that waits loses nothing. Each save point
+// is tagged with the length of the command log, which the opening after a
+// run that died reports.
 void save_point_if_due();
 // Before the program blocks for input (the wait hook of the file layer): a
 // save point when nothing has changed the model since the last

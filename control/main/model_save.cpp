@@ -48,11 +48,14 @@ void close_log(std::int32_t trailer) {
 // journalled so far, and whether the log then ends inside a command (the
 // start of the command in hand written, its end not yet). Asked just
 // before the save point is made, so the log is synced first: after a crash
-// the log still holds every command the model file holds.
+// the log still holds every command the model file holds. A log that could
+// not be written gives none (minus the status): it lacks lines of commands
+// that the model holds.
 std::int64_t log_length() {
   const std::int32_t unit = int_item(ctl::kCommandLogUnit);
   sync_command_log();
   fio::flush(unit);
+  if (const std::int32_t failed = fio::write_failure(unit); failed != fio::kOk) return -std::int64_t{failed};
   std::int64_t bytes = 0;
   if (fio::file_length(unit, bytes) != fio::kOk) return 0;
   return log_inside_command() ? bytes | kInsideCommand : bytes;
@@ -151,7 +154,15 @@ void abandon_model_file() {
   if (!st.open && !fio::is_open(unit)) return;
   const bool refused = !st.open;
   st.open = false;
-  discard_file(unit);
+  // A file that could not be written is left as a killed run leaves it, so
+  // that the next opening says what was rolled back and fits the command
+  // log to it; one found damaged, or refused at its opening, goes back as
+  // it was given.
+  if (!refused && model_file_unwritable()) {
+    abandon_file(unit);
+  } else {
+    discard_file(unit);
+  }
   std::int32_t status = 0;
   CLSIFV(unit, status);
   LOGOFF();

@@ -93,7 +93,9 @@ void save_point_at_wait();
 // After the model database found the model file damaged, or could no
 // longer read or write it: the file is left as it was at its last save
 // point (nothing of this run since then is written), closed, and the
-// command log closed. Also during the opening; does nothing when no model
+// command log closed. After a write that failed the rollback file stays, so
+// that the next opening reports the rollback and fits the log to it as
+// after a killed run. Also during the opening; does nothing when no model
 // file is open or being opened.
 void abandon_model_file();
 

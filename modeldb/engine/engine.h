@@ -107,7 +107,9 @@ void FREBUF(std::int32_t ignored, std::int32_t& buffer, std::int32_t& diroff,
 void SAVDIR(std::int32_t buffer, std::int32_t diroff);
 
 // Claims a record for a new page (cleared, changed) for OWNER; also gives
-// the main directory's buffer and offsets.
+// the main directory's buffer and offsets. A file that cannot grow (no room
+// on the disk, a file-size limit) ends the run as a model-file write
+// failure (see model_file_unwritable).
 void NEWREC(std::int32_t unit, std::int32_t& record, std::int32_t owner, std::int32_t& buffer,
             std::int32_t& diroff, std::int32_t& bufoff, std::int32_t& main_buffer,
             std::int32_t& main_diroff, std::int32_t& main_bufoff, std::int32_t& status);
@@ -194,7 +196,10 @@ std::string rollback_name(std::string_view model_file);
 std::int32_t rollback_left_status();
 
 // SOURCE gives the tag kept with each save point (program control: where
-// its command log stood). nullptr: 0.
+// its command log stood). nullptr: 0. A negative tag, minus a status, says
+// that the source has none to give (its command log could not be written):
+// no save point is made then, and the run ends as after a write of the
+// model file that failed; an opening is refused.
 void set_save_point_tag(std::int64_t (*source)());
 // HOOK is called when an opening has rolled a model file back, with the
 // tag of the save point the file is back at, before the rollback file
@@ -213,6 +218,11 @@ void set_save_point_bounds(double seconds, std::int64_t pages);
 // True once a model file has been found damaged, or could not be read or
 // written, in this run: the run is ending and must not save that file.
 bool model_file_failed();
+// True when that failure was a write that failed (of the model file, its
+// rollback file, or the command log a save point is tagged with): the file
+// is not damaged, only its last save point holds, and abandon_file keeps
+// what the next opening needs to say so.
+bool model_file_unwritable();
 
 // The message in the buffer shows words of the model file that contradict
 // each other: "THE MODEL FILE IS DAMAGED ..." is added and the run ends
@@ -236,6 +246,14 @@ void check_directory_types(std::string_view routine);
 // False when the file could not be rolled back (the rollback file then
 // stays for the next opening).
 bool discard_file(std::int32_t unit);
+// After a write of UNIT failed: its changes since the last save point are
+// dropped as discard_file drops them, but the rollback file stays, header
+// and copies, as a run that died leaves it. The next opening then rolls
+// back (again: the same pages), and reports and fits the command log to
+// the save point as after a killed run, also when that save point is the
+// one the opening of a new file made. False when the file could not be
+// rolled back now (the next opening does it).
+bool abandon_file(std::int32_t unit);
 // The next save point of UNIT only marks the file opened: until the one
 // after it, discard_file gives the file back as it was before the mark.
 void save_point_marks_opening(std::int32_t unit);

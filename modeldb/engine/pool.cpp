@@ -140,7 +140,7 @@ void write_page(std::int32_t buffer, std::string_view routine) {
   EngineState& s = engine();
   std::int32_t ios = 0;
   WRIFIL(s.unit[buffer], s.record[buffer], &bw(buffer, 1), kPageWords, ios);
-  if (ios != 0) io_report(-7, ios, true, routine, unit_file_name(s.unit[buffer]));
+  if (ios != 0) write_failure(-7, ios, routine, unit_file_name(s.unit[buffer]));
   s.changed[buffer] = 0;
 }
 
@@ -277,11 +277,17 @@ void damaged_file(std::string_view routine, std::int32_t status) {
   model_file_failure(routine, status);
 }
 
-void io_report(std::int32_t code, std::int32_t ios, bool fatal, std::string_view routine,
-               std::string_view file) {
+namespace {
+void tell_io_failure(std::int32_t code, std::int32_t ios, std::string_view file) {
   FILMSG(code);
   if (!file.empty()) MSGPUT("FILE: " + std::string(file));
   MSGOPR(ios);
+}
+}  // namespace
+
+void io_report(std::int32_t code, std::int32_t ios, bool fatal, std::string_view routine,
+               std::string_view file) {
+  tell_io_failure(code, ios, file);
   if (fatal) {
     engine().failed = true;
     model_file_failure(routine, ios);
@@ -289,7 +295,16 @@ void io_report(std::int32_t code, std::int32_t ios, bool fatal, std::string_view
   MSGUSE(2);
 }
 
+void write_failure(std::int32_t code, std::int32_t ios, std::string_view routine, std::string_view file) {
+  tell_io_failure(code, ios, file);
+  engine().failed = true;
+  engine().unwritable = true;
+  model_file_failure(routine, ios);
+}
+
 bool model_file_failed() { return engine().failed; }
+
+bool model_file_unwritable() { return engine().unwritable; }
 
 void check_backup(std::int32_t backup, std::string_view routine) {
   if (backup == -1) return;
@@ -347,6 +362,7 @@ void ARCHON(std::int32_t int_bytes, std::int32_t int2_bytes, std::int32_t int4_b
   s.rollbacks.clear();
   s.last_rollback = RollbackReport{};
   s.failed = false;
+  s.unwritable = false;
   s.last_save = std::chrono::steady_clock::now();
   s.initialised = true;
 }
@@ -694,14 +710,10 @@ void NEWREC(std::int32_t unit, std::int32_t& record, std::int32_t owner, std::in
   if (bw(mb, 1) == -1) {
     rec = bw(mb, 9) + 1;
     // The record's room is claimed on the disk, not written: the page goes
-    // out once, when its buffer does.
-    const std::int32_t ios = claim_record(unit, rec);
-    if (ios != 0) {
-      io_report(-2, ios, false, "NEWREC", unit_file_name(unit));
-      status = ios;
-      UNFREC(mb, 0);
-      return;
-    }
+    // out once, when its buffer does. A file that cannot grow cannot be
+    // saved either: the command in hand would go on without its data.
+    if (const std::int32_t ios = claim_record(unit, rec); ios != 0)
+      write_failure(-2, ios, "NEWREC", unit_file_name(unit));
     bw(mb, 9) = rec;
     mark_changed(mb);
     std::int32_t d = 0, o = 0;

@@ -205,7 +205,7 @@ void copy_record(Rollback& r, std::int32_t unit, std::int32_t record) {
     st = r.file.write_at(at + kEntryHeadBytes, std::as_bytes(std::span(page)));
     if (st == fio::kOk) st = r.file.write_at(at, std::as_bytes(std::span(head)));
   }
-  if (st != fio::kOk) io_report(-7, st, true, "WRIFIL", r.file.path());
+  if (st != fio::kOk) write_failure(-7, st, "WRIFIL", r.file.path());
   r.copied[static_cast<std::size_t>(record)] = 1;
   ++r.entries;
 }
@@ -225,7 +225,7 @@ void copy_changed_pages(Rollback& r, std::int32_t unit) {
 
 void sync_copies(Rollback& r) {
   if (r.synced_entries == r.entries) return;
-  if (const std::int32_t st = r.file.sync()) io_report(-7, st, true, "WRIFIL", r.file.path());
+  if (const std::int32_t st = r.file.sync()) write_failure(-7, st, "WRIFIL", r.file.path());
   r.synced_entries = r.entries;
 }
 
@@ -271,6 +271,19 @@ std::int32_t attach_rollback(std::int32_t unit, bool fresh) {
     }
   }
   r->tag = current_tag();
+  if (st == fio::kOk && r->tag < 0) {
+    // No tag for a save point (the command log could not be written): the
+    // rollback file stays as it is, for an opening that has its log; a new
+    // file's goes with the file.
+    if (fresh) {
+      r->file.close();
+      fio::remove_file(path);
+    }
+    MSGPUT("THE MODEL FILE IS NOT OPENED: ITS COMMAND LOG COULD NOT BE WRITTEN");
+    MSGPUT("FILE: " + name);
+    MSGUSE(2);
+    return static_cast<std::int32_t>(-r->tag);
+  }
   if (st == fio::kOk) st = start_clean(*r, unit);
   if (st != fio::kOk) {
     io_report(-2, st, false, "ROLLBACK", path);
@@ -322,6 +335,15 @@ void commit_save_point(std::int32_t unit) {
   Rollback* r = attached(unit);
   if (!r) return;
   const std::int64_t tag = current_tag();
+  if (tag < 0) {
+    // The command log did not take what the file would now hold: a save
+    // point without it could not be replayed, or fitted after a rollback.
+    MSGPUT("NO SAVE POINT: THE COMMAND LOG OF THE MODEL FILE COULD NOT BE WRITTEN");
+    MSGPUT("FILE: " + unit_file_name(unit));
+    engine().failed = true;
+    engine().unwritable = true;
+    model_file_failure("SAVFIL", static_cast<std::int32_t>(-tag));
+  }
   const bool changed = r->pages_since > 0 || r->entries > 0 || model_records(unit) != r->saved_records;
   std::int32_t st = fio::kOk;
   // A save point with nothing in it (a timed one during a command that only
@@ -359,7 +381,7 @@ void commit_save_point(std::int32_t unit) {
     failed = r->file.path();
     st = write_header(*r);
   }
-  if (st != fio::kOk) io_report(-7, st, true, "SAVFIL", failed);
+  if (st != fio::kOk) write_failure(-7, st, "SAVFIL", failed);
   engine().last_save = Clock::now();
 }
 
@@ -367,7 +389,9 @@ void save_point_marks_opening(std::int32_t unit) {
   if (Rollback* r = attached(unit)) r->opening = true;
 }
 
-bool discard_changes(std::int32_t unit) {
+namespace {
+// Every buffer of UNIT forgotten unwritten.
+void drop_changes(std::int32_t unit) {
   EngineState& s = engine();
   if (s.cur != 0 && s.unit[s.cur] == unit) {
     drop_deferred();
@@ -379,6 +403,12 @@ bool discard_changes(std::int32_t unit) {
   for (std::int32_t b = 1; b <= s.nbuf; ++b)
     if (s.unit[b] == unit) s.changed[b] = 0;
   forget_unit(unit);
+}
+}  // namespace
+
+bool discard_changes(std::int32_t unit) {
+  EngineState& s = engine();
+  drop_changes(unit);
   Rollback* r = attached(unit);
   if (!r) return false;
   Header h{r->nonce, r->saved_records, r->tag};
@@ -428,6 +458,24 @@ void set_save_point_bounds(double seconds, std::int64_t pages) {
 bool discard_file(std::int32_t unit) {
   guard();
   return discard_changes(unit);
+}
+
+bool abandon_file(std::int32_t unit) {
+  guard();
+  drop_changes(unit);
+  EngineState& s = engine();
+  Rollback* r = attached(unit);
+  if (!r) return false;
+  // What the next opening will find on disk; the header in memory when
+  // none can be read there.
+  Header h{r->nonce, r->saved_records, r->tag};
+  Header on_disk;
+  if (read_header(r->file, on_disk)) h = on_disk;
+  std::int32_t st = fio::kOk;
+  const bool rolled_back = roll_back(r->file, h, unit, st) >= 0;
+  // Closed, not removed.
+  s.rollbacks.erase(unit);
+  return rolled_back;
 }
 
 }  // namespace blm

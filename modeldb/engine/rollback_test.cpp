@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -277,6 +279,78 @@ TEST_F(RollbackTest, DiscardingBeforeAnySavePointAfterTheOpeningMarkLeavesTheFil
   EXPECT_TRUE(discard_file(kUnit));
   fio::close(kUnit);
   EXPECT_TRUE(file_bytes(file) == saved) << "not the file of the last save point";
+}
+
+// A write that fails (the file cannot grow past a file-size limit; the
+// command log a save point is tagged with could not be written) ends the
+// run; on its way out (the windup) the file goes back to its last save
+// point and the rollback file stays as a killed run leaves it, so that the
+// next opening rolls back and reports that save point's tag. So for a new
+// file whose one save point is the one made when it was created, and for a
+// file saved before.
+TEST_F(RollbackTest, AFailedWriteLeavesTheRollbackFileForTheNextOpening) {
+  struct Case {
+    const char* what;
+    bool fresh;
+    bool log_fails;
+  };
+  const Case cases[] = {
+      {"a new file that cannot grow", true, false},
+      {"a saved file that cannot grow", false, false},
+      {"a saved file whose log fails", false, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string file = dir_.file("f" + std::to_string(++n) + ".mod");
+    const std::int32_t base = c.fresh ? 0 : 2000;
+    if (c.fresh) {
+      set_save_point_tag(steps_made);
+      g_steps = 7;
+      new_file(file);
+    } else {
+      base_model(file, base);
+      set_save_point_tag(steps_made);
+      reopen(file);
+      for (g_steps = 1; g_steps <= 300; ++g_steps) step(base + g_steps, base);
+    }
+    const std::int64_t tag = g_steps;
+    SAVFIL();
+    const std::vector<char> saved = file_bytes(file);
+    EXPECT_EXIT(
+        {
+          ControlSeam seam;
+          seam.WINDUP = [] {
+            if (model_file_unwritable()) abandon_file(kUnit);
+          };
+          install_control_seam(seam);
+          if (c.log_fails) {
+            set_save_point_tag([]() -> std::int64_t { return -fio::kNoSpace; });
+          } else {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit = {};
+            limit.rlim_cur = limit.rlim_max = saved.size() + 2 * kPageBytes;
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+          }
+          for (std::int32_t i = 1; i <= 3000; ++i) {
+            step(base + 1000 + i, base);
+            if (i % 500 == 0) SAVFIL();
+          }
+          std::_Exit(9);
+        },
+        ::testing::ExitedWithCode(1), c.log_fails ? "NO SAVE POINT" : "FAILURE TO CREATE FILE-RECORD")
+        << c.what;
+    EXPECT_TRUE(file_bytes(file) == saved) << c.what << ": not the file of the last save point";
+    EXPECT_TRUE(std::filesystem::exists(file + ".RBK")) << c.what;
+    die();
+    set_save_point_tag(nullptr);
+    reopen(file);
+    EXPECT_TRUE(last_rollback().rolled_back) << c.what;
+    EXPECT_EQ(last_rollback().tag, tag) << c.what;
+    CLSFIL(kUnit, -1);
+    fio::close(kUnit);
+    EXPECT_TRUE(file_bytes(file) == saved) << c.what;
+    start_engine(buffers());
+  }
 }
 
 // What is left of a copy that was being written when the run died (bytes

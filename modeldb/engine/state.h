@@ -224,6 +224,9 @@ struct EngineState {
   void (*rollback_hook)(std::int64_t) = nullptr;
   // A model file was found damaged or failing: the run is ending.
   bool failed = false;
+  // ... because a write of it (or of its rollback file, or of the command
+  // log a save point needs) failed: its rollback file is kept.
+  bool unwritable = false;
   // The status of the first rollback file that could not be removed.
   std::int32_t rollback_left = 0;
 };
@@ -280,6 +283,10 @@ void soft_report(std::int32_t code, std::initializer_list<std::int32_t> fields =
 // (FATAL false) or the model-file failure of ROUTINE.
 void io_report(std::int32_t code, std::int32_t ios, bool fatal, std::string_view routine,
                std::string_view file);
+// A write of the model file or its rollback file FILE that failed: as the
+// fatal io_report, the file marked as one that can no longer be saved.
+[[noreturn]] void write_failure(std::int32_t code, std::int32_t ios, std::string_view routine,
+                                std::string_view file);
 // The name of the file connected to UNIT (empty when none).
 std::string unit_file_name(std::int32_t unit);
 // A backup argument other than -1 is not supported.

@@ -6,7 +6,8 @@
 //  1. While `writing`, the bytes of `wbuf` belong at [wstart, pos) and
 //     nothing in the file lies beyond wstart (the first write after any
 //     positioning cut the file there: a sequential write makes its record
-//     the last one).
+//     the last one; a write that fails part way cuts it back to its last
+//     whole record of a formatted file, which wstart then stands behind).
 //  2. `rbuf[0, rlen)` mirrors the file at [rstart, rstart + rlen) and is
 //     only used while not writing (a write drops it).
 //  3. A staged unit (`final_name` set) writes a file under a temporary name
@@ -212,7 +213,9 @@ std::int32_t write_errno(int e) {
   }
 }
 
-std::int32_t write_at(int fd, const char* p, std::size_t n, off_t off) {
+// DONE, when given, gets the count of bytes written, also after a failure.
+std::int32_t write_at(int fd, const char* p, std::size_t n, off_t off, std::size_t* done = nullptr) {
+  if (done) *done = 0;
   while (n > 0) {
     const ssize_t w = ::pwrite(fd, p, n, off);
     if (w < 0) {
@@ -222,6 +225,7 @@ std::int32_t write_at(int fd, const char* p, std::size_t n, off_t off) {
     p += w;
     n -= static_cast<std::size_t>(w);
     off += w;
+    if (done) *done += static_cast<std::size_t>(w);
   }
   return kOk;
 }
@@ -356,11 +360,27 @@ ssize_t read_at(Unit& u, char* p, std::size_t n, off_t off) {
 std::int32_t flush_write(Unit& u) {
   if (u.wbuf.empty()) return kOk;
   u.unsynced = true;
-  const std::int32_t st = write_at(u.fd, u.wbuf.data(), u.wbuf.size(), u.wstart);
+  std::size_t done = 0;
+  const std::int32_t st = write_at(u.fd, u.wbuf.data(), u.wbuf.size(), u.wstart, &done);
+  if (st != kOk) {
+    // The file ends with its last whole record: a record cut short would
+    // read as another one. What is written later follows that record, so
+    // that no gap of zeros is left where the failed part would have been.
+    std::size_t whole = done;
+    if (u.formatted) {
+      const std::size_t nl = std::string_view(u.wbuf.data(), done).rfind('\n');
+      whole = nl == std::string_view::npos ? 0 : nl + 1;
+    }
+    u.wstart += static_cast<off_t>(whole);
+    if (whole < done) ::ftruncate(u.fd, u.wstart);
+    u.pos = u.wstart;
+    u.wbuf.clear();
+    if (u.failed == kOk) u.failed = st;
+    return st;
+  }
   u.wstart += static_cast<off_t>(u.wbuf.size());
   u.wbuf.clear();
-  if (st != kOk && u.failed == kOk) u.failed = st;
-  return st;
+  return kOk;
 }
 
 // Leaves writing mode before a read or a positioning.

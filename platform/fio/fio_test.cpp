@@ -594,8 +594,40 @@ TEST_F(FioTest, AFileThatRunsOutOfRoomIsReported) {
         }
         // Well short of the 10,000 cards, at the limit's buffer.
         if (st != kFileTooLarge || cards > 100000 / 73 + 65536 / 73 + 1) std::_Exit(3);
-        if (write_record(9, "IEND") != kOk) std::_Exit(4);  // only buffered
+        // Only buffered; the file ends with its last whole card, below the
+        // limit by less than a card.
+        if (write_record(9, card) != kOk) std::_Exit(4);
         std::_Exit(close(9) == kFileTooLarge ? 0 : 5);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// A buffer that finds room for a part of it only (the limit standing in
+// for a full disk): the file then ends with its last whole record, never
+// with one cut short, and what is written once there is room again follows
+// that record, with no gap of zeros where the lost part would have been.
+TEST_F(FioTest, AWriteThatFailsPartWayLeavesWholeRecordsOnly) {
+  const std::string f = path("log.txt");
+  EXPECT_EXIT(
+      {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = {};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t unlimited = limit.rlim_cur;
+        limit.rlim_cur = 1000;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        if (open(9, {.file = f}) != kOk) std::_Exit(2);
+        // 200 records of 12 bytes: 83 whole ones fit below the limit.
+        for (int i = 0; i < 200; ++i)
+          if (write_record(9, "RECORD " + std::to_string(1000 + i)) != kOk) std::_Exit(3);
+        if (flush(9) != kFileTooLarge) std::_Exit(4);
+        if (fs::file_size(f) != 83 * 12) std::_Exit(5);
+        limit.rlim_cur = unlimited;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        if (write_record(9, "AFTER") != kOk || close(9) != kOk) std::_Exit(6);
+        std::string expected;
+        for (int i = 0; i < 83; ++i) expected += "RECORD " + std::to_string(1000 + i) + "\n";
+        std::_Exit(slurp(f) == expected + "AFTER\n" ? 0 : 7);
       },
       ::testing::ExitedWithCode(0), "");
 }

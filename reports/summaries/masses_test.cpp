@@ -120,6 +120,49 @@ TEST_F(MassesTest, MassesAtTheEdgesOfTheFloat) {
   }
 }
 
+// Far from the origin the inertia about the centroid is that of the bars
+// about it, not the difference of two moments about the origin near 1E38.
+// At x = 2^64, area 0.5, density 1.5 (m = 0.75 a metre):
+// - two bars from z = 0 to 1 at y = 0 and y = 2: centroid (2^64, 1, 0.5);
+//   each 0.75 / 12 = 0.0625 about its middle across it. Ix = 2 (0.0625 +
+//   0.75 x 1^2) = 1.625, Iy = 2 x 0.0625 = 0.125, Iz = 2 x 0.75 x 1^2 = 1.5.
+// - one bar from (0, 0) to (3, 4) in y and z: L = 5, m = 3.75, half span
+//   (0, 1.5, 2): Ix = m (1.5^2 + 2^2) / 3 = 7.8125 (m L^2 / 12), Iy = m 2^2
+//   / 3 = 5, Iz = m 1.5^2 / 3 = 2.8125.
+TEST_F(MassesTest, InertiaFarFromTheOriginAboutTheCentroid) {
+  constexpr float kX = 18446744073709551616.0f;  // 2^64
+  struct Case {
+    std::string_view what;
+    std::vector<std::array<float, 4>> bars;  // y and z of each end
+    std::array<float, 3> centroid_yz_mass;
+    std::array<float, 3> inertia;
+  };
+  const Case cases[] = {
+      {"two bars across X", {{0, 0, 0, 1}, {2, 0, 2, 1}}, {1.0f, 0.5f, 1.5f}, {1.625f, 0.125f, 1.5f}},
+      {"an oblique bar", {{0, 0, 3, 4}}, {1.5f, 2.0f, 3.75f}, {7.8125f, 5.0f, 2.8125f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model_lines({});
+    const std::int32_t section = area_section(1, 0.5f), material = density_material(1, 1.5f);
+    std::int32_t n = 0;
+    for (const auto& b : c.bars) {
+      node(n + 1, kX, b[0], b[1]);
+      node(n + 2, kX, b[2], b[3]);
+      give(element(15, n / 2 + 1, n + 1, n + 2), section, material);
+      n += 2;
+    }
+    const Masses m = masses_of();
+    EXPECT_FLOAT_EQ(m.centroid[0], kX);
+    EXPECT_FLOAT_EQ(m.centroid[1], c.centroid_yz_mass[0]);
+    EXPECT_FLOAT_EQ(m.centroid[2], c.centroid_yz_mass[1]);
+    EXPECT_FLOAT_EQ(m.mass, c.centroid_yz_mass[2]);
+    EXPECT_FLOAT_EQ(m.inertia[0], c.inertia[0]);
+    EXPECT_FLOAT_EQ(m.inertia[1], c.inertia[1]);
+    EXPECT_FLOAT_EQ(m.inertia[2], c.inertia[2]);
+  }
+}
+
 TEST_F(MassesTest, ElementsThatDoNotContribute) {
   struct Case {
     std::string_view what;

@@ -135,6 +135,9 @@ TEST_F(MassesTest, MassesAtTheEdgesOfTheFloat) {
 //   m x makes of the digits; y = 2 b / (1 + b), about 2b. Ix = (1 + b) / 12
 //   + 4 b / (1 + b), about 1/12 as a REAL, Iy = (1 + b) / 12, Iz = 4 b /
 //   (1 + b), about 4b.
+// - at 2E19, one bar of 0.9 kg from z = 0 to 1 (area 0.9, density 1):
+//   centroid (2E19, 0, 0.5); across it m L^2 / 12 = 0.9 / 12 = 0.075,
+//   along it 0.
 TEST_F(MassesTest, InertiaFarFromTheOriginAboutTheCentroid) {
   constexpr float kX = 18446744073709551616.0f;  // 2^64
   constexpr float kB = 1e-9f;
@@ -154,6 +157,8 @@ TEST_F(MassesTest, InertiaFarFromTheOriginAboutTheCentroid) {
       {"an oblique bar", kX, 1.5f, {{0, 0, 3, 4, 0.5f}}, {1.5f, 2.0f, 3.75f}, {7.8125f, 5.0f, 2.8125f}},
       {"a heavy and a near massless bar", 1e19f, 1.0f, {{0, 0, 0, 1, 1.0f}, {2, 0, 2, 1, kB}},
        {2 * kB, 0.5f, 1.0f}, {1.0f / 12, 1.0f / 12, 4 * kB}},
+      {"a 0.9 kg bar 1 m long at X = 2E19", 2e19f, 1.0f, {{0, 0, 0, 1, 0.9f}}, {0.0f, 0.5f, 0.9f},
+       {0.075f, 0.075f, 0.0f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -163,6 +163,8 @@ TEST_F(StatusTest, MassesTooLargeForTheirFieldsPrintInEForm) {
 // - beam 0 to 3E38 along X, area 1, density 2: M = 6E38 (no REAL), its
 //   centroid 1.5E38 is one, and so is every combined centroid (no node
 //   masses).
+// - beam from the origin to (3E38, 0, 7.5), area 1, density 2: again no
+//   REAL for M, its centroid (1.5E38, 0, 3.75) is one on every line.
 // - beam 0 to L = 2^127 (1.7E38), density 3: M = 3 L (no REAL) at L / 2 =
 //   2^126 = 8.5070592E37; node mass TX L at its end: TX centroid (3 L L / 2
 //   + L L) / 4 L = 5 L / 8 = 1.0633824E38.
@@ -193,6 +195,17 @@ TEST_F(StatusTest, MassDataFarFromTheOrigin) {
         values("AND NODE MASS   TX      X  Y  Z", "1.5000000E+38", "0.0000", "0.0000"),
         values("AND NODE MASS   TY      X  Y  Z", "1.5000000E+38", "0.0000", "0.0000"),
         values("AND NODE MASS   TZ      X  Y  Z", "1.5000000E+38", "0.0000", "0.0000")}},
+      {"beam to a node at (3E38, 0, 7.5), no node masses",
+       [this] {
+         node(1, 0, 0, 0);
+         node(2, 3e38f, 0, 7.5f);
+         give(element(15, 1, 1, 2), area_section(1, 1.0f), density_material(1, 2.0f));
+       },
+       {values("                        X  Y  Z", "1.5000000E+38", "0.0000", "3.7500"),
+        count_line("MASS OF STRUCTURAL ELEMENTS", "OVERFLOW"),
+        values("AND NODE MASS   TX      X  Y  Z", "1.5000000E+38", "0.0000", "3.7500"),
+        values("AND NODE MASS   TY      X  Y  Z", "1.5000000E+38", "0.0000", "3.7500"),
+        values("AND NODE MASS   TZ      X  Y  Z", "1.5000000E+38", "0.0000", "3.7500")}},
       {"beam whose mass is no REAL with a node mass at its end",
        [this] {
          node(1, 0, 0, 0);

@@ -262,6 +262,21 @@ TEST_F(StatusTest, NodeMassesWithoutElementsGiveTheirOwnCentroid) {
   EXPECT_EQ(lines[34], count_line("MASS OF STRUCTURAL ELEMENTS", "0.0000"));
 }
 
+// Element and node masses that cancel have no combined centroid: the line
+// shows the node masses' own, as without elements. Beam m = 2 x 2 x 3 = 12
+// about the origin, node mass TX -12 at (3, 1, 2).
+TEST_F(StatusTest, CancellingMassesGiveTheNodeMassCentroid) {
+  model_lines({});
+  node(1, -1, 0, 0);
+  node(2, 1, 0, 0);
+  node(3, 3, 1, 2);
+  give(element(15, 1, 1, 2), area_section(1, 2.0f), density_material(1, 3.0f));
+  masses(3, {-12, 0, 0, 0, 0, 0});
+  const auto lines = file_body([] { PRISTA(2, 0, 60, "F", 4, 0, 0); });
+  ASSERT_EQ(lines.size(), 44u);
+  EXPECT_EQ(lines[41], values("AND NODE MASS   TX      X  Y  Z", "3.0000", "1.0000", "2.0000"));
+}
+
 TEST_F(StatusTest, WindowAsksForRoomBeforeTheOverview) {
   // 26 lines do not fit on a window page of 22: the prompt comes first,
   // and again after 22 lines.

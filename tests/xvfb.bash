@@ -85,7 +85,7 @@ idle() {
   [ -n "$top" ] || fail "no window \"BELMOKAR\" to mark"
   marks=$((marks + 1))
   xprop -id "$top" -f BLM_WAIT_MARK 32c -set BLM_WAIT_MARK "$marks" || fail "cannot mark window $top"
-  wait_until "the program waiting for input in its windows" "$program" grep -qx "WAITING $marks" "$BLM_WINDOW_WAITS"
+  wait_until "the program waiting for input in its windows" "$program" grep -sqx "WAITING $marks" "$BLM_WINDOW_WAITS"
 }
 
 # The program, reading lines rather than waiting in its windows, waits for

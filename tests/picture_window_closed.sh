@@ -14,7 +14,7 @@ source "$(dirname "$0")/common.bash"
 source "$here/picture_window.bash"
 source "$here/xvfb.bash"
 
-need_tools Xvfb xdotool xwininfo
+need_tools Xvfb xdotool xwininfo xprop
 
 model >MODEL.JNL
 printf 'DELETE ELEMENT ALL\nDELETE UNCONNECTED-NODES\n' >COUNT.JNL
@@ -71,7 +71,7 @@ exec 4<>terminal
 "$prog" /INTERFACE=LINE /STATUS=NEW /NAME=PW /COMMAND-FILE=MODEL <terminal >out.txt 2>&1 &
 program=$!
 reached "END OF COMMAND INPUT FILE"
-idle
+waits_for_line
 kill "$xvfb"
 wait "$xvfb" 2>/dev/null
 xvfb=0

@@ -7,7 +7,7 @@ source "$(dirname "$0")/common.bash"
 source "$here/picture_window.bash"
 source "$here/xvfb.bash"
 
-need_tools Xvfb xwininfo
+need_tools Xvfb xwininfo xprop
 start_xvfb
 
 model >MODEL.JNL

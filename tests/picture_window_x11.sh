@@ -8,7 +8,7 @@ source "$(dirname "$0")/common.bash"
 source "$here/picture_window.bash"
 source "$here/xvfb.bash"
 
-need_tools Xvfb xdotool xwininfo xwd convert
+need_tools Xvfb xdotool xwininfo xprop xwd convert
 start_xvfb
 
 model >MODEL.JNL

@@ -40,6 +40,7 @@ start_xvfb
 
 mkfifo commands
 mkdir x11
+rm -f BELMOKAR.MLG
 KUVRA_SCREEN_DIR="$work/x11" "$prog" /INTERFACE=LINE /STATUS=NEW /NAME=XW /COMMAND-FILE=FRAME \
   <commands >x11.txt 2>&1 &
 program=$!
@@ -47,7 +48,7 @@ exec 4>commands
 reached "END OF COMMAND INPUT FILE" x11.txt
 # The program now waits for a command on its standard input, its window
 # shown.
-idle
+waits_for_line
 # The program's window carries its name and version.
 window=$(xdotool search --name '^BELMOKAR ' | head -n 1)
 [ -n "$window" ] || fail "no window \"BELMOKAR\" on the X server"

@@ -63,28 +63,38 @@ wait_windows() {
   reached "END OF COMMAND INPUT FILE"
 }
 
-# The state and the context switches of every thread of the processes $@,
-# a line each.
-threads() {
-  local pid
-  for pid in "$@"; do cat "/proc/$pid/task/"*/status 2>/dev/null; done |
-    awk '/^State:/ {s = $2} /^voluntary_ctxt_switches:/ {v = $2}
-         /^nonvoluntary_ctxt_switches:/ {print s, v, $2}'
+# The program tells each wait for input in its windows (its test hook): a
+# line "WAITING n" in waits.txt, n the marks (the property BLM_WAIT_MARK
+# set on its top-level window) it has taken so far.
+export BLM_WINDOW_WAITS="$work/waits.txt"
+marks=0
+marked=0
+
+# The program has handled everything sent to its windows before and waits
+# for input in them: a mark set now reaches it behind those events, and it
+# says that it waits with that mark taken. Marks count per run of the
+# program.
+idle() {
+  if [ "$marked" != "$program" ]; then
+    marked=$program
+    marks=0
+    rm -f "$BLM_WINDOW_WAITS"
+  fi
+  local top
+  top=$(xwininfo -root -children | awk '/"BELMOKAR / { print $1; exit }')
+  [ -n "$top" ] || fail "no window \"BELMOKAR\" to mark"
+  marks=$((marks + 1))
+  xprop -id "$top" -f BLM_WAIT_MARK 32c -set BLM_WAIT_MARK "$marks" || fail "cannot mark window $top"
+  wait_until "the program waiting for input in its windows" "$program" grep -sqx "WAITING $marks" "$BLM_WINDOW_WAITS"
 }
 
-# The program waits for input: it and the X server both asleep, and neither
-# ran between two looks. A program waiting on the server for a reply, or a
-# server with requests or events still to handle, is not that: one of them
-# would be runnable, or would have run.
-idle() {
-  local before now until=$((SECONDS + hang_bound))
-  before=$(threads "$program" "$xvfb")
-  for (( ; ; )); do
-    ended "$program" && fail "the program ended before it waited for input"
-    [ $SECONDS -lt $until ] || fail "the program never waited for input"
-    sleep 0.1
-    now=$(threads "$program" "$xvfb")
-    [ "$now" = "$before" ] && ! grep -qv '^S ' <<<"$now" && return 0
-    before=$now
-  done
+# The program, reading lines rather than waiting in its windows, waits for
+# the line after its command file: its message log, written out before
+# each such wait and after the pictures are shown, ends with the question
+# of that line.
+asks_line() {
+  has BELMOKAR.MLG "END OF COMMAND INPUT FILE" && [ "$(tail -n 1 BELMOKAR.MLG)" = " #" ]
+}
+waits_for_line() {
+  wait_until "the program waiting for a line" "$program" asks_line
 }

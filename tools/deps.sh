@@ -23,8 +23,9 @@ command -v gs >/dev/null || need+=(ghostscript)
 command -v Xvfb >/dev/null || need+=(xvfb)
 command -v xdotool >/dev/null || need+=(xdotool)
 command -v xwd >/dev/null || need+=(x11-apps)
-# The picture-window session on Xvfb finds the program's windows with xwininfo.
-command -v xwininfo >/dev/null || need+=(x11-utils)
+# The picture-window session on Xvfb finds the program's windows with xwininfo
+# and marks them with xprop.
+command -v xwininfo >/dev/null && command -v xprop >/dev/null || need+=(x11-utils)
 command -v import >/dev/null || need+=(imagemagick)
 # A session at a terminal is tested on a pseudo-terminal made by script.
 command -v script >/dev/null || need+=(bsdutils)

@@ -13,6 +13,13 @@
 // A window another client destroys (a window manager's kill, xdotool
 // windowclose) is gone as after destroy(): it and its children get their
 // destroyed events, so that a program waiting in it hears of it.
+//
+// Test hook: with BLM_WINDOW_WAITS naming a file, every wait that finds
+// nothing left to do appends "WAITING n" to it before it sleeps, n the
+// number of times another client has set the property BLM_WAIT_MARK on a
+// top-level window. The server hands a client its events in the order it
+// made them, so a test that sets the mark after its own events and then
+// reads its number knows that they have all been handled and drawn.
 #include <memory>
 #include <string>
 
@@ -26,12 +33,15 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -62,6 +72,10 @@ class X11 final : public WindowSystem {
     utf8_ = XInternAtom(dpy_, "UTF8_STRING", False);
     paste_property_ = XInternAtom(dpy_, "BLM_PASTE", False);
     name_ = DisplayString(dpy_);
+    if (const char* file = std::getenv("BLM_WINDOW_WAITS"); file != nullptr && *file != '\0') {
+      waits_file_ = file;
+      wait_mark_ = XInternAtom(dpy_, "BLM_WAIT_MARK", False);
+    }
     // The default handler prints and ends the process; ours only returns,
     // after which Xlib calls the exit handler, which only sets the flag.
     XSetIOErrorHandler(&X11::on_io_error);
@@ -114,6 +128,7 @@ class X11 final : public WindowSystem {
     a.bit_gravity = ForgetGravity;
     a.event_mask = ExposureMask | KeyPressMask | ButtonPressMask | ButtonReleaseMask |
                    PointerMotionMask | StructureNotifyMask;
+    if (wait_mark_ != 0 && spec.kind == WindowKind::top_level) a.event_mask |= PropertyChangeMask;
     const Window xid =
         XCreateWindow(dpy_, parent, spec.x, spec.y, static_cast<unsigned>(spec.width),
                       static_cast<unsigned>(spec.height), spec.border ? 1u : 0u, CopyFromParent,
@@ -265,6 +280,7 @@ class X11 final : public WindowSystem {
       sigfillset(&all);
       pthread_sigmask(SIG_BLOCK, &all, &before);
       if (!waits_stopped()) {
+        tell_waiting();
         pollfd p{ConnectionNumber(dpy_), POLLIN, 0};
         ::ppoll(&p, 1, nullptr, &before);
       }
@@ -498,6 +514,16 @@ class X11 final : public WindowSystem {
     return 0;
   }
 
+  // The test hook's word (see the top of the file).
+  void tell_waiting() const {
+    if (waits_file_.empty()) return;
+    const int fd = ::open(waits_file_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    const std::string word = "WAITING " + std::to_string(marks_) + "\n";
+    [[maybe_unused]] const ssize_t written = ::write(fd, word.data(), word.size());
+    ::close(fd);
+  }
+
   // Takes everything the server has sent and queues our events for it.
   void read_events() {
     if (lost_) return;
@@ -539,6 +565,9 @@ class X11 final : public WindowSystem {
         break;
       case MapNotify:
         w->mapped = true;
+        return;
+      case PropertyNotify:
+        if (wait_mark_ != 0 && x.xproperty.atom == wait_mark_) ++marks_;
         return;
       case DestroyNotify:
         // Our own destroy() forgets the window first, so this is another
@@ -614,6 +643,9 @@ class X11 final : public WindowSystem {
   std::int32_t hot_id_ = 0;
   std::string error_;
   std::string name_;
+  std::string waits_file_;
+  Atom wait_mark_ = 0;
+  std::int64_t marks_ = 0;
 };
 
 }  // namespace

@@ -7,10 +7,17 @@
 // non-zero density, and two distinct end points; its mass is area x length
 // x density (in double where the 32-bit product leaves the range). Sums run
 // in double and are handed out as REALs, rounded once.
+//
+// The inertia about the centroid is summed about the centroid itself, not
+// reduced from the one about the origin: far from the origin that
+// difference of two huge numbers is noise. Positions are taken relative to
+// the middle of the first contributing element, so that a structure far
+// out keeps the digits of its own size.
 #include <array>
 #include <cmath>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -137,19 +144,27 @@ void each_node(Visit visit) {
   for (GNDFST(node); node != NONEPT(); GNDNXT(node, node)) visit(node);
 }
 
-// Moment of inertia of a uniform bar from P to Q about the global axis
-// AXIS: (m/3)(|p|^2 + |q|^2 + p.q) with p and q the offsets of the ends
-// perpendicular to the axis.
-double bar_inertia(const Piece& b, std::size_t axis) {
-  double pp = 0.0, qq = 0.0, pq = 0.0;
-  for (std::size_t k = 0; k < 3; ++k) {
-    if (k == axis) continue;
-    const double p = b.p1[k], q = b.p2[k];
-    pp += p * p;
-    qq += q * q;
-    pq += p * q;
-  }
-  return b.mass / 3.0 * (pp + qq + pq);
+// Middle of a piece and half of the vector from its first end to its
+// second, in double.
+std::array<double, 3> middle(const Piece& b) {
+  std::array<double, 3> m{};
+  for (std::size_t k = 0; k < 3; ++k) m[k] = (static_cast<double>(b.p1[k]) + b.p2[k]) / 2.0;
+  return m;
+}
+
+std::array<double, 3> half_span(const Piece& b) {
+  std::array<double, 3> h{};
+  for (std::size_t k = 0; k < 3; ++k) h[k] = (static_cast<double>(b.p2[k]) - b.p1[k]) / 2.0;
+  return h;
+}
+
+// Sum of the squares of V's components other than AXIS: the square of its
+// distance from that axis.
+double off_axis(const std::array<double, 3>& v, std::size_t axis) {
+  double s = 0.0;
+  for (std::size_t k = 0; k < 3; ++k)
+    if (k != axis) s += v[k] * v[k];
+  return s;
 }
 
 // Adds V to POSITIVE when it is 0 or more, else to NEGATIVE.
@@ -162,61 +177,80 @@ void by_sign(double v, double& positive, double& negative) {
 
 }  // namespace
 
-void ELMMAS(std::int32_t option, std::int32_t& count, std::span<float, 3> centroid, float& mass,
-            std::int32_t& node_count, std::span<float, 6> node_sums,
-            std::span<float, 18> node_centroids, std::span<float, 3> inertia,
-            std::int32_t digit, std::int32_t mark) {
-  count = 0;
-  node_count = 0;
-  double m_total = 0.0;
-  std::array<double, 3> first{}, moment{};
+namespace summary {
+
+MassSums mass_sums(std::int32_t option, std::int32_t digit, std::int32_t mark) {
+  MassSums out;
+  std::vector<Piece> pieces;
+  std::array<double, 3> origin{}, first{};
   MassRule rule(option);
   each_element([&](std::int32_t element) {
     Piece piece;
     if (!rule.contributes(element, digit, mark, piece)) return;
-    ++count;
-    m_total += piece.mass;
-    for (std::size_t k = 0; k < 3; ++k) {
-      first[k] += piece.mass * (static_cast<double>(piece.p1[k]) + piece.p2[k]) / 2.0;
-      moment[k] += bar_inertia(piece, k);
-    }
+    if (pieces.empty()) origin = middle(piece);
+    pieces.push_back(piece);
+    out.mass += piece.mass;
+    const std::array<double, 3> b = middle(piece);
+    for (std::size_t k = 0; k < 3; ++k) first[k] += piece.mass * (b[k] - origin[k]);
   });
+  out.count = static_cast<std::int32_t>(pieces.size());
 
-  std::array<double, 6> sums{};
-  std::array<double, 18> node_first{};
+  // The centroid relative to ORIGIN; with no mass the inertia is about the
+  // global axes.
+  std::array<double, 3> c{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    c[k] = out.mass != 0.0 ? first[k] / out.mass : -origin[k];
+    out.centroid[k] = out.mass != 0.0 ? origin[k] + c[k] : 0.0;
+  }
+  // Each bar about its own middle, m L^2 / 12 across it, and its middle's
+  // mass about the centroid.
+  for (const Piece& piece : pieces) {
+    const std::array<double, 3> b = middle(piece), h = half_span(piece);
+    std::array<double, 3> d{};
+    for (std::size_t k = 0; k < 3; ++k) d[k] = (b[k] - origin[k]) - c[k];
+    for (std::size_t axis = 0; axis < 3; ++axis)
+      out.inertia[axis] += piece.mass * (off_axis(h, axis) / 3.0 + off_axis(d, axis));
+  }
+
   each_node([&](std::int32_t node) {
     std::array<float, 6> m{};
     GNODXR(node, m);
     bool any = false;
     for (float v : m) any = any || v != 0.0f;
     if (!any) return;
-    ++node_count;
+    ++out.node_count;
     std::array<float, 3> x{};
     GNODXZ(node, x);
     for (std::size_t k = 0; k < 6; ++k) {
-      sums[k] += m[k];
+      out.node_sums[k] += m[k];
       for (std::size_t axis = 0; axis < 3; ++axis)
-        node_first[k + 6 * axis] += static_cast<double>(x[axis]) * m[k];
+        out.node_first[k + 6 * axis] += static_cast<double>(x[axis]) * m[k];
     }
   });
+  return out;
+}
 
-  std::array<double, 3> c{};
-  if (m_total != 0.0) {
-    for (std::size_t k = 0; k < 3; ++k) c[k] = first[k] / m_total;
-    moment[0] -= m_total * (c[1] * c[1] + c[2] * c[2]);
-    moment[1] -= m_total * (c[2] * c[2] + c[0] * c[0]);
-    moment[2] -= m_total * (c[0] * c[0] + c[1] * c[1]);
-  }
-  mass = round_to_float(m_total);
+}  // namespace summary
+
+void ELMMAS(std::int32_t option, std::int32_t& count, std::span<float, 3> centroid, float& mass,
+            std::int32_t& node_count, std::span<float, 6> node_sums,
+            std::span<float, 18> node_centroids, std::span<float, 3> inertia,
+            std::int32_t digit, std::int32_t mark) {
+  const summary::MassSums sums = summary::mass_sums(option, digit, mark);
+  count = sums.count;
+  node_count = sums.node_count;
+  mass = round_to_float(sums.mass);
   for (std::size_t k = 0; k < 3; ++k) {
-    centroid[k] = round_to_float(c[k]);
-    inertia[k] = round_to_float(moment[k]);
+    centroid[k] = round_to_float(sums.centroid[k]);
+    inertia[k] = round_to_float(sums.inertia[k]);
   }
   for (std::size_t k = 0; k < 6; ++k) {
-    node_sums[k] = round_to_float(sums[k]);
-    for (std::size_t axis = 0; axis < 3; ++axis)
-      node_centroids[k + 6 * axis] =
-          sums[k] != 0.0 ? round_to_float(node_first[k + 6 * axis] / sums[k]) : 0.0f;
+    node_sums[k] = round_to_float(sums.node_sums[k]);
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      const std::size_t at = k + 6 * axis;
+      node_centroids[at] =
+          sums.node_sums[k] != 0.0 ? round_to_float(sums.node_first[at] / sums.node_sums[k]) : 0.0f;
+    }
   }
 }
 
@@ -237,12 +271,9 @@ void INRSUM(std::int32_t option, std::span<const float, 3> accel,
   each_element([&](std::int32_t element) {
     Piece piece;
     if (!rule.contributes(element, 0, 0, piece)) return;
-    std::array<double, 3> c{}, f{};
-    for (std::size_t k = 0; k < 3; ++k) {
-      c[k] = (static_cast<double>(piece.p1[k]) + piece.p2[k]) / 2.0;
-      f[k] = piece.mass * accel[k];
-    }
-    add(c, f);
+    std::array<double, 3> f{};
+    for (std::size_t k = 0; k < 3; ++k) f[k] = piece.mass * accel[k];
+    add(middle(piece), f);
   });
   each_node([&](std::int32_t node) {
     std::array<float, 6> m{};
@@ -272,20 +303,14 @@ void PRIEMA(std::int32_t mode, std::int32_t screen, std::int32_t /*page_length*/
   table_sub_heading(screen, "ELEMENT MASS", 12);
   table_heading({});
 
-  std::int32_t count = 0, node_count = 0;
-  std::array<float, 3> c{}, inertia{};
-  std::array<float, 6> node_sums{};
-  std::array<float, 18> node_centroids{};
-  float mass = 0.0f;
-  ELMMAS(0, count, c, mass, node_count, node_sums, node_centroids, inertia, digit, mark);
-
+  const summary::MassSums sums = summary::mass_sums(0, digit, mark);
   std::array<std::string, 8> lines = {
       labelled("CENTROID OF STRUCTURAL ELEMENTS"), labelled("                        X  Y  Z"),
       labelled("MASS MOMENT OF INERTIA OF STR."),  labelled("EL. ABOUT CENTROID      X  Y  Z"),
       labelled("MASS MOMENT OF INERTIA OF STR."),  labelled("EL. ABOUT ORIGIN        X  Y  Z"),
       labelled("MASS OF STRUCTURAL ELEMENTS"),     labelled("NO. OF ELEMENTS CONTRIBUTING")};
-  summary::structural_values({lines[1], lines[3], lines[5], lines[6]}, letter, decimals, c, inertia, mass);
-  INTFLD(lines[7], 35, 48, count);
+  summary::structural_values({lines[1], lines[3], lines[5], lines[6]}, letter, decimals, sums);
+  INTFLD(lines[7], 35, 48, sums.count);
 
   start_table(screen);
   if (!room_for(screen, static_cast<std::int32_t>(lines.size()))) return;

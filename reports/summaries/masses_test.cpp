@@ -120,6 +120,69 @@ TEST_F(MassesTest, MassesAtTheEdgesOfTheFloat) {
   }
 }
 
+// Far from the origin the inertia about the centroid is that of the bars
+// about it, not the difference of two moments about the origin near 1E38.
+// Bars of length 1 along z in the plane x = X unless said otherwise:
+// - at 2^64, two bars at y = 0 and y = 2, area 0.5, density 1.5 (m = 0.75
+//   each): centroid (2^64, 1, 0.5); each 0.75 / 12 = 0.0625 about its
+//   middle across it. Ix = 2 (0.0625 + 0.75 x 1^2) = 1.625, Iy = 2 x
+//   0.0625 = 0.125, Iz = 2 x 0.75 x 1^2 = 1.5.
+// - at 2^64, one bar from (y, z) = (0, 0) to (3, 4): L = 5, m = 3.75, half
+//   span (0, 1.5, 2): Ix = m (1.5^2 + 2^2) / 3 = 7.8125 (m L^2 / 12), Iy =
+//   m 2^2 / 3 = 5, Iz = m 1.5^2 / 3 = 2.8125.
+// - at 1E19, a bar of mass 1 at y = 0 and one of mass b = 1E-9 at y = 2,
+//   density 1: the centroid's x is the plane's, whatever the sum of
+//   m x makes of the digits; y = 2 b / (1 + b), about 2b. Ix = (1 + b) / 12
+//   + 4 b / (1 + b), about 1/12 as a REAL, Iy = (1 + b) / 12, Iz = 4 b /
+//   (1 + b), about 4b.
+// - at 2E19, one bar of 0.9 kg from z = 0 to 1 (area 0.9, density 1):
+//   centroid (2E19, 0, 0.5); across it m L^2 / 12 = 0.9 / 12 = 0.075,
+//   along it 0.
+TEST_F(MassesTest, InertiaFarFromTheOriginAboutTheCentroid) {
+  constexpr float kX = 18446744073709551616.0f;  // 2^64
+  constexpr float kB = 1e-9f;
+  struct Bar {
+    float y1, z1, y2, z2, area;
+  };
+  struct Case {
+    std::string_view what;
+    float x, density;
+    std::vector<Bar> bars;
+    std::array<float, 3> centroid_yz_mass;
+    std::array<float, 3> inertia;
+  };
+  const Case cases[] = {
+      {"two bars across X", kX, 1.5f, {{0, 0, 0, 1, 0.5f}, {2, 0, 2, 1, 0.5f}}, {1.0f, 0.5f, 1.5f},
+       {1.625f, 0.125f, 1.5f}},
+      {"an oblique bar", kX, 1.5f, {{0, 0, 3, 4, 0.5f}}, {1.5f, 2.0f, 3.75f}, {7.8125f, 5.0f, 2.8125f}},
+      {"a heavy and a near massless bar", 1e19f, 1.0f, {{0, 0, 0, 1, 1.0f}, {2, 0, 2, 1, kB}},
+       {2 * kB, 0.5f, 1.0f}, {1.0f / 12, 1.0f / 12, 4 * kB}},
+      {"a 0.9 kg bar 1 m long at X = 2E19", 2e19f, 1.0f, {{0, 0, 0, 1, 0.9f}}, {0.0f, 0.5f, 0.9f},
+       {0.075f, 0.075f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model_lines({});
+    const std::int32_t material = density_material(1, c.density);
+    std::int32_t n = 0;
+    for (const Bar& b : c.bars) {
+      node(n + 1, c.x, b.y1, b.z1);
+      node(n + 2, c.x, b.y2, b.z2);
+      const std::int32_t number = n / 2 + 1;
+      give(element(15, number, n + 1, n + 2), area_section(number, b.area), material);
+      n += 2;
+    }
+    const Masses m = masses_of();
+    EXPECT_FLOAT_EQ(m.centroid[0], c.x);
+    EXPECT_FLOAT_EQ(m.centroid[1], c.centroid_yz_mass[0]);
+    EXPECT_FLOAT_EQ(m.centroid[2], c.centroid_yz_mass[1]);
+    EXPECT_FLOAT_EQ(m.mass, c.centroid_yz_mass[2]);
+    EXPECT_FLOAT_EQ(m.inertia[0], c.inertia[0]);
+    EXPECT_FLOAT_EQ(m.inertia[1], c.inertia[1]);
+    EXPECT_FLOAT_EQ(m.inertia[2], c.inertia[2]);
+  }
+}
+
 TEST_F(MassesTest, ElementsThatDoNotContribute) {
   struct Case {
     std::string_view what;

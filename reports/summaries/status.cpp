@@ -2,7 +2,6 @@
 // call; mode 1 prints lines 1 to 26 (names, tolerances and counts), mode 2
 // all 43 (the mass data of ELMMAS as well).
 #include <array>
-#include <cmath>
 #include <span>
 #include <string>
 
@@ -181,40 +180,32 @@ void count_load_cases(std::array<std::string, kLines>& block) {
   for (std::size_t k = 0; k < 3; ++k) integer(block, kLoadCases + 1 + k, lists[k]);
 }
 
-// The centroid of a mass M1 at X1 and a mass M2 at X2: in 32-bit steps,
-// or in double where a product or the sum leaves the range of the float.
-float combined(float m1, float x1, float m2, float x2) {
-  const float total = m1 + m2;
-  const float x = (m1 * x1 + m2 * x2) / total;
-  if (std::isfinite(x) && std::isfinite(total)) return x;
-  const double wide = m1;
-  return round_to_float((wide * x1 + static_cast<double>(m2) * x2) / (wide + m2));
-}
-
 // Lines 29 to 43: element masses, node masses and the combined centroids.
 void mass_data(std::array<std::string, kLines>& block, std::string_view letter,
                std::int32_t decimals, std::int32_t digit, std::int32_t mark) {
-  std::int32_t count = 0, node_count = 0;
-  std::array<float, 3> c{}, inertia{};
-  std::array<float, 6> sums{};
-  std::array<float, 18> centroids{};
-  float mass = 0.0f;
-  ELMMAS(0, count, c, mass, node_count, sums, centroids, inertia, digit, mark);
-
+  const summary::MassSums m = summary::mass_sums(0, digit, mark);
   const auto line = [&](std::size_t n) -> std::string& { return block[n - 1]; };
   summary::structural_values({line(kCentroid), line(kAboutCentroid), line(kAboutOrigin), line(kMass)}, letter,
-                             decimals, c, inertia, mass);
-  integer(block, kContributing, count);
+                             decimals, m);
+  integer(block, kContributing, m.count);
+  std::array<float, 6> sums{};
+  for (std::size_t k = 0; k < 6; ++k) sums[k] = round_to_float(m.node_sums[k]);
   three_reals(line(kNodeSums), letter, decimals, &sums[0], true, "SUM OF NODE MASSES");
   three_reals(line(kNodeSums + 1), letter, decimals, &sums[3], true, "SUM OF NODE MASSES");
-  integer(block, kNodesContributing, node_count);
-  // Combined centroid per translational component: the node-mass centroid
-  // weighed with the element centroid.
+  integer(block, kNodesContributing, m.node_count);
+  // Combined centroid per translational component: the first moments of the
+  // element and the node masses over their sum, in double and rounded once,
+  // so that only a centroid that is itself beyond the REAL overflows.
   for (std::size_t k = 0; k < 3; ++k) {
-    std::array<float, 3> n = {centroids[k], centroids[k + 6], centroids[k + 12]};
-    const float total = mass + sums[k];
-    if (total != 0.0f)
-      for (std::size_t axis = 0; axis < 3; ++axis) n[axis] = combined(mass, c[axis], sums[k], n[axis]);
+    const double total = m.mass + m.node_sums[k];
+    std::array<float, 3> n{};
+    for (std::size_t axis = 0; axis < 3; ++axis) {
+      const double first = m.node_first[k + 6 * axis];
+      if (total != 0.0)
+        n[axis] = round_to_float((m.mass * m.centroid[axis] + first) / total);
+      else if (m.node_sums[k] != 0.0)
+        n[axis] = round_to_float(first / m.node_sums[k]);
+    }
     three_reals(line(kCombined + k), letter, decimals, n.data(), true,
                 "CENTROID OF STRUCTURAL ELEMENTS AND NODE MASS");
   }

@@ -3,6 +3,7 @@
 // combined centroids.
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -157,6 +158,97 @@ TEST_F(StatusTest, MassesTooLargeForTheirFieldsPrintInEForm) {
   for (const std::string& line : lines) EXPECT_EQ(line.find('*'), std::string::npos) << line;
 }
 
+// Far from the origin the mass data keep their digits, and only a value
+// that is itself beyond the REAL prints as OVERFLOW. Working:
+// - beam 0 to 3E38 along X, area 1, density 2: M = 6E38 (no REAL), its
+//   centroid 1.5E38 is one, and so is every combined centroid (no node
+//   masses).
+// - beam from the origin to (3E38, 0, 7.5), area 1, density 2: again no
+//   REAL for M, its centroid (1.5E38, 0, 3.75) is one on every line.
+// - beam 0 to L = 2^127 (1.7E38), density 3: M = 3 L (no REAL) at L / 2 =
+//   2^126 = 8.5070592E37; node mass TX L at its end: TX centroid (3 L L / 2
+//   + L L) / 4 L = 5 L / 8 = 1.0633824E38.
+// - bar across X at x = 2^64 = 1.8446744E19 from z = 0 to 1, area 0.5,
+//   density 1.5: m = 0.75 at (2^64, 0, 0.5). About its middle m L^2 / 12 =
+//   0.0625 across it, 0 along it. About the origin: Ix = 0.0625 + 0.75 x
+//   0.5^2 = 0.25, Iy = 0.0625 + 0.75 (2^128 + 0.25) and Iz = 0.75 x 2^128,
+//   both 3 x 2^126 = 2.5521178E38 as REALs.
+// - node masses TX 3E38 at (1, 0, 0) and (1, 2, 0): their sum 6E38 is no
+//   REAL, their centroid (1, 1, 0) is one.
+TEST_F(StatusTest, MassDataFarFromTheOrigin) {
+  constexpr float kWideX = 18446744073709551616.0f;  // 2^64
+  constexpr float kFarX = 170141183460469231731687303715884105728.0f;  // 2^127
+  struct Case {
+    std::string_view what;
+    std::function<void()> model;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"beam to a node at X = 3E38, no node masses",
+       [this] {
+         node(1, 0, 0, 0);
+         node(2, 3e38f, 0, 0);
+         give(element(15, 1, 1, 2), area_section(1, 1.0f), density_material(1, 2.0f));
+       },
+       {values("                        X  Y  Z", "1.5000000E+38", "0.0000", "0.0000"),
+        count_line("MASS OF STRUCTURAL ELEMENTS", "OVERFLOW"),
+        values("AND NODE MASS   TX      X  Y  Z", "1.5000000E+38", "0.0000", "0.0000"),
+        values("AND NODE MASS   TY      X  Y  Z", "1.5000000E+38", "0.0000", "0.0000"),
+        values("AND NODE MASS   TZ      X  Y  Z", "1.5000000E+38", "0.0000", "0.0000")}},
+      {"beam to a node at (3E38, 0, 7.5), no node masses",
+       [this] {
+         node(1, 0, 0, 0);
+         node(2, 3e38f, 0, 7.5f);
+         give(element(15, 1, 1, 2), area_section(1, 1.0f), density_material(1, 2.0f));
+       },
+       {values("                        X  Y  Z", "1.5000000E+38", "0.0000", "3.7500"),
+        count_line("MASS OF STRUCTURAL ELEMENTS", "OVERFLOW"),
+        values("AND NODE MASS   TX      X  Y  Z", "1.5000000E+38", "0.0000", "3.7500"),
+        values("AND NODE MASS   TY      X  Y  Z", "1.5000000E+38", "0.0000", "3.7500"),
+        values("AND NODE MASS   TZ      X  Y  Z", "1.5000000E+38", "0.0000", "3.7500")}},
+      {"beam whose mass is no REAL with a node mass at its end",
+       [this] {
+         node(1, 0, 0, 0);
+         node(2, kFarX, 0, 0);
+         give(element(15, 1, 1, 2), area_section(1, 1.0f), density_material(1, 3.0f));
+         masses(2, {kFarX, 0, 0, 0, 0, 0});
+       },
+       {values("                        X  Y  Z", "8.5070592E+37", "0.0000", "0.0000"),
+        values("AND NODE MASS   TX      X  Y  Z", "1.0633824E+38", "0.0000", "0.0000"),
+        values("AND NODE MASS   TY      X  Y  Z", "8.5070592E+37", "0.0000", "0.0000")}},
+      {"bar across X at x = 2^64",
+       [this] {
+         node(1, kWideX, 0, 0);
+         node(2, kWideX, 0, 1);
+         give(element(15, 1, 1, 2), area_section(1, 0.5f), density_material(1, 1.5f));
+       },
+       {values("                        X  Y  Z", "1.8446744E+19", "0.0000", "0.5000"),
+        values("EL. ABOUT CENTROID      X  Y  Z", "0.0625", "0.0625", "0.0000"),
+        values("EL. ABOUT ORIGIN        X  Y  Z", "0.2500", "2.5521178E+38", "2.5521178E+38"),
+        count_line("MASS OF STRUCTURAL ELEMENTS", "0.7500"),
+        values("AND NODE MASS   TX      X  Y  Z", "1.8446744E+19", "0.0000", "0.5000")}},
+      {"node masses whose sum is no REAL",
+       [this] {
+         node(1, 1, 0, 0);
+         node(2, 1, 2, 0);
+         masses(1, {3e38f, 0, 0, 0, 0, 0});
+         masses(2, {3e38f, 0, 0, 0, 0, 0});
+       },
+       {values("SUM OF NODE MASSES   TX  TY  TZ", "OVERFLOW", "OVERFLOW", "OVERFLOW"),
+        values("AND NODE MASS   TX      X  Y  Z", "1.0000", "1.0000", "0.0000")}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    model_lines({});
+    c.model();
+    const auto lines = file_body([] { PRISTA(2, 0, 60, "F", 4, 0, 0); });
+    std::string printed;
+    for (const std::string& line : lines) printed += line + "\n";
+    for (const std::string& line : c.lines)
+      EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line << "\nnot in\n" << printed;
+  }
+}
+
 TEST_F(StatusTest, NodeMassesWithoutElementsGiveTheirOwnCentroid) {
   model_lines({});
   node(1, 2, 4, 0);
@@ -168,6 +260,21 @@ TEST_F(StatusTest, NodeMassesWithoutElementsGiveTheirOwnCentroid) {
   // (1 (2, 4, 0) + 3 (4, 0, 0)) / 4.
   EXPECT_EQ(lines[41], values("AND NODE MASS   TX      X  Y  Z", "3.5000", "1.0000", "0.0000"));
   EXPECT_EQ(lines[34], count_line("MASS OF STRUCTURAL ELEMENTS", "0.0000"));
+}
+
+// Element and node masses that cancel have no combined centroid: the line
+// shows the node masses' own, as without elements. Beam m = 2 x 2 x 3 = 12
+// about the origin, node mass TX -12 at (3, 1, 2).
+TEST_F(StatusTest, CancellingMassesGiveTheNodeMassCentroid) {
+  model_lines({});
+  node(1, -1, 0, 0);
+  node(2, 1, 0, 0);
+  node(3, 3, 1, 2);
+  give(element(15, 1, 1, 2), area_section(1, 2.0f), density_material(1, 3.0f));
+  masses(3, {-12, 0, 0, 0, 0, 0});
+  const auto lines = file_body([] { PRISTA(2, 0, 60, "F", 4, 0, 0); });
+  ASSERT_EQ(lines.size(), 44u);
+  EXPECT_EQ(lines[41], values("AND NODE MASS   TX      X  Y  Z", "3.0000", "1.0000", "2.0000"));
 }
 
 TEST_F(StatusTest, WindowAsksForRoomBeforeTheOverview) {

@@ -89,30 +89,21 @@ std::string_view imaginary_tag(std::int32_t form) {
 
 void put_tag(std::string& line, std::string_view tag) { pad::put_at(line, 74, tag); }
 
-std::array<float, 3> inertia_about_origin(std::span<const float, 3> inertia,
-                                          std::span<const float, 3> c, float mass) {
-  std::array<float, 3> about = {inertia[0] + mass * (c[1] * c[1] + c[2] * c[2]),
-                                inertia[1] + mass * (c[0] * c[0] + c[2] * c[2]),
-                                inertia[2] + mass * (c[0] * c[0] + c[1] * c[1])};
-  // The squares of a far centroid leave the float before the moment does:
-  // that moment in double, rounded once.
-  for (std::size_t k = 0; k < 3; ++k) {
-    if (std::isfinite(about[k])) continue;
-    const double a = c[(k + 1) % 3], b = c[(k + 2) % 3];
-    about[k] = round_to_float(inertia[k] + static_cast<double>(mass) * (a * a + b * b));
-  }
-  return about;
-}
-
 void structural_values(const StructuralLines& lines, std::string_view letter, std::int32_t decimals,
-                       std::span<const float, 3> c, std::span<const float, 3> inertia, float mass) {
+                       const MassSums& sums) {
+  std::array<float, 3> c{}, about{}, origin{};
+  for (std::size_t k = 0; k < 3; ++k) {
+    const double a = sums.centroid[(k + 1) % 3], b = sums.centroid[(k + 2) % 3];
+    c[k] = round_to_float(sums.centroid[k]);
+    about[k] = round_to_float(sums.inertia[k]);
+    origin[k] = round_to_float(sums.inertia[k] + sums.mass * (a * a + b * b));
+  }
   three_reals(lines.centroid, letter, decimals, c.data(), true, "CENTROID OF STRUCTURAL ELEMENTS");
-  three_reals(lines.about_centroid, letter, decimals, inertia.data(), true,
+  three_reals(lines.about_centroid, letter, decimals, about.data(), true,
               "MASS MOMENT OF INERTIA OF STR. EL. ABOUT CENTROID");
-  const std::array<float, 3> origin = inertia_about_origin(inertia, c, mass);
   three_reals(lines.about_origin, letter, decimals, origin.data(), true,
               "MASS MOMENT OF INERTIA OF STR. EL. ABOUT ORIGIN");
-  one_real(lines.mass, 35, 48, letter, decimals, mass, "MASS OF STRUCTURAL ELEMENTS");
+  one_real(lines.mass, 35, 48, letter, decimals, round_to_float(sums.mass), "MASS OF STRUCTURAL ELEMENTS");
 }
 
 std::int32_t load_case_count() {

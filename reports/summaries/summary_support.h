@@ -62,15 +62,26 @@ std::string_view real_tag(std::int32_t form);
 std::string_view imaginary_tag(std::int32_t form);
 void put_tag(std::string& line, std::string_view tag);
 
-// Moments of inertia about the global axes from those about the centroid
-// C of a mass MASS: Ix + M (cy^2 + cz^2) and so on.
-std::array<float, 3> inertia_about_origin(std::span<const float, 3> inertia,
-                                          std::span<const float, 3> c, float mass);
+// What ELMMAS hands out as REALs, in double before the one rounding
+// (masses.cpp): the contributing elements, their mass, centroid and the
+// moments of inertia about the axes through it (about the global axes when
+// the mass is 0), and the node masses with their first moments
+// NODE_FIRST(k + 6 * axis), k = 0..5 the components TX..RZ.
+struct MassSums {
+  std::int32_t count = 0;
+  double mass = 0.0;
+  std::array<double, 3> centroid{};
+  std::array<double, 3> inertia{};
+  std::int32_t node_count = 0;
+  std::array<double, 6> node_sums{};
+  std::array<double, 18> node_first{};
+};
+MassSums mass_sums(std::int32_t option, std::int32_t digit, std::int32_t mark);
 
 // The lines of the structural elements' values that the mass summary and
-// the status share: the centroid C, the inertia about it and about the
-// origin, and the MASS (columns 35-48). A value that overflowed shows as
-// OVERFLOW and is named.
+// the status share: the centroid, the inertia about it and about the
+// origin (Ix + M (cy^2 + cz^2) and so on), and the mass (columns 35-48). A
+// value that overflows the 32-bit real shows as OVERFLOW and is named.
 struct StructuralLines {
   std::string& centroid;
   std::string& about_centroid;
@@ -78,7 +89,7 @@ struct StructuralLines {
   std::string& mass;
 };
 void structural_values(const StructuralLines& lines, std::string_view letter, std::int32_t decimals,
-                       std::span<const float, 3> c, std::span<const float, 3> inertia, float mass);
+                       const MassSums& sums);
 
 // ---- load cases and loads ---------------------------------------------------------
 

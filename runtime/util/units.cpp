@@ -5,7 +5,7 @@
 // Backup invariant: before a "NEW" or "PRINT" open (and a direct-access
 // "NEW" open) an existing NAME becomes NAME.bak, replacing an older backup,
 // so at most one backup generation exists and the open that follows never
-// meets the old file.
+// meets the old file: a move that fails stops the open with its reason.
 #include "runtime/util/units.h"
 
 #include <array>

@@ -34,6 +34,10 @@ other_run() {
   wait "$pid"
   code=$?
   [ "$code" -eq 0 ] || fail "run $1 beside run 1: exit code $code"
+  # Run 1's log, under its name, holds all it held before.
+  [ "$(stat -c %i BELMOKAR.MLG)" = "$log_inode" ] || fail "run $1 moved or replaced run 1's log"
+  cmp -s -n "$(stat -c %s before.MLG)" before.MLG BELMOKAR.MLG || fail "run $1 changed run 1's log"
+  [ "$(cat BELMOKAR.MLG.bak)" = 'LOG OF AN ENDED RUN' ] || fail "run $1 changed the ended run's .bak"
   own="BELMOKAR-$pid.MLG"
   grep -A1 -xF "      THE MESSAGE LOG OF THIS RUN IS $own:" "runs/$1.txt" |
     grep -qxF "      BELMOKAR.MLG IS WRITTEN BY ANOTHER RUN" || fail "run $1: its own log not said"
@@ -43,10 +47,6 @@ other_run() {
   has "$own" "% RUN $1 WAS HERE" || fail "run $1: its lines not in $own"
   has "$own" "NODE 71" && fail "run $1: run 1's lines in $own"
   has BELMOKAR.MLG "RUN $1 WAS HERE" && fail "run $1 wrote into run 1's log"
-  # Run 1's log, under its name, holds all it held before.
-  [ "$(stat -c %i BELMOKAR.MLG)" = "$log_inode" ] || fail "run $1 moved or replaced run 1's log"
-  cmp -s -n "$(stat -c %s before.MLG)" before.MLG BELMOKAR.MLG || fail "run $1 changed run 1's log"
-  [ "$(cat BELMOKAR.MLG.bak)" = 'LOG OF AN ENDED RUN' ] || fail "run $1 changed the ended run's .bak"
 }
 
 # --- Runs beside a run that writes BELMOKAR.MLG -----------------------------

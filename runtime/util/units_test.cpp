@@ -299,7 +299,7 @@ TEST_F(Units, AModelFileOrLogThatAnotherRunHoldsIsNeitherMovedNorWritten) {
 // the way, which binds the superuser too) stops each kind of "NEW" open
 // with the system's reason for the failed move, not as the older file that
 // is still there; that file stays as it was, and once the way is clear the
-// same open goes through, so the failed one held nothing.
+// same open goes through.
 TEST_F(Units, AnOlderFileThatCannotStepAsideStopsTheOpenWithTheReason) {
   struct Case {
     const char* file;

@@ -38,6 +38,7 @@
 #include "runtime/messages/messages.h"
 #include "runtime/options/options.h"
 #include "runtime/text/text.h"
+#include "runtime/util/msglog.h"
 #include "runtime/util/startstop.h"
 #include "runtime/util/util.h"
 
@@ -161,6 +162,16 @@ void reset_display_state() {
 bool& failed_output() {
   static bool failed = false;
   return failed;
+}
+
+// A run whose message log is another run's writes its own: said first
+// thing, since the usual name does not find it.
+void tell_message_log_name() {
+  std::string usual, own;
+  if (!own_message_log(usual, own)) return;
+  MSGPUT("THE MESSAGE LOG OF THIS RUN IS " + own + ":");
+  MSGPUT(usual + " IS WRITTEN BY ANOTHER RUN");
+  MSGUSE(0);
 }
 
 bool pick_interface() {
@@ -346,6 +357,7 @@ std::int32_t BLMMAI() {
   if (!claim_start_up_files()) return 1;
   std::int32_t started = 0;
   PRGSTA(tag, description, version, field4, field5, date, header, started);
+  tell_message_log_name();
 
   CPYFIL(int_item(ctl::kOutputUnit), int_item(ctl::kTextFileUnit),
          text_item(ctl::kTextFileDirectory, 8), text_item(ctl::kProgramName, 10),

@@ -1,6 +1,14 @@
 // Message log and input file of the program, opened at the very start of a
 // run; a file that cannot be opened ends the run.
+//
+// Runs in one folder share the log's name but never its file: a run holds
+// its log (an exclusive unit) while it writes it, and the log of a run
+// that still holds it is neither moved to .bak nor replaced. Such a run
+// writes a log of its own, NAME-<process number>.EXT, instead. So .bak is
+// only ever the log of a run that has ended.
 #include "runtime/util/msglog.h"
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
@@ -39,7 +47,62 @@ std::string named_value(std::string_view name) {
   return value;
 }
 
+// How many names of its own a run tries when earlier runs of the same
+// process number left logs under them.
+constexpr int kOwnNameAttempts = 100;
+
+// FULL with "-<pid>" (and "-<k>" from the second try) before the
+// extension of its last part.
+std::string own_name(const std::string& full, int k) {
+  const std::size_t slash = full.rfind('/');
+  const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+  std::size_t dot = full.rfind('.');
+  if (dot == std::string::npos || dot <= start) dot = full.size();
+  std::string tag = "-" + std::to_string(::getpid());
+  if (k > 0) tag += "-" + std::to_string(k);
+  return full.substr(0, dot) + tag + full.substr(dot);
+}
+
+// Opens a new log of this run's own on UNIT, never one that is there
+// already; FULL gets its name.
+std::int32_t open_own(std::int32_t unit, std::string& full) {
+  const std::string usual = full;
+  std::int32_t status = fio::kFileAlreadyExists;
+  for (int k = 0; k < kOwnNameAttempts && status == fio::kFileAlreadyExists; ++k) {
+    full = own_name(usual, k);
+    fio::OpenSpec spec;
+    spec.file = full;
+    spec.status = "NEW";
+    spec.form = "FORMATTED";
+    spec.exclusive = true;
+    status = fio::open(unit, spec);
+  }
+  return status;
+}
+
+// Opens the message log FULL on UNIT; when another run writes it, opens a
+// log of this run's own and notes both names for the start to tell.
+std::int32_t open_log(std::int32_t unit, std::string& full) {
+  std::int32_t status = 0;
+  open_held_print(unit, full, status);
+  // Held, or made by another run between the move to .bak and this open.
+  if (status != fio::kLockedAgainstWriting && status != fio::kFileAlreadyExists) return status;
+  const std::string usual = full;
+  status = open_own(unit, full);
+  if (status == fio::kOk) {
+    util_state().message_log = usual;
+    util_state().own_message_log = full;
+  }
+  return status;
+}
+
 }  // namespace
+
+bool own_message_log(std::string& usual, std::string& own) {
+  usual = util_state().message_log;
+  own = util_state().own_message_log;
+  return !own.empty();
+}
 
 void OPNMLG(std::string_view program, std::int32_t unit) {
   const std::string value = named_value("OUTNAME");
@@ -47,7 +110,6 @@ void OPNMLG(std::string_view program, std::int32_t unit) {
   std::int32_t status = 0;
   if (pad::is_blank(value)) {
     BLDFNM("", program, ".MLG", full);
-    OPNPRT(unit, "", program, ".MLG", "NEW", status);
   } else if (pad::same(value, "NOOPEN")) {
     return;
   } else {
@@ -56,9 +118,10 @@ void OPNMLG(std::string_view program, std::int32_t unit) {
     std::int32_t on_unit = -1;
     fio::inquire_file(value, exists, opened, on_unit);
     if (opened) return;
-    OPNPRT(unit, "", value, "", "NEW", status);
   }
-  if (status != 0) open_failed(std::string(pad::trimmed(full)), status);
+  full = std::string(pad::trimmed(full));
+  status = open_log(unit, full);
+  if (status != 0) open_failed(full, status);
 }
 
 void OPNINP(std::string_view, std::int32_t unit) {

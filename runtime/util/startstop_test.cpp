@@ -1,7 +1,10 @@
 // Message log and input file, program start and stop, text-file copy.
 #include "runtime/util/startstop.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -45,6 +48,68 @@ TEST_F(StartStop, MessageLogDefaultNameKeepsTheOlderLogAsBackup) {
   fio::write_record(6, "this run");
   EXPECT_EQ(lines_of("BELMOKAR.MLG"), (std::vector<std::string>{"this run"}));
   EXPECT_EQ(read_bytes(path("BELMOKAR.MLG.bak")), "previous run\n");
+  std::string usual, own;
+  EXPECT_FALSE(own_message_log(usual, own));
+}
+
+// The lock another run holds on its open message log: a descriptor of
+// its own, unknown to the unit table.
+class HeldByOtherRun {
+ public:
+  explicit HeldByOtherRun(const fs::path& file) : fd_(::open(file.c_str(), O_RDWR | O_CLOEXEC)) {
+    EXPECT_GE(fd_, 0);
+    EXPECT_EQ(::flock(fd_, LOCK_EX | LOCK_NB), 0);
+  }
+  ~HeldByOtherRun() { ::close(fd_); }
+  HeldByOtherRun(const HeldByOtherRun&) = delete;
+  HeldByOtherRun& operator=(const HeldByOtherRun&) = delete;
+
+ private:
+  int fd_;
+};
+
+// A log that another run writes is left as it is, and so is the .bak of an
+// ended run; this run writes a new log of its own instead, never one that
+// an earlier run of the same process number left.
+TEST_F(StartStop, MessageLogOfAnotherRunIsLeftAndAnOwnLogOpened) {
+  const std::string pid = std::to_string(::getpid());
+  struct Case {
+    std::string outname;  // blank: the default name
+    std::string usual;
+    std::vector<std::string> left;  // own names of earlier runs, in the way
+    std::string own;
+  };
+  const Case cases[] = {
+      {"", "BELMOKAR.MLG", {}, "BELMOKAR-" + pid + ".MLG"},
+      {"run.log", "run.log", {"run-" + pid + ".log"}, "run-" + pid + "-1.log"},
+      {"logs.d/RUN", "logs.d/RUN", {}, "logs.d/RUN-" + pid},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.usual);
+    fio::reset();
+    reset_util_state();
+    fs::create_directories(path("logs.d"));
+    if (!c.outname.empty()) put_value("OUTNAME", c.outname);
+    write_text(path(c.usual), "other run\n");
+    write_text(path(c.usual + ".bak"), "ended run\n");
+    for (const std::string& f : c.left) write_text(path(f), "earlier run\n");
+    {
+      HeldByOtherRun other(path(c.usual));
+      OPNMLG("BELMOKAR  ", 6);
+      fio::write_record(6, "this run");
+      EXPECT_EQ(file_of(6), c.own);
+      EXPECT_EQ(lines_of(c.own), (std::vector<std::string>{"this run"}));
+      EXPECT_EQ(read_bytes(path(c.usual)), "other run\n");
+      EXPECT_EQ(read_bytes(path(c.usual + ".bak")), "ended run\n");
+      for (const std::string& f : c.left) EXPECT_EQ(read_bytes(path(f)), "earlier run\n");
+      std::string usual, own;
+      EXPECT_TRUE(own_message_log(usual, own));
+      EXPECT_EQ(usual, c.usual);
+      EXPECT_EQ(own, c.own);
+      fio::close(6);
+    }
+    fs::remove_all(path("logs.d"));
+  }
 }
 
 TEST_F(StartStop, MessageLogNoOpenAndNamedFiles) {

@@ -5,10 +5,11 @@
 // Backup invariant: before a "NEW" or "PRINT" open (and a direct-access
 // "NEW" open) an existing NAME becomes NAME.bak, replacing an older backup,
 // so at most one backup generation exists and the open that follows never
-// meets the old file.
+// meets the old file: a move that fails stops the open with its reason.
 #include "runtime/util/units.h"
 
 #include <array>
+#include <cerrno>
 #include <charconv>
 #include <cstdint>
 #include <vector>
@@ -45,11 +46,16 @@ bool full_name(std::string_view prefix, std::string_view name, std::string_view 
 }
 
 // FULL -> FULL.bak, an older backup removed first; a missing FULL is left
-// alone. The outcome is not reported: the open that follows tells.
-void back_up(const std::string& full) {
-  if (full.empty()) return;
+// alone. A move that failed gives the system's reason: the new file's open
+// would only find the old one still in its way ("FILE ALREADY EXISTS").
+std::int32_t back_up(const std::string& full) {
+  if (full.empty()) return fio::kOk;
   std::int32_t status = 0;
   RENBAK(full, full + ".bak", status);
+  // RENBAK gives -1 for a failed rename, whose errno it leaves. A file
+  // gone meanwhile is no failure: the name is free.
+  if (status == -1 && errno != ENOENT) return fio::open_status(errno);
+  return fio::kOk;
 }
 
 // Form text -> form word and record length ("FORMATTED=132" style).
@@ -116,9 +122,10 @@ namespace {
 bool back_up_held(const std::string& full, fio::FileId& id, std::int32_t& status) {
   status = fio::claim(full, &id);
   if (status == fio::kLockedAgainstWriting) return false;
-  status = 0;
-  back_up(full);
-  return true;
+  status = back_up(full);
+  if (status == fio::kOk) return true;
+  fio::release_claim(id);
+  return false;
 }
 
 void open_sequential(std::int32_t unit, std::string_view prefix, std::string_view name,
@@ -148,9 +155,10 @@ void open_sequential(std::int32_t unit, std::string_view prefix, std::string_vie
     append = true;
   } else if (pad::same(status_word, "NEW") || pad::same(status_word, "PRINT")) {
     if (!exclusive)
-      back_up(full);
-    else if (!back_up_held(full, replaced, status))
-      return;
+      status = back_up(full);
+    else
+      back_up_held(full, replaced, status);
+    if (status != fio::kOk) return;
     spec.status = "NEW";
   } else if (pad::same(status_word, "SCRATCH")) {
     spec.status = "SCRATCH";
@@ -186,6 +194,10 @@ void OPNPRT(std::int32_t unit, std::string_view prefix, std::string_view name,
             std::string_view extension, std::string_view status_word, std::int32_t& status) {
   const std::string_view word = pad::same(status_word, "NEW") ? "PRINT" : status_word.substr(0, 10);
   OPNFIL(unit, prefix, name, extension, word, "FORMATTED", status);
+}
+
+void open_held_print(std::int32_t unit, const std::string& full, std::int32_t& status) {
+  open_sequential(unit, "", full, "", "PRINT", "FORMATTED", true, status);
 }
 
 void OPNJNL(std::int32_t unit, std::string_view prefix, std::string_view name,
@@ -275,7 +287,8 @@ void close_staged(std::int32_t unit, bool keep, std::int32_t& status, bool backu
     return;
   }
   const bool had_old = backup && fio::file_exists(full);
-  if (had_old) back_up(full);
+  // A backup that failed leaves the old file, which the rename replaces.
+  if (had_old) static_cast<void>(back_up(full));
   status = fio::close(unit, fio::Disposition::Keep);
   // The old file back under its name when the new one did not get there.
   if (status != fio::kOk && had_old && !fio::file_exists(full)) {

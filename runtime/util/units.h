@@ -32,6 +32,11 @@ void OPNOLD(std::int32_t unit, std::string_view prefix, std::string_view name,
 // Formatted print file; "NEW" becomes "PRINT" (always backs up).
 void OPNPRT(std::int32_t unit, std::string_view prefix, std::string_view name,
             std::string_view extension, std::string_view status_word, std::int32_t& status);
+// OPNPRT "NEW" of the file FULL for a file this process alone writes (see
+// fio::OpenSpec::exclusive): an older FULL steps aside as FULL.bak only
+// when no other process holds it; one that another process holds gives
+// status 607 and nothing is moved.
+void open_held_print(std::int32_t unit, const std::string& full, std::int32_t& status);
 // Formatted journal; after a successful "APPEND" or "NEW" open writes the
 // header "%%", "%% OPENED DATE: dd-MMM-yyyy  hh:mm:ss", "%%". A journal
 // opened to be written ("APPEND", "NEW") is held by this process alone (see

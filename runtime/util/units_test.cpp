@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <functional>
 #include <vector>
 
@@ -291,6 +292,44 @@ TEST_F(Units, AModelFileOrLogThatAnotherRunHoldsIsNeitherMovedNorWritten) {
     EXPECT_EQ(status, c.status) << c.file;
     EXPECT_EQ(read_bytes(path(c.file)), "the other run's\n") << c.file;
     EXPECT_FALSE(fs::exists(path(std::string(c.file) + ".bak"))) << c.file;
+  }
+}
+
+// An older file that cannot step aside (a folder named as its backup is in
+// the way, which binds the superuser too) stops each kind of "NEW" open
+// with the system's reason for the failed move, not as the older file that
+// is still there; that file stays as it was, and once the way is clear the
+// same open goes through.
+TEST_F(Units, AnOlderFileThatCannotStepAsideStopsTheOpenWithTheReason) {
+  struct Case {
+    const char* file;
+    std::function<void(std::int32_t&)> open;
+  };
+  const Case cases[] = {
+      {"F.LIS", [this](std::int32_t& st) { OPNFIL(kUnit, prefix_, "F", ".LIS", "NEW", "FORMATTED", st); }},
+      {"P.LIS", [this](std::int32_t& st) { OPNPRT(kUnit, prefix_, "P", ".LIS", "NEW", st); }},
+      {"M.JNL", [this](std::int32_t& st) { OPNJNL(kUnit, prefix_, "M", ".JNL", "NEW", st); }},
+      {"M.MOD", [this](std::int32_t& st) { OPNDIR(kUnit, prefix_, "M", ".MOD", "NEW", 4, st); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path bak = path(std::string(c.file) + ".bak");
+    write_text(path(c.file), "older\n");
+    fs::create_directory(bak);
+    write_text(bak / "inside", "x");
+    std::int32_t status = -7;
+    c.open(status);
+    // rename(2) of a file onto a folder.
+    EXPECT_EQ(status, fio::open_status(EISDIR));
+    EXPECT_FALSE(fio::is_open(kUnit));
+    EXPECT_EQ(read_bytes(path(c.file)), "older\n");
+    EXPECT_TRUE(fs::exists(bak / "inside"));
+
+    fs::remove_all(bak);
+    c.open(status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(read_bytes(bak), "older\n");
+    close();
   }
 }
 

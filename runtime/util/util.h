@@ -113,6 +113,10 @@ struct UtilState {
   std::int32_t name_count = 0;
   std::string names[kMaxNames];
   std::string values[kMaxNames];
+  // The message log's usual name and, when another run writes that file,
+  // the name of this run's own log instead (empty otherwise).
+  std::string message_log;
+  std::string own_message_log;
 };
 UtilState& util_state();
 void reset_util_state();

@@ -6,18 +6,18 @@
 source "$(dirname "$0")/common.bash"
 
 # row NAME LIMIT WHAT...: the command file on standard input run into a new
-# model M under a limit of LIMIT blocks of 1024 bytes; the terminal shows
-# the lines WHAT in this order (each the start of a line, after blanks and
-# stars).
+# model M (with status=OLD, the model M already in folder NAME) under a
+# limit of LIMIT blocks of 1024 bytes; the terminal shows the lines WHAT in
+# this order (each the start of a line, after blanks and stars).
 row() {
   local name="$1" limit="$2"
   shift 2
-  mkdir "$name"
+  mkdir -p "$name"
   cat >"$name/RUN.JNL"
   (
     cd "$name" || exit 1
     ulimit -f "$limit"
-    exec "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=RUN </dev/null >out.txt 2>&1
+    exec "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS="${status:-NEW}" /NAME=M /COMMAND-FILE=RUN </dev/null >out.txt 2>&1
   )
   local code=$?
   [ "$code" -ne 153 ] || fail "$name: killed by the file-size signal"
@@ -37,6 +37,16 @@ row() {
   printf 'END\nEND\nWRITE NO-OPTIMIZATION 1\n'
 } >frame.cmds
 row model-file 64 "FAILURE TO CREATE FILE-RECORD." "FILE: M.MOD" "609:FILE TOO LARGE" <frame.cmds
+
+# An old model reopened under a limit of one record: the first record the
+# run changes is copied to the rollback file before it is written, and with
+# the rollback file's header in front that copy ends beyond the limit.
+mkdir rollback-file
+printf 'NODE 1 0 0 0\nEND\nEND\n' >rollback-file/RUN.JNL
+(cd rollback-file && exec "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=RUN \
+  </dev/null >made.txt 2>&1) || fail "rollback-file: the model not made"
+printf 'NODE 2 10 0 0\nEND\nEND\n' >node.cmds
+status=OLD row rollback-file 64 "MODEL-FILE WRITE ERROR." "FILE: M.MOD.RBK" "609:FILE TOO LARGE" <node.cmds
 
 # A small model stays well below 1200 kB; comment lines, which the command
 # log keeps, take the log beyond it (the message log, which shows them too,

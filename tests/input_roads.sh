@@ -99,6 +99,7 @@ for road in pipe heredoc input-file input-pipe command-pipe named-pipe; do
   has "$err" "READING OF COMMAND INPUT FILE STOPPED: AN ANSWER WAS NOT ACCEPTED" || fail "$what: no stop report"
   has "$err" "FILE: $file" || fail "$what: the input not named"
   has "$err" "LINE 4; $(after 4)" || fail "$what: the line not told"
+  grep -qx " *QUESTION: COMMAND" "$err" || fail "$what: the command word's question not named"
   grep -q '^ NODE 1 0.0 0.0 0.0$' M.JNL || fail "$what: the command before it lost"
   grep -q '^ NODE 2' M.JNL && fail "$what: a command after the refusal was run"
   saved "$what"

@@ -11,7 +11,9 @@
 # for an answer inside an item, waiting for a command, or at a shell line
 # ("!", which tells the test and waits) with commands after the last save
 # point. A wait for input is a save point, so what follows the last wait
-# before the shell line is not in the model.
+# before the shell line is not in the model. The commands may come from a
+# command file that is a pipe too: the logs are written out before each
+# wait for its next line, as they are at standard input.
 source "$(dirname "$0")/common.bash"
 
 printf 'NODE 9 9 0 0\nEND\nEND\n' >MORE.JNL
@@ -52,6 +54,7 @@ items() {
   feed 'NODE 1 0 0 0\nEND\nEND\nNODE 2 1 0 0\n'
   asks " NODE NUMBER? /3/"
 }
+file_items() { items; }
 answer() {
   feed 'NODE 1 0 0 0\n2 1 0 0\n'
   asks " NODE NUMBER? /3/"
@@ -79,11 +82,15 @@ after_opening() {
   at_hook
 }
 
-for label in items answer between after_save_point after_opening; do
+for label in items file_items answer between after_save_point after_opening; do
   rm -f M.* R.* REPLAY.JNL BELMOKAR.MLG* feed
   mkfifo feed
   exec 3<>feed
-  "$prog" /INTERFACE=LINE /STATUS=NEW /NAME=M <feed >"$label.txt" 2>&1 &
+  if [ "$label" = file_items ]; then
+    "$prog" /INTERFACE=LINE /STATUS=NEW /NAME=M /COMMAND-FILE=feed </dev/null >"$label.txt" 2>&1 &
+  else
+    "$prog" /INTERFACE=LINE /STATUS=NEW /NAME=M <feed >"$label.txt" 2>&1 &
+  fi
   pid=$!
   "$label"
   kill -KILL "$pid"
@@ -107,6 +114,16 @@ for label in items answer between after_save_point after_opening; do
   if [ "$label" = after_opening ]; then
     grep -Eqx '[ %]NODE 2 1\.0 0\.0 0\.0' M.JNL && grep -Eqx '[ %]3 2\.0 0\.0 0\.0' M.JNL ||
       fail "$label: commands of the killed run lost from the log"
+  fi
+  # The item read before the wait is in the log however the input came.
+  if [ "$label" = items ] || [ "$label" = file_items ]; then
+    grep -Eqx '[ %]NODE 2 1\.0 0\.0 0\.0' M.JNL || fail "$label: the item before the wait lost from the log"
+  fi
+  # Killed at the prompt after a finished command, whose save point came
+  # after its end: nothing was unfinished there.
+  if [ "$label" = between ]; then
+    grep -qx ' *\.\.' M.JNL && fail "$label: the finished command marked abandoned in the log"
+    has "$label-more.txt" "UNFINISHED" && fail "$label: the finished command called unfinished"
   fi
 done
 echo "PASS"

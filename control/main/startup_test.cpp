@@ -137,6 +137,9 @@ TEST(CommandLine, TheArgumentFileIsJudgedAsStrictlyAsTheLine) {
       {"unknown option", "[KUVRA]\n/BOGUS=1\n", "", CommandLineVerdict::Refused,
        at + ", line 2: unknown option /BOGUS=1"},
       {"other section", "[OTHER]\n/BOGUS=1\n", "", CommandLineVerdict::Run, ""},
+      // A line longer than the reader's buffer is still one line.
+      {"after a long line", std::string(300, 'x') + "\n[KUVRA]\n/BOGUS=1\n", "", CommandLineVerdict::Refused,
+       at + ", line 3: unknown option /BOGUS=1"},
       {"control character in the prefix", "[BELMOKAR]\n/PREFIX='a\x1b[2Jb/'\n", "", CommandLineVerdict::Refused,
        at + ": /PREFIX begins or ends with a blank or holds a control character: \"a^[[2Jb/\""},
       {"long name", "[KUVRA]\n/NAME=" + name40 + "N\n", "", CommandLineVerdict::Refused,

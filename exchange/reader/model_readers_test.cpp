@@ -2,6 +2,7 @@
 // names and descriptions of sections, materials and concepts, concepts and
 // their property records, general sandwiches, coordinates and linear
 // dependencies.
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -271,7 +272,7 @@ TEST_F(Model, ConceptReferencesThatNameNothingAreDamage) {
   ASSERT_EQ(complete_, 1);
   struct Case {
     const char* what;
-    std::size_t record, value;  // the value changed (record 5: left out)
+    std::size_t record, value;  // the value changed (value 0: the record left out)
     float v;
     const char* said;
     const char* where;
@@ -289,15 +290,17 @@ TEST_F(Model, ConceptReferencesThatNameNothingAreDamage) {
        "NEAR LINE       19, CARD : SCONMESH"},
       {"segment's element", 4, 6, 0, "ELEMENT         NUMBER       0 DOES NOT EXSIST",
        "NEAR LINE       21, CARD : SCONMESH"},
-      {"segment's mesh", 5, 0, 0, "MESH OF CONCEPT NUMBER       2 DOES NOT EXSIST",
+      {"joint's mesh", 3, 0, 0, "MESH OF CONCEPT NUMBER       1 DOES NOT EXSIST",
+       "NEAR LINE       12, CARD : SCONCEPT"},
+      {"segment's mesh", 4, 0, 0, "MESH OF CONCEPT NUMBER       2 DOES NOT EXSIST",
        "NEAR LINE       14, CARD : SCONCEPT"},
   };
   for (const Case& c : cases) {
     model_lines({});
     reader::reset_reader_cache();
     std::vector<Rec> records = whole;
-    if (c.record == 5)
-      records.pop_back();
+    if (c.value == 0)
+      records.erase(records.begin() + static_cast<std::ptrdiff_t>(c.record));
     else
       records[c.record].values[c.value - 1] = c.v;
     read_records(with(records));

@@ -409,7 +409,7 @@ TEST_F(Reasup, RecordsAreNotBlamedForWhatARefusedRecordTookAway) {
 // The bounds are reals: 2^31 - 128 is the largest below 2^31 (a file's
 // 2147483647 reads as 2^31 itself), -2^31 the least, -2^31 - 256 the next
 // below it. Each case follows the two nodes and the beam (lines 2-7) and
-// puts its value at FIELD of its last record.
+// puts its value at FIELD of its last record (and V2 at SECOND).
 TEST_F(Reasup, IntegerFieldOutsideThe32BitRangeIsDamageNamingRecordLineAndField) {
   struct Case {
     std::vector<Rec> records;
@@ -417,6 +417,8 @@ TEST_F(Reasup, IntegerFieldOutsideThe32BitRangeIsDamageNamingRecordLineAndField)
     float v;
     const char* said;  // the value as the message gives it; empty: accepted
     const char* where;
+    std::size_t second = 0;  // a later field out of range as well, holding V2
+    float v2 = 0.0f;
   };
   const float top = 2147483520.0f, two31 = 2147483648.0f, least = -2147483648.0f,
               below = -2147483904.0f;
@@ -435,6 +437,9 @@ TEST_F(Reasup, IntegerFieldOutsideThe32BitRangeIsDamageNamingRecordLineAndField)
       // A set member, read value by value past the header.
       {{{"GSETMEMB", {6, 1, 1, 1, 0, 1}}}, 6, two31, " 2.14748365E+09",
        "NEAR LINE        9, CARD : GSETMEMB"},
+      // Two members out of range: the first is named.
+      {{{"GSETMEMB", {7, 1, 1, 1, 0, 1, 2}}}, 6, two31, " 2.14748365E+09",
+       "NEAR LINE        9, CARD : GSETMEMB", 7, below},
       // A property selection's pairs of a kind and a number.
       {{{"SPROSELE", {5, 1, 1, 2, 1}}}, 5, below, "-2.14748390E+09",
        "NEAR LINE        9, CARD : SPROSELE"},
@@ -447,6 +452,7 @@ TEST_F(Reasup, IntegerFieldOutsideThe32BitRangeIsDamageNamingRecordLineAndField)
     body.push_back({"GELMNT1", {100, 1, 15, 0, 1, 2}});
     body.insert(body.end(), c.records.begin(), c.records.end());
     body.back().values[c.field - 1] = c.v;
+    if (c.second != 0) body.back().values[c.second - 1] = c.v2;
     read_records(file_of(body));
     const bool damaged = *c.said != '\0';
     EXPECT_EQ(complete_, damaged ? 0 : 1) << name;

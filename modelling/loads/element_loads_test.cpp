@@ -117,6 +117,37 @@ TEST_F(ElementLoadTest, LoadsGoOnlyOnElementTypesThatCarryThem) {
   EXPECT_EQ(lines_holding("LOADS CREATED"), std::vector<std::string>{"         1 LOADS CREATED"});
 }
 
+// A position is judged on the elements the load goes on only: element 3,
+// 4 long, could not take 5, but as a truss it takes no point load, and a
+// beam without the load to change keeps none; beam 1 takes 5 either way.
+TEST_F(ElementLoadTest, APositionIsJudgedOnlyOnTheElementsTheLoadGoesOn) {
+  struct Case {
+    bool change;
+    std::int32_t type3;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {false, 10, {"1 ELEMENT POINT 1 3 NO GLOBAL 0 0 -1 END 5", "END END END"}},
+      {true, 15, {"1 ELEMENT POINT 1 3 NO GLOBAL 1", "0 0 -9 END 5", "END END END"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.change ? "change" : "new");
+    beam_and_truss(c.lines);
+    add_node(5, 30, 0, 0);
+    add_node(6, 34, 0, 0);
+    add_element(3, c.type3, 5, 6);
+    lcase_ = 0;
+    if (c.change) {
+      put_load(1, 4, element(1), 4, {0, 2, 6, 0, 0, 0, 1}, {4, 0, 0, 0, -5, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+      lcase_ = 1;
+    }
+    LOAD(c.change ? 1 : 0, lcase_);
+    EXPECT_EQ(lines_with("OUTSIDE RANGE"), 0u);
+    EXPECT_EQ(real_at(element_load(1, 1, 4), 0), 5.0f);
+    EXPECT_FALSE(element_load(1, 3, 4).has_value());
+  }
+}
+
 TEST_F(ElementLoadTest, DistributedLoadsWithinTheBeamAndWithoutDistancesOnTheTrussAreStored) {
   beam_and_truss({"1 ELEMENT DISTRIBUTED ALL GLOBAL 0 0 -1 END 0 0 0 -2 0", "END END END"});
   LOAD(0, lcase_);

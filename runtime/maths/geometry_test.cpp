@@ -61,6 +61,23 @@ TEST(ProjectOnLineTest, LinesAndDistancesWhoseSquaresLeaveTheFloat) {
   EXPECT_EQ(t, 0.0f);
 }
 
+// Two ends a little apart, whose squared distance underflows the float (to
+// nothing at 1E-23, to a denormal of few digits at 1E-21), are still a line:
+// a point at twice the second end and 3 off it has its foot at twice that
+// end, t 2 and distance 3.
+TEST(ProjectOnLineTest, ShortLinesWhoseSquaresUnderflowTheFloat) {
+  for (const float end : {1e-23f, 1e-21f}) {
+    SCOPED_TRACE(end);
+    const V3 a = {0, 0, 0}, b = {end, 0, 0}, p = {2 * end, 3, 0};
+    V3 f{};
+    float d = 0.0f, t = 0.0f;
+    PRJLIN(p.data(), a.data(), b.data(), 3, f.data(), d, t);
+    EXPECT_EQ(f, (V3{2 * end, 0, 0}));
+    EXPECT_EQ(t, 2.0f);
+    EXPECT_EQ(d, 3.0f);
+  }
+}
+
 TEST(PlaneThroughPointsTest, UnitTriangle) {
   const V3 p1 = {0, 0, 0}, p2 = {1, 0, 0}, p3 = {0, 1, 0};
   Plane plane = {9, 9, 9, 9};

@@ -81,9 +81,9 @@ row() {
     )
     code=$?
   else
-    # Room for the opening and some records; the model file needs some
-    # megabytes.
-    fill_but 1600
+    # Room for the opening and some records: the 5,000 nodes need some
+    # 1.3 MB more of the model file alone, whenever the save points come.
+    fill_but 1000
     "$prog" /INTERFACE=LINE /FORCED-EXIT $status /NAME=M $prefix /COMMAND-FILE=GROW </dev/null >"$out" 2>&1
     code=$?
     rm -f "$work/small/filler"

@@ -276,9 +276,10 @@ TEST_F(LoadTest, RefusedKindsAndIndexDepths) {
   EXPECT_NE(head_of(1, 30, kNone), kNone);
 }
 
-// A creation that fails half way (here: the load record, on a file that can
-// no longer be written) takes back the load case and head it made.
-TEST_F(LoadTest, FailedCreationLeavesNothingBehind) {
+// A file that can no longer grow cannot be saved either: a creation that
+// fails half way (here: the load record) ends the run as a model-file
+// error, not a load case and head left without their load.
+TEST_F(LoadTest, FailedCreationEndsTheRunAsAModelFileError) {
   // Free instances of the load case and head types, so that both are made
   // without new pages; the load type has no page yet.
   std::int32_t status = 0;
@@ -303,18 +304,8 @@ TEST_F(LoadTest, FailedCreationLeavesNothingBehind) {
   GIPNOD(1, a_);
   std::int32_t ld = 0;
   const Idx idx{0, 0};
-  NEWLOD(1, 2, a_, 1, idx.data(), 1, 1, ld, status);
-  EXPECT_GT(status, 0);
-  EXPECT_EQ(ld, kNone);
-  EXPECT_EQ(count(213), 0);
-  EXPECT_EQ(count(214), 0);
-  EXPECT_EQ(count(216), 0);
-  std::int32_t p = 0;
-  GNODIP(a_, 0, 52, p);
-  EXPECT_EQ(p, kNone);
-  std::int32_t lc = 0;
-  GIPLCA(1, lc);
-  EXPECT_EQ(lc, kNone);
+  EXPECT_EXIT(NEWLOD(1, 2, a_, 1, idx.data(), 1, 1, ld, status), ExitedWithCode(1),
+              "MODEL FILE ERROR IN ROUTINE: NEWREC");
   fio::close(kUnit);
 }
 

@@ -100,17 +100,7 @@ std::string terminal_answer(bool& interrupted) {
     if (status != fio::kOk) answer.clear();
     return answer;
   }
-  char c = 0;
-  bool longer = false;
-  while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n') {
-    if (answer.size() < kLongestAnswer)
-      answer += c;
-    else
-      longer = true;
-  }
-  // What was not kept might have made it no YES.
-  if (longer) answer.clear();
-  return answer;
+  return fio::read_console_line(kLongestAnswer);
 }
 
 bool confirmed_at_terminal() {

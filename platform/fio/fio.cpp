@@ -1289,6 +1289,21 @@ void flush_console() {
 
 bool console_is_interactive() { return ::isatty(STDIN_FILENO) == 1; }
 
+std::string read_console_line(std::size_t longest) {
+  std::string line;
+  char c = 0;
+  bool longer = false;
+  while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n') {
+    if (line.size() < longest)
+      line += c;
+    else
+      longer = true;
+  }
+  // What was not kept might have made it another answer.
+  if (longer) line.clear();
+  return line;
+}
+
 InterruptibleReads::InterruptibleReads(int signal, bool (*stop)())
     : signal_(signal), previous_stop_(read_interruption().stop), previous_signal_(read_interruption().signal) {
   // The signal breaks into a read that found input and then lost it (the

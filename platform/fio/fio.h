@@ -363,6 +363,11 @@ class ConsoleBatchScope {
 // True when standard input is a terminal, that is a person types the input.
 bool console_is_interactive();
 
+// One line straight from standard input, a byte at a time (nothing after
+// its end is taken from the descriptor), without its newline. A line longer
+// than LONGEST is none: its rest is passed over, never held.
+std::string read_console_line(std::size_t longest);
+
 // While one is alive, a read of a stream (standard input) that has to wait
 // for input can be ended by the signal SIGNAL: it ends with kInterrupted as
 // soon as STOP() is true, also when it already was before the read began

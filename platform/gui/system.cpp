@@ -65,16 +65,7 @@ std::string terminal_answer() {
       answer.clear();
     return answer;
   }
-  char c = 0;
-  bool longer = false;
-  while (::read(STDIN_FILENO, &c, 1) == 1 && c != '\n') {
-    if (answer.size() < kLongestAnswer)
-      answer += c;
-    else
-      longer = true;
-  }
-  if (longer) answer.clear();
-  return answer;
+  return fio::read_console_line(kLongestAnswer);
 }
 
 bool is_yes(const std::string& answer) {

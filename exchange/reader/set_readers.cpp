@@ -168,8 +168,7 @@ constexpr NamedOwner kConceptName = {kTypeConcept, find_concept, PDSCO4, true};
 
 void RSETNW(std::int32_t, std::span<float> data, std::int32_t, std::int32_t sets) {
   const std::int32_t number = ivalue(data, 2);
-  // No set for a number that names none: pass 4 refuses the record.
-  if (!set_number(number) || set_numbered(sets, number) != NONEPT()) return;
+  if (set_numbered(sets, number) != NONEPT()) return;
   std::int32_t set = NONEPT();
   NEWSET(set);
   const std::array<std::int32_t, 1> key = {number};

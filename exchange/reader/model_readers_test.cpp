@@ -370,13 +370,24 @@ TEST_F(Model, NumbersThatNameNothingAndTypesOutOfRangeAreDamage) {
 // A node whose "GCOORD" is missing would stand at the origin: the read
 // names it with the line of its "GNODE" once every pass is done.
 TEST_F(Model, NodeWithoutItsCoordinatesIsDamage) {
-  std::vector<Rec> body = nodes_records(3);
-  body.erase(body.begin() + 4);  // the GCOORD of node 2 (line 6)
-  read_records(file_of(body));
-  EXPECT_EQ(complete_, 0);
-  EXPECT_TRUE(said("GCOORD OF NODE  NUMBER       2 DOES NOT EXSIST"));
-  EXPECT_TRUE(said("NEAR LINE        3, CARD : GNODE"));
-  EXPECT_EQ(times_said("NEAR LINE"), 1);
+  // Nodes 1 to 3: their GNODE on lines 2 to 4, their GCOORD on lines 5 to 7.
+  const char* const said_of[] = {"GCOORD OF NODE  NUMBER       1 DOES NOT EXSIST",
+                                 "GCOORD OF NODE  NUMBER       2 DOES NOT EXSIST",
+                                 "GCOORD OF NODE  NUMBER       3 DOES NOT EXSIST"};
+  const char* const where_of[] = {"NEAR LINE        2, CARD : GNODE",
+                                  "NEAR LINE        3, CARD : GNODE",
+                                  "NEAR LINE        4, CARD : GNODE"};
+  for (std::size_t k = 0; k < 3; ++k) {
+    model_lines({});
+    reader::reset_reader_cache();
+    std::vector<Rec> body = nodes_records(3);
+    body.erase(body.begin() + static_cast<std::ptrdiff_t>(3 + k));
+    read_records(file_of(body));
+    EXPECT_EQ(complete_, 0) << k + 1;
+    EXPECT_TRUE(said(said_of[k])) << k + 1;
+    EXPECT_TRUE(said(where_of[k])) << k + 1;
+    EXPECT_EQ(times_said("NEAR LINE"), 1) << k + 1;
+  }
 }
 
 TEST_F(Model, ConceptListLongerThanItsRecordIsRefused) {

@@ -42,11 +42,21 @@ refused "${base[@]}" /NAME=
 refused "${base[@]}" "/BOGUS=$(printf 'a\x1b]0;title\x07b')"
 has err.txt 'unknown option /BOGUS=a^[]0;title^Gb' || fail "control characters of a refused option not shown"
 grep -q $'\x1b\|\x07' err.txt && fail "control characters of a refused option sent to the terminal"
-# The picture window's size is a percentage from 40 to 100.
-for size in 0 39 101 1000 -5; do
-  refused "${base[@]}" /WINDOW-SIZE=$size
-  has err.txt "/WINDOW-SIZE=$size is outside 40 to 100" || fail "WINDOW-SIZE=$size not refused as such"
-done
+# Numbers outside their option's range: the picture window's size is a
+# percentage from 40 to 100, a super element's number is 1 to 10000000.
+while read -r option value range; do
+  refused "${base[@]}" "/$option=$value"
+  has err.txt "/$option=$value is outside $range" || fail "$option=$value not refused as such: $(cat err.txt)"
+done <<'ROWS'
+WINDOW-SIZE 0 40 to 100
+WINDOW-SIZE 39 40 to 100
+WINDOW-SIZE 101 40 to 100
+WINDOW-SIZE 1000 40 to 100
+WINDOW-SIZE -5 40 to 100
+WRITE-SUPERELEMENT 0 1 to 10000000
+WRITE-SUPERELEMENT -5 1 to 10000000
+WRITE-SUPERELEMENT 10000001 1 to 10000000
+ROWS
 
 for help in --help -h /HELP /help '/?'; do
   "$prog" "$help" </dev/null >out.txt 2>err.txt
@@ -73,11 +83,12 @@ run ok.txt -L /FORC /STATUS=NEW /COMMAND-F=RUN /NOHEADER
 [ "$code" -eq 0 ] || fail "accepted line: exit code $code"
 [ -s BELMOKAR.MOD ] || fail "-L ran on into the model's name: $(ls)"
 
-# Sizes at either end of the range are taken.
-for size in 40 100; do
-  run ws.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=WS$size /COMMAND-FILE=RUN /WINDOW-SIZE=$size
-  [ "$code" -eq 0 ] || fail "WINDOW-SIZE=$size: exit code $code"
+# Numbers at either end of the range are taken.
+for given in WINDOW-SIZE=40 WINDOW-SIZE=100 WRITE-SUPERELEMENT=1 WRITE-SUPERELEMENT=10000000; do
+  run ws.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=WS /COMMAND-FILE=RUN "/$given"
+  [ "$code" -eq 0 ] || fail "$given: exit code $code"
 done
+[ -s T10000000.FEM ] || fail "WRITE-SUPERELEMENT=10000000: no T10000000.FEM"
 
 # A plot format not in this build: warned of once on each of standard
 # output and standard error, and the run goes on.

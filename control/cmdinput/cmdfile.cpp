@@ -113,7 +113,15 @@ void CMDFIL(std::int32_t unit, std::string_view ext) {
     return;
   }
   std::string name, extension;
-  if (!command_file_option(ext, name, extension)) return;
+  if (!command_file_option(ext, name, extension)) {
+    // A forced exit without a command file: the commands on standard input
+    // are run to their end first, not passed over.
+    if (FRCEXT(" ") == 1) {
+      FRCEXT("OFF");
+      s.FRCSTD = 1;
+    }
+    return;
+  }
   std::int32_t status = 0;
   OPNJNL(unit, "", name, extension, "OLD", status);
   if (status == 0) {

@@ -120,6 +120,64 @@ REFUSAL 2 1 NODE 1 0 0 0\nEND\nEND\nBOGUS\nNODE 2 1 0 0\nEND\nEND\n
 INSIDE 2 2 NODE 1 0 0 0\nEND\nEND\nNODE 2 1 0 0\n
 ROWS
 
+# A command or input file that is a file the run writes, moves or
+# replaces, by any name of it (a link, another spelling), is refused before
+# anything is opened: exit code 2, the file and what it is to the run on
+# standard error, every file as it was (an older message log and its
+# backup among them).
+mkdir clash
+(
+  cd clash || exit 1
+  cmds='NODE 1 0 0 0\nEND\nEND\n'
+  while read -r what file options; do
+    rm -rf ./* && mkdir sub
+    printf 'the run before\n' >BELMOKAR.MLG
+    printf 'the run before that\n' >BELMOKAR.MLG.bak
+    # shellcheck disable=SC2059
+    printf "$cmds" >"${file%%:*}"
+    [[ "$file" == *:* ]] && ln "${file%%:*}" "${file#*:}"
+    before=$(LC_ALL=C ls -lR --time-style=+%s.%N; cat ./* 2>/dev/null)
+    # shellcheck disable=SC2086
+    "$prog" /INTERFACE=LINE /FORCED-EXIT $options </dev/null >../out.txt 2>../err.txt
+    code=$?
+    [ "$code" -eq 2 ] || fail "$what: exit code $code"
+    has ../err.txt "IS A FILE THIS RUN WRITES:" || fail "$what: not said on standard error: $(cat ../err.txt)"
+    has ../err.txt "$(tr _ ' ' <<<"$what")" || fail "$what: the file is not named: $(cat ../err.txt)"
+    [ "$(LC_ALL=C ls -lR --time-style=+%s.%N; cat ./* 2>/dev/null)" = "$before" ] || fail "$what: files changed: $(ls)"
+  done <<'ROWS'
+THE_MESSAGE_LOG_BELMOKAR.MLG BELMOKAR.MLG /STATUS=NEW /NAME=M /COMMAND-FILE=BELMOKAR.MLG
+THE_BACKUP_OF_THE_MESSAGE_LOG_BELMOKAR.MLG.bak BELMOKAR.MLG.bak /STATUS=NEW /NAME=M /COMMAND-FILE=BELMOKAR.MLG.bak
+THE_MODEL_FILE_M.MOD M.MOD /STATUS=NEW /NAME=M /COMMAND-FILE=M.MOD
+THE_MODEL_FILE_M.MOD M.MOD:CMDS.TXT /STATUS=NEW /NAME=M /COMMAND-FILE=CMDS.TXT
+THE_MODEL_FILE_sub/../M.MOD M.MOD /STATUS=NEW /PREFIX=sub/../ /NAME=M /COMMAND-FILE=./M.MOD
+THE_BACKUP_OF_THE_MODEL_FILE_M.MOD.bak M.MOD.bak /STATUS=NEW /NAME=M /COMMAND-FILE=M.MOD.bak
+THE_ROLLBACK_FILE_OF_THE_MODEL_FILE_M.MOD.RBK M.MOD.RBK /STATUS=NEW /NAME=M /INPUT-FILE=M.MOD.RBK
+THE_BACKUP_OF_THE_COMMAND_LOG_M.JNL.bak M.JNL.bak /STATUS=NEW /NAME=M /INPUT-FILE=M.JNL.bak
+THE_INTERFACE_FILE_WRITTEN_AT_EXIT_T4.FEM T4.FEM /STATUS=NEW /NAME=M /WRITE-SUPERELEMENT=4 /COMMAND-FILE=T4.FEM
+ROWS
+  # A clash known only later is refused where the file would be written:
+  # a PLOT into the command file, or into the file SET PLOT FILE names
+  # there. The command fails (exit code 1), the command file stays as it
+  # was.
+  plot="SET PLOT FORMAT POSTSCRIPT END\nEND\nPLOT ALL NO YES NONE NONE NONE NONE 'T' ' ' ' ' ' ' A4-OR-LETTER\n"
+  while read -r name file commands; do
+    rm -rf ./*
+    # shellcheck disable=SC2059
+    printf "NODE 1 0 0 0; 2 10 0 0\nEND\nEND\nELEMENT BEAM 1 1 2\nEND\nEND\n$commands$plot" >"$file"
+    cp "$file" before
+    "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME="$name" /COMMAND-FILE="$file" </dev/null >../out.txt 2>&1
+    code=$?
+    [ "$code" -eq 1 ] || fail "$file: exit code $code"
+    cmp -s "$file" before || fail "$file: the command file was written over"
+    has ../out.txt "21:DUPLICATE FILE SPECIFICATIONS" || fail "$file: the reason is not told"
+    has ../out.txt "PLOTTING COMPLETED" && fail "$file: a plot was made"
+  done <<'ROWS'
+P P.PS
+M CMDS.PS SET PLOT FILE,,CMDS END\nEND\n
+ROWS
+  true
+) || exit 1
+
 # The command file a name reads: one with an extension of its own, or a
 # device, as named; any other name with .JNL added, even where a file of
 # the name itself exists. NODE is the node its commands make ("" none).

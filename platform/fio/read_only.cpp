@@ -56,6 +56,10 @@ std::vector<std::string>& marked() {
 
 void keep_read_only(std::string_view path) {
   if (path.empty() || is_read_only(path)) return;
+  // A device (/dev/null, a terminal) is written without harm to what it
+  // gives, and cannot be moved or replaced.
+  struct stat sb {};
+  if (::stat(std::string(path).c_str(), &sb) == 0 && S_ISCHR(sb.st_mode)) return;
   marked().push_back(named(path).path);
 }
 

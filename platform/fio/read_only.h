@@ -14,7 +14,8 @@
 
 namespace blm::fio {
 
-// Marks the file PATH names as one this run only reads.
+// Marks the file PATH names as one this run only reads (a character
+// device is not marked).
 void keep_read_only(std::string_view path);
 
 // True when PATH names a file marked by keep_read_only.

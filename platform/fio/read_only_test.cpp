@@ -92,6 +92,9 @@ TEST_F(ReadOnlyTest, OpensThatWriteAreRefused) {
   EXPECT_EQ(raw.open(path("HARD"), true), kDuplicateFile);
   EXPECT_EQ(open_as("OTHER", "NEW", "WRITE"), kOk);
   EXPECT_TRUE(fs::exists(path("OTHER")));
+  // A device read as a command file stays writable.
+  keep_read_only("/dev/null");
+  EXPECT_FALSE(is_read_only("/dev/null"));
 }
 
 }  // namespace

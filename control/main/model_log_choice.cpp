@@ -143,8 +143,8 @@ std::vector<RunFile> start_up_run_files(std::string_view program) {
   mf::start_up_model(prefix, name);
   std::string status(9, ' ');
   std::int32_t found = 0;
+  // The store keeps a keyword as its list writes it: NEW.
   GETARC("STATUS", status, found);
-  CASCNV(status, "Upper");
   const bool is_new = found == 0 && mf::trimmed(status) == "NEW";
   const auto full = [&](std::string_view stem, std::int32_t extension) {
     std::string f(prefix.size() + stem.size() + 10, ' ');

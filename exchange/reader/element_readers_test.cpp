@@ -106,7 +106,7 @@ TEST_F(Elements, ReferencesAreStoredEvenWhenOneIsMissing) {
   EXPECT_EQ(link(100, 1, 8), s4);
   EXPECT_EQ(link(100, 2, 8), NONEPT()) << "one section: node 1 only";
   EXPECT_EQ(link(100, 1, 10), h5);
-  EXPECT_EQ(link(100, 2, 10), NONEPT()) << "one fixation: node 1 only";
+  EXPECT_EQ(link(100, 2, 10), h5) << "one fixation: every node";
   EXPECT_EQ(link(100, 1, 9), e5);
   EXPECT_EQ(link(100, 2, 9), e5) << "one eccentricity: every node";
 }

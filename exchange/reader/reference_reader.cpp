@@ -150,9 +150,12 @@ bool References::sections(std::int32_t selector) {
 
 bool References::fixations(std::int32_t selector) {
   if (selector > 0) {
+    // One number is the fixation of every node, as for eccentricities: the
+    // writer names one only when all nodes have it.
     const std::int32_t pointer = property(10, selector);
     if (pointer == NONEPT()) refuse("FIXATION", selector, 1);
-    else if (nodes_ >= 1) PELIP(element_, 1, 10, pointer);
+    else
+      for (std::int32_t k = 1; k <= nodes_; ++k) PELIP(element_, k, 10, pointer);
     return true;
   }
   if (selector == 0) return true;

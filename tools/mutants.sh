@@ -445,6 +445,7 @@ class Runner:
                         rc = "timeout"
                     if rc is None:
                         continue
+                    self.kill(p)        # whatever it left running
                     self.running.remove(r)
                     out.seek(0)
                     text = out.read().decode("utf-8", "replace")
@@ -476,7 +477,7 @@ class Runner:
         jobs = []
         for i in range(self.jobs):
             env = dict(self.env, GTEST_TOTAL_SHARDS=str(self.jobs), GTEST_SHARD_INDEX=str(i))
-            cmd = [os.path.join(self.build, target), "--gtest_brief=1"]
+            cmd = [os.path.join(self.build, target)]
             if fail_fast:
                 cmd.append("--gtest_fail_fast")
             if excluded:
@@ -485,12 +486,17 @@ class Runner:
         return jobs
 
 def gtest_failures(text):
-    names = []
+    """The tests a gtest run names as failed; else the one it was in when it
+    ended (the code under test may end the process itself)."""
+    names, running = [], None
     for l in text.splitlines():
-        m = re.match(r"\[  FAILED  \] ([\w/]+\.[\w/]+)", l)
-        if m and m.group(1) not in names:
-            names.append(m.group(1))
-    return names
+        m = re.match(r"\[ +(RUN|OK|FAILED) +\] ([\w/]+\.[\w/]+)", l)
+        if not m:
+            continue
+        if m.group(1) == "FAILED" and m.group(2) not in names:
+            names.append(m.group(2))
+        running = m.group(2) if m.group(1) == "RUN" else None
+    return names or ([running] if running else [])
 
 def subsystem_roots(src):
     text = open(os.path.join(src, "CMakeLists.txt"), encoding="utf-8").read()
@@ -637,15 +643,26 @@ def run(args):
                     rc, text, _ = res[bad]
                     names = gtest_failures(text)
                     status = "caught"
-                    by = "%s%s: %s" % ("timeout: " if rc == "timeout" else "", t,
-                                       names[0] if names else "exit %s" % rc)
+                    how = "signal %d" % -rc if rc != "timeout" and rc < 0 else "exit %s" % rc
+                    by = "%s%s: %s" % ("timeout: " if rc == "timeout" else "", t, names[0] if names else how)
+                    if names and rc != "timeout" and "[  FAILED  ]" not in text:
+                        by += " (the process ended: %s)" % how
             if status == "missed" and not r.build_targets(["belmokar"], log):
                 status = "does-not-build"
             if status == "missed":
-                score = history.get(rel, {})
+                # Those that caught faults before first (in this file, then
+                # anywhere), the quickest next; but the longest one starts at
+                # once, or a fault no test catches would wait for it alone at
+                # the end.
+                here, anywhere = history.get(rel, {}), history.get("*", {})
+                secs = lambda n: base["programs"][n]["secs"]
                 order = sorted((n for n in programs if base["programs"][n]["passes"]),
-                               key=lambda n: (-score.get(n, 0), -history.get("*", {}).get(n, 0),
-                                              base["programs"][n]["secs"]))
+                               key=lambda n: (-here.get(n, 0), -anywhere.get(n, 0), secs(n)))
+                tried = [n for n in order if anywhere.get(n)]
+                rest = order[len(tried):]
+                if rest:
+                    longest = max(rest, key=secs)
+                    order = tried + [longest] + [n for n in rest if n != longest]
                 res, bad = r.pool([(n,) + programs[n] + (limit(base["programs"][n]["secs"]),)
                                    for n in order], log, True)
                 if bad:

@@ -43,9 +43,10 @@ literal moved by one), true-false (true to false and back).
 
 For each fault: the unit-test program of the file's folder is rebuilt and run
 first (stopping at the first failure), then the program and the
-whole-program tests, those that caught earlier faults first and the quickest
-next, stopping at the first failure. A test that fails on the unchanged
-build is left out and listed. Each fault prints one line:
+whole-program tests: those that caught earlier faults first, then the longest
+(so that it is not left to run alone at the end), then the quickest first,
+J at a time, all stopped at the first failure. A test that fails on the
+unchanged build is left out and listed. Each fault prints one line:
   caught|missed|does-not-build  FILE:LINE  OPERATOR  (the test that failed)
 then a summary "seed S: caught C of N drawn (B did not build; M missed)" and
 the hunk of every missed fault, to be judged by hand (it gets a test, or is
@@ -401,7 +402,7 @@ def draw(args):
 
 class Runner:
     def __init__(self, work, jobs, timeout):
-        self.work, self.jobs, self.timeout = work, jobs, timeout
+        self.work, self.jobs, self.timeout = os.path.abspath(work), jobs, timeout
         self.src, self.build = os.path.join(work, "src"), os.path.join(work, "build")
         self.env = dict(os.environ, TMPDIR=os.path.join(self.build, "tmp"))
         os.makedirs(self.env["TMPDIR"], exist_ok=True)
@@ -527,7 +528,7 @@ def run(args):
     jobs, timeout = int(jobs), int(timeout)
     faults = json.load(open(faults_json))
     r = Runner(work, jobs, timeout)
-    src, build = r.src, r.build
+    src, build, work = r.src, r.build, r.work
     logs = os.path.join(work, "logs")
     shutil.rmtree(logs, ignore_errors=True)
     os.makedirs(logs)

@@ -285,8 +285,6 @@ def dropped_statement(c, prev):
     # A (void) cast only quiets a warning; an operator line is a declaration.
     if code.startswith("(void)") or re.search(r"\boperator\b", code):
         return None
-    if not (first[0].isalpha() or first[0] == "_" or first in ("::", "*", "(", "++", "--")):
-        return None
     depth = 0
     for ch in code:
         depth += ch in "([{"

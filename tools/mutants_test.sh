@@ -30,7 +30,7 @@ EOF
 printf '#pragma once\nint limit(int a, int b);\n' >lib/calc.h
 commit base
 
-# Line 9 is changed and 10 to 36 are added; lines 1 to 8, unchanged, hold
+# Line 9 is changed and 10 to 39 are added; lines 1 to 8, unchanged, hold
 # sites too and must not be drawn from.
 cat >lib/calc.cpp <<'EOF'
 // Sums and limits.
@@ -60,6 +60,9 @@ int pick(int a, int b, bool c) {
   if (auto p = find(a); p) b = 0;
   if (auto q = find(b)) b = 2;
   a += 1'000;
+  b = std::strlen("") + 4;
+  if (s == R"(a)") b = 1;
+  if (true) b = 5;
   s = R"x(
 if (a < b) "quoted" x;
 )x";
@@ -81,7 +84,7 @@ commit change
 # Every site, worked out by hand from the lines above.
 expected=$scratch/expected
 cat >"$expected" <<'EOF'
-all 55 sites on 23 changed lines in 2 files
+all 68 sites on 26 changed lines in 2 files
 lib/calc.cpp:9  const+1
   - int twice(int x) { return x * 3; }
   + int twice(int x) { return x * 4; }
@@ -184,55 +187,94 @@ lib/calc.cpp:27  const+1
 lib/calc.cpp:27  const-1
   -   a += 1'000;
   +   a += 999;
-lib/calc.cpp:31  if-false
+lib/calc.cpp:28  drop-stmt
+  -   b = std::strlen("") + 4;
+  + 
+lib/calc.cpp:28  const+1
+  -   b = std::strlen("") + 4;
+  +   b = std::strlen("") + 5;
+lib/calc.cpp:28  const-1
+  -   b = std::strlen("") + 4;
+  +   b = std::strlen("") + 3;
+lib/calc.cpp:29  drop-stmt
+  -   if (s == R"(a)") b = 1;
+  + 
+lib/calc.cpp:29  if-false
+  -   if (s == R"(a)") b = 1;
+  +   if (false) b = 1;
+lib/calc.cpp:29  if-true
+  -   if (s == R"(a)") b = 1;
+  +   if (true) b = 1;
+lib/calc.cpp:29  cmp-flip
+  -   if (s == R"(a)") b = 1;
+  +   if (s != R"(a)") b = 1;
+lib/calc.cpp:29  const+1
+  -   if (s == R"(a)") b = 1;
+  +   if (s == R"(a)") b = 2;
+lib/calc.cpp:29  const-1
+  -   if (s == R"(a)") b = 1;
+  +   if (s == R"(a)") b = 0;
+lib/calc.cpp:30  drop-stmt
+  -   if (true) b = 5;
+  + 
+lib/calc.cpp:30  true-false
+  -   if (true) b = 5;
+  +   if (false) b = 5;
+lib/calc.cpp:30  const+1
+  -   if (true) b = 5;
+  +   if (true) b = 6;
+lib/calc.cpp:30  const-1
+  -   if (true) b = 5;
+  +   if (true) b = 4;
+lib/calc.cpp:34  if-false
   -   if (a > b)
   +   if (false)
-lib/calc.cpp:31  if-true
+lib/calc.cpp:34  if-true
   -   if (a > b)
   +   if (true)
-lib/calc.cpp:31  cmp-bound
+lib/calc.cpp:34  cmp-bound
   -   if (a > b)
   +   if (a >= b)
-lib/calc.cpp:31  cmp-flip
+lib/calc.cpp:34  cmp-flip
   -   if (a > b)
   +   if (a <= b)
-lib/calc.cpp:32  drop-stmt
+lib/calc.cpp:35  drop-stmt
   -     a = b - 1;
   +     {}
-lib/calc.cpp:32  const+1
+lib/calc.cpp:35  const+1
   -     a = b - 1;
   +     a = b - 2;
-lib/calc.cpp:32  const-1
+lib/calc.cpp:35  const-1
   -     a = b - 1;
   +     a = b - 0;
-lib/calc.cpp:33  cmp-bound
+lib/calc.cpp:36  cmp-bound
   -   c = a > 0
   +   c = a >= 0
-lib/calc.cpp:33  cmp-flip
+lib/calc.cpp:36  cmp-flip
   -   c = a > 0
   +   c = a <= 0
-lib/calc.cpp:33  const+1
+lib/calc.cpp:36  const+1
   -   c = a > 0
   +   c = a > 1
-lib/calc.cpp:34  and-or
+lib/calc.cpp:37  and-or
   -       && b > 0;
   +       || b > 0;
-lib/calc.cpp:34  drop-operand
+lib/calc.cpp:37  drop-operand
   -       && b > 0;
   +       ;
-lib/calc.cpp:34  cmp-bound
+lib/calc.cpp:37  cmp-bound
   -       && b > 0;
   +       && b >= 0;
-lib/calc.cpp:34  cmp-flip
+lib/calc.cpp:37  cmp-flip
   -       && b > 0;
   +       && b <= 0;
-lib/calc.cpp:34  const+1
+lib/calc.cpp:37  const+1
   -       && b > 0;
   +       && b > 1;
-lib/calc.cpp:35  cmp-bound
+lib/calc.cpp:38  cmp-bound
   -   return a <= b;
   +   return a < b;
-lib/calc.cpp:35  cmp-flip
+lib/calc.cpp:38  cmp-flip
   -   return a <= b;
   +   return a > b;
 lib/calc.h:3  cmp-bound
@@ -261,7 +303,7 @@ bash "$tool" --base HEAD~1 --list --seed 8 --count 5 >"$scratch/s8" 2>&1
 cmp -s "$scratch/s7" "$scratch/s7b" || fail "seed 7 drew twice differently"
 cmp -s <(tail -n +2 "$scratch/s7") <(tail -n +2 "$scratch/s8") && fail "seeds 7 and 8 drew the same"
 for s in 7 8; do
-  head -1 "$scratch/s$s" | grep -qx "seed $s: 5 of 55 sites drawn (23 changed lines in 2 files)" \
+  head -1 "$scratch/s$s" | grep -qx "seed $s: 5 of 68 sites drawn (26 changed lines in 2 files)" \
     || fail "seed $s: header: $(head -1 "$scratch/s$s")"
   python3 - "$scratch/s$s" "$every" <<'EOF' || fail "seed $s: the drawn faults are not five sites in order"
 import sys

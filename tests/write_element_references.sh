@@ -99,8 +99,7 @@ done
 # ---- A hinge or an eccentricity at one end ----------------------------------
 # One number in GELREF1's hinge or eccentricity field stands for every node
 # of the element; a reference at some nodes only, or different ones, is a
-# list with 0 for a node without one (READ makes a fixed hinge or a zero
-# eccentricity of it, which mean the same as none).
+# list with 0 for a node without one (READ takes it so).
 
 # fields SPEC: the field and the list of a hinge or eccentricity reference
 # written as F or F:A,B (F -1 with the numbers of nodes 1 and 2; -1 in the
@@ -183,15 +182,15 @@ $got
 not
 $want"
 # The model read and the model written, node by node; and the file written
-# read again (its zeros now fixed hinges and zero eccentricities) and
-# written once more.
+# read again and written once more: the same records, value for value.
 resolved T1.FEM >ends1.txt
 resolved T3.FEM >ends3.txt
 [ "$(wc -l <ends1.txt)" -eq 12 ] || fail "references at one end: $(wc -l <ends1.txt) element nodes, not 12"
 diff ends1.txt ends3.txt >ends13.txt || fail "references at one end: written, the model differs: $(cat ends13.txt)"
 read_again "references at one end" 6
-resolved T4.FEM >ends4.txt
-diff ends3.txt ends4.txt >ends34.txt || fail "references at one end: read again, the model differs: $(cat ends34.txt)"
+cmp -s <(sed -n '/^GNODE/,$p' T3.FEM) <(sed -n '/^GNODE/,$p' T4.FEM) ||
+  fail "references at one end: written, read and written again, the file differs
+$(diff <(sed -n '/^GNODE/,$p' T3.FEM) <(sed -n '/^GNODE/,$p' T4.FEM) | head -20)"
 
 # The recipe: K-bracing over a chord with eccentricities 1 (0, 0, 1) at node
 # 1 and 2 (0, 0, 3) at node 2. The chord is split at its middle, the K-node

@@ -103,21 +103,24 @@ done
 # /FORCED-EXIT without a command file: the commands on standard input are
 # run to its end, as a command file's (a refused answer stops them, exit
 # code 2), and then the run stops as at EXIT (which writes the interface
-# file of /WRITE-SUPERELEMENT).
-while read -r name code_wanted nodes input; do
+# file of /WRITE-SUPERELEMENT). Only an input that ended between commands
+# is said to have ended so, once, on the terminal.
+while read -r name code_wanted nodes said input; do
   rm -f "$name".* T5.FEM BELMOKAR.MLG
   printf '%b' "$input" | "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME="$name" \
     /WRITE-SUPERELEMENT=5 >stdin.txt 2>&1
   code=$?
+  ended=$(grep -c '^ *END OF STANDARD INPUT$' stdin.txt)
   keep_log stdin.txt
   [ "$code" -eq "$code_wanted" ] || fail "$name: exit code $code"
+  [ "$ended" -eq "$said" ] || fail "$name: END OF STANDARD INPUT said $ended times"
   [ "$(grep -c '^ NODE' "$name.JNL")" -eq "$nodes" ] || fail "$name: $(grep -c '^ NODE' "$name.JNL") nodes made"
   has stdin.txt "PROGRAM EXIT REQUESTED FROM COMMAND LINE" || fail "$name: no forced exit"
   [ "$(grep -c '^GNODE' T5.FEM)" -eq "$nodes" ] || fail "$name: the interface file at EXIT"
 done <<'ROWS'
-PIPED 0 2 NODE 1 0 0 0\nEND\nEND\nNODE 2 1 0 0\nEND\nEND\n
-REFUSAL 2 1 NODE 1 0 0 0\nEND\nEND\nBOGUS\nNODE 2 1 0 0\nEND\nEND\n
-INSIDE 2 2 NODE 1 0 0 0\nEND\nEND\nNODE 2 1 0 0\n
+PIPED 0 2 1 NODE 1 0 0 0\nEND\nEND\nNODE 2 1 0 0\nEND\nEND\n
+REFUSAL 2 1 0 NODE 1 0 0 0\nEND\nEND\nBOGUS\nNODE 2 1 0 0\nEND\nEND\n
+INSIDE 2 2 0 NODE 1 0 0 0\nEND\nEND\nNODE 2 1 0 0\n
 ROWS
 
 # A command or input file that is a file the run writes, moves or

@@ -84,6 +84,13 @@ TEST_F(StartStop, MessageLogOfAnotherRunIsLeftAndAnOwnLogOpened) {
       {"", "BELMOKAR.MLG", {}, "BELMOKAR-" + pid + ".MLG"},
       {"run.log", "run.log", {"run-" + pid + ".log"}, "run-" + pid + "-1.log"},
       {"logs.d/RUN", "logs.d/RUN", {}, "logs.d/RUN-" + pid},
+      // A one-letter name, and none at all before the dot: the tag goes
+      // before the extension of the last part, and a leading dot is no
+      // extension.
+      {"A.MLG", "A.MLG", {}, "A-" + pid + ".MLG"},
+      {"logs.d/A.MLG", "logs.d/A.MLG", {}, "logs.d/A-" + pid + ".MLG"},
+      {".MLG", ".MLG", {}, ".MLG-" + pid},
+      {"logs.d/.MLG", "logs.d/.MLG", {}, "logs.d/.MLG-" + pid},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.usual);

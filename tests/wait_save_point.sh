@@ -8,9 +8,11 @@
 # into a new model gives the same model file, byte for byte.
 #
 # A row whose item in hand has changed the model before the wait
-# (stored-load) keeps no save point there: it only has to replay. A
-# selection's marks change the model too, but what ended before its
-# command is saved before the marks are made.
+# (stored-load), or whose command in hand has changed a setting and written
+# a part of itself to the log (setting-comment-in-hand), keeps no save
+# point there: it only has to replay. A selection's marks change the model
+# too, but what ended before its command is saved before the marks are
+# made.
 source "$(dirname "$0")/common.bash"
 
 command -v python3 >/dev/null || fail "python3 is needed to drive a pseudo-terminal"
@@ -53,6 +55,12 @@ row setting-in-hand "$(pipe_section)"'\nNODE 1 0 0 0\nEND\nEND\nSET LINEAR-DEPEN
 # for the next one.
 row set-default "$(pipe_section)"'\nNODE 1 0 0 0\nEND\nEND\nSET DEFAULT MATERIAL 1\nSECTION 1\n' " DEFAULT?" \
   ' NODE 1 0.0 0.0 0.0| SET DEFAULT MATERIAL 1| SECTION 1'
+# A setting changed by the command in hand, which has then written a part
+# of itself to the log (a comment line in the middle of it): no save point
+# at its wait, as a replay of the log, the command ended by the abort
+# characters, may keep the setting. The log replays to the same model.
+row setting-comment-in-hand "$(pipe_section)"'\nNODE 1 0 0 0\nEND\nEND\nSET LINEAR-DEPENDENCY-MODE NO-FORCE-TO-SUPER\n%% a note\n' \
+  " SET?" ''
 # Only a setting changed after the last wait: the save point at the next
 # wait holds it.
 row setting-only 'END\nSET DEFAULT SECTION 1\nEND\nEND\nNODE\n5\n' " X COORDINATE?" \

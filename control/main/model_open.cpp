@@ -149,8 +149,6 @@ bool fit_kept_log(std::int64_t tag) {
   }
   kept.opened = true;
   LOGSET(int_item(ctl::kCommandLogUnit));
-  // Held by this run until the new log has its name.
-  fio::claim(trimmed(log_name));
   // The log is that of the old model, which the fit writes.
   state().new_log.clear();
   mend_log(tag);
@@ -178,8 +176,13 @@ bool settle_old_model(std::string_view prefix, std::string_view name, const LogC
   KeptLog& kept = kept_log();
   kept = KeptLog{std::string(prefix), log_choice.stem, false};
   const std::int32_t status = settle_rollback(unit, fit_kept_log);
-  // Held by this run until the new model file has its name.
-  fio::claim(model);
+  // Both stay held by this run until the new files have their names.
+  if (status == 0) {
+    fio::claim(model);
+    std::string log_name(90, ' ');
+    BLDFNM(prefix, log_choice.stem, text_item(ctl::kJournalExtension, 10), log_name);
+    if (kept.opened) fio::claim(trimmed(log_name));
+  }
   if (kept.opened) {
     LOGOFF();
     close_log(-1);
@@ -432,7 +435,8 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     remove_left_temporaries(prefix);
     remove_unfinished(std::string(trimmed(model_name)));
     const bool model_existed = file_exists(std::string(trimmed(model_name)));
-    if (is_new && model_existed && !settle_old_model(prefix, name, log_choice, std::string(trimmed(model_name)))) {
+    if (is_new && model_existed &&
+        !settle_old_model(prefix, name, log_choice, std::string(trimmed(model_name)))) {
       CMDEND();
       if (retry_or_give_up(-1)) continue;
       return;

@@ -69,6 +69,7 @@ for row in "${rows[@]}"; do
   has "$label-new.txt" "MODEL FILE ROLLED BACK TO ITS LAST SAVE POINT" ||
     fail "$label: the rollback of the old model is not said"
   has "$label-new.txt" "FILE: M.MOD, LEFT BY A RUN THAT DID NOT END" || fail "$label: the old model is not named"
+  has "$label-new.txt" "ERROR" && fail "$label: an error told with the rollback"
   has "$label-new.txt" "THE MODEL FILE THAT WAS THERE IS KEPT: M.MOD.bak" || fail "$label: the kept model is not said"
   has "$label-new.txt" "THE COMMAND LOG THAT WAS THERE IS KEPT: M.JNL.bak" || fail "$label: the kept log is not said"
   [ -z "$live" ] || grep -qxF -- "$live" M.JNL.bak || fail "$label: \"$live\" is no live line of the kept log"
@@ -97,4 +98,33 @@ has damaged-new.txt "ROLLBACK FILE OF THE MODEL FILE DAMAGED" || fail "the damag
 has damaged-new.txt "NO NEW MODEL IS MADE IN ITS PLACE" || fail "the refusal is not said"
 [ "$(md5sum M.MOD M.JNL M.MOD.RBK)" = "$sums" ] || fail "the old model's files were changed"
 [ ! -e M.MOD.bak ] && [ ! -e M.JNL.bak ] || fail "the old model's files were moved"
+# An old model or log that the user may not write: the old model cannot be
+# rolled back with its log, so no new model is made and nothing is moved;
+# the reason is told.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  command -v setpriv >/dev/null && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+if [ "$(id -u)" -ne 0 ] || [ ${#as_user[@]} -gt 0 ]; then
+  for file in M.MOD M.JNL; do
+    killed "read-only-$file" 'NODE 1 0 0 0\nEND\nEND\nNODE 2 1 0 0\n' " NODE NUMBER? /3/"
+    [ "$(id -u)" -eq 0 ] && chmod 777 . && chmod 666 M.MOD M.JNL M.MOD.RBK NONE.JNL
+    chmod 444 "$file"
+    before=$(md5sum <"$file")
+    rm -f BELMOKAR.MLG*
+    "${as_user[@]}" "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=NONE \
+      </dev/null >"read-only-$file.txt" 2>&1
+    code=$?
+    keep_log "read-only-$file.txt"
+    [ "$code" -eq 1 ] || fail "read-only $file: exit code $code"
+    grep -A2 -F "ERROR WHEN OPENING" "read-only-$file.txt" | grep -qF "ACCESS NOT ALLOWED" ||
+      fail "read-only $file: the reason is not told"
+    [ "$(md5sum <"$file")" = "$before" ] || fail "read-only $file: it was changed"
+    [ -e M.MOD.RBK ] || fail "read-only $file: the rollback file is gone"
+    [ ! -e M.MOD.bak ] && [ ! -e M.JNL.bak ] || fail "read-only $file: the old model's files were moved"
+    chmod 644 "$file"
+  done
+else
+  echo "NOTE: no setpriv to run as another user; the read-only rows are passed over"
+fi
 echo "PASS"

@@ -390,9 +390,11 @@ TEST_F(RollbackTest, SettlingALeftFileGivesItsLastSavePointWithoutTheRollbackFil
   fio::close(kUnit);
   EXPECT_TRUE(std::filesystem::exists(rbk)) << "kept for another try";
   g_fit_works = true;
+  window_lines().clear();
   ASSERT_EQ(open_model(kUnit, file, "OLD"), 0);
   EXPECT_EQ(settle_rollback(kUnit, record_fit), 0);
   fio::close(kUnit);
+  EXPECT_EQ(all_window_text(), "") << "nothing to tell";
   EXPECT_EQ(g_fitted, (std::vector<std::int64_t>{1000, 1000}));
   EXPECT_TRUE(last_rollback().rolled_back);
   EXPECT_GT(last_rollback().pages, 0) << "pages of the save point were put back";

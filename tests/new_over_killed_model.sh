@@ -95,7 +95,8 @@ sums=$(md5sum M.MOD M.JNL M.MOD.RBK)
 run damaged-new.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=NONE
 [ "$code" -eq 1 ] || fail "a new model over a damaged rollback file: exit code $code"
 has damaged-new.txt "ROLLBACK FILE OF THE MODEL FILE DAMAGED" || fail "the damaged rollback file is not said"
-has damaged-new.txt "NO NEW MODEL IS MADE IN ITS PLACE" || fail "the refusal is not said"
+grep -A2 -F "THE MODEL FILE, LEFT BY A RUN THAT DID NOT END, COULD NOT BE ROLLED BACK" damaged-new.txt |
+  grep -qF "NO NEW MODEL IS MADE IN ITS PLACE" || fail "the refusal is not said"
 [ "$(md5sum M.MOD M.JNL M.MOD.RBK)" = "$sums" ] || fail "the old model's files were changed"
 [ ! -e M.MOD.bak ] && [ ! -e M.JNL.bak ] || fail "the old model's files were moved"
 # An old model or log that the user may not write: the old model cannot be

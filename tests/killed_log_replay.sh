@@ -12,8 +12,8 @@
 # ("!", which tells the test and waits) with commands after the last save
 # point. A wait for input is a save point, so what follows the last wait
 # before the shell line is not in the model. The commands may come from a
-# command file that is a pipe too: the logs are written out before each
-# wait for its next line, as they are at standard input.
+# command file that is a pipe too: the logs are written out, and the save
+# point made, before each wait for its next line, as at standard input.
 source "$(dirname "$0")/common.bash"
 
 printf 'NODE 9 9 0 0\nEND\nEND\n' >MORE.JNL
@@ -68,6 +68,14 @@ between() {
   feed 'NODE 1 0 0 0\nEND\nEND\n'
   wait_until "the question of the next command" "$pid" node_done
 }
+# The same from a command file on a FIFO, its lines given one wait at a
+# time: the last save point inside the command is not the last one.
+file_between() {
+  feed 'NODE 1 0 0 0\nEND\n'
+  asks " NODE?"
+  feed 'END\n'
+  wait_until "the question of the next command" "$pid" node_done
+}
 # The last save point inside NODE, then the end of NODE and a whole
 # command after it.
 after_save_point() {
@@ -82,11 +90,11 @@ after_opening() {
   at_hook
 }
 
-for label in items file_items answer between after_save_point after_opening; do
+for label in items file_items answer between file_between after_save_point after_opening; do
   rm -f M.* R.* REPLAY.JNL BELMOKAR.MLG* feed
   mkfifo feed
   exec 3<>feed
-  if [ "$label" = file_items ]; then
+  if [[ "$label" == file_* ]]; then
     "$prog" /INTERFACE=LINE /STATUS=NEW /NAME=M /COMMAND-FILE=feed </dev/null >"$label.txt" 2>&1 &
   else
     "$prog" /INTERFACE=LINE /STATUS=NEW /NAME=M <feed >"$label.txt" 2>&1 &
@@ -120,10 +128,14 @@ for label in items file_items answer between after_save_point after_opening; do
     grep -Eqx '[ %]NODE 2 1\.0 0\.0 0\.0' M.JNL || fail "$label: the item before the wait lost from the log"
   fi
   # Killed at the prompt after a finished command, whose save point came
-  # after its end: nothing was unfinished there.
-  if [ "$label" = between ]; then
+  # after its end: nothing was unfinished there, and nothing of it is
+  # after the save point.
+  if [ "$label" = between ] || [ "$label" = file_between ]; then
     grep -qx ' *\.\.' M.JNL && fail "$label: the finished command marked abandoned in the log"
     has "$label-more.txt" "UNFINISHED" && fail "$label: the finished command called unfinished"
+    grep -Eq 'COMMAND LINES OF THE LOG AFTER IT, NOT IN THE MODEL: +0$' "$label-more.txt" ||
+      fail "$label: lines of the finished command called not in the model"
+    grep -q '^%END' M.JNL && fail "$label: an END of the finished command made a comment line"
   fi
 done
 echo "PASS"

@@ -10,7 +10,9 @@
 # A row whose item in hand has changed the model before the wait
 # (stored-load), or whose command in hand has changed a setting and written
 # a part of itself to the log (setting-comment-in-hand), keeps no save
-# point there: it only has to replay.
+# point there: it only has to replay. A selection's marks change the model
+# too, but what ended before its command is saved before the marks are
+# made.
 source "$(dirname "$0")/common.bash"
 
 command -v python3 >/dev/null || fail "python3 is needed to drive a pseudo-terminal"
@@ -47,19 +49,29 @@ row inside-answer 'NODE 1 0 0 0\n2 1 0 0\n3 2\n%% a note\n' " Y COORDINATE?" \
   ' NODE 1 0.0 0.0 0.0| 2 1.0 0.0 0.0'
 # A setting changed by the command in hand before it asks again: the model
 # file keeps the settings of the commands before it.
-row setting-in-hand "$(pipe_section)"'\nNODE 1 0 0 0\nEND\nEND\nSET DEFAULT SECTION 1\n' " DEFAULT?" \
-  ' PROPERTY SECTION 1 PIPE 1.0 0.05 1.0 1.0| NODE 1 0.0 0.0 0.0'
+row setting-in-hand "$(pipe_section)"'\nNODE 1 0 0 0\nEND\nEND\nSET LINEAR-DEPENDENCY-MODE NO-FORCE-TO-SUPER\n' \
+  " SET?" ' PROPERTY SECTION 1 PIPE 1.0 0.05 1.0 1.0| NODE 1 0.0 0.0 0.0'
+# Each default that SET DEFAULT sets is an item: both are kept at the wait
+# for the next one.
+row set-default "$(pipe_section)"'\nNODE 1 0 0 0\nEND\nEND\nSET DEFAULT MATERIAL 1\nSECTION 1\n' " DEFAULT?" \
+  ' NODE 1 0.0 0.0 0.0| SET DEFAULT MATERIAL 1| SECTION 1'
 # A setting changed by the command in hand, which has then written a part
 # of itself to the log (a comment line in the middle of it): no save point
 # at its wait, as a replay of the log, the command ended by the abort
 # characters, may keep the setting. The log replays to the same model.
-row setting-comment-in-hand "$(pipe_section)"'\nNODE 1 0 0 0\nEND\nEND\nSET DEFAULT SECTION 1\n%% a note\n' \
-  " DEFAULT?" ''
+row setting-comment-in-hand "$(pipe_section)"'\nNODE 1 0 0 0\nEND\nEND\nSET LINEAR-DEPENDENCY-MODE NO-FORCE-TO-SUPER\n%% a note\n' \
+  " SET?" ''
 # Only a setting changed after the last wait: the save point at the next
 # wait holds it.
 row setting-only 'END\nSET DEFAULT SECTION 1\nEND\nEND\nNODE\n5\n' " X COORDINATE?" \
-  ' SET DEFAULT SECTION 1 END END' "$(pipe_section)"'\nNODE 1 0 0 0\nEND\nEND\nNODE\n' " NODE?"
+  ' SET DEFAULT SECTION 1| END END' "$(pipe_section)"'\nNODE 1 0 0 0\nEND\nEND\nNODE\n' " NODE?"
 row stored-load 'NODE 1 0 0 0\nEND\nEND\nLOAD 1 NODE FORCE 1 NO GLOBAL 1 2 3 0 0 0 END\n' " LOAD SUBTYPE?" ''
+# A selection marks the nodes (a change of the model) before it asks for
+# more: the command before it, given with it, is kept.
+row selection-delete 'NODE 3 2 0 0\nEND\nEND\nDELETE NODE 1\n' " SELECT MORE NODES?" ' NODE 3 2.0 0.0 0.0' \
+  'NODE 1 0 0 0; 2 1 0 0\nEND\nEND\n' " #"
+row selection-boundary 'NODE 3 2 0 0\nEND\nEND\nBOUNDARY FIXED FIXED FIXED FIXED FIXED FIXED GLOBAL 1\n' \
+  " SELECT MORE NODES?" ' NODE 3 2.0 0.0 0.0' 'NODE 1 0 0 0; 2 1 0 0\nEND\nEND\n' " #"
 
 # asked QUESTION: the run waits for the answer to QUESTION (its message log,
 # written out before each wait, ends with it).
@@ -126,6 +138,15 @@ for label in "${labels[@]}"; do
   fifo "$label"
   check "$label" "$label"
 done
+
+# The defaults kept reach a new element (the interface file names none
+# missing).
+rm -f M.* R.* REPLAY.JNL BELMOKAR.MLG*
+fifo set-default
+printf 'NODE 2 1 0 0\nEND\nEND\nELEMENT BEAM 1 1 2\nEND\nEND\nWRITE 1\n' >DEFAULTS.JNL
+run defaults.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=DEFAULTS
+grep -Eq 'HAS NO (SECTION|MATERIAL)' defaults.txt && fail "set-default: the new element has not got the defaults"
+[ -f T1.FEM ] || fail "set-default: no interface file: exit code $code"
 
 # At the terminal the comment line is shown with the part of the answer
 # before it, and the question then comes again.

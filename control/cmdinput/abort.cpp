@@ -29,6 +29,7 @@
 #include "control/cmdinput/cmdinput.h"
 #include "control/cmdinput/input_seam.h"
 #include "control/cmdinput/state.h"
+#include "platform/fio/fio.h"
 #include "runtime/messages/messages.h"
 #include "runtime/util/util.h"
 
@@ -193,6 +194,17 @@ void new_try_showing(std::int32_t n, const std::function<void()>& refusal) {
 }
 
 void CMDEND() { cmdin_state().CMDSTA = 1; }
+
+void item_complete() {
+  WRILOG();
+  input_seam().ItemEnded();
+}
+
+void selection_starts() { input_seam().SelectionStarts(); }
+
+bool input_can_wait() { return fio::can_wait(cmdin_state().CURUNI); }
+
+bool input_would_wait() { return fio::read_would_wait(cmdin_state().CURUNI); }
 
 void TRMSET() { cmdin_state().CMDOK = 0; }
 

@@ -95,6 +95,19 @@ void end_command();
 void NEWTRY(std::int32_t n);
 // End of an item: the next read skips the rest of the item up to ";".
 void CMDEND();
+// A part of a command that is whole without a ";" (one setting of SET
+// DEFAULT): its journal line is written out, and the item counts as ended
+// as at its ";" (the model may be saved there), while the line read goes
+// on with the next part.
+void item_complete();
+// A selection is about to mark the records it hits (see
+// InputSeam::SelectionStarts).
+void selection_starts();
+// True when the input now read (the terminal, standard input, a
+// command-input file) may keep the program waiting for a line; and when
+// its next line would wait now.
+bool input_can_wait();
+bool input_would_wait();
 // Marks the current command as terminated.
 void TRMSET();
 
@@ -148,6 +161,9 @@ void sync_command_log();
 // set by LOGSET: in the message window and on the terminal, and noted so
 // that the run ends with a non-zero exit code.
 void report_log_failure(std::int32_t status);
+// The status of that failure for the log set by LOGSET, 0 when none: the
+// log then lacks lines of what the run did.
+std::int32_t command_log_failure();
 // Says once that the connection to the display was lost: no picture is
 // shown any more and no input comes from the windows. The run then ends
 // with a non-zero exit code (gui::display_lost()).

@@ -59,6 +59,7 @@ InputSeam defaults() {
   seam.IPCKON = interaction_off;
   seam.CheckAbortCommand = ctrl_c_abort_check;
   seam.ItemEnded = nothing;
+  seam.SelectionStarts = nothing;
   seam.TerminationPending = no_termination;
   seam.ModelChanges = no_model_changes;
   return seam;
@@ -148,6 +149,7 @@ void install_input_seam(const InputSeam& hooks) {
   take(seam.IPCKON, hooks.IPCKON);
   take(seam.CheckAbortCommand, hooks.CheckAbortCommand);
   take(seam.ItemEnded, hooks.ItemEnded);
+  take(seam.SelectionStarts, hooks.SelectionStarts);
   take(seam.TerminationPending, hooks.TerminationPending);
   take(seam.ModelChanges, hooks.ModelChanges);
 }

@@ -54,6 +54,11 @@ struct InputSeam {
   // point at which the model is whole (program control makes save points
   // there).
   void (*ItemEnded)() = nullptr;
+  // A selection is about to mark the records it hits (the marks change the
+  // model) and may then wait at its questions: a point at which the model
+  // is still as the last item that ended left it (program control makes a
+  // save point there when the input may wait).
+  void (*SelectionStarts)() = nullptr;
   // A count that moves whenever the model changes (program control: the
   // model database's). The abort test compares it with its value at the
   // last read: a command that changed the model since then is not

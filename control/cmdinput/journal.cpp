@@ -49,6 +49,7 @@ void report_log_failure(std::int32_t status) {
   CmdInputState& s = cmdin_state();
   if (s.log_failure_reported) return;
   s.log_failure_reported = true;
+  s.log_failure_status = status != 0 ? status : fio::kWriteError;
   note_output_failure();
   std::string text(72, ' ');
   IOSTXT(status, text);
@@ -334,6 +335,7 @@ void LOGSET(std::int32_t unit) {
   s.LOGOPN = 1;
   s.JOUFLG = 0;
   s.log_failure_reported = false;
+  s.log_failure_status = 0;
   s.command_in_log = 0;
 }
 
@@ -346,6 +348,8 @@ void LOGOFF() {
 }
 
 bool log_inside_command() { return cmdin_state().command_in_log == 1; }
+
+std::int32_t command_log_failure() { return cmdin_state().log_failure_status; }
 
 void log_note(std::string_view text) {
   if (cmdin_state().LOGOPN == 1) write_log_record("%% " + std::string(text));

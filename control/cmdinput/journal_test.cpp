@@ -198,6 +198,10 @@ TEST_F(JournalTest, WriteErrorEndsJournallingForTheRun) {
   // Closing it reports nothing again.
   report_log_failure(fio::kNotOpen);
   EXPECT_TRUE(shown().empty());
+  EXPECT_EQ(command_log_failure(), fio::kNotOpen) << "no save point may be made after it";
+  // The failure is that log's: a log set afterwards starts without one.
+  LOGSET(kLog);
+  EXPECT_EQ(command_log_failure(), 0);
   util_state().output_failed = false;
 }
 

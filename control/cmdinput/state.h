@@ -136,8 +136,10 @@ struct CmdInputState {
   // end: a log cut here holds the start of a command but not its end.
   std::int32_t command_in_log = 0;
 
-  // A failed write of the log set by LOGSET has been reported.
+  // A failed write of the log set by LOGSET has been reported, and its
+  // status.
   bool log_failure_reported = false;
+  std::int32_t log_failure_status = 0;
 
   // Input lines read so far, and the questions answered by the ";" that
   // ended an item while the input stood still at one place (line and

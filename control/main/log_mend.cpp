@@ -109,7 +109,7 @@ void mend_log(std::int64_t tag) {
 
 // After a run that died: the file is back at its last save point, and the
 // commands the log holds after it are not in the model.
-void report_rollback() {
+void report_rollback(std::string_view last) {
   const RollbackReport r = last_rollback();
   if (!r.rolled_back) return;
   const MendedLog& tail = state().mended;
@@ -129,6 +129,7 @@ void report_rollback() {
   }
   if (!tail.commands.empty()) MSGPUT("THE LOG KEEPS THEM AS COMMENT LINES: EACH NOW BEGINS WITH %");
   if (tail.abandoned) MSGPUT("THE COMMAND UNFINISHED AT THE SAVE POINT IS MARKED ABANDONED IN THE LOG");
+  if (!last.empty()) MSGPUT(last);
   MSGUSE(-1);
 }
 

@@ -224,6 +224,7 @@ void MS5048(std::int32_t FLAG) {
   CMDINI(4);
   InputSeam hooks;
   hooks.ItemEnded = save_point_if_due;
+  hooks.SelectionStarts = save_point_before_selection;
   hooks.ModelChanges = model_changes;
   install_input_seam(hooks);
   fio::set_wait_hook(save_point_at_wait);

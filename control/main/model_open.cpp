@@ -120,6 +120,94 @@ bool ask_new_model_name(std::string_view prefix, std::string& name) {
   }
 }
 
+// The command log of a model file that settle_old_model rolls back: its
+// prefix and stem, and whether the fit opened it.
+struct KeptLog {
+  std::string prefix, stem;
+  bool opened = false;
+};
+KeptLog& kept_log() {
+  static KeptLog log;
+  return log;
+}
+
+// The fit of that log to the rolled-back file, as at an opening (the log
+// is opened only now: a rollback file that cannot be used leaves it as it
+// was); false when the log could not be opened or written.
+bool fit_kept_log(std::int64_t tag) {
+  KeptLog& kept = kept_log();
+  const std::string log_ext = text_item(ctl::kJournalExtension, 10);
+  std::string log_name(90, ' ');
+  BLDFNM(kept.prefix, kept.stem, log_ext, log_name);
+  // A model without its log has nothing to fit.
+  if (!file_exists(std::string(trimmed(log_name)))) return true;
+  std::int32_t io = 0;
+  OPNJNL(int_item(ctl::kCommandLogUnit), kept.prefix, kept.stem, log_ext, "APPEND", io);
+  if (io != 0) {
+    report_open_failure("LOG", kept.prefix, kept.stem, log_ext, io);
+    return false;
+  }
+  kept.opened = true;
+  LOGSET(int_item(ctl::kCommandLogUnit));
+  // The log is that of the old model, which the fit writes.
+  state().new_log.clear();
+  mend_log(tag);
+  return command_log_failure() == 0;
+}
+
+// A model file MODEL that a run which did not end left with its rollback
+// file is rolled back to its last save point, and its command log (the
+// one LOG_CHOICE names) fitted to it, as its next opening would do, before
+// a new model of its name makes it step aside as .bak: what is kept then
+// opens as a sound model without the rollback file, which the new model's
+// takes the place of. Said when done. False when it cannot be done (said):
+// nothing may then be moved.
+bool settle_old_model(std::string_view prefix, std::string_view name, const LogChoice& log_choice,
+                      const std::string& model) {
+  if (!file_exists(rollback_name(model))) return true;
+  const std::string model_ext = text_item(ctl::kModelExtension, 10);
+  const std::int32_t unit = int_item(ctl::kModelFileUnit);
+  std::int32_t io = 0;
+  OPNDIR(unit, prefix, name, model_ext, fitted_text("OLD", 9), int_item(ctl::kRecordLength), io);
+  if (io != 0) {
+    report_open_failure("MODEL", prefix, name, model_ext, io);
+    return false;
+  }
+  KeptLog& kept = kept_log();
+  kept = KeptLog{std::string(prefix), log_choice.stem, false};
+  const std::int32_t status = settle_rollback(unit, fit_kept_log);
+  // Both stay held by this run until the new files have their names.
+  if (status == 0) {
+    fio::claim(model);
+    std::string log_name(90, ' ');
+    BLDFNM(prefix, log_choice.stem, text_item(ctl::kJournalExtension, 10), log_name);
+    if (kept.opened) fio::claim(trimmed(log_name));
+  }
+  if (kept.opened) {
+    LOGOFF();
+    close_log(-1);
+  }
+  std::int32_t ignored = 0;
+  CLSIFV(unit, ignored);
+  if (status != 0) {
+    MSGPUT("THE MODEL FILE, LEFT BY A RUN THAT DID NOT END, COULD NOT BE ROLLED BACK");
+    MSGPUT("TO ITS LAST SAVE POINT: NO NEW MODEL IS MADE IN ITS PLACE");
+    MSGPUT("FILE: " + model);
+    MSGUSE(-1);
+    return false;
+  }
+  if (last_rollback().rolled_back) report_rollback("FILE: " + model + ", LEFT BY A RUN THAT DID NOT END");
+  return true;
+}
+
+// What a new model's files replaced, kept as .bak.
+void tell_kept(const ModelFileState& st) {
+  if (!st.model_existed && !st.log_existed) return;
+  if (st.model_existed) MSGPUT("THE MODEL FILE THAT WAS THERE IS KEPT: " + st.new_model + ".bak");
+  if (st.log_existed) MSGPUT("THE COMMAND LOG THAT WAS THERE IS KEPT: " + st.new_log + ".bak");
+  MSGUSE(0);
+}
+
 // A new model: its first control values, then its super element.
 std::int32_t start_new_model(std::int32_t supno) {
   if (const std::int32_t status = start_control_values(); status != 0) return status;
@@ -347,6 +435,12 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     remove_left_temporaries(prefix);
     remove_unfinished(std::string(trimmed(model_name)));
     const bool model_existed = file_exists(std::string(trimmed(model_name)));
+    if (is_new && model_existed &&
+        !settle_old_model(prefix, name, log_choice, std::string(trimmed(model_name)))) {
+      CMDEND();
+      if (retry_or_give_up(-1)) continue;
+      return;
+    }
     if (MODE == 0) mark_unfinished(std::string(trimmed(model_name)));
     OPNDIR(unit, prefix, name, text_item(ctl::kModelExtension, 10), status,
            int_item(ctl::kRecordLength), io);
@@ -487,6 +581,7 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     // the file as given, without this opening's count.
     if (!is_new) save_point_marks_opening(unit);
     save_point();
+    if (is_new) tell_kept(st);
     set_eye_direction();
     IERR = 0;
     st.first_opening = 1;
@@ -524,8 +619,12 @@ void reopen_model(std::string_view prefix, std::string_view name, std::int32_t& 
   PUTI(ctl::kModelFileUnit, unit);
   const std::int32_t log = int_item(ctl::kCommandLogUnit);
   const std::string& stem = log_choice.stem;
-  OPNJNL(log, prefix, stem, log_ext, "APPEND", status);
-  if (status != 0) OPNJNL(log, prefix, stem, log_ext, "NEW", status);
+  // A log that has gone is begun anew; one that cannot be written is not
+  // replaced.
+  std::string log_name(90, ' ');
+  BLDFNM(prefix, stem, log_ext, log_name);
+  OPNJNL(log, prefix, stem, log_ext, file_exists(std::string(trimmed(log_name))) ? "APPEND" : "NEW",
+         status);
   if (status != 0) {
     report_open_failure("LOG", prefix, stem, log_ext, status);
     close_model_unit();

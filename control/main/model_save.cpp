@@ -56,6 +56,9 @@ std::int64_t log_length() {
   sync_command_log();
   fio::flush(unit);
   if (const std::int32_t failed = fio::write_failure(unit); failed != fio::kOk) return -std::int64_t{failed};
+  // Also a failure that the unit did not keep (a line refused before it
+  // reached the file, a mend that could not be written).
+  if (const std::int32_t failed = command_log_failure(); failed != 0) return -std::int64_t{failed};
   std::int64_t bytes = 0;
   if (fio::file_length(unit, bytes) != fio::kOk) return 0;
   return log_inside_command() ? bytes | kInsideCommand : bytes;
@@ -187,8 +190,8 @@ bool settings_as_marked(const WaitPoint& w) {
 }
 
 // A save point made at the end of an item or at a wait: what it holds noted
-// (model change count, and the settings as of the change count CONTROLS
-// and PICTURE), for the waits after it.
+// (model change count, the settings as of the change count CONTROLS and
+// PICTURE, where the log ended), for the waits after it.
 void note_save_point(std::uint64_t controls, const PictureParameters& shown) {
   WaitPoint& w = state().wait;
   w.saved = true;
@@ -196,6 +199,8 @@ void note_save_point(std::uint64_t controls, const PictureParameters& shown) {
   w.saved_changes = model_changes();
   w.saved_controls = controls;
   w.saved_picture = shown;
+  w.saved_log_end = log_position();
+  w.saved_inside = log_inside_command();
 }
 
 }  // namespace
@@ -204,7 +209,10 @@ void save_point_if_due() {
   ModelFileState& st = state();
   if (!st.open) return;
   WaitPoint& w = st.wait;
-  if (save_point_due() || (INTACT() == 1 && fio::read_would_wait(int_item(ctl::kTerminalInputUnit)))) {
+  // Before the next line is waited for, at the terminal, a pipe or a FIFO
+  // (also one named as the command file): made here, before the next
+  // question shows, rather than by the wait itself.
+  if (save_point_due() || input_would_wait()) {
     flush_logs();
     save_point();
     note_save_point(control_block_changes(), picture());
@@ -218,11 +226,20 @@ void save_point_if_due() {
     w.control_changes = control_block_changes();
     w.picture = picture();
   }
+  // A command that ended after the last save point, taken at one of its
+  // questions, is pending too: the log now holds its end, and a rollback to
+  // that save point would call its last lines not in the model.
   w.pending = !w.saved || w.changes != w.saved_changes || w.control_changes != w.saved_controls ||
-              std::memcmp(&w.picture, &w.saved_picture, sizeof(PictureParameters)) != 0;
+              std::memcmp(&w.picture, &w.saved_picture, sizeof(PictureParameters)) != 0 ||
+              w.log_end != w.saved_log_end || log_inside_command() != w.saved_inside;
 }
 
-void save_point_at_wait() {
+namespace {
+
+// A save point of the model as the last item that ended left it, when it
+// holds what no save point holds yet and the command in hand has not
+// changed the model since.
+void save_point_at_mark() {
   ModelFileState& st = state();
   WaitPoint& w = st.wait;
   // A command that has changed the model since its last item ended cannot
@@ -249,7 +266,21 @@ void save_point_at_wait() {
       note_save_point(w.control_changes, w.picture);
     }
   }
+}
+
+}  // namespace
+
+void save_point_at_wait() {
+  save_point_at_mark();
   flush_logs();
+}
+
+void save_point_before_selection() {
+  // Input that may keep the selection waiting at its questions: what ended
+  // before the command is saved before its marks change the model (a kill
+  // at those questions then loses the command in hand only). A file read
+  // from the disk never waits.
+  if (input_can_wait()) save_point_at_mark();
 }
 
 }  // namespace blm

@@ -97,6 +97,10 @@ void save_point_if_due();
 // save_point_if_due, so that what is complete is in the model file and
 // only the item in hand is not; the logs written out either way.
 void save_point_at_wait();
+// Before a selection marks records (the selection hook of the input
+// layer): when the input may wait at its questions, the save point that a
+// wait there would have made, as the marks change the model.
+void save_point_before_selection();
 
 // After the model database found the model file damaged, or could no
 // longer read or write it: the file is left as it was at its last save

@@ -60,11 +60,15 @@ struct WaitPoint {
   std::uint64_t control_changes = 0;
   std::shared_ptr<const ControlBlockCopy> controls;
   PictureParameters picture;
-  // What the last save point made at a mark or a wait held.
+  // What the last save point made at a mark or a wait held, and where the
+  // command log then ended (a command ended since then moves it, even one
+  // that leaves the model and the settings as they were).
   bool saved = false;
   std::uint64_t saved_changes = 0;
   std::uint64_t saved_controls = 0;
   PictureParameters saved_picture;
+  std::int64_t saved_log_end = -1;
+  bool saved_inside = false;
 };
 
 struct ModelFileState {
@@ -216,7 +220,8 @@ void close_log(std::int32_t trailer);
 
 // The rollback hook: the log fitted to the save point TAG.
 void mend_log(std::int64_t tag);
-// What the last rollback did, said at the opening.
-void report_rollback();
+// What the last rollback did, said at the opening; LAST, when given, ends
+// the message.
+void report_rollback(std::string_view last = {});
 
 }  // namespace blm::mf

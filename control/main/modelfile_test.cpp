@@ -19,6 +19,7 @@ namespace blm {
 namespace {
 
 using program_test::has_line;
+using program_test::output_to_stderr;
 using program_test::ProgramTest;
 
 class ModelFileTest : public ProgramTest {
@@ -202,6 +203,32 @@ TEST_F(ModelFileTest, ASavePointWithNothingChangedKeepsTheFileAsGiven) {
   set_save_point_bounds(2.0, 1024);
   abandon_model_file();
   EXPECT_TRUE(bytes() == given) << "the save point changed the file";
+}
+
+// A failed write of the command log that its unit did not keep (a line
+// refused before it reached the file) allows no further save point either:
+// the run ends as after a model file that cannot be written, and the next
+// opening rolls back.
+TEST_F(ModelFileTest, ALogFailureTheUnitDidNotKeepAllowsNoSavePoint) {
+  start("/STATUS=NEW /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  SAVCTL();
+  restart("/STATUS=OLD /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  EXPECT_EXIT(
+      {
+        output_to_stderr();
+        report_log_failure(fio::kWriteToReadonly);
+        set_save_point_bounds(0.0, 0);
+        save_point_if_due();
+        std::_Exit(9);
+      },
+      ::testing::ExitedWithCode(1), "NO SAVE POINT: THE COMMAND LOG OF THE MODEL FILE COULD NOT BE WRITTEN");
+  EXPECT_TRUE(std::filesystem::exists(path("M.MOD.RBK")));
+  die();
+  restart("/STATUS=OLD /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  EXPECT_TRUE(has_line(out_lines(), "MODEL FILE ROLLED BACK TO ITS LAST SAVE POINT"));
 }
 
 TEST_F(ModelFileTest, OldModelWhoseLogHasGoneGetsANewLog) {

@@ -360,6 +360,9 @@ bool set_default() {
     } else {
       return true;
     }
+    // Each default is whole once set: in the log and, at the next wait,
+    // in the model file, before the next one is asked.
+    item_complete();
   }
 }
 

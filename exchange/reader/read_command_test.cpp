@@ -2,6 +2,7 @@
 // with fresh settings and the pick list of sets refilled; a file that cannot
 // be opened or read whole leaves the model before READ open again, as it
 // was, and marks the run as failed.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -146,12 +147,19 @@ TEST_F(ReadCommand, TruncatedFileLeavesTheModelAsItWas) {
   EXPECT_EQ(node_count(), 1);
   EXPECT_EQ(at(5), (std::array<float, 3>{1, 2, 3}));
   EXPECT_FALSE(std::filesystem::exists(path("M.MOD.bak")));
-  // Saved and opened again as a later run would.
+  // Saved and opened again as a later run would: its log is appended to,
+  // never replaced by a new one.
   SAVCTL();
+  std::filesystem::remove(path("M.JNL.bak"));
+  const std::vector<std::string> log = program_test::read_lines(path("M.JNL"));
   std::int32_t status = 0;
   reopen_model("", "M", status);
   ASSERT_EQ(status, 0);
   EXPECT_EQ(node_count(), 1);
+  EXPECT_FALSE(std::filesystem::exists(path("M.JNL.bak")));
+  const std::vector<std::string> appended = program_test::read_lines(path("M.JNL"));
+  ASSERT_GE(appended.size(), log.size());
+  EXPECT_TRUE(std::equal(log.begin(), log.end(), appended.begin())) << "the log before the opening kept";
 }
 
 TEST_F(ReadCommand, FileThatCannotBeOpenedLeavesTheModelAsItWas) {

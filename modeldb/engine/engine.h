@@ -254,6 +254,17 @@ bool discard_file(std::int32_t unit);
 // one the opening of a new file made. False when the file could not be
 // rolled back now (the next opening does it).
 bool abandon_file(std::int32_t unit);
+// Before the model file open on UNIT (not opened by NPGFIL) steps aside
+// for a new file of its name: a rollback file that a run which did not end
+// left beside it is put back into it, as an opening would do, FIT is called
+// with the save point's tag (to fit what goes with the file, as the
+// rollback hook does; false when that failed), and the rollback file is
+// removed, so that the file is whole at that save point without it.
+// last_rollback() reports what was done. 0 when that is done or there was
+// nothing to roll back; otherwise the failure is reported (a damaged
+// rollback file: -4; a fit that failed: -1, reported by FIT) and the
+// rollback file stays (emptied when only its removal failed).
+std::int32_t settle_rollback(std::int32_t unit, bool (*fit)(std::int64_t tag));
 // The next save point of UNIT only marks the file opened: until the one
 // after it, discard_file gives the file back as it was before the mark.
 void save_point_marks_opening(std::int32_t unit);

@@ -294,6 +294,55 @@ std::int32_t attach_rollback(std::int32_t unit, bool fresh) {
   return 0;
 }
 
+std::int32_t settle_rollback(std::int32_t unit, bool (*fit)(std::int64_t tag)) {
+  EngineState& s = engine();
+  s.last_rollback = RollbackReport{};
+  bool opened = false;
+  std::string name;
+  fio::inquire_unit(unit, opened, name);
+  if (!opened || name.empty() || attached(unit)) return 0;
+  const std::string path = rollback_name(name);
+  if (!fio::file_exists(path)) return 0;
+  // Rolling back may cut the file: no buffer may hold a page of it.
+  forget_unit(unit);
+  fio::RawFile f;
+  std::int32_t st = f.open(path, false);
+  if (st != fio::kOk) {
+    io_report(-2, st, false, "ROLLBACK", path);
+    return st;
+  }
+  std::int64_t length = 0;
+  f.length(length);
+  // An empty one rolls nothing back (one left where it could not be
+  // removed).
+  if (length == 0) return 0;
+  Header h;
+  if (!read_header(f, h)) {
+    MSGPUT("ROLLBACK FILE OF THE MODEL FILE DAMAGED:");
+    MSGPUT(path);
+    soft_report(-4);
+    return -4;
+  }
+  const std::int32_t pages = roll_back(f, h, unit, st);
+  if (pages < 0) {
+    io_report(-7, st, false, "ROLLBACK", name);
+    return st;
+  }
+  s.last_rollback = RollbackReport{true, pages, h.tag};
+  // What goes with the file is fitted before the rollback file goes: a run
+  // that dies in between, or a fit that fails, leaves it to do both again.
+  if (fit && !fit(h.tag)) return -1;
+  f.close();
+  if ((st = fio::remove_file(path)) != fio::kOk) {
+    // The file is at its save point: emptied, the rollback file puts
+    // nothing back later.
+    if (f.open(path, false) == fio::kOk) f.truncate(0);
+    io_report(-7, st, false, "ROLLBACK", path);
+    return st;
+  }
+  return 0;
+}
+
 void detach_rollback(std::int32_t unit) {
   EngineState& s = engine();
   Rollback* r = attached(unit);

@@ -353,6 +353,84 @@ TEST_F(RollbackTest, AFailedWriteLeavesTheRollbackFileForTheNextOpening) {
   }
 }
 
+// The tags a fit was called with, and what it answers.
+std::vector<std::int64_t> g_fitted;
+bool g_fit_works = true;
+bool record_fit(std::int64_t tag) {
+  g_fitted.push_back(tag);
+  return g_fit_works;
+}
+
+// Before a file that a dead run left steps aside for a new one, its
+// rollback file is put back into it and removed: the file alone is then
+// the one of its last save point. A fit that fails keeps the rollback file
+// for another try; a damaged one is refused, and both files stay as they
+// were.
+TEST_F(RollbackTest, SettlingALeftFileGivesItsLastSavePointWithoutTheRollbackFile) {
+  const std::string file = dir_.file("m.mod");
+  const std::string rbk = file + ".RBK";
+  constexpr std::int32_t kBase = 4000;
+  base_model(file, kBase);
+  set_save_point_tag(steps_made);
+  reopen(file);
+  for (g_steps = 1; g_steps <= 3000; ++g_steps) {
+    step(kBase + g_steps, kBase);
+    if (g_steps == 1000) SAVFIL();
+  }
+  die();
+  set_save_point_tag(nullptr);
+  const std::filesystem::path left = dir_.file("left.mod"), left_rbk = dir_.file("left.RBK");
+  std::filesystem::copy_file(file, left);
+  std::filesystem::copy_file(rbk, left_rbk);
+
+  g_fitted.clear();
+  g_fit_works = false;
+  ASSERT_EQ(open_model(kUnit, file, "OLD"), 0);
+  EXPECT_EQ(settle_rollback(kUnit, record_fit), -1);
+  fio::close(kUnit);
+  EXPECT_TRUE(std::filesystem::exists(rbk)) << "kept for another try";
+  g_fit_works = true;
+  window_lines().clear();
+  ASSERT_EQ(open_model(kUnit, file, "OLD"), 0);
+  EXPECT_EQ(settle_rollback(kUnit, record_fit), 0);
+  fio::close(kUnit);
+  EXPECT_EQ(all_window_text(), "") << "nothing to tell";
+  EXPECT_EQ(g_fitted, (std::vector<std::int64_t>{1000, 1000}));
+  EXPECT_TRUE(last_rollback().rolled_back);
+  EXPECT_GT(last_rollback().pages, 0) << "pages of the save point were put back";
+  EXPECT_FALSE(std::filesystem::exists(rbk));
+  start_engine(buffers());
+  expect_model_after(file, kBase, 1000);
+
+  // Nothing left beside it: nothing to do.
+  const auto settled = file_bytes(file);
+  start_engine(buffers());
+  ASSERT_EQ(open_model(kUnit, file, "OLD"), 0);
+  EXPECT_EQ(settle_rollback(kUnit, record_fit), 0);
+  fio::close(kUnit);
+  EXPECT_FALSE(last_rollback().rolled_back);
+  EXPECT_EQ(g_fitted.size(), 2u);
+  EXPECT_TRUE(file_bytes(file) == settled);
+
+  // A damaged rollback file.
+  std::filesystem::copy_file(left, file, std::filesystem::copy_options::overwrite_existing);
+  std::filesystem::copy_file(left_rbk, rbk);
+  {
+    std::fstream f(rbk, std::ios::binary | std::ios::in | std::ios::out);
+    f.seekp(14);
+    f.put('\x7f');
+  }
+  const auto model_before = file_bytes(file), rbk_before = file_bytes(rbk);
+  window_lines().clear();
+  ASSERT_EQ(open_model(kUnit, file, "OLD"), 0);
+  EXPECT_EQ(settle_rollback(kUnit, record_fit), -4);
+  fio::close(kUnit);
+  EXPECT_NE(all_window_text().find("ROLLBACK FILE OF THE MODEL FILE DAMAGED"), std::string::npos);
+  EXPECT_EQ(g_fitted.size(), 2u);
+  EXPECT_TRUE(file_bytes(file) == model_before);
+  EXPECT_TRUE(file_bytes(rbk) == rbk_before);
+}
+
 // What is left of a copy that was being written when the run died (bytes
 // shorter than one copy) is not put back; a rollback file whose header is
 // damaged stops the opening.

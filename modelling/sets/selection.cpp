@@ -469,6 +469,9 @@ void select(const Records& r, std::int32_t itag, std::int32_t& nsel, std::int32_
   GETR(ctl::kAngleTolerance, d.ang);
   const std::int32_t total = r.count();
   nsel = 0;
+  // What ended before the command is saved before the marks change the
+  // model: a run killed at the questions below loses this command only.
+  selection_starts();
 
   // 1 normal end, 2 abort; the MODE 6 rule applies only after prompts.
   const auto finish = [&](std::int32_t how, std::int32_t prompts) {

@@ -209,7 +209,9 @@ std::int32_t write_errno(int e) {
   switch (e) {
     case ENOSPC: case EDQUOT: return kNoSpace;
     case EFBIG: return kFileTooLarge;
-    case EBADF: return kWriteToReadonly;
+    case EBADF: case EROFS: return kWriteToReadonly;
+    // A file made immutable while it is open.
+    case EPERM: case EACCES: return kAccessNotAllowed;
     default: return kWriteError;
   }
 }
@@ -1340,6 +1342,15 @@ std::int64_t write_position(std::int32_t unit) {
 bool read_would_wait(std::int32_t unit) {
   // A line begun in the buffer waits for its rest as much as a new one.
   return record_may_wait(unit) && nothing_ready(state().units[static_cast<std::size_t>(unit)].fd);
+}
+
+bool can_wait(std::int32_t unit) {
+  Unit* u = nullptr;
+  if (active(unit, u) != kOk || !u->in_order() || !u->readable) return false;
+  // Standard input is read in order whatever it is: from a file it never
+  // waits.
+  struct stat sb {};
+  return ::fstat(u->fd, &sb) != 0 || !S_ISREG(sb.st_mode);
 }
 
 void set_wait_hook(void (*hook)()) { state().wait_hook = hook; }

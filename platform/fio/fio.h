@@ -401,6 +401,9 @@ std::int64_t write_position(std::int32_t unit);
 // and whose descriptor has nothing ready to be read (the end of the input
 // counts as ready).
 bool read_would_wait(std::int32_t unit);
+// True when a read of UNIT may ever have to wait: a terminal, a pipe, a
+// FIFO or a socket read in order (a file on the disk never waits).
+bool can_wait(std::int32_t unit);
 
 // The most characters of one record a formatted read takes into memory.
 inline constexpr std::size_t kMaxRecordLength = std::size_t{1} << 20;

@@ -158,6 +158,9 @@ void open_sequential(std::int32_t unit, std::string_view prefix, std::string_vie
     spec.status = "OLD";
     spec.position = "APPEND";
     append = true;
+    // A log this run goes on writing: one it may only read is refused
+    // here, with the system's reason, rather than at its first line.
+    if (exclusive) spec.action = "READWRITE";
   } else if (pad::same(status_word, "NEW") || pad::same(status_word, "PRINT")) {
     if (!exclusive)
       status = back_up(full);

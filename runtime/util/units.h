@@ -45,7 +45,8 @@ void set_stepped_aside_hook(void (*hook)(const std::string& full));
 // header "%%", "%% OPENED DATE: dd-MMM-yyyy  hh:mm:ss", "%%". A journal
 // opened to be written ("APPEND", "NEW") is held by this process alone (see
 // fio::OpenSpec::exclusive): one that another process holds gives status
-// 607 and is neither moved nor written.
+// 607 and is neither moved nor written; an "APPEND" open of a file this
+// process may not write fails with the system's reason.
 void OPNJNL(std::int32_t unit, std::string_view prefix, std::string_view name,
             std::string_view extension, std::string_view status_word, std::int32_t& status);
 // Unformatted direct-access file, RECL in 32-bit words.

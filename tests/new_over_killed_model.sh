@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# A new model (/STATUS=NEW) made over one that a run left when it was
+# killed outright keeps the old one as .bak, whole: rolled back to its last
+# save point and its command log fitted to it, as its next opening would
+# do. Copied under another name without any rollback file, the kept files
+# open as a model (exit code 0, nothing left to roll back) whose log
+# replays to the same model file, byte for byte. The run says what it kept.
+# A rollback file that cannot be used (damaged) stops the new model before
+# anything is moved.
+source "$(dirname "$0")/common.bash"
+
+pid=""
+trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; cd /; rm -rf "$work"' EXIT
+
+: >NONE.JNL
+printf 'NODE 9 9 0 0\nEND\nEND\n' >MORE.JNL
+
+# asked QUESTION: the run waits for the answer to QUESTION (its message log,
+# written out before each wait, ends with it).
+asked() { local last; last=$(tail -n 1 BELMOKAR.MLG 2>/dev/null) && [[ "$last" == "$1"* ]]; }
+
+# killed LABEL LINES QUESTION: a new model M made from LINES (printf
+# escapes), given at once on a FIFO; the run is killed once it asks
+# QUESTION.
+killed() {
+  rm -f M.* X.* R.* REPLAY.JNL BELMOKAR.MLG* feed
+  mkfifo feed
+  exec 3<>feed
+  "$prog" /INTERFACE=LINE /STATUS=NEW /NAME=M <feed >"$1-killed.txt" 2>&1 &
+  pid=$!
+  printf "$2" >&3
+  wait_until "the question \"$3\"" "$pid" asked "$3"
+  kill -KILL "$pid"
+  wait "$pid" 2>/dev/null
+  pid=""
+  exec 3>&-
+  keep_log "$1-killed.txt"
+  [ -f M.MOD.RBK ] || fail "$1: the killed run left no rollback file"
+}
+
+# kept LABEL: the files the new model kept, as model X, open and replay.
+kept() {
+  [ ! -e M.MOD.bak.RBK ] || fail "$1: a rollback file kept beside the old model"
+  cp M.MOD.bak X.MOD
+  cp M.JNL.bak X.JNL
+  run "$1-x.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=X /COMMAND-FILE=MORE
+  [ "$code" -eq 0 ] || fail "$1: the kept model does not open: exit code $code"
+  has "$1-x.txt" "ROLLED BACK" && fail "$1: the kept model still had to be rolled back"
+  cp X.JNL REPLAY.JNL
+  run "$1-replay.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=R /COMMAND-FILE=REPLAY
+  [ "$code" -eq 0 ] || fail "$1: the kept log does not replay: exit code $code"
+  cmp -s X.MOD R.MOD || fail "$1: the kept model differs from its log's replay: $(cmp X.MOD R.MOD)"
+}
+
+# label|lines of the killed run|the question it is killed at|a line that
+# must stay a live line of the kept log (the save point holds it)
+rows=(
+  # At an item's question: the log ends inside the command in hand.
+  "item|NODE 1 0 0 0\nEND\nEND\nNODE 2 1 0 0\n| NODE NUMBER? /3/| NODE 2 1.0 0.0 0.0"
+  # The item in hand has changed the model: no save point at its question,
+  # and the command before it is after the last save point.
+  "changed|NODE 1 0 0 0\nEND\nEND\nLOAD 1 NODE FORCE 1 NO GLOBAL 1 2 3 0 0 0 END\n| LOAD SUBTYPE?|"
+)
+for row in "${rows[@]}"; do
+  IFS='|' read -r label lines question live <<<"$row"
+  killed "$label" "$lines" "$question"
+  run "$label-new.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=NONE
+  [ "$code" -eq 0 ] || fail "$label: the new model: exit code $code"
+  has "$label-new.txt" "MODEL FILE ROLLED BACK TO ITS LAST SAVE POINT" ||
+    fail "$label: the rollback of the old model is not said"
+  has "$label-new.txt" "FILE: M.MOD, LEFT BY A RUN THAT DID NOT END" || fail "$label: the old model is not named"
+  has "$label-new.txt" "ERROR" && fail "$label: an error told with the rollback"
+  has "$label-new.txt" "THE MODEL FILE THAT WAS THERE IS KEPT: M.MOD.bak" || fail "$label: the kept model is not said"
+  has "$label-new.txt" "THE COMMAND LOG THAT WAS THERE IS KEPT: M.JNL.bak" || fail "$label: the kept log is not said"
+  [ -z "$live" ] || grep -qxF -- "$live" M.JNL.bak || fail "$label: \"$live\" is no live line of the kept log"
+  [ ! -e M.MOD.RBK ] || fail "$label: the new model left a rollback file"
+  kept "$label"
+done
+
+# A model that was closed well: kept as it was, and said so.
+rm -f M.* X.* R.* REPLAY.JNL BELMOKAR.MLG*
+run made.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=MORE
+[ "$code" -eq 0 ] || fail "the first model: exit code $code"
+before=$(md5sum <M.MOD)
+run again.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=NONE
+[ "$code" -eq 0 ] || fail "a new model over one closed well: exit code $code"
+has again.txt "ROLLED BACK" && fail "a model closed well was rolled back"
+has again.txt "THE MODEL FILE THAT WAS THERE IS KEPT: M.MOD.bak" || fail "the kept model is not said"
+[ "$(md5sum <M.MOD.bak)" = "$before" ] || fail "the model closed well was changed as it was kept"
+
+# A damaged rollback file: no new model, nothing moved or changed.
+killed damaged 'NODE 1 0 0 0\nEND\nEND\nNODE 2 1 0 0\n' " NODE NUMBER? /3/"
+printf 'NOT A ROLLBACK FILE' | dd of=M.MOD.RBK conv=notrunc status=none
+sums=$(md5sum M.MOD M.JNL M.MOD.RBK)
+run damaged-new.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=NONE
+[ "$code" -eq 1 ] || fail "a new model over a damaged rollback file: exit code $code"
+has damaged-new.txt "ROLLBACK FILE OF THE MODEL FILE DAMAGED" || fail "the damaged rollback file is not said"
+grep -A2 -F "THE MODEL FILE, LEFT BY A RUN THAT DID NOT END, COULD NOT BE ROLLED BACK" damaged-new.txt |
+  grep -qF "NO NEW MODEL IS MADE IN ITS PLACE" || fail "the refusal is not said"
+[ "$(md5sum M.MOD M.JNL M.MOD.RBK)" = "$sums" ] || fail "the old model's files were changed"
+[ ! -e M.MOD.bak ] && [ ! -e M.JNL.bak ] || fail "the old model's files were moved"
+# An old model or log that the user may not write: the old model cannot be
+# rolled back with its log, so no new model is made and nothing is moved;
+# the reason is told.
+as_user=()
+if [ "$(id -u)" -eq 0 ]; then
+  command -v setpriv >/dev/null && as_user=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+fi
+if [ "$(id -u)" -ne 0 ] || [ ${#as_user[@]} -gt 0 ]; then
+  for file in M.MOD M.JNL; do
+    killed "read-only-$file" 'NODE 1 0 0 0\nEND\nEND\nNODE 2 1 0 0\n' " NODE NUMBER? /3/"
+    [ "$(id -u)" -eq 0 ] && chmod 777 . && chmod 666 M.MOD M.JNL M.MOD.RBK NONE.JNL
+    chmod 444 "$file"
+    before=$(md5sum <"$file")
+    rm -f BELMOKAR.MLG*
+    "${as_user[@]}" "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=NONE \
+      </dev/null >"read-only-$file.txt" 2>&1
+    code=$?
+    keep_log "read-only-$file.txt"
+    [ "$code" -eq 1 ] || fail "read-only $file: exit code $code"
+    grep -A2 -F "ERROR WHEN OPENING" "read-only-$file.txt" | grep -qF "ACCESS NOT ALLOWED" ||
+      fail "read-only $file: the reason is not told"
+    [ "$(md5sum <"$file")" = "$before" ] || fail "read-only $file: it was changed"
+    [ -e M.MOD.RBK ] || fail "read-only $file: the rollback file is gone"
+    [ ! -e M.MOD.bak ] && [ ! -e M.JNL.bak ] || fail "read-only $file: the old model's files were moved"
+    chmod 644 "$file"
+  done
+else
+  echo "NOTE: no setpriv to run as another user; the read-only rows are passed over"
+fi
+echo "PASS"

@@ -412,6 +412,19 @@ TEST_F(RollbackTest, SettlingALeftFileGivesItsLastSavePointWithoutTheRollbackFil
   EXPECT_EQ(g_fitted.size(), 2u);
   EXPECT_TRUE(file_bytes(file) == settled);
 
+  // An empty one, left where it could not be removed, puts nothing back.
+  { std::ofstream empty(rbk, std::ios::binary); }
+  window_lines().clear();
+  start_engine(buffers());
+  ASSERT_EQ(open_model(kUnit, file, "OLD"), 0);
+  EXPECT_EQ(settle_rollback(kUnit, record_fit), 0);
+  fio::close(kUnit);
+  EXPECT_EQ(all_window_text(), "") << "an empty rollback file is no damage";
+  EXPECT_FALSE(last_rollback().rolled_back);
+  EXPECT_EQ(g_fitted.size(), 2u);
+  EXPECT_TRUE(file_bytes(file) == settled);
+  std::filesystem::remove(rbk);
+
   // A damaged rollback file.
   std::filesystem::copy_file(left, file, std::filesystem::copy_options::overwrite_existing);
   std::filesystem::copy_file(left_rbk, rbk);

@@ -440,6 +440,10 @@ TEST_F(Reasup, IntegerFieldOutsideThe32BitRangeIsDamageNamingRecordLineAndField)
       // Two members out of range: the first is named.
       {{{"GSETMEMB", {7, 1, 1, 1, 0, 1, 2}}}, 6, two31, " 2.14748365E+09",
        "NEAR LINE        9, CARD : GSETMEMB", 7, below},
+      // Two fields out of range in a record whose handler reads all of its
+      // fields (its nodes from the last) before it refuses: the first.
+      {{{"GELMNT1", {101, 2, 15, 0, 2, 1}}}, 4, two31, " 2.14748365E+09",
+       "NEAR LINE        9, CARD : GELMNT1", 6, below},
       // A property selection's pairs of a kind and a number.
       {{{"SPROSELE", {5, 1, 1, 2, 1}}}, 5, below, "-2.14748390E+09",
        "NEAR LINE        9, CARD : SPROSELE"},
@@ -469,6 +473,7 @@ TEST_F(Reasup, IntegerFieldOutsideThe32BitRangeIsDamageNamingRecordLineAndField)
     std::snprintf(place, sizeof place,
                   "IN VALUE %6zu OF THE RECORD, AN INTEGER OUTSIDE THE 32-BIT RANGE", c.field);
     EXPECT_TRUE(said(place)) << name;
+    EXPECT_EQ(times_said("AN INTEGER OUTSIDE THE 32-BIT RANGE"), 1u) << name;
     EXPECT_TRUE(said(c.where)) << name;
     EXPECT_FALSE(said("2147483647")) << name;
   }

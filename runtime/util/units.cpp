@@ -115,6 +115,8 @@ void BLDFNM(std::string_view prefix, std::string_view name, std::string_view ext
 
 namespace {
 
+void (*g_stepped_aside)(const std::string&) = nullptr;
+
 // FULL backed up for the NEW open of an exclusive unit: the file that
 // steps aside is held meanwhile, so that one another process has open is
 // neither moved nor replaced (STATUS kLockedAgainstWriting, false). ID:
@@ -159,6 +161,7 @@ void open_sequential(std::int32_t unit, std::string_view prefix, std::string_vie
     else
       back_up_held(full, replaced, status);
     if (status != fio::kOk) return;
+    if (g_stepped_aside != nullptr) g_stepped_aside(full);
     spec.status = "NEW";
   } else if (pad::same(status_word, "SCRATCH")) {
     spec.status = "SCRATCH";
@@ -195,6 +198,8 @@ void OPNPRT(std::int32_t unit, std::string_view prefix, std::string_view name,
   const std::string_view word = pad::same(status_word, "NEW") ? "PRINT" : status_word.substr(0, 10);
   OPNFIL(unit, prefix, name, extension, word, "FORMATTED", status);
 }
+
+void set_stepped_aside_hook(void (*hook)(const std::string& full)) { g_stepped_aside = hook; }
 
 void open_held_print(std::int32_t unit, const std::string& full, std::int32_t& status) {
   open_sequential(unit, "", full, "", "PRINT", "FORMATTED", true, status);

@@ -37,6 +37,10 @@ void OPNPRT(std::int32_t unit, std::string_view prefix, std::string_view name,
 // when no other process holds it; one that another process holds gives
 // status 607 and nothing is moved.
 void open_held_print(std::int32_t unit, const std::string& full, std::int32_t& status);
+// HOOK is called with the file's name between the step aside of an older
+// file for a NEW open and the making of the new one, where another run may
+// make a file of that name first. nullptr: none. For tests.
+void set_stepped_aside_hook(void (*hook)(const std::string& full));
 // Formatted journal; after a successful "APPEND" or "NEW" open writes the
 // header "%%", "%% OPENED DATE: dd-MMM-yyyy  hh:mm:ss", "%%". A journal
 // opened to be written ("APPEND", "NEW") is held by this process alone (see

@@ -86,9 +86,8 @@ pg::Rec checked_concept(std::int32_t rec, std::string_view routine) {
 // checks every pair once; the routines keep them so afterwards.
 void check_concept_names(std::string_view routine) {
   PutGetState& s = putget_state();
-  if (std::find(s.concepts_checked.begin(), s.concepts_checked.end(), s.current_dir) !=
-      s.concepts_checked.end())
-    return;
+  auto& checked = s.concepts_checked;
+  if (std::find(checked.begin(), checked.end(), s.current_dir) != checked.end()) return;
   std::int32_t absent = 1, keys = 0, split = 0;
   bool f0 = false, f1 = false, f2 = false, f3 = false;
   ATTTYP(kCo, absent, f0, f1, f2, f3, keys, split);
@@ -98,17 +97,19 @@ void check_concept_names(std::string_view routine) {
       if (name == kNone) continue;
       std::int32_t kind = 0, owner = kNone;
       GNAMP(name, kind, owner);
-      if (kind != kCo || owner != c) pg::damaged_mismatch("IPNAME", name, "IPOWN", owner, routine);
+      if (kind != kCo || owner != c)
+        pg::damaged_mismatch("IPNAME", name, "IPOWN", owner, routine);
     }
     ATTTYP(kTypeName, absent, f0, f1, f2, f3, keys, split);
-    for (std::int32_t n = absent == 0 ? GPTNXT(kTypeName, 1) : kNone; n != kNone; n = GPTNXT(kTypeName, n)) {
+    const std::int32_t first = absent == 0 ? GPTNXT(kTypeName, 1) : kNone;
+    for (std::int32_t n = first; n != kNone; n = GPTNXT(kTypeName, n)) {
       std::int32_t kind = 0, owner = kNone;
       GNAMP(n, kind, owner);
-      if (kind != kCo) continue;
-      if (pg::sized(kCo, owner, routine).i(kName) != n) pg::damaged_mismatch("IPNAME", n, "IPOWN", owner, routine);
+      if (kind == kCo && pg::sized(kCo, owner, routine).i(kName) != n)
+        pg::damaged_mismatch("IPNAME", n, "IPOWN", owner, routine);
     }
   }
-  s.concepts_checked.push_back(s.current_dir);
+  checked.push_back(s.current_dir);
 }
 
 }  // namespace

@@ -392,9 +392,9 @@ std::optional<Misfit> structure_misfit(std::int32_t code, std::int32_t ni, std::
 }
 
 // Prescribed displacement (code 1), force (3), centripetal acceleration
-// (4), temperature (5): six values of each part.
-// A prescribed load's second integer is what it prescribes: 1 the
-// displacement, 2 the velocity, 3 the acceleration.
+// (4), temperature (5): six values of each part. A prescribed load's
+// second integer is what it prescribes: 1 the displacement, 2 the
+// velocity, 3 the acceleration.
 std::optional<Misfit> node_misfit(std::int32_t code, std::int32_t ni, std::int32_t nr,
                                   const std::int32_t* i) {
   if (code != 1 && code != 3 && code != 4 && code != 5) return Misfit{"LOADTP", code};
@@ -437,7 +437,8 @@ std::optional<Misfit> element_misfit(std::int32_t code, std::int32_t ni, std::in
 // reference to no element or transformation.
 void check_reference(std::int32_t system, std::int32_t axes, std::int32_t transformation,
                      std::string_view routine) {
-  if ((axes != kNone) != (system == 2)) pg::damaged_mismatch("ISYS", system, "IPELM", axes, routine);
+  if ((axes != kNone) != (system == 2))
+    pg::damaged_mismatch("ISYS", system, "IPELM", axes, routine);
   if ((transformation != kNone) != (system == 3))
     pg::damaged_mismatch("ISYS", system, "IPTRN", transformation, routine);
   if (axes != kNone) pg::sized(kTypeElement, axes, routine);
@@ -530,10 +531,13 @@ void walk_entry(std::int32_t lc, std::int32_t head, std::int32_t node, std::int3
     std::int32_t next = kNone;
     {
       const Rec r = pg::sized(kLoad, x, routine);
-      if (r.i(l.load_head) != head) pg::damaged_mismatch("IPLOD", x, "IPHEAD", r.i(l.load_head), routine);
-      if (r.i(l.load_node) != node) pg::damaged_mismatch("IPLOD", x, "IPIDX", r.i(l.load_node), routine);
-      if (r.i(l.load_case) != lc) pg::damaged_mismatch("IPLOD", x, "IPLC", r.i(l.load_case), routine);
-      if (r.i(l.load_prev) != prev) pg::damaged_mismatch("IPLOD", x, "IPPRV", r.i(l.load_prev), routine);
+      const auto expect = [&](std::int32_t field, std::int32_t value, std::string_view name) {
+        if (r.i(field) != value) pg::damaged_mismatch("IPLOD", x, name, r.i(field), routine);
+      };
+      expect(l.load_head, head, "IPHEAD");
+      expect(l.load_node, node, "IPIDX");
+      expect(l.load_case, lc, "IPLC");
+      expect(l.load_prev, prev, "IPPRV");
       next = r.i(l.load_next);
     }
     check_load(x, routine);
@@ -552,8 +556,10 @@ void walk_head(std::int32_t lc, std::int32_t kind, std::int32_t code, std::int32
   std::int32_t nidx = 0, first = kNone, owner = kNone, prev_owner = kNone, next_owner = kNone;
   {
     const Rec h = pg::sized(kHead, head, routine);
-    if (h.i(l.head_kind) != kind) pg::damaged_mismatch("LODKD", h.i(l.head_kind), "LODKD2", kind, routine);
-    if (h.i(l.head_case) != lc) pg::damaged_mismatch("IPHEAD", head, "IPLC", h.i(l.head_case), routine);
+    if (h.i(l.head_kind) != kind)
+      pg::damaged_mismatch("LODKD", h.i(l.head_kind), "LODKD2", kind, routine);
+    if (h.i(l.head_case) != lc)
+      pg::damaged_mismatch("IPHEAD", head, "IPLC", h.i(l.head_case), routine);
     if (h.i(l.head_prev_kind) != prev)
       pg::damaged_mismatch("IPHEAD", head, "IPHPR", h.i(l.head_prev_kind), routine);
     nidx = h.i(l.head_nidx);
@@ -566,8 +572,9 @@ void walk_head(std::int32_t lc, std::int32_t kind, std::int32_t code, std::int32
   if (nidx < 1 || nidx > 10 || (kind == 30 && nidx != 1)) pg::damaged_value("NIDX", nidx, routine);
   const Owner o = owner_of(kind);
   if (o == Owner::Node || o == Owner::Element) {
-    const std::int32_t before =
-        prev_owner == kNone ? owner_head(o, owner, code) : pg::get_i(kHead, prev_owner, l.head_next_owner);
+    const std::int32_t before = prev_owner == kNone
+                                    ? owner_head(o, owner, code)
+                                    : pg::get_i(kHead, prev_owner, l.head_next_owner);
     if (before != head) pg::damaged_mismatch("IPHEAD", head, "IPOWN", owner, routine);
     if (next_owner != kNone && pg::get_i(kHead, next_owner, l.head_prev_owner) != head)
       pg::damaged_mismatch("IPHEAD", head, "IPONX", next_owner, routine);
@@ -590,8 +597,13 @@ void walk_head(std::int32_t lc, std::int32_t kind, std::int32_t code, std::int32
 
 void check_all_loads(std::string_view routine) {
   PutGetState& s = putget_state();
-  if (std::find(s.loads_checked.begin(), s.loads_checked.end(), s.current_dir) != s.loads_checked.end())
-    return;
+  auto& checked = s.loads_checked;
+  if (std::find(checked.begin(), checked.end(), s.current_dir) != checked.end()) return;
+  // A directory without loads (the main one) has nothing to walk.
+  std::int32_t absent = 1, keys = 0, split = 0;
+  bool f0 = false, f1 = false, f2 = false, f3 = false;
+  ATTTYP(kLoad, absent, f0, f1, f2, f3, keys, split);
+  if (absent != 0) return;
   const LoadLayout& l = L();
   Reached reached;
   for (std::int32_t lc = GPTNXT(kCase, 1); lc != kNone; lc = GPTNXT(kCase, lc)) {
@@ -615,10 +627,14 @@ void check_all_loads(std::string_view routine) {
   ANTDAT(kHead, heads);
   ANTDAT(kIdx, index);
   ANTDAT(kLoad, loads);
-  if (reached.loads != loads) pg::damaged_mismatch("NLOAD", static_cast<std::int32_t>(reached.loads), "NLOAD2", loads, routine);
-  if (reached.heads != heads) pg::damaged_mismatch("NHEAD", static_cast<std::int32_t>(reached.heads), "NHEAD2", heads, routine);
-  if (reached.index != index) pg::damaged_mismatch("NIDX", static_cast<std::int32_t>(reached.index), "NIDX2", index, routine);
-  s.loads_checked.push_back(s.current_dir);
+  const auto counted = [&](std::int64_t n, std::int32_t held, std::string_view name,
+                           std::string_view name2) {
+    if (n != held) pg::damaged_mismatch(name, static_cast<std::int32_t>(n), name2, held, routine);
+  };
+  counted(reached.loads, loads, "NLOAD", "NLOAD2");
+  counted(reached.heads, heads, "NHEAD", "NHEAD2");
+  counted(reached.index, index, "NIDX", "NIDX2");
+  checked.push_back(s.current_dir);
 }
 
 }  // namespace

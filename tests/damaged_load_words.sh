@@ -148,10 +148,11 @@ damaged CHANGE "$complex_system" 2 3
 damaged CHANGE "$complex_axes" 0 1 7 2147483647
 damaged CHANGE "$complex_transformation" 1 2
 
-# What no prescribed load prescribes: DELETE and CHANGE LOAD found no load
-# to take and stopped the command file (exit code 2).
+# What no prescribed load prescribes (LOAD makes 1, the displacement, and
+# 3, the acceleration; the printouts know no other): DELETE and CHANGE
+# LOAD found no load to take and stopped the command file (exit code 2).
 damaged UNPRESCRIBE "$displacement_kind" 2147483647 -2147483648 -1 7 0
-damaged PRESCRIBE "$displacement_kind" 2147483647 -1 4
+damaged PRESCRIBE "$displacement_kind" 2147483647 -1 2 4
 
 # A chain that ends before its last load, and an index entry that reaches
 # no load or another entry's: every road went on without the loads cut

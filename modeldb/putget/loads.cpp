@@ -392,20 +392,23 @@ std::optional<Misfit> structure_misfit(std::int32_t code, std::int32_t ni, std::
 }
 
 // Prescribed displacement (code 1), force (3), centripetal acceleration
-// (4), temperature (5): six values of each part. A prescribed load's
-// second integer is what it prescribes: 1 the displacement, 2 the
-// velocity, 3 the acceleration.
+// (4), temperature (5): six values of each part. The second integer of a
+// prescribed load is what it prescribes, 1 the displacement or 3 the
+// acceleration; of a temperature, 1 the value, 2 or 3 its first or second
+// derivative: all that LOAD makes and the printouts know.
 std::optional<Misfit> node_misfit(std::int32_t code, std::int32_t ni, std::int32_t nr,
                                   const std::int32_t* i) {
   if (code != 1 && code != 3 && code != 4 && code != 5) return Misfit{"LOADTP", code};
   if (ni != (code == 3 ? 1 : 2)) return Misfit{"NI", ni};
   if (nr != 6 && nr != 12) return Misfit{"NR", nr};
-  if (code == 1 && (i[1] < 1 || i[1] > 3)) return Misfit{"IPRESC", i[1]};
+  if (code == 1 && i[1] != 1 && i[1] != 3) return Misfit{"IPRESC", i[1]};
+  if (code == 5 && (i[1] < 1 || i[1] > 3)) return Misfit{"ITEMP", i[1]};
   return complex_code(i[0], true);
 }
 
 // Uniform (code 1), line (2), volume (3) and beam loads (4: two distances
-// first, form 1 to 4) hold the M values of each of two parts, the second
+// first; form 1 distributed or 2 point, as LOAD and READ make them and the
+// printouts know them) hold the M values of each of two parts, the second
 // imaginary or zeros; temperatures (5) M values (their form 1, one value,
 // or 2, M times integer 2 of them) and M zeros.
 std::optional<Misfit> element_misfit(std::int32_t code, std::int32_t ni, std::int32_t nr,
@@ -426,7 +429,7 @@ std::optional<Misfit> element_misfit(std::int32_t code, std::int32_t ni, std::in
     return std::nullopt;
   }
   if (auto c = complex_code(i[0], true)) return c;
-  if (code == 4 && (i[1] < 1 || i[1] > 4)) return Misfit{"IOPT", i[1]};
+  if (code == 4 && i[1] != 1 && i[1] != 2) return Misfit{"IOPT", i[1]};
   if (nr != (code == 4 ? 2 : 0) + 2 * std::int64_t{m}) return Misfit{"NDATA", m};
   return std::nullopt;
 }

@@ -37,8 +37,8 @@ class LoadTest : public PutGetTest {
     e_ = beam(1, a_, b_);
   }
   // Without NI and NR: a form a load of its kind may hold (zero
-  // integers, but for a prescribed displacement's 1, and the reals that go
-  // with them).
+  // integers, but 1 for what a prescribed load prescribes or which value of
+  // a temperature it is, and the reals that go with them).
   std::int32_t load(std::int32_t lc, std::int32_t kind, std::int32_t owner, std::int32_t nidx,
                     Idx index, std::int32_t ni = -1, std::int32_t nr = -1) {
     const bool given = ni >= 0;
@@ -50,7 +50,7 @@ class LoadTest : public PutGetTest {
     std::int32_t p = kNone, status = -99;
     NEWLOD(lc, kind, owner, nidx, index.data(), ni, nr, p, status);
     EXPECT_EQ(status, 0);
-    if (!given && node_load && index[0] == 1 && status == 0) {
+    if (!given && node_load && (index[0] == 1 || index[0] == 5) && status == 0) {
       const std::array<std::int32_t, 2> ints{0, 1};
       const std::vector<float> reals(12, 0.0f);
       PLODAR(p, 2, ints.data(), 12, reals.data());
@@ -378,7 +378,7 @@ const Shape kSoundShapes[] = {
     {"line load of 7 integers", 4, 2, {1, 1, 6, 0, 0, 0, 4}, 12},
     {"volume load without values", 4, 3, {0, 1, 0, 0}, 0},
     {"beam point load", 4, 4, {0, 2, 6, 0, 0, 0, 1}, 14},
-    {"beam load of 9 values a part", 4, 4, {1, 3, 9, 0, 0, 0, 0}, 20},
+    {"beam load of 9 values a part", 4, 4, {1, 1, 9, 0, 0, 0, 0}, 20},
     {"temperature of LOAD, one value", 4, 5, {0, 1, 2, 0, 1}, 4},
     {"temperature of READ, one value", 4, 5, {0, 7, 2, 0, 1}, 3},
     {"temperature per node and layer", 4, 5, {0, 3, 2, 0, 2}, 8},
@@ -492,7 +492,7 @@ const Damaged kDamagedWords[] = {
     {12, "beam NI", kNI, {6, 8, INT_MIN}},
     {12, "beam NR", kNR, {13, 15, -1}},
     {12, "beam complex code", 0, {4, -1}},
-    {12, "beam form", 1, {0, 5}},
+    {12, "beam form", 1, {0, 3, 4, 5}},
     {12, "beam type code", kCode, {5, 3, 6}},
     {9, "uniform load M", 2, {2, 4}},
     {10, "line load M", 2, {5, 7}},
@@ -506,7 +506,8 @@ const Damaged kDamagedWords[] = {
     {16, "temperature M", 2, {3, -1}},
     {16, "temperature layers", 1, {4, -1}},
     {14, "temperature layers, one value", 1, {-1, INT_MIN}},
-    {6, "prescribed kind", 1, {0, 4, -1, 7, INT_MAX, INT_MIN}, true},
+    {6, "prescribed kind", 1, {0, 2, 4, -1, 7, INT_MAX, INT_MIN}, true},
+    {8, "node temperature derivative", 1, {0, 4, -1}},
     {16, "temperature form", 4, {0, 3}, true},
     {14, "temperature M, one value", 2, {5}},
     {14, "temperature complex code", 0, {1}},

@@ -77,14 +77,14 @@ class ScenarioTest : public PutGetTest {
     // Load case 2: gravity and one load on each of nodes 1..10.
     // Load case 3: loads on nodes 5050..5059, which will be deleted.
     // Each in the form of its type code: a force (3) holds one integer, a
-    // temperature (5) two, and both twelve reals.
+    // temperature (5) two (the second 1: its value), and both twelve reals.
     for (std::int32_t n = 1; n <= 100; ++n)
       for (std::int32_t first : {3, 5, 3}) {
         const std::array<std::int32_t, 2> idx{first, 0};
         const std::int32_t ni = first == 3 ? 1 : 2;
         std::int32_t ld = kNone;
         NEWLOD(1, 2, gip(n), 2, idx.data(), ni, 12, ld, status);
-        const std::int32_t ints[2] = {0, 0};
+        const std::int32_t ints[2] = {0, 1};
         const float f[12] = {static_cast<float>(n), 0, static_cast<float>(first)};
         PLODAR(ld, ni, ints, 12, f);
       }

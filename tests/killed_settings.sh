@@ -63,10 +63,12 @@ alone=(
 pid=""
 trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; cd /; rm -rf "$work"' EXIT
 
-# done_and_waiting: the log ends with the row's marker and the
-# run asks for its next command.
+# done_and_waiting: the log ends with the row's marker and the run asks
+# for its next command: the message log has grown past MLG_BEFORE bytes
+# (the prompt of an earlier wait is not this one's) and ends with the prompt.
 done_and_waiting() {
   [ "$(tail -n "$marker_lines" M.JNL 2>/dev/null)" = "$marker_logged" ] &&
+    [ "$(stat -c %s BELMOKAR.MLG 2>/dev/null || echo 0)" -gt "$mlg_before" ] &&
     [[ "$(tail -n 1 BELMOKAR.MLG 2>/dev/null)" == " #"* ]]
 }
 
@@ -83,6 +85,7 @@ for row in "${rows[@]/#/together|}" "${alone[@]/#/alone|}"; do
   marker="NODE $((100 + n)) $((10 * n)) 0 0\nEND\nEND\n"
   marker_logged=$' NODE '"$((100 + n))"$' '"$((10 * n))"$'.0 0.0 0.0\n END\n END'
   marker_lines=3
+  mlg_before=0
   rm -f BELMOKAR.MLG feed
   mkfifo feed
   exec 3<>feed
@@ -91,6 +94,7 @@ for row in "${rows[@]/#/together|}" "${alone[@]/#/alone|}"; do
   if [ "$kind" = alone ]; then
     printf "$marker" >&3
     wait_until "$label: the run waiting after its marker node" "$pid" done_and_waiting
+    mlg_before=$(stat -c %s BELMOKAR.MLG)
     marker="%% ROW $n\n"
     marker_logged=" % ROW $n"
     marker_lines=1

@@ -16,6 +16,7 @@
 
 #include "platform/fio/fio.h"
 #include "platform/fio/rawfile.h"
+#include "platform/fio/read_only.h"
 #include "runtime/host/host.h"
 #include "runtime/util/batch.h"
 #include "runtime/util/fields.h"
@@ -50,6 +51,8 @@ bool full_name(std::string_view prefix, std::string_view name, std::string_view 
 // would only find the old one still in its way ("FILE ALREADY EXISTS").
 std::int32_t back_up(const std::string& full) {
   if (full.empty()) return fio::kOk;
+  // A command-input file is neither moved aside nor replaced by a backup.
+  if (fio::is_read_only(full) || fio::is_read_only(full + ".bak")) return fio::kDuplicateFile;
   std::int32_t status = 0;
   RENBAK(full, full + ".bak", status);
   // RENBAK gives -1 for a failed rename, whose errno it leaves. A file
@@ -337,6 +340,12 @@ void RENBAK(std::string_view old_name, std::string_view new_name, std::int32_t& 
   const auto old_trim = pad::trimmed(old_name), new_trim = pad::trimmed(new_name);
   if (old_trim.size() > kFullNameLength || new_trim.size() > kFullNameLength) {
     status = -2;
+    return;
+  }
+  // A command-input file is neither moved nor replaced.
+  if (fio::is_read_only(old_trim) || fio::is_read_only(new_trim)) {
+    errno = EEXIST;
+    status = -1;
     return;
   }
   const auto o = as_words(old_trim), n = as_words(new_trim);

@@ -95,7 +95,8 @@ void WRIIDH(std::int32_t unit, std::string_view name, std::string_view version,
             std::string_view date, std::int32_t& status);
 
 // Renames OLD_NAME to NEW_NAME, removing an existing NEW_NAME first; nothing
-// happens when OLD_NAME does not exist. -2 for a name over 255 characters.
+// happens when OLD_NAME does not exist. -2 for a name over 255 characters;
+// -1 (errno EEXIST) when either is a command-input file of the run.
 void RENBAK(std::string_view old_name, std::string_view new_name, std::int32_t& status);
 
 // File-identification hook: does nothing.

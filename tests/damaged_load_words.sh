@@ -187,7 +187,7 @@ for value in 0 -2147483648 1; do
 done
 
 # A member concept whose name word is none: its name record still names
-# it, and WRITE left its name out.
+# it, and WRITE and the printout of concepts left its name out.
 {
   legs_and_frame
   printf 'END\nEND\nCREATE MEMBER LEG 1 5\nEND\n'
@@ -196,8 +196,11 @@ rm -f F.MOD F.JNL
 run member.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=F /COMMAND-FILE=MEMBER
 [ "$code" -eq 0 ] || fail "building the member: exit code $code"
 mv F.MOD F.JNL sound/
+printf 'PRINT STRUCTURE-CONCEPT MEMBER\nALL\nEND\nEXIT\n' >CONCEPTS.JNL
 road WRITE "the member's name" has T1.FEM TDSCONC
+road CONCEPTS "the member's name" has F.LIS LEG
 set -- $("$words" concepts sound/F.MOD | awk '$1 == 3 { print $2, $3, $4 }')
 [ "$#" -eq 3 ] && [ "$3" -ne -1 ] || fail "no named member among the concepts"
 damaged WRITE "$1 $2" -1
+damaged CONCEPTS "$1 $2" -1
 echo "PASS"

@@ -87,6 +87,25 @@ road() {
 # Whether beam 1 holds no loads any more.
 beam_1_unloaded() { ! "$words" loads F.MOD | grep -q '^[0-9]* 4 [0-9]* 1 '; }
 
+# kept ROAD: the model file is the file given, or, when ROAD displays
+# loads, the file as a save point after the DISPLAY before them leaves it
+# (a save point comes after a command every two seconds or so, and on a
+# busy machine DISPLAY takes that long): what that DISPLAY and EXIT leave,
+# but for the settings page (record 2), which a save point and EXIT write
+# differently.
+kept() {
+  cmp -s F.MOD given && return 0
+  case "$1" in DISPLAY | DISTRIBUTED) ;; *) return 1 ;; esac
+  rm -rf saved
+  mkdir saved
+  cp given saved/F.MOD
+  cp sound/F.JNL saved/
+  printf 'DISPLAY ELEMENT ALL\nEXIT\n' >saved/SAVED.JNL
+  (cd saved && "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=F /COMMAND-FILE=SAVED \
+    </dev/null >/dev/null 2>&1) || return 1
+  cmp -l F.MOD saved/F.MOD | awk '$1 <= 65536 || $1 > 131072 { other = 1 } END { exit other }'
+}
+
 # damaged ROAD WHERE VALUES...: each value alone poked at WHERE (record
 # and word) of a fresh frame; the command file ROAD.JNL then ends as a
 # damaged model, the file untouched.
@@ -102,10 +121,10 @@ damaged() {
     [ "$code" -eq 1 ] || fail "$road, $where = $value: exit code $code"
     has "$out" "THE MODEL FILE IS DAMAGED" || fail "$road, $where = $value: no damaged-model report"
     has "$out" "SYSTEM ERROR" && fail "$road, $where = $value: reported as a system error"
-    cmp -s F.MOD given || fail "$road, $where = $value: the damaged model file was written to"
+    kept "$road" || fail "$road, $where = $value: the damaged model file was written to"
     [ -e F.MOD.RBK ] && fail "$road, $where = $value: rollback file left behind"
     [ -e T1.FEM ] && fail "$road, $where = $value: an interface file was written"
-    rm -f "$out" given
+    rm -rf "$out" given saved
   done
 }
 

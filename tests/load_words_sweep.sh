@@ -7,7 +7,9 @@
 #   damaged    exit code 1, the damaged-model report before the road's work
 #              was done (for DELETE and CHANGE: before the PRINT that
 #              follows them), never a system error, the file as it was
-#              given, no rollback file, no interface file
+#              given (or, for DISPLAY, as a save point after the DISPLAY
+#              that comes before the loads leaves it), no rollback file,
+#              no interface file
 #   identical  the exit code, terminal, print file, interface file and
 #              picture of the sound run (dates and times aside)
 #   plain      a real of the load's values given a number (not a NaN):
@@ -230,11 +232,29 @@ may_hold() {
   esac
 }
 
+# kept DIR: the model file of DIR is the file it was given, or, when the
+# road displays loads, the file as a save point after the DISPLAY before
+# them leaves it: a save point comes after a command every two seconds or
+# so, and on a busy machine DISPLAY takes that long. That file is what the
+# DISPLAY and EXIT leave, but for the settings page (record 2), which a
+# save point and EXIT write differently.
+kept() {
+  cmp -s "$1/F.MOD" "$1/given" && return 0
+  [ -f "$1/DISPLAY.JNL" ] || return 1
+  mkdir "$1/saved"
+  cp "$1/given" "$1/saved/F.MOD"
+  cp sound/F.JNL "$1/DISPLAY.JNL" "$1/saved/"
+  (cd "$1/saved" && "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=F /COMMAND-FILE=DISPLAY \
+    </dev/null >/dev/null 2>&1) || return 1
+  cmp -l "$1/F.MOD" "$1/saved/F.MOD" | awk '$1 <= 65536 || $1 > 131072 { other = 1 } END { exit other }'
+}
+
 # one N KIND ROAD NAME RECORD WORD VALUE: prints the case and its outcome.
 one() {
   local d="c$1" kind="$2" road="$3" name="$4" outcome code
   mkdir "$d"
   cp sound/F.MOD sound/F.JNL "roads/$kind-$road.JNL" "$d/"
+  [ "$road" = DISPLAY ] && printf 'DISPLAY ELEMENT ALL\nEXIT\n' >"$d/DISPLAY.JNL"
   poke "$d/F.MOD" "$5" "$6" "$7"
   cp "$d/F.MOD" "$d/given"
   walk "$d" "$kind-$road"
@@ -242,7 +262,7 @@ one() {
   if grep -q "SYSTEM ERROR" "$d/out.txt"; then
     outcome=system-error
   elif [ "$code" -eq 1 ] && grep -q "THE MODEL FILE IS DAMAGED" "$d/out.txt"; then
-    if ! cmp -s "$d/F.MOD" "$d/given" || [ -e "$d/F.MOD.RBK" ] || [ -e "$d/T1.FEM" ]; then
+    if ! kept "$d" || [ -e "$d/F.MOD.RBK" ] || [ -e "$d/T1.FEM" ]; then
       outcome=file-written
     elif { [ "$road" = DELETE ] || [ "$road" = CHANGE ]; } &&
       sed -n '/^PRINT ALL$/,$p' "$d/out.txt" | grep -q "THE MODEL FILE IS DAMAGED"; then
@@ -267,7 +287,7 @@ one() {
     *) [ -n "${KEEP:-}" ] && mkdir -p "$KEEP" && cp "$d/out.txt" "$KEEP/$kind-$road-$name-$7.txt"; rm -rf "$d" ;;
   esac
 }
-export -f one walk poke may_hold
+export -f one walk poke may_hold kept
 export prog words
 
 start=$SECONDS

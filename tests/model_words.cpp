@@ -13,6 +13,14 @@
 //                                      owner kind, type code, owner's
 //                                      number, load index, word (NI, NR,
 //                                      I1, I2 ...), record, word, value
+//   model_words words FILE              the same for every word of every
+//                                      load (its links and references too,
+//                                      and its reals R1, R2 ...), and of
+//                                      the index entry of each first load
+//                                      of an entry (ENTRY-PARENT ...
+//                                      ENTRY-KEY, ENTRY-FIRST)
+//   model_words concepts FILE           the name word of every concept, one
+//                                      a line: its kind, record, word, value
 //
 // Plain data is a word whose every value the model may hold: a coordinate,
 // a load, property or mass value, a coefficient (any but a NaN), the
@@ -278,7 +286,15 @@ Word file_word(std::int32_t off, std::int32_t field) {
   return {engine().record[static_cast<std::size_t>(b)], at - page_base(b)};
 }
 
-void list_loads(const std::string& file) {
+// The names of a load's fixed words, and of an index entry's.
+constexpr const char* kLoadWords[] = {"CASE",   "HEAD",    "NODE",           "NEXT",
+                                      "PREV",   "SYSTEM",  "ELEMENT-AXES",   "TRANSFORMATION",
+                                      "NI",     "INT2",    "NR"};
+constexpr const char* kEntryWords[] = {"ENTRY-PARENT", "ENTRY-SIDE",    "ENTRY-LEFT",
+                                       "ENTRY-RIGHT",  "ENTRY-LEFT-H",  "ENTRY-RIGHT-H",
+                                       "ENTRY-KEYLEN", "ENTRY-DATALEN"};
+
+void list_loads(const std::string& file, bool every) {
   start_run();
   if (open_unit(file, "OLD") != 0) return;
   std::string owner(20, ' ');
@@ -312,9 +328,45 @@ void list_loads(const std::string& file) {
         std::printf("%d %d %d %d %d %s %d %d %d\n", number, kind, index[0], owner_number, index[1],
                     name.c_str(), w.first, w.second, r.i(field));
       };
-      line("NI", l.load_ni);
-      line("NR", l.load_nr);
-      for (std::int32_t k = 0; k < r.i(l.load_ni); ++k) line("I" + std::to_string(k + 1), l.load_values + k);
+      if (!every) {
+        line("NI", l.load_ni);
+        line("NR", l.load_nr);
+        for (std::int32_t k = 0; k < r.i(l.load_ni); ++k) line("I" + std::to_string(k + 1), l.load_values + k);
+        continue;
+      }
+      const std::int32_t ni = r.i(l.load_ni), nr = r.i(l.load_nr), node = r.i(l.load_node);
+      for (std::int32_t f = 0; f < l.load_values; ++f) line(kLoadWords[f], f);
+      for (std::int32_t k = 0; k < ni; ++k) line("I" + std::to_string(k + 1), l.load_values + k);
+      for (std::int32_t k = 0; k < nr; ++k) line("R" + std::to_string(k + 1), l.load_values + ni + k);
+      if (index[1] != 1 || node == kNone) continue;
+      // The entry's index node (its handle is the instance pointer plus 8):
+      // its links, key and first load.
+      const pg::Rec e(kTypeLoadIndex, node - 8);
+      for (std::int32_t f = 0; f < e.len; ++f) {
+        const Word w = file_word(e.off, f);
+        const std::string name = f < 8 ? kEntryWords[f] : f + 1 < e.len ? "ENTRY-KEY" : "ENTRY-FIRST";
+        std::printf("%d %d %d %d %d %s %d %d %d\n", number, kind, index[0], owner_number, index[1],
+                    name.c_str(), w.first, w.second, e.i(f));
+      }
+    }
+  }
+  CLSFIL(kUnit, -1);
+  fio::close(kUnit);
+}
+
+void list_concepts(const std::string& file) {
+  start_run();
+  if (open_unit(file, "OLD") != 0) return;
+  std::string owner(20, ' ');
+  std::int32_t version = 0, status = 0, supno = 0, instance = 0;
+  NPGFIL(kUnit, -1, 0, owner, version, status);
+  if (status == 0) {
+    GSELNO(1, supno, instance, status);
+    CURSEL(supno, instance, status);
+    for (std::int32_t c = GPTNXT(kTypeConcept, 1); c != kNone; c = GPTNXT(kTypeConcept, c)) {
+      const pg::Rec r(kTypeConcept, c);
+      const Word w = file_word(r.off, 0);
+      std::printf("%d %d %d %d\n", r.i(3), w.first, w.second, r.i(0));
     }
   }
   CLSFIL(kUnit, -1);
@@ -323,7 +375,7 @@ void list_loads(const std::string& file) {
 
 int usage() {
   std::fputs("usage: model_words pick FILE SEED N | poke FILE RECORD WORD VALUE | what FILE RECORD WORD"
-             " | loads FILE\n", stderr);
+             " | loads FILE | words FILE | concepts FILE\n", stderr);
   return 2;
 }
 
@@ -350,9 +402,14 @@ int main(int argc, char** argv) {
     describe(argv[2], std::atoi(argv[3]), std::atoi(argv[4]));
     return 0;
   }
-  if (what == "loads" && argc == 3) {
+  if ((what == "loads" || what == "words") && argc == 3) {
     harness().dir = std::filesystem::temp_directory_path();
-    list_loads(argv[2]);
+    list_loads(argv[2], what == "words");
+    return 0;
+  }
+  if (what == "concepts" && argc == 3) {
+    harness().dir = std::filesystem::temp_directory_path();
+    list_concepts(argv[2]);
     return 0;
   }
   if (what == "pick" && argc == 5) {

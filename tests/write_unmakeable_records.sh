@@ -2,8 +2,9 @@
 # WRITE of a model some of whose records cannot be made: beams whose local
 # axes cannot be formed (the shipped example after SET UNIT-VECTOR-TOLERANCE
 # 0, which stays legal; nodes so far apart that their distance overflows),
-# and a value that overflows on its way to the file (a point load spread
-# over a hundredth of its beam). The element is named, no interface file is
+# a value that overflows on its way to the file (a point load spread over
+# a hundredth of its beam), and a point load its beam, made shorter, no
+# longer reaches. The element is named, no interface file is
 # left under its name (an older one stays as it was), the command file
 # stops there and the run ends with exit code 1. A beam whose length fits
 # the 32-bit real, although its square does not, is written.
@@ -64,6 +65,19 @@ for c in "${cases[@]}"; do
   left=$(ls -A | grep -vxE '(M|NEW)\.(MOD|JNL)|BELMOKAR\.MLG(\.bak)?|out\.txt|RUN\.JNL|T1\.FEM|M\.LIS')
   [ -z "$left" ] || fail "$what: files left behind: $left"
 done
+# A point load at 0.9 of a beam 1 long, the beam then made 0.5 long: the
+# load lies beyond its end and has no record. It is named, and none of the
+# file is written, as for any record that cannot be made.
+rm -f ./*
+two_beams "0 0 0" "1 0 0" "0 1 0" "ELEMENT POINT 1 NO GLOBAL 0 0 -10 END 0.9" |
+  sed 's/^WRITE/CHANGE NODE 2 0.5 0 0\nEND\nWRITE/' >RUN.JNL
+echo "AN OLDER FILE" >T1.FEM
+run out.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=RUN
+[ "$code" -eq 1 ] || fail "point load beyond its beam: exit code $code"
+has out.txt "ILLEGAL POINT LOAD DATA" || fail "point load beyond its beam: not said"
+has out.txt "LOADCASE:      1, ELEMENT:      1, INDEX:      1" || fail "point load beyond its beam: not named"
+has out.txt "SYSTEM ERROR" && fail "point load beyond its beam: a system error"
+write_stopped "point load beyond its beam" T1.FEM "NODE 77"
 # The model is left as its command log replays it: the replay, its write
 # refused at the same beams, gives the same model file byte for byte
 # (member concepts and all).

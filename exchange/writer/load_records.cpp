@@ -497,17 +497,21 @@ void WELOAD(std::span<float> values, std::int32_t length, float tolerance,
           } else {
             MSGSYS("WELOAD");
           }
+          // A load its beam cannot take has no record: the file would
+          // lack it, so none is written.
           if (!fits) {
             report_misfit(message, lcnum, own, index[1]);
             unconnected = 1;
-            continue;
+            status = -1;
+            return;
           }
         }
 
         std::int32_t system = 0, ref_element = kNone, transformation = kNone;
         GLODIT(load, system, ref_element, transformation);
         if (system == 2 || system == 3) {
-          if (kind != 3) MSGSYS("WELOAD");
+          // Only a volume load's record carries values in other axes.
+          if (kind != 3) wrl::damaged_load_data("WELOAD");
           const std::array<float, 9> m3 =
               load_axes(system, ref_element, transformation, tolerance, "WELOAD", status);
           if (status != 0) return;

@@ -216,17 +216,31 @@ TEST_F(LoadRecordsTest, BeamLoadsWithTheirDistances) {
 }
 
 // A point load closer to an end than half the loaded part, or distances
-// longer than the beam: reported, left out, and the flag set.
-TEST_F(LoadRecordsTest, BeamLoadsThatDoNotFitAreReported) {
-  const std::int32_t beam = ten_metre_beam();
-  add_load(3, 4, beam, 4, {0, 2, 6, 0, 0, 0, 2}, {0.04f, 0, 0, 0, -100, 0, 0, 0, 0, 0, 0, 0, 0, 0});
-  add_load(3, 4, beam, 4, {0, 1, 6, 0, 0, 0, 2}, {6, 5, 0, 0, -5, 0, 0, -5, 0, 0, 0, 0, 0, 0});
-  write_element_loads();
-  EXPECT_TRUE(records_.empty());
-  EXPECT_EQ(unconnected_, 1);
-  EXPECT_TRUE(said("ILLEGAL POINT LOAD DATA"));
-  EXPECT_TRUE(said("ILLEGAL DISTRIBUTED LOAD DATA"));
-  EXPECT_EQ(times_said("LOADCASE:      3, ELEMENT:     31, INDEX:"), 2);
+// longer than the beam: the load has no record, so the file cannot be
+// made whole. The load is named, the flag set, and the writer fails there:
+// the load after it is not reached.
+class BeamLoadMisfitTest : public LoadRecordsTest {
+ protected:
+  void expect_write_fails(std::int32_t form, const std::vector<float>& reals, const char* message) {
+    const std::int32_t beam = ten_metre_beam();
+    add_load(3, 4, beam, 4, {0, form, 6, 0, 0, 0, 2}, reals);
+    add_load(3, 4, beam, 4, {0, 1, 6, 0, 0, 0, 2}, {1, 2, 0, 0, -5, 0, 0, -5, 0, 0, 0, 0, 0, 0});
+    write_element_loads();
+    EXPECT_TRUE(records_.empty());
+    EXPECT_EQ(unconnected_, 1);
+    EXPECT_NE(status_, 0);
+    EXPECT_TRUE(said(message));
+    EXPECT_EQ(times_said("LOADCASE:      3, ELEMENT:     31, INDEX:      1"), 1);
+    EXPECT_FALSE(said("LOAD CASES WRITTEN"));
+  }
+};
+
+TEST_F(BeamLoadMisfitTest, PointLoadAtAnEndFailsTheWrite) {
+  expect_write_fails(2, {0.04f, 0, 0, 0, -100, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "ILLEGAL POINT LOAD DATA");
+}
+
+TEST_F(BeamLoadMisfitTest, DistancesLongerThanTheBeamFailTheWrite) {
+  expect_write_fails(1, {6, 5, 0, 0, -5, 0, 0, -5, 0, 0, 0, 0, 0, 0}, "ILLEGAL DISTRIBUTED LOAD DATA");
 }
 
 // LOAD takes a point load from 0.005 L to 0.995 L, worked out in 32 bits;

@@ -79,6 +79,39 @@ pg::Rec checked_concept(std::int32_t rec, std::string_view routine) {
   return pg::Rec(kCo, rec);
 }
 
+// A named concept and its name point at each other: the name's owner is
+// the concept, and the concept holds the name. A concept that lost its
+// name, or holds another's, would drop its name from what is written
+// without a word, so the first road that reads concepts in a directory
+// checks every pair once; the routines keep them so afterwards.
+void check_concept_names(std::string_view routine) {
+  PutGetState& s = putget_state();
+  auto& checked = s.concepts_checked;
+  if (std::find(checked.begin(), checked.end(), s.current_dir) != checked.end()) return;
+  std::int32_t absent = 1, keys = 0, split = 0;
+  bool f0 = false, f1 = false, f2 = false, f3 = false;
+  ATTTYP(kCo, absent, f0, f1, f2, f3, keys, split);
+  if (absent == 0) {
+    for (std::int32_t c = GPTNXT(kCo, 1); c != kNone; c = GPTNXT(kCo, c)) {
+      const std::int32_t name = pg::sized(kCo, c, routine).i(kName);
+      if (name == kNone) continue;
+      std::int32_t kind = 0, owner = kNone;
+      GNAMP(name, kind, owner);
+      if (kind != kCo || owner != c)
+        pg::damaged_mismatch("IPNAME", name, "IPOWN", owner, routine);
+    }
+    ATTTYP(kTypeName, absent, f0, f1, f2, f3, keys, split);
+    const std::int32_t first = absent == 0 ? GPTNXT(kTypeName, 1) : kNone;
+    for (std::int32_t n = first; n != kNone; n = GPTNXT(kTypeName, n)) {
+      std::int32_t kind = 0, owner = kNone;
+      GNAMP(n, kind, owner);
+      if (kind == kCo && pg::sized(kCo, owner, routine).i(kName) != n)
+        pg::damaged_mismatch("IPNAME", n, "IPOWN", owner, routine);
+    }
+  }
+  checked.push_back(s.current_dir);
+}
+
 }  // namespace
 
 // ===========================================================================
@@ -101,6 +134,7 @@ void GETSCO(std::int32_t concept_record, std::int32_t& object, std::int32_t& nam
             std::int32_t& description, std::int32_t& i3, std::int32_t& i4, std::int32_t& p5,
             std::int32_t& a6, std::int32_t& a7, std::int32_t& i8, std::int32_t& i9,
             std::int32_t& a10, std::int32_t& i11, std::int32_t& a13, std::int32_t& a12) {
+  check_concept_names("GETSCO");
   const pg::Rec r = checked_concept(concept_record, "GETSCO");
   object = r.i(kObject);
   name = r.i(kName);
@@ -141,7 +175,10 @@ void PDSCO7(std::int32_t c, std::int32_t p5) { put_fields(c, "PDSCO7", {{kP5, p5
 void GESCOP(std::int32_t c, std::int32_t& object) {
   object = pg::sized(kCo, c, "GESCOP").i(kObject);
 }
-void GESCON(std::int32_t c, std::int32_t& name) { name = pg::sized(kCo, c, "GESCON").i(kName); }
+void GESCON(std::int32_t c, std::int32_t& name) {
+  check_concept_names("GESCON");
+  name = pg::sized(kCo, c, "GESCON").i(kName);
+}
 void GSCOTR(std::int32_t c, std::int32_t& i3, std::int32_t& i4) {
   const pg::Rec r = checked_concept(c, "GSCOTR");
   i3 = r.i(kI3);

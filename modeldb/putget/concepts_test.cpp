@@ -1,15 +1,21 @@
 // Member concepts, SCA records and general-sandwich section records.
 #include <gtest/gtest.h>
 
+#include <gmock/gmock.h>
+
 #include <array>
 #include <vector>
 
+#include "modeldb/putget/internal.h"
 #include "modeldb/putget/testing.h"
 
 namespace blm::pgtest {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ExitedWithCode;
+using ::testing::HasSubstr;
+using ::testing::Not;
 
 class ConceptTest : public PutGetTest {
  protected:
@@ -39,6 +45,7 @@ TEST_F(ConceptTest, ConceptFieldsAndPartialAccess) {
   std::int32_t c = kNone;
   NEWSCO(500, name, 3, 4, 55, a6, a7, 8, 9, a13, a12, c, status);
   ASSERT_EQ(status, 0);
+  PNAMP(name, kTypeConcept, c);  // as the concept code names its concepts
   std::array<std::int32_t, 14> f{};
   GETSCO(c, f[1], f[0], f[2], f[3], f[4], f[5], f[6], f[7], f[8], f[9], f[10], f[11], f[13], f[12]);
   EXPECT_EQ(f, (std::array<std::int32_t, 14>{name, 500, kNone, 3, 4, 55, a6, a7, 8, 9, kNone, -1,
@@ -87,6 +94,35 @@ TEST_F(ConceptTest, ConceptFieldsAndPartialAccess) {
   DELSCO(other);  // arrays and name NONE
   DELSCO(kNone);
   EXPECT_EQ(count(kTypeConcept), 0);
+}
+
+// A named concept and its name point at each other. A concept that lost
+// its name word, or holds another's, and a name whose owner word names
+// another concept, are damage, found by the first reading of a concept
+// once the file is opened again.
+TEST_F(ConceptTest, ANamedConceptAndItsNameNameEachOther) {
+  std::int32_t status = -99, k = 0, first = kNone, second = kNone, m1 = kNone, m2 = kNone,
+               part = kNone;
+  NEWNAM("M1", 2, first, k, status);
+  NEWNAM("M2", 2, second, k, status);
+  NEWSCO(0, first, 3, 0, kNone, kNone, kNone, 0, 0, kNone, kNone, m1, status);
+  NEWSCO(0, second, 3, 0, kNone, kNone, kNone, 0, 0, kNone, kNone, m2, status);
+  NEWSCO(0, kNone, 0, 0, kNone, kNone, kNone, 0, 0, kNone, kNone, part, status);
+  ASSERT_EQ(status, 0);
+  PNAMP(first, kTypeConcept, m1);
+  PNAMP(second, kTypeConcept, m2);
+  const auto read = [&] {
+    pg::forget_caches();  // as at the next opening
+    std::int32_t name = 0;
+    GESCON(part, name);
+  };
+  read();
+  const auto said = AllOf(HasSubstr("THE MODEL FILE IS DAMAGED"), Not(HasSubstr("SYSTEM ERROR")));
+  EXPECT_EXIT((PDSCO4(m1, kNone), read()), ExitedWithCode(1), said);
+  EXPECT_EXIT((PDSCO4(m1, second), read()), ExitedWithCode(1), said);
+  EXPECT_EXIT((PDSCO4(part, first), read()), ExitedWithCode(1), said);
+  EXPECT_EXIT((PNAMP(first, kTypeConcept, part), read()), ExitedWithCode(1), said);
+  EXPECT_EXIT((PNAMP(first, kTypeConcept, m2), read()), ExitedWithCode(1), said);
 }
 
 TEST_F(ConceptTest, ScaRecords) {

@@ -193,6 +193,8 @@ void write_tag_digit(std::int32_t type, std::int32_t pointer, std::int32_t field
 void forget_caches() {
   putget_state().load_tail.clear();
   putget_state().node_entry.clear();
+  putget_state().loads_checked.clear();
+  putget_state().concepts_checked.clear();
 }
 
 void reset_open_sets() { putget_state().sets = {}; }

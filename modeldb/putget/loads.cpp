@@ -7,6 +7,7 @@
 // entry is remembered in the library's state (load_tail), kept by NEWLOD and
 // DELLOD and checked against the load's own fields before it is used. A
 // chain end that is not known (a reopened file) is found once by walking.
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -222,6 +223,8 @@ void remove_head(std::int32_t head, std::string_view routine) {
   MSGSYS(routine);
 }
 
+void check_all_loads(std::string_view routine);
+
 }  // namespace
 
 // ===========================================================================
@@ -263,6 +266,7 @@ void PLCADT(std::int32_t lc, std::int32_t code, std::int32_t value) {
 }
 
 void GLCAIP(std::int32_t lc, std::int32_t code, std::int32_t& pointer) {
+  check_all_loads("GLCAIP");
   const std::int32_t field = case_field(code);
   if (field < 0) pg::illegal("LIP", code, "GLCAIP");
   pointer = pg::get_i(kCase, lc, field);
@@ -273,6 +277,7 @@ void GLCAIP(std::int32_t lc, std::int32_t code, std::int32_t& pointer) {
 // ===========================================================================
 
 void GLHDIP(std::int32_t head, std::int32_t code, std::int32_t& pointer) {
+  check_all_loads("GLHDIP");
   const LoadLayout& l = L();
   std::int32_t field = -1;
   switch (code) {
@@ -288,6 +293,7 @@ void GLHDIP(std::int32_t head, std::int32_t code, std::int32_t& pointer) {
 }
 
 void GIPLHH(std::int32_t lc, std::int32_t kind, std::int32_t owner, std::int32_t& head) {
+  check_all_loads("GIPLHH");
   const LoadLayout& l = L();
   const Owner o = owner_of(kind);
   if (o == Owner::Illegal) pg::illegal("LODKD", kind, "GIPLHH");
@@ -323,6 +329,9 @@ void GIPLHH(std::int32_t lc, std::int32_t kind, std::int32_t owner, std::int32_t
     for (std::int32_t h = owner_head(o, owner, code); h != kNone;) {
       if (!limit.step()) pg::damaged_value("IPHNX", h, "GIPLHH");
       const Rec r(kHead, h);
+      // The owner's list holds its own heads of the kind only.
+      if (r.i(l.head_owner) != owner || r.i(l.head_kind) != kind)
+        pg::damaged_mismatch("IPHEAD", h, "IPOWN", r.i(l.head_owner), "GIPLHH");
       if (r.i(l.head_case) == lc) {
         head = h;
         return;
@@ -383,17 +392,23 @@ std::optional<Misfit> structure_misfit(std::int32_t code, std::int32_t ni, std::
 }
 
 // Prescribed displacement (code 1), force (3), centripetal acceleration
-// (4), temperature (5): six values of each part.
+// (4), temperature (5): six values of each part. The second integer of a
+// prescribed load is what it prescribes, 1 the displacement or 3 the
+// acceleration; of a temperature, 1 the value, 2 or 3 its first or second
+// derivative: all that LOAD makes and the printouts know.
 std::optional<Misfit> node_misfit(std::int32_t code, std::int32_t ni, std::int32_t nr,
                                   const std::int32_t* i) {
   if (code != 1 && code != 3 && code != 4 && code != 5) return Misfit{"LOADTP", code};
   if (ni != (code == 3 ? 1 : 2)) return Misfit{"NI", ni};
   if (nr != 6 && nr != 12) return Misfit{"NR", nr};
+  if (code == 1 && i[1] != 1 && i[1] != 3) return Misfit{"IPRESC", i[1]};
+  if (code == 5 && (i[1] < 1 || i[1] > 3)) return Misfit{"ITEMP", i[1]};
   return complex_code(i[0], true);
 }
 
 // Uniform (code 1), line (2), volume (3) and beam loads (4: two distances
-// first, form 1 to 4) hold the M values of each of two parts, the second
+// first; form 1 distributed or 2 point, as LOAD and READ make them and the
+// printouts know them) hold the M values of each of two parts, the second
 // imaginary or zeros; temperatures (5) M values (their form 1, one value,
 // or 2, M times integer 2 of them) and M zeros.
 std::optional<Misfit> element_misfit(std::int32_t code, std::int32_t ni, std::int32_t nr,
@@ -408,32 +423,52 @@ std::optional<Misfit> element_misfit(std::int32_t code, std::int32_t ni, std::in
     if (auto c = complex_code(i[0], false)) return c;
     const std::int32_t form = i[4];
     if (form != 1 && form != 2) return Misfit{"IOPT", form};
-    if (form == 2 && i[1] < 0) return Misfit{"NLAY", i[1]};
+    if (i[1] < 0) return Misfit{"NLAY", i[1]};
     const std::int64_t values = form == 1 ? 1 : std::int64_t{m} * i[1];
     if (m + values > nr) return Misfit{"NDATA", m};
     return std::nullopt;
   }
   if (auto c = complex_code(i[0], true)) return c;
-  if (code == 4 && (i[1] < 1 || i[1] > 4)) return Misfit{"IOPT", i[1]};
+  if (code == 4 && i[1] != 1 && i[1] != 2) return Misfit{"IOPT", i[1]};
   if (nr != (code == 4 ? 2 : 0) + 2 * std::int64_t{m}) return Misfit{"NDATA", m};
   return std::nullopt;
 }
 
-// The load's counts fill its record exactly, and its shape is one its kind
-// allows; otherwise the file is damaged, and the run ends naming ROUTINE.
+// A load's reference system: 2 the axes of the element it names, 3 the
+// transformation it names, any other value global. A reference without
+// its system, or a system without its reference, is damage, and so is a
+// reference to no element or transformation.
+void check_reference(std::int32_t system, std::int32_t axes, std::int32_t transformation,
+                     std::string_view routine) {
+  if ((axes != kNone) != (system == 2))
+    pg::damaged_mismatch("ISYS", system, "IPELM", axes, routine);
+  if ((transformation != kNone) != (system == 3))
+    pg::damaged_mismatch("ISYS", system, "IPTRN", transformation, routine);
+  if (axes != kNone) pg::sized(kTypeElement, axes, routine);
+  if (transformation != kNone) pg::sized(kTypeTransformation, transformation, routine);
+}
+
+// The load's counts fill its record exactly, its reference is whole, and
+// its shape is one its kind allows; otherwise the file is damaged, and the
+// run ends naming ROUTINE.
 void check_load(std::int32_t load, std::string_view routine) {
   const LoadLayout& l = L();
-  std::int32_t head = kNone, node = kNone, ni = 0, nr = 0;
+  std::int32_t head = kNone, node = kNone, ni = 0, nr = 0, system = 0, axes = kNone,
+               transformation = kNone;
   {
     const Rec r = pg::sized(kLoad, load, routine);
     head = r.i(l.load_head);
     node = r.i(l.load_node);
     ni = r.i(l.load_ni);
     nr = r.i(l.load_nr);
+    system = r.i(l.load_int);
+    axes = r.i(l.load_ptr1);
+    transformation = r.i(l.load_ptr2);
     if (ni < 0 || nr < 0 ||
         static_cast<std::int64_t>(l.load_values) + ni + static_cast<std::int64_t>(nr) * putget_state().r != r.len)
       pg::damaged_mismatch("NI", ni, "NR", nr, routine);
   }
+  check_reference(system, axes, transformation, routine);
   std::int32_t kind = 0, nidx = 0;
   {
     const Rec h(kHead, head);
@@ -461,9 +496,154 @@ void check_chain(std::int32_t first, std::string_view routine) {
     if (!limit.step()) pg::damaged_value("IPNXT", x, routine);
 }
 
+// --- the loads of a directory, walked whole ---------------------------------------
+//
+// Nothing in the file counts the loads of an entry, a head or a load case:
+// a link that ends a chain early, or an index entry or head list that
+// leads elsewhere, hides loads from every road alike. So the first road
+// that reaches the loads of a directory walks them all, as the routines
+// here link them, and the file must hold exactly the heads, index records
+// and loads reached; every load reached is checked as check_load checks
+// it. The routines keep this so, and a directory is walked once while it
+// stays current.
+
+// The kind whose heads load-case field SLOT lists; 0 for the field of
+// code 14, which no kind has.
+std::int32_t kind_of_slot(std::int32_t slot) {
+  if (slot < 18) return slot + 1;
+  if (slot < 23) return slot + 2;
+  if (slot == 23) return 30;
+  if (slot == 24) return 31;
+  return 0;
+}
+
+struct Reached {
+  std::int64_t heads = 0, index = 0, loads = 0;
+};
+
+// The chain of an entry (index node NODE, or none) of HEAD in load case
+// LC, from FIRST: there is a first load, and each load names the case, the
+// head, the entry and the load before it.
+void walk_entry(std::int32_t lc, std::int32_t head, std::int32_t node, std::int32_t first,
+                Reached& reached, std::string_view routine) {
+  const LoadLayout& l = L();
+  if (first == kNone) pg::damaged_value(node == kNone ? "IPLOD" : "IPIDX", first, routine);
+  pg::StepLimit limit(kLoad);
+  for (std::int32_t x = first, prev = kNone; x != kNone;) {
+    if (!limit.step()) pg::damaged_value("IPNXT", x, routine);
+    std::int32_t next = kNone;
+    {
+      const Rec r = pg::sized(kLoad, x, routine);
+      const auto expect = [&](std::int32_t field, std::int32_t value, std::string_view name) {
+        if (r.i(field) != value) pg::damaged_mismatch("IPLOD", x, name, r.i(field), routine);
+      };
+      expect(l.load_head, head, "IPHEAD");
+      expect(l.load_node, node, "IPIDX");
+      expect(l.load_case, lc, "IPLC");
+      expect(l.load_prev, prev, "IPPRV");
+      next = r.i(l.load_next);
+    }
+    check_load(x, routine);
+    ++reached.loads;
+    prev = x;
+    x = next;
+  }
+}
+
+// HEAD, reached from load case LC's list of KIND (code CODE) after PREV:
+// it says so, its owner's list of the kind leads to it, and its entries
+// hold its loads.
+void walk_head(std::int32_t lc, std::int32_t kind, std::int32_t code, std::int32_t head,
+               std::int32_t prev, Reached& reached, std::string_view routine) {
+  const LoadLayout& l = L();
+  std::int32_t nidx = 0, first = kNone, owner = kNone, prev_owner = kNone, next_owner = kNone;
+  {
+    const Rec h = pg::sized(kHead, head, routine);
+    if (h.i(l.head_kind) != kind)
+      pg::damaged_mismatch("LODKD", h.i(l.head_kind), "LODKD2", kind, routine);
+    if (h.i(l.head_case) != lc)
+      pg::damaged_mismatch("IPHEAD", head, "IPLC", h.i(l.head_case), routine);
+    if (h.i(l.head_prev_kind) != prev)
+      pg::damaged_mismatch("IPHEAD", head, "IPHPR", h.i(l.head_prev_kind), routine);
+    nidx = h.i(l.head_nidx);
+    first = h.i(l.head_first);
+    owner = h.i(l.head_owner);
+    prev_owner = h.i(l.head_prev_owner);
+    next_owner = h.i(l.head_next_owner);
+  }
+  ++reached.heads;
+  if (nidx < 1 || nidx > 10 || (kind == 30 && nidx != 1)) pg::damaged_value("NIDX", nidx, routine);
+  const Owner o = owner_of(kind);
+  if (o == Owner::Node || o == Owner::Element) {
+    const std::int32_t before = prev_owner == kNone
+                                    ? owner_head(o, owner, code)
+                                    : pg::get_i(kHead, prev_owner, l.head_next_owner);
+    if (before != head) pg::damaged_mismatch("IPHEAD", head, "IPOWN", owner, routine);
+    if (next_owner != kNone && pg::get_i(kHead, next_owner, l.head_prev_owner) != head)
+      pg::damaged_mismatch("IPHEAD", head, "IPONX", next_owner, routine);
+  } else if (o == Owner::None && (owner != kNone || prev_owner != kNone || next_owner != kNone)) {
+    pg::damaged_value("IPNOE", owner, routine);
+  }
+  if (nidx == 1) {
+    walk_entry(lc, head, kNone, first, reached, routine);
+    return;
+  }
+  ++reached.index;  // the tree's own record
+  std::int32_t node = kNone;
+  AVLFST(kIdx, node, first);
+  if (node == kNone) pg::damaged_value("IPIDX", node, routine);
+  for (; node != kNone; AVLNXT(kIdx, node, node)) {
+    ++reached.index;
+    walk_entry(lc, head, node, node_data(node), reached, routine);
+  }
+}
+
+void check_all_loads(std::string_view routine) {
+  PutGetState& s = putget_state();
+  auto& checked = s.loads_checked;
+  if (std::find(checked.begin(), checked.end(), s.current_dir) != checked.end()) return;
+  // A directory without loads (the main one) has nothing to walk.
+  std::int32_t absent = 1, keys = 0, split = 0;
+  bool f0 = false, f1 = false, f2 = false, f3 = false;
+  ATTTYP(kLoad, absent, f0, f1, f2, f3, keys, split);
+  if (absent != 0) return;
+  const LoadLayout& l = L();
+  Reached reached;
+  for (std::int32_t lc = GPTNXT(kCase, 1); lc != kNone; lc = GPTNXT(kCase, lc)) {
+    std::array<std::int32_t, 26> fields{};
+    pg::sized(kCase, lc, routine).geti(l.case_heads, fields.data(), 26);
+    for (std::int32_t slot = 0; slot < 26; ++slot) {
+      const std::int32_t kind = kind_of_slot(slot);
+      std::int32_t head = fields[static_cast<std::size_t>(slot)], prev = kNone;
+      if (head != kNone && (kind == 0 || owner_of(kind) == Owner::Illegal))
+        pg::damaged_value("IPHEAD", head, routine);
+      pg::StepLimit limit(kHead);
+      while (head != kNone) {
+        if (!limit.step()) pg::damaged_value("IPHNX", head, routine);
+        walk_head(lc, kind, code_of(kind), head, prev, reached, routine);
+        prev = head;
+        head = pg::get_i(kHead, head, l.head_next_kind);
+      }
+    }
+  }
+  std::int32_t heads = 0, index = 0, loads = 0;
+  ANTDAT(kHead, heads);
+  ANTDAT(kIdx, index);
+  ANTDAT(kLoad, loads);
+  const auto counted = [&](std::int64_t n, std::int32_t held, std::string_view name,
+                           std::string_view name2) {
+    if (n != held) pg::damaged_mismatch(name, static_cast<std::int32_t>(n), name2, held, routine);
+  };
+  counted(reached.loads, loads, "NLOAD", "NLOAD2");
+  counted(reached.heads, heads, "NHEAD", "NHEAD2");
+  counted(reached.index, index, "NIDX", "NIDX2");
+  checked.push_back(s.current_dir);
+}
+
 }  // namespace
 
 void GIPLDF(std::int32_t head, std::int32_t& load) {
+  check_all_loads("GIPLDF");
   TIMBGN(74, "GIPLDF");
   const LoadLayout& l = L();
   std::int32_t nidx = 0, first = kNone;
@@ -491,6 +671,7 @@ void GIPLDF(std::int32_t head, std::int32_t& load) {
 void NEWLOD(std::int32_t lcnum, std::int32_t kind, std::int32_t owner, std::int32_t nidx,
             const std::int32_t* index, std::int32_t ni, std::int32_t nr, std::int32_t& load,
             std::int32_t& status) {
+  check_all_loads("NEWLOD");
   const LoadLayout& l = L();
   load = kNone;
   status = 0;
@@ -626,6 +807,7 @@ void NEWLOD(std::int32_t lcnum, std::int32_t kind, std::int32_t owner, std::int3
 }
 
 void DELLOD(std::int32_t load) {
+  check_all_loads("DELLOD");
   const LoadLayout& l = L();
   check_load(load, "DELLOD");
   std::int32_t next = kNone, prev = kNone, node = kNone, head = kNone;
@@ -670,6 +852,7 @@ void DELLOD(std::int32_t load) {
 }
 
 void GIPLDI(std::int32_t head, std::int32_t nidx, const std::int32_t* index, std::int32_t& load) {
+  check_all_loads("GIPLDI");
   const std::int32_t stored = pg::get_i(kHead, head, L().head_nidx);
   // The head of the load holds the number its kind gives.
   if (nidx != stored) pg::damaged_mismatch("NIDX", nidx, "NIDX2", stored, "GIPLDI");
@@ -689,6 +872,7 @@ void GIPLDI(std::int32_t head, std::int32_t nidx, const std::int32_t* index, std
 }
 
 void GLODIX(std::int32_t load, std::int32_t nidx, std::int32_t* index) {
+  check_all_loads("GLODIX");
   const LoadLayout& l = L();
   check_load(load, "GLODIX");
   std::int32_t head = kNone, node = kNone;
@@ -717,6 +901,7 @@ void GLODIX(std::int32_t load, std::int32_t nidx, std::int32_t* index) {
 }
 
 void GLODNX(std::int32_t load, std::int32_t& next) {
+  check_all_loads("GLODNX");
   const LoadLayout& l = L();
   std::int32_t node = kNone, head = kNone;
   {
@@ -734,7 +919,9 @@ void GLODNX(std::int32_t load, std::int32_t& next) {
 
 void GLODIT(std::int32_t load, std::int32_t& ivalue, std::int32_t& pointer1,
             std::int32_t& pointer2) {
-  const Rec r = pg::sized(kLoad, load, "GLODIT");
+  check_all_loads("GLODIT");
+  check_load(load, "GLODIT");
+  const Rec r(kLoad, load);
   ivalue = r.i(L().load_int);
   pointer1 = r.i(L().load_ptr1);
   pointer2 = r.i(L().load_ptr2);
@@ -742,6 +929,7 @@ void GLODIT(std::int32_t load, std::int32_t& ivalue, std::int32_t& pointer1,
 
 void GLODAR(std::int32_t load, std::int32_t& ni, std::int32_t* ints, std::int32_t& nr,
             float* reals) {
+  check_all_loads("GLODAR");
   const LoadLayout& l = L();
   check_load(load, "GLODAR");
   const Rec r(kLoad, load);
@@ -754,8 +942,16 @@ void GLODAR(std::int32_t load, std::int32_t& ni, std::int32_t* ints, std::int32_
 
 void PLODAR(std::int32_t load, std::int32_t ni, const std::int32_t* ints, std::int32_t nr,
             const float* reals) {
+  check_all_loads("PLODAR");
   const LoadLayout& l = L();
-  const Rec r = pg::sized(kLoad, load, "PLODAR");
+  // A load just made holds no values yet: only its reference is checked
+  // here; a change reads the load, and so checks it, first.
+  {
+    const Rec r = pg::sized(kLoad, load, "PLODAR");
+    const std::int32_t system = r.i(l.load_int), axes = r.i(l.load_ptr1), trn = r.i(l.load_ptr2);
+    check_reference(system, axes, trn, "PLODAR");
+  }
+  const Rec r(kLoad, load);
   const std::int32_t sni = r.i(l.load_ni), snr = r.i(l.load_nr);
   if (ni != sni) pg::mismatch("NI", ni, "NI2", sni, "PLODAR");
   if (nr != snr) pg::mismatch("NR", nr, "NR2", snr, "PLODAR");
@@ -807,10 +1003,13 @@ namespace pg {
 
 void delete_owner_loads(std::int32_t owner, std::int32_t code,
                         void (*get)(std::int32_t, std::int32_t, std::int32_t, std::int32_t&)) {
+  check_all_loads("DELLOD");
   while (true) {
     std::int32_t head = kNone;
     get(owner, 0, code, head);
     if (head == kNone) return;
+    if (pg::get_i(kHead, head, L().head_owner) != owner)
+      pg::damaged_mismatch("IPHEAD", head, "IPOWN", owner, "DELLOD");
     std::vector<std::int32_t> loads;
     std::int32_t x = kNone;
     for (GIPLDF(head, x); x != kNone; GLODNX(x, x)) loads.push_back(x);

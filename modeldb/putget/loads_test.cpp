@@ -9,10 +9,13 @@
 #include <array>
 #include <cctype>
 #include <climits>
+#include <functional>
+#include <utility>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "modeldb/putget/internal.h"
 #include "modeldb/putget/testing.h"
 
 namespace blm::pgtest {
@@ -34,17 +37,24 @@ class LoadTest : public PutGetTest {
     e_ = beam(1, a_, b_);
   }
   // Without NI and NR: a form a load of its kind may hold (zero
-  // integers, and the reals that go with them).
+  // integers, but 1 for what a prescribed load prescribes or which value of
+  // a temperature it is, and the reals that go with them).
   std::int32_t load(std::int32_t lc, std::int32_t kind, std::int32_t owner, std::int32_t nidx,
                     Idx index, std::int32_t ni = -1, std::int32_t nr = -1) {
-    if (ni < 0) {
-      const bool node_load = nidx == 2 && kind == 2, element_load = nidx == 2 && kind == 4;
+    const bool given = ni >= 0;
+    const bool node_load = nidx == 2 && kind == 2, element_load = nidx == 2 && kind == 4;
+    if (!given) {
       ni = node_load ? (index[0] == 3 ? 1 : 2) : element_load ? 6 : 1;
       nr = node_load ? 12 : element_load ? 0 : 3;
     }
     std::int32_t p = kNone, status = -99;
     NEWLOD(lc, kind, owner, nidx, index.data(), ni, nr, p, status);
     EXPECT_EQ(status, 0);
+    if (!given && node_load && (index[0] == 1 || index[0] == 5) && status == 0) {
+      const std::array<std::int32_t, 2> ints{0, 1};
+      const std::vector<float> reals(12, 0.0f);
+      PLODAR(p, 2, ints.data(), 12, reals.data());
+    }
     return p;
   }
   std::int32_t count(std::int32_t code) {
@@ -368,7 +378,7 @@ const Shape kSoundShapes[] = {
     {"line load of 7 integers", 4, 2, {1, 1, 6, 0, 0, 0, 4}, 12},
     {"volume load without values", 4, 3, {0, 1, 0, 0}, 0},
     {"beam point load", 4, 4, {0, 2, 6, 0, 0, 0, 1}, 14},
-    {"beam load of 9 values a part", 4, 4, {1, 3, 9, 0, 0, 0, 0}, 20},
+    {"beam load of 9 values a part", 4, 4, {1, 1, 9, 0, 0, 0, 0}, 20},
     {"temperature of LOAD, one value", 4, 5, {0, 1, 2, 0, 1}, 4},
     {"temperature of READ, one value", 4, 5, {0, 7, 2, 0, 1}, 3},
     {"temperature per node and layer", 4, 5, {0, 3, 2, 0, 2}, 8},
@@ -482,7 +492,7 @@ const Damaged kDamagedWords[] = {
     {12, "beam NI", kNI, {6, 8, INT_MIN}},
     {12, "beam NR", kNR, {13, 15, -1}},
     {12, "beam complex code", 0, {4, -1}},
-    {12, "beam form", 1, {0, 5}},
+    {12, "beam form", 1, {0, 3, 4, 5}},
     {12, "beam type code", kCode, {5, 3, 6}},
     {9, "uniform load M", 2, {2, 4}},
     {10, "line load M", 2, {5, 7}},
@@ -495,6 +505,9 @@ const Damaged kDamagedWords[] = {
     {7, "centripetal acceleration NR", kNR, {5, 12}},
     {16, "temperature M", 2, {3, -1}},
     {16, "temperature layers", 1, {4, -1}},
+    {14, "temperature layers, one value", 1, {-1, INT_MIN}},
+    {6, "prescribed kind", 1, {0, 2, 4, -1, 7, INT_MAX, INT_MIN}, true},
+    {8, "node temperature derivative", 1, {0, 4, -1}},
     {16, "temperature form", 4, {0, 3}, true},
     {14, "temperature M, one value", 2, {5}},
     {14, "temperature complex code", 0, {1}},
@@ -510,6 +523,128 @@ const Damaged kDamagedWords[] = {
 };
 
 void PrintTo(const Damaged& d, std::ostream* os) { *os << d.word; }
+
+// A load's reference system goes with its references: 2 with the element
+// whose axes it takes, 3 with a transformation, anything else global with
+// none. The one without the other, or a reference to no such record, is
+// damage wherever the load is read, changed or deleted.
+TEST_F(LoadShapeTest, AReferenceGoesWithItsSystem) {
+  const LoadLayout& l = putget_state().load;
+  const std::int32_t ld = make(kSoundShapes[5]);
+  std::int32_t trn = kNone, status = -99;
+  NEWTRN(1, std::array<float, 12>{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0}, trn, status);
+  ASSERT_EQ(status, 0);
+  const auto refer = [&](std::int32_t system, std::int32_t axes, std::int32_t transformation) {
+    poke(kTypeLoad, ld, l.load_int, system);
+    poke(kTypeLoad, ld, l.load_ptr1, axes);
+    poke(kTypeLoad, ld, l.load_ptr2, transformation);
+  };
+  struct Reference {
+    std::int32_t system, axes, transformation;
+  };
+  for (const Reference& r : {Reference{2, e_, kNone}, Reference{3, kNone, trn}, Reference{7, kNone, kNone},
+                             Reference{1, kNone, kNone}}) {
+    refer(r.system, r.axes, r.transformation);
+    read(ld);
+    std::int32_t system = 0, axes = 0, transformation = 0;
+    GLODIT(ld, system, axes, transformation);
+    EXPECT_EQ(system, r.system);
+    EXPECT_EQ(axes, r.axes);
+    EXPECT_EQ(transformation, r.transformation);
+  }
+  const auto said = AllOf(HasSubstr("THE MODEL FILE IS DAMAGED"), Not(HasSubstr("SYSTEM ERROR")));
+  // (Pointers of different types may be equal numbers: a reference is
+  // checked to reach a record of its type.)
+  const Reference damaged[] = {{2, kNone, kNone}, {3, kNone, kNone}, {0, e_, kNone},
+                               {0, kNone, trn},   {2, e_, trn},      {3, e_, trn},
+                               {3, kNone, 999},   {2, 999, kNone}};
+  for (const Reference& r : damaged) {
+    SCOPED_TRACE(std::to_string(r.system) + " " + std::to_string(r.axes) + " " +
+                 std::to_string(r.transformation));
+    EXPECT_EXIT((refer(r.system, r.axes, r.transformation), read(ld)), ExitedWithCode(1), said);
+    std::int32_t a = 0, b = 0, c = 0;
+    EXPECT_EXIT((refer(r.system, r.axes, r.transformation), GLODIT(ld, a, b, c)), ExitedWithCode(1), said);
+  }
+  const std::array<std::int32_t, 1> ints{0};
+  const std::vector<float> reals(12, 0.0f);
+  EXPECT_EXIT((refer(2, kNone, kNone), PLODAR(ld, 1, ints.data(), 12, reals.data())), ExitedWithCode(1), said);
+  EXPECT_EXIT((refer(0, e_, kNone), DELLOD(ld)), ExitedWithCode(1), said);
+}
+
+// The loads of a file are reached from their load cases only: a chain or
+// an index entry that ends early, goes round or leads to another entry's
+// loads, a head listed under another kind or case, a list of heads cut
+// short, hide loads from every road alike or show them twice. The first
+// road to reach the loads after an opening walks them all and finds each
+// such word; the walk is made once.
+TEST_F(LoadTest, LoadsOutOfReachOfTheirLoadCaseAreDamage) {
+  const LoadLayout& l = putget_state().load;
+  const std::int32_t f1 = load(1, 2, a_, 2, {3, 0}), f2 = load(1, 2, a_, 2, {3, 0}),
+                     f3 = load(1, 2, a_, 2, {3, 0});
+  const std::int32_t prescribed = load(1, 2, a_, 2, {1, 0});
+  const std::int32_t other = load(1, 2, b_, 2, {3, 0});
+  const std::int32_t beam = load(1, 4, e_, 2, {1, 0});
+  const std::int32_t head = head_of(1, 2, a_), beam_head = head_of(1, 4, e_);
+  std::int32_t lc = kNone;
+  GIPLCA(1, lc);
+  const std::int32_t entry = pg::get_i(kTypeLoad, f1, l.load_node);
+  const auto set = [](std::int32_t type, std::int32_t p, std::int32_t field, std::int32_t v) {
+    pg::put_i(type, p, field, v);
+  };
+  // Each road, as at the next opening.
+  const std::vector<std::pair<const char*, std::function<void()>>> roads = {
+      {"GIPLDF", [&] { std::int32_t x = kNone; GIPLDF(beam_head, x); }},
+      {"GLCAIP", [&] { std::int32_t x = kNone; GLCAIP(lc, 54, x); }},
+      {"GIPLDI", [&] { const Idx i{1, 1}; std::int32_t x = kNone; GIPLDI(beam_head, 2, i.data(), x); }},
+      {"GLODAR", [&] { std::array<std::int32_t, 8> n{}; std::array<float, 32> r{}; std::int32_t ni = 8, nr = 32;
+                      GLODAR(beam, ni, n.data(), nr, r.data()); }},
+      {"DELLOD", [&] { DELLOD(beam); }},
+      {"NEWLOD", [&] { load(2, 4, e_, 2, {1, 0}); }},
+  };
+  const auto reopened = [](const std::function<void()>& road) {
+    pg::forget_caches();
+    road();
+  };
+  for (const auto& [name, road] : roads) {
+    SCOPED_TRACE(name);
+    EXPECT_EXIT((reopened(road), std::exit(0)), ExitedWithCode(0), "");
+  }
+  struct Damage {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Damage damages[] = {
+      {"a chain cut after its first load", [&] { set(kTypeLoad, f1, l.load_next, kNone); }},
+      {"a chain cut before its last load", [&] { set(kTypeLoad, f2, l.load_next, kNone); }},
+      {"a chain that goes round", [&] { set(kTypeLoad, f3, l.load_next, f1); }},
+      {"a chain that skips a load", [&] { set(kTypeLoad, f1, l.load_next, f3); }},
+      {"a load without its back link", [&] { set(kTypeLoad, f2, l.load_prev, kNone); }},
+      {"a load of another case", [&] { set(kTypeLoad, f2, l.load_case, lc + 1); }},
+      {"an entry without its first load", [&] { pg::set_avl_data(kTypeLoadIndex, entry, 0, kNone); }},
+      {"an entry that starts at its second load", [&] { pg::set_avl_data(kTypeLoadIndex, entry, 0, f2); }},
+      {"an entry that leads to another entry's load",
+       [&] { pg::set_avl_data(kTypeLoadIndex, entry, 0, prescribed); }},
+      {"an entry that leads to another owner's load", [&] { pg::set_avl_data(kTypeLoadIndex, entry, 0, other); }},
+      {"a head of another kind", [&] { set(kTypeLoadHead, head, l.head_kind, 4); }},
+      {"a list of node heads cut short",
+       [&] { set(kTypeLoadHead, head_of(1, 2, b_), l.head_next_kind, kNone); }},
+      {"a load case without its node heads", [&] { set(kTypeLoadCase, lc, l.case_heads + putget_state().p, kNone); }},
+      {"an owner that lost its head", [&] { SNODIP(a_, 0, 52, kNone); }},
+  };
+  const auto said = AllOf(HasSubstr("THE MODEL FILE IS DAMAGED"), Not(HasSubstr("SYSTEM ERROR")));
+  for (std::size_t d = 0; d < std::size(damages); ++d) {
+    SCOPED_TRACE(damages[d].what);
+    // Each damage on a road of its own, in turn.
+    const auto& road = roads[d % roads.size()].second;
+    EXPECT_EXIT((damages[d].make(), reopened(road)), ExitedWithCode(1), said);
+  }
+  // Walked once: a damage made after the walk is not looked for again
+  // until the next opening.
+  std::int32_t x = kNone;
+  GIPLDF(beam_head, x);
+  EXPECT_EXIT((set(kTypeLoad, f1, l.load_next, kNone), GIPLDF(beam_head, x), std::exit(0)),
+              ExitedWithCode(0), "");
+}
 
 class DamagedLoadWordTest : public LoadShapeTest, public ::testing::WithParamInterface<Damaged> {};
 

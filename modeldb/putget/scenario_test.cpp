@@ -77,14 +77,14 @@ class ScenarioTest : public PutGetTest {
     // Load case 2: gravity and one load on each of nodes 1..10.
     // Load case 3: loads on nodes 5050..5059, which will be deleted.
     // Each in the form of its type code: a force (3) holds one integer, a
-    // temperature (5) two, and both twelve reals.
+    // temperature (5) two (the second 1: its value), and both twelve reals.
     for (std::int32_t n = 1; n <= 100; ++n)
       for (std::int32_t first : {3, 5, 3}) {
         const std::array<std::int32_t, 2> idx{first, 0};
         const std::int32_t ni = first == 3 ? 1 : 2;
         std::int32_t ld = kNone;
         NEWLOD(1, 2, gip(n), 2, idx.data(), ni, 12, ld, status);
-        const std::int32_t ints[2] = {0, 0};
+        const std::int32_t ints[2] = {0, 1};
         const float f[12] = {static_cast<float>(n), 0, static_cast<float>(first)};
         PLODAR(ld, ni, ints, 12, f);
       }
@@ -93,15 +93,20 @@ class ScenarioTest : public PutGetTest {
     NEWLOD(2, 1, kNone, 1, &none, 0, 3, g, status);
     const float gravity[3] = {0, 0, -9.81f};
     PLODAR(g, 0, nullptr, 3, gravity);
+    // Prescribed displacements (type code 1, prescribing kind 1).
+    const std::int32_t displacement[2] = {0, 1};
+    const float zeros[12] = {};
     for (std::int32_t n = 1; n <= 10; ++n) {
       const std::array<std::int32_t, 2> idx{1, 0};
       std::int32_t ld = kNone;
       NEWLOD(2, 2, gip(n), 2, idx.data(), 2, 12, ld, status);
+      PLODAR(ld, 2, displacement, 12, zeros);
     }
     for (std::int32_t n = 5050; n <= 5059; ++n) {
       const std::array<std::int32_t, 2> idx{1, 0};
       std::int32_t ld = kNone;
       NEWLOD(3, 2, gip(n), 2, idx.data(), 2, 12, ld, status);
+      PLODAR(ld, 2, displacement, 12, zeros);
     }
     // Two named sets.
     std::int32_t even = kNone, beams = kNone;

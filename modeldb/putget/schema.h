@@ -240,6 +240,11 @@ struct PutGetState {
   // current directory and n, so that a node is found by number without a
   // tree search. Kept by the node routines; cleared with the above.
   pg::NodeEntryMemo node_entry;
+  // Directories whose loads were walked whole and found sound; the load
+  // routines keep them so afterwards. Cleared with the above.
+  std::vector<std::int32_t> loads_checked;
+  // The same for the names of concepts.
+  std::vector<std::int32_t> concepts_checked;
 
   // Last message number put by SPGMSG.
   std::int32_t last_message = 0;

@@ -15,12 +15,16 @@ class BoundaryTest : public ConditionTest {
     return n;
   }
 
-  // Gives node N a prescribed node load (load type code 1) in load case LC.
+  // Gives node N a prescribed node load (load type code 1) in load case LC:
+  // a prescribed displacement, as LOAD makes it.
   void prescribed_load(std::int32_t n, std::int32_t lc) {
     const std::int32_t index[2] = {1, 1};
     std::int32_t load = -1, status = 0;
     NEWLOD(lc, 2, node(n), 2, index, 2, 12, load, status);
     ASSERT_EQ(status, 0);
+    const std::int32_t ints[2] = {0, 1};
+    const float reals[12] = {};
+    PLODAR(load, 2, ints, 12, reals);
   }
 };
 

@@ -604,7 +604,8 @@ Next gravity(bool change, std::int32_t lcase) {
     ints = {stored.ints[0], stored.ints[1]};
   }
   std::int32_t answer = 0;
-  if (!ask_list(-2012, answer, change ? std::clamp(ints[1] + 1, 1, 2) : 1)) return Next::Stop;
+  // The stored answer is 0 or 1, but a damaged word may hold any value.
+  if (!ask_list(-2012, answer, change && ints[1] >= 1 ? 2 : 1)) return Next::Stop;
   ints[1] = answer - 1;
   // No gravity at all is a refused answer: the three are asked again.
   const std::array<float, 3> deflt = g;

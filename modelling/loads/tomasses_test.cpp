@@ -54,13 +54,13 @@ class ToMassesTest : public LoadTest {
   }
 
   // Gives a stored load a coordinate system: 2 the axes of ELEMENT, 3 the
-  // transformation TRN.
+  // transformation TRN (a load names the reference of its system only).
   static void set_system(std::int32_t load, std::int32_t system, std::int32_t element,
                          std::int32_t trn) {
     const LoadLayout& l = putget_state().load;
     pg::put_i(kTypeLoad, load, l.load_int, system);
-    pg::put_i(kTypeLoad, load, l.load_ptr1, element);
-    pg::put_i(kTypeLoad, load, l.load_ptr2, trn);
+    pg::put_i(kTypeLoad, load, l.load_ptr1, system == 2 ? element : NONEPT());
+    pg::put_i(kTypeLoad, load, l.load_ptr2, system == 3 ? trn : NONEPT());
   }
 
   static void expect_masses(std::int32_t n, float m) {

@@ -52,6 +52,8 @@ class ConceptPrintoutsTest : public report_test::ReportTest {
     NEWSCO(-1, name_record, type, role, parent, array_of(part_list), array_of(ends), n, m,
            array_of(elements), array_of(nodes), pointer, status);
     EXPECT_EQ(status, 0);
+    // The name names its concept, as the program leaves them.
+    if (name_record != NONEPT()) PNAMP(name_record, concepts::kConceptType, pointer);
     return pointer;
   }
 

@@ -118,6 +118,47 @@ struct Rec {
   void fill(std::int32_t field, std::int32_t n, std::int32_t value) const;
 };
 
+// The fields of a record made anew, put in one piece: set() gathers them
+// and write() puts them into the record by one call of the field routine
+// instead of one a field. A field beyond what is gathered is set as
+// Rec::set sets it (which reports one the record cannot take), after what
+// was gathered is written. Nothing else may change the record in between.
+class RecFields {
+ public:
+  explicit RecFields(const Rec& r) : r_(r), n_(std::clamp(r.len, 0, kMaxWords)) {
+    if (n_ > 0) std::memcpy(words_, pool_words() + r.off, sizeof(std::int32_t) * static_cast<std::size_t>(n_));
+  }
+  RecFields(const RecFields&) = delete;
+  RecFields& operator=(const RecFields&) = delete;
+  void set(std::int32_t field, std::int32_t value) {
+    if (field >= 0 && field < n_) [[likely]] {
+      words_[field] = value;
+      low_ = std::min(low_, field);
+      high_ = std::max(high_, field);
+      return;
+    }
+    write();
+    r_.set(field, value);
+  }
+  // Sets N consecutive fields from FIELD to VALUE.
+  void fill(std::int32_t field, std::int32_t n, std::int32_t value) {
+    for (std::int32_t k = 0; k < n; ++k) set(field + k, value);
+  }
+  void write() {
+    if (low_ > high_) return;
+    PUI4AR(r_.off, low_, r_.len, words_ + low_, high_ - low_ + 1);
+    low_ = kMaxWords;
+    high_ = -1;
+  }
+
+ private:
+  static constexpr std::int32_t kMaxWords = 128;
+  const Rec& r_;
+  std::int32_t n_;
+  std::int32_t low_ = kMaxWords, high_ = -1;
+  std::int32_t words_[kMaxWords];
+};
+
 // A Rec whose instance must carry a length word: otherwise message -10
 // ("UNKOWN SIZE OF DATA INSTANCE") and a system error naming ROUTINE.
 Rec sized(std::int32_t type, std::int32_t pointer, std::string_view routine);

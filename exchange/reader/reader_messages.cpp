@@ -252,7 +252,13 @@ std::int32_t nearest_int(float value) {
   if (std::isnan(value)) return 0;
   if (value >= 2147483647.0f) return std::numeric_limits<std::int32_t>::max();
   if (value <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(std::lround(value));
+  // Halves away from zero, as lround, without its call: the whole part is
+  // exact in the range left, and so is the fraction taken from it.
+  auto n = static_cast<std::int32_t>(value);
+  const float fraction = value - static_cast<float>(n);
+  if (fraction >= 0.5f) ++n;
+  else if (fraction <= -0.5f) --n;
+  return n;
 }
 
 bool read_record_rest(std::int32_t unit, std::int32_t form, std::span<float> data,

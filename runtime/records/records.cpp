@@ -18,6 +18,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/fio/fio.h"
 #include "runtime/util/batch.h"
 #include "runtime/util/padtext.h"
@@ -276,6 +280,7 @@ std::uint64_t eight_bytes(const char* p) {
   return w;
 }
 
+#if !defined(__SSE2__)
 // Each byte of W that is a decimal digit as 0x33, every other byte as
 // something else. (A carry out of a byte of 0xFA or more changes only the
 // judgement of the next byte, and only to "not a digit".)
@@ -283,6 +288,7 @@ std::uint64_t digit_marks(std::uint64_t w) {
   constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u;
   return (w & kHigh) | (((w + 0x0606060606060606u) & kHigh) >> 4);
 }
+#endif
 
 // The number the eight digits of W spell, the first byte the most
 // significant digit.
@@ -303,6 +309,25 @@ std::uint32_t eight_digit_value(std::uint64_t w) {
 [[gnu::always_inline]] inline bool written_shape(const char* f, std::uint64_t& low,
                                                  std::uint64_t& high) {
   if constexpr (std::endian::native != std::endian::little) return false;
+#if defined(__SSE2__)
+  // All sixteen columns at once: the digit columns, and the others against
+  // the two sets of characters they may hold.
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f));
+  const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
+  const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
+  const __m128i plus =
+      _mm_cmpeq_epi8(x, _mm_setr_epi8(' ', ' ', 0, '.', 0, 0, 0, 0, 0, 0, 0, 0, 'E', '+', 0, 0));
+  const __m128i minus =
+      _mm_cmpeq_epi8(x, _mm_setr_epi8(' ', '-', 0, '.', 0, 0, 0, 0, 0, 0, 0, 0, 'E', '-', 0, 0));
+  constexpr int kDigitColumns = 0xCFF4;  // columns 3, 5 to 12, 15, 16
+  constexpr int kOtherColumns = 0x300B;  // columns 1, 2, 4, 13, 14
+  const int digits = _mm_movemask_epi8(digit);
+  const int others = _mm_movemask_epi8(_mm_or_si128(plus, minus));
+  if (((digits & kDigitColumns) | (others & kOtherColumns)) != 0xFFFF) return false;
+  low = eight_bytes(f);
+  high = eight_bytes(f + 8);
+  return true;
+#else
   low = eight_bytes(f);
   high = eight_bytes(f + 8);
   constexpr std::uint64_t kDigits = 0x3333333333333333u;
@@ -312,6 +337,7 @@ std::uint32_t eight_digit_value(std::uint64_t w) {
          (digit_marks(high) & kHighDigits) == (kDigits & kHighDigits) &&
          (low & 0xFF0000FFu) == 0x2E000020u && (f[1] == ' ' || f[1] == '-') && f[12] == 'E' &&
          (f[13] == '+' || f[13] == '-');
+#endif
 }
 
 [[gnu::always_inline]] inline bool written_shape(std::string_view f) {

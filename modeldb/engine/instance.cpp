@@ -646,6 +646,7 @@ namespace {
 // The full road of BUFDAT, apart so that the common one keeps a light frame.
 [[gnu::noinline]] void bufdat_full(std::int32_t type, std::int32_t pointer, std::int32_t& bufoff,
                                    std::int32_t& length) {
+  guard();
   const TypeInfo t = lookup_type(type, "BUFDAT");
   const std::int32_t o = live_instance(t, type, pointer, "BUFDAT");
   length = -1;
@@ -669,8 +670,9 @@ namespace {
 }  // namespace
 
 void BUFDAT(std::int32_t type, std::int32_t pointer, std::int32_t& bufoff, std::int32_t& length) {
-  guard();
-  if (bufdat_at_hand(type, pointer, bufoff, length)) [[likely]]
+  // The entry guard is the full road's: a type entry is known only once
+  // the engine has started.
+  if (engine().initialised && bufdat_at_hand(type, pointer, bufoff, length)) [[likely]]
     return;
   bufdat_full(type, pointer, bufoff, length);
 }

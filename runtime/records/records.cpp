@@ -90,15 +90,19 @@ bool blank_name8(const char* p) {
   return w == 0x2020202020202020u || blank_name(std::string_view(p, 8));
 }
 
-Kind kind_of(std::string_view name) {
-  // Only a few names are not plain; they start with one of these.
-  if (name.empty() || (name[0] != 'T' && name[0] != 'D' && name[0] != 'B')) return Kind::Plain;
+[[gnu::noinline]] Kind kind_of_named(std::string_view name) {
   const std::string_view n = pad::trimmed(name);
   if (n == "TEXT" || n == "DATE") return Kind::Text;
   if (n == "BEWALO1") return Kind::Bewalo1;
   if (n == "BNWALO") return Kind::Bnwalo;
   if (n.substr(0, 2) == "TD") return Kind::Td;
   return Kind::Plain;
+}
+
+inline Kind kind_of(std::string_view name) {
+  // Only a few names are not plain; they start with one of these.
+  if (name.empty() || (name[0] != 'T' && name[0] != 'D' && name[0] != 'B')) return Kind::Plain;
+  return kind_of_named(name);
 }
 
 // Lines and characters of a "TD" line-group code 100 * lines + characters.
@@ -349,7 +353,7 @@ std::uint32_t eight_digit_value(std::uint64_t w) {
 // whose value plain_field takes by one exact operation (most fields): the
 // same value, worked out from the fixed columns. False for every other
 // field.
-bool written_field(const char* f, float& v) {
+[[gnu::always_inline]] inline bool written_field(const char* f, float& v) {
   std::uint64_t low = 0, high = 0;
   if (!written_shape(f, low, high)) return false;
   static constexpr std::uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};

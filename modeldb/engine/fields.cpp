@@ -25,27 +25,12 @@ void get_words(std::int32_t bufoff, std::int32_t i, std::int32_t length, void* v
   if (n > 0) std::memcpy(values, &pw(bufoff + i), sizeof(std::int32_t) * static_cast<std::size_t>(n));
 }
 
-// CNGBUF of the N words at OFFSET: an area inside one buffer of the pool
-// (every area a setter writes) is marked here, anything else is left to
-// CNGBUF and its reports.
-void mark_area(std::int32_t offset, std::int32_t n) {
-  if (offset >= 1 && n >= 1) {
-    const std::int32_t b = buffer_of(offset);
-    if (b <= engine().nbuf &&
-        static_cast<std::int64_t>(offset) + n - 1 <= static_cast<std::int64_t>(page_base(b)) + kPageWords) {
-      mark_changed(b);
-      return;
-    }
-  }
-  CNGBUF(offset, n);
-}
-
 void put_words(std::int32_t bufoff, std::int32_t i, std::int32_t length, const void* values,
                std::int32_t n, std::string_view routine) {
   check_range(i, n, length, routine);
   if (n <= 0) return;
   std::memcpy(&pw(bufoff + i), values, sizeof(std::int32_t) * static_cast<std::size_t>(n));
-  mark_area(bufoff + i, n);
+  mark_words(bufoff + i, n);
 }
 
 std::int32_t pack(std::string_view text, std::size_t k) {
@@ -117,7 +102,7 @@ void PUCHVA(std::int32_t bufoff, std::int32_t i, std::int32_t length, std::strin
   const std::int32_t words = (c - 1 > 0 ? c - 1 : 0) / 4 + 1;
   check_range(i, words, length, "PUCHVA");
   for (std::int32_t w = 0; w < words; ++w) pw(bufoff + i + w) = pack(text, 4 * static_cast<std::size_t>(w));
-  mark_area(bufoff + i, words);
+  mark_words(bufoff + i, words);
 }
 
 void GECHVA(std::int32_t bufoff, std::int32_t i, std::int32_t length, std::string& text,

@@ -255,6 +255,20 @@ inline void mark_changed(std::int32_t buffer) {
 }
 // The buffer holding buffer offset OFFSET.
 inline std::int32_t buffer_of(std::int32_t offset) { return (offset - 1) / kPageWords + 1; }
+// CNGBUF of the N words at OFFSET: an area inside one buffer of the pool
+// (every area of an instance) is marked here, anything else is left to
+// CNGBUF and its reports.
+inline void mark_words(std::int32_t offset, std::int32_t n) {
+  if (offset >= 1 && n >= 1) {
+    const std::int32_t b = buffer_of(offset);
+    if (b <= engine().nbuf &&
+        static_cast<std::int64_t>(offset) + n - 1 <= static_cast<std::int64_t>(page_base(b)) + kPageWords) {
+      mark_changed(b);
+      return;
+    }
+  }
+  CNGBUF(offset, n);
+}
 
 // Forgets what buffer B holds: unit -1, record -1, owner -2, slot -1.
 void forget_buffer(std::int32_t buffer);

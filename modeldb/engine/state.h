@@ -359,7 +359,24 @@ inline void renew_type(std::int32_t type, const TypeInfo& t) {
   TypeSlot& c = s.type_cache[static_cast<std::size_t>(type) % s.type_cache.size()];
   c.type = type;
   c.epoch = s.type_epoch;
-  c.info = t;
+  // Field by field: T mostly sits in registers, and a copy of the whole
+  // would first store it piece by piece and then load it in wide pieces,
+  // which the processor cannot forward (a stall in every instance made).
+  TypeInfo& i = c.info;
+  i.position = t.position;
+  i.flag0 = t.flag0;
+  i.flag1 = t.flag1;
+  i.flag2 = t.flag2;
+  i.flag3 = t.flag3;
+  i.keys = t.keys;
+  i.extra = t.extra;
+  i.range.first = t.range.first;
+  i.range.last = t.range.last;
+  i.range.highest = t.range.highest;
+  i.range.created = t.range.created;
+  i.range.deleted = t.range.deleted;
+  i.range.key_pages = t.range.key_pages;
+  i.range.per_key = t.range.per_key;
 }
 // Type TYPE's entry is about to change: its slot is dropped.
 inline void drop_type(std::int32_t type) {

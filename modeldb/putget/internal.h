@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -118,21 +119,19 @@ struct Rec {
   void fill(std::int32_t field, std::int32_t n, std::int32_t value) const;
 };
 
-// The fields of a record made anew, put in one piece: set() gathers them
-// and write() puts them into the record by one call of the field routine
-// instead of one a field. A field beyond what is gathered is set as
-// Rec::set sets it (which reports one the record cannot take), after what
-// was gathered is written. Nothing else may change the record in between.
+// The fields of a record made anew, put in one piece: set() writes each
+// straight into the record's words and write() marks them changed by one
+// CNGBUF, instead of one field routine a field. A field outside the record
+// is set as Rec::set sets it (which reports it), after what was set before
+// is marked. Nothing else may reach the engine in between.
 class RecFields {
  public:
-  explicit RecFields(const Rec& r) : r_(r), n_(std::clamp(r.len, 0, kMaxWords)) {
-    if (n_ > 0) std::memcpy(words_, pool_words() + r.off, sizeof(std::int32_t) * static_cast<std::size_t>(n_));
-  }
+  explicit RecFields(const Rec& r) : r_(r) {}
   RecFields(const RecFields&) = delete;
   RecFields& operator=(const RecFields&) = delete;
   void set(std::int32_t field, std::int32_t value) {
-    if (field >= 0 && field < n_) [[likely]] {
-      words_[field] = value;
+    if (field >= 0 && field < r_.len) [[likely]] {
+      pool_words()[r_.off + field] = value;
       low_ = std::min(low_, field);
       high_ = std::max(high_, field);
       return;
@@ -146,17 +145,14 @@ class RecFields {
   }
   void write() {
     if (low_ > high_) return;
-    PUI4AR(r_.off, low_, r_.len, words_ + low_, high_ - low_ + 1);
-    low_ = kMaxWords;
+    CNGBUF(r_.off + low_, high_ - low_ + 1);
+    low_ = std::numeric_limits<std::int32_t>::max();
     high_ = -1;
   }
 
  private:
-  static constexpr std::int32_t kMaxWords = 128;
   const Rec& r_;
-  std::int32_t n_;
-  std::int32_t low_ = kMaxWords, high_ = -1;
-  std::int32_t words_[kMaxWords];
+  std::int32_t low_ = std::numeric_limits<std::int32_t>::max(), high_ = -1;
 };
 
 // A Rec whose instance must carry a length word: otherwise message -10

@@ -15,6 +15,7 @@
 #include "picture/kernel_port.h"
 #include "picture/state.h"
 #include "platform/fio/fio.h"
+#include "platform/fio/read_only.h"
 #include "runtime/messages/messages.h"
 #include "runtime/util/units.h"
 #include "runtime/util/util.h"
@@ -222,6 +223,12 @@ void OPNPLT(std::string_view, std::int32_t code, std::int32_t& unit, std::string
   BLDFNM(prefix, name, file.suffix, full);
   PictureState& s = picture_state();
   s.plot_file_name = std::string(trimmed(full));
+  // A plot never replaces a command-input file of the run, nor makes one
+  // its backup.
+  if (fio::is_read_only(s.plot_file_name) || fio::is_read_only(s.plot_file_name + ".bak")) {
+    status = fio::kDuplicateFile;
+    return;
+  }
   if (file.by_driver) {
     const std::int32_t fd = grax().DEVFIL(type, s.plot_file_name);
     unit = fd;

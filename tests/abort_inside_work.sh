@@ -8,7 +8,8 @@
 # into a new model, gives the same model file byte for byte: a command that
 # had changed the model is not left half done (it ends at its next question
 # or runs to its end), one that had not ends at once, and so does work that
-# only reads the model (a printout, an interface file).
+# only reads the model (a printout, an interface file; the concept numbers
+# that the interface file gives the model are given before it is begun).
 source "$(dirname "$0")/common.bash"
 
 # Nodes 1-12 on a line with beams between them, nodes 101-120 on their
@@ -27,9 +28,17 @@ source "$(dirname "$0")/common.bash"
 printf 'SET COORDINATE-TOLERANCE 0.05\nEND\n' >MORE.JNL
 run build.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=B /COMMAND-FILE=BUILD
 [ "$code" -eq 0 ] || fail "building the model: exit code $code"
+# The same with a member concept of beams 1 and 2, not yet numbered.
+{
+  cat BUILD.JNL
+  printf 'CREATE MEMBER CHORD 1 3\nEND\n'
+} >CONCEPT.JNL
+run concept.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=C /COMMAND-FILE=CONCEPT
+[ "$code" -eq 0 ] || fail "building the model with a concept: exit code $code"
 
 # case LABEL SIG N WHAT COMMAND: COMMAND (lines) run on a copy M of the
-# model with SIG raised at the Nth abort test after a read; WHAT is how the
+# model ($base, B by default) with SIG raised at the Nth abort test after a
+# read; WHAT is how the
 # command must end: "whole" (it runs to its end), "asks" (its next question
 # ends it), "at-once" (the abort test ends it: nothing had changed, or the
 # work only reads the model).
@@ -38,7 +47,8 @@ case_() {
   local number=2 reason="CONTROL-C OR <SHIFT><ESC> WAS PRESSED" want=2
   if [ "$sig" = TERM ]; then number=15 reason="THE RUN IS BEING TERMINATED" want=1; fi
   rm -f M.* R.* T5.FEM
-  for f in B.*; do cp "$f" "M.${f#B.}"; done
+  local b=${base:-B}
+  for f in "$b".*; do cp "$f" "M.${f#"$b".}"; done
   printf '%s\nNODE 999 9 9 9\nEND\nEND\n' "$command" >RUN.JNL
   rm -f BELMOKAR.MLG
   BLM_SIGNAL_AT_ABORT_TEST="$number $n" "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M \
@@ -101,5 +111,12 @@ for sig in INT TERM; do
   # Writing the interface file after renumbering: ended at once, no file.
   case_ "write-$sig" "$sig" 20 at-once "WRITE BANDWIDTH-OPTIMIZATION 5"
   [ "$wrote" -eq 0 ] || fail "write-$sig: an interface file written"
+  # The same in the model with a member concept, in the stored order: the
+  # replay, whose write runs to the end of the file, numbers the concept as
+  # the write ended at the nodes did.
+  base=C case_ "write-concept-$sig" "$sig" 20 at-once "WRITE NO-OPTIMIZATION 5"
+  [ "$wrote" -eq 0 ] || fail "write-concept-$sig: an interface file written"
+  has "write-concept-$sig-replay.txt" "1 MEMBER CONCEPTS WRITTEN" ||
+    fail "write-concept-$sig: the replay wrote no concept"
 done
 echo "PASS"

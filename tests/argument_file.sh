@@ -148,4 +148,15 @@ refused "short form" "-L" "line 4: unknown option /-L"
 refused "short form after an option" "/NAME=X -L" "line 4: unknown option /-L"
 refused "a wrong option without its slash" "/NAME=X BOGUS=1" "line 4: unknown option /BOGUS=1"
 refused "line too long" "/COMPANY-NAME=$(printf '%4090s' '' | tr ' ' x)" "line 4: longer than 4096 characters"
+# An option without its value: what follows "=" and a blank is the next
+# option, not the value (a prefix "NAME=X", or "/NAME=X" in the root).
+refused "empty prefix" "STATUS=NEW PREFIX= NAME=X" "line 4: missing value after /PREFIX="
+refused "empty prefix before a slash" "/PREFIX= /NAME=X" "line 4: missing value after /PREFIX="
+refused "empty name before a switch" "NAME= FORCED-EXIT" "line 4: missing value after /NAME="
+refused "empty name at the end" "STATUS=NEW NAME=" "line 4: missing value after /NAME="
+# Blanks about "=" before a value are taken.
+fresh
+argument_file "NAME = FROMARG STATUS = NEW"
+run out.txt "${lines[@]}" /COMMAND-FILE=RUN /ARGFILE=a.ini
+model_named "blanks about the equals sign"
 echo "PASS"

@@ -11,8 +11,12 @@
 # Each run reads its commands from a pipe that the test fills at once; it
 # waits for its next command only when it has done them all, and a wait
 # for input is a save point. The test kills it when it stands there: the
-# log ends with the row's marker node and the run asks for its next
-# command.
+# log ends with the row's marker and the run asks for its next command.
+# The marker is a node, which changes the model too. A row whose setting
+# is alone gives the marker node first and waits; then the setting and a
+# comment line, which changes nothing, as its marker: no other change since
+# the wait before, so the save point at this wait holds the setting only
+# if its change was noted.
 source "$(dirname "$0")/common.bash"
 
 properties='PROPERTY MATERIAL 1 LINEAR-ELASTIC 2.1E11 0.3 7850 0 1.2E-5\nEND\n'
@@ -40,33 +44,64 @@ rows=(
   "colour|SET GRAPHICS COLOUR ELEMENTS BLUE DARK\nEND\nEND\n"
   "display-device|SET GRAPHICS DEVICE DUMMY\nEND\nEND\n"
 )
+# The same kinds of setting changed again, alone, each from what the rows
+# before left (a legal gap of 0.3 sets the display gap to 0.6 and the zero
+# gap to 0.003).
+alone=(
+  "coordinate-tolerance-alone|SET COORDINATE-TOLERANCE 0.25\nEND\n"
+  "angle-tolerance-alone|SET ANGLE-TOLERANCE 1.5\nEND\n"
+  "unit-vector-tolerance-alone|SET UNIT-VECTOR-TOLERANCE 0.03\nEND\n"
+  "legal-gap-alone|SET LEGAL-GAP 0.3\nEND\n"
+  "display-gap-alone|SET DISPLAY-GAP 0.9\nEND\n"
+  "zero-gap-alone|SET ZERO-GAP 0.004\nEND\n"
+  "can-stub-lengths-alone|SET CAN-STUB-LEN-PARAMETERS 1.2 0.8 2.0 0.6\nEND\n"
+  "write-mode-alone|SET WRITE-MODE 3DIMENSIONAL\nEND\n"
+  "symbol-size-alone|SET GRAPHICS SIZE-SYMBOLS NODE-SYMBOLS 5\nEND\nEND\nEND\n"
+  "colour-alone|SET GRAPHICS COLOUR ELEMENTS RED LIGHT\nEND\nEND\n"
+)
 
 pid=""
 trap '[ -n "$pid" ] && kill -KILL "$pid" 2>/dev/null; cd /; rm -rf "$work"' EXIT
 
-# done_and_waiting: the log ends with the marker node's command and the
-# run asks for its next command.
+# done_and_waiting: the log ends with the row's marker and the run asks
+# for its next command: the message log has grown past MLG_BEFORE bytes
+# (the prompt of an earlier wait is not this one's) and ends with the prompt.
 done_and_waiting() {
-  [ "$(tail -n 3 M.JNL 2>/dev/null)" = "$marker_logged" ] &&
+  [ "$(tail -n "$marker_lines" M.JNL 2>/dev/null)" = "$marker_logged" ] &&
+    [ "$(stat -c %s BELMOKAR.MLG 2>/dev/null || echo 0)" -gt "$mlg_before" ] &&
     [[ "$(tail -n 1 BELMOKAR.MLG 2>/dev/null)" == " #"* ]]
 }
 
 status=NEW
 previous=""
 n=0
-for row in "${rows[@]}"; do
+for row in "${rows[@]/#/together|}" "${alone[@]/#/alone|}"; do
+  kind=${row%%|*}
+  row=${row#*|}
   label=${row%%|*}
   commands=${row#*|}
   n=$((n + 1))
   # Marker nodes lie apart by more than any tolerance set.
   marker="NODE $((100 + n)) $((10 * n)) 0 0\nEND\nEND\n"
   marker_logged=$' NODE '"$((100 + n))"$' '"$((10 * n))"$'.0 0.0 0.0\n END\n END'
+  marker_lines=3
+  mlg_before=0
   rm -f BELMOKAR.MLG feed
   mkfifo feed
   exec 3<>feed
   "$prog" /INTERFACE=LINE /STATUS=$status /NAME=M <feed >"$label.txt" 2>&1 &
   pid=$!
-  printf "$commands$marker" >&3
+  if [ "$kind" = alone ]; then
+    printf "$marker" >&3
+    wait_until "$label: the run waiting after its marker node" "$pid" done_and_waiting
+    mlg_before=$(stat -c %s BELMOKAR.MLG)
+    marker="%% ROW $n\n"
+    marker_logged=" % ROW $n"
+    marker_lines=1
+    printf "$commands$marker" >&3
+  else
+    printf "$commands$marker" >&3
+  fi
   wait_until "$label: the run waiting after its marker" "$pid" done_and_waiting
   kill -KILL "$pid"
   wait "$pid" 2>/dev/null

@@ -7,7 +7,9 @@
 # GUNIVEC, a record's first line swapped with another's continuation line;
 # and two files whose messages went wrong: an element naming a node the
 # file does not have, whose GELREF1 must not be blamed, and 2147483648 in a
-# GNODE, which must be shown as the file holds it. Each is refused whole:
+# GNODE, which must be shown as the file holds it; and records whose number
+# names no set or concept, a node without its GCOORD and a load type out of
+# range, which must not be dropped or taken as 0 without a word. Each is refused whole:
 # exit code 1, the model before READ open again as it was, no new model
 # file, and messages that name the record at fault, its line and the value
 # that fixes its length, every location line after its message.
@@ -123,6 +125,32 @@ for k in 1 2 3; do
     fail "2147483648 in value $k of a GNODE: the first message does not name it"
   has out.txt "2147483647" && fail "2147483648 in value $k of a GNODE: shown clamped"
 done
+
+# A number that names a set or a concept must name one the file has (0 is
+# none), a node must have its coordinates, and a load's type must be one
+# the model knows: nothing of them may be dropped or read as 0. The set
+# BRACES is number 1 (its name record, then its element and node members),
+# the member CHORD is concept 1, and node 3 has the prescribed
+# displacement (type 1 in value 2).
+blank="                "
+zero="  0.00000000E+00"
+t=$(line_of TDSETNAM)
+damage "$(field "$t" 2 "$blank")"
+refused "set number of TDSETNAM blank" "ILLEGAL VALUE OF: ISREF   = +0\$" "$(near $((t + 1)) TDSETNAM)"
+s=$(line_of GSETMEMB 2)
+damage "$(field "$s" 2 "$zero")"
+refused "set number of GSETMEMB 0" "ILLEGAL VALUE OF: ISREF   = +0\$" "$(near $((s + 1)) GSETMEMB)"
+c=$(line_of TDSCONC)
+damage "$(field "$c" 2 "$blank")"
+refused "concept number of TDSCONC blank" "CONCEPT +NUMBER +0 DOES NOT EXSIST" "$(near $((c + 1)) TDSCONC)"
+# Without the GCOORD of node 3 the node would stand at the origin.
+g=$(line_of GCOORD 3)
+damage "NR != $g"
+refused "GCOORD of node 3 lost" "GCOORD OF NODE +NUMBER +3 DOES NOT EXSIST" "$(near "$(line_of GNODE 3)" GNODE)"
+b=$(line_of BNDISPL)
+damage "$(field "$b" 2 "$blank")"
+refused "type of BNDISPL blank" "ILLEGAL VALUE OF: DTYPE   = +0\$" \
+  "IN VALUE +2 OF THE RECORD, WHICH SELECTS WHAT THE RECORD IS" "$(near $((b + 2)) BNDISPL)"
 
 # The sound file is read whole.
 cp SOUND.FEM T7.FEM

@@ -8,7 +8,9 @@
 # into a new model gives the same model file, byte for byte.
 #
 # A row whose item in hand has changed the model before the wait
-# (stored-load) keeps no save point there: it only has to replay.
+# (stored-load), or whose command in hand has changed a setting and written
+# a part of itself to the log (setting-comment-in-hand), keeps no save
+# point there: it only has to replay.
 source "$(dirname "$0")/common.bash"
 
 command -v python3 >/dev/null || fail "python3 is needed to drive a pseudo-terminal"
@@ -47,6 +49,12 @@ row inside-answer 'NODE 1 0 0 0\n2 1 0 0\n3 2\n%% a note\n' " Y COORDINATE?" \
 # file keeps the settings of the commands before it.
 row setting-in-hand "$(pipe_section)"'\nNODE 1 0 0 0\nEND\nEND\nSET DEFAULT SECTION 1\n' " DEFAULT?" \
   ' PROPERTY SECTION 1 PIPE 1.0 0.05 1.0 1.0| NODE 1 0.0 0.0 0.0'
+# A setting changed by the command in hand, which has then written a part
+# of itself to the log (a comment line in the middle of it): no save point
+# at its wait, as a replay of the log, the command ended by the abort
+# characters, may keep the setting. The log replays to the same model.
+row setting-comment-in-hand "$(pipe_section)"'\nNODE 1 0 0 0\nEND\nEND\nSET DEFAULT SECTION 1\n%% a note\n' \
+  " DEFAULT?" ''
 # Only a setting changed after the last wait: the save point at the next
 # wait holds it.
 row setting-only 'END\nSET DEFAULT SECTION 1\nEND\nEND\nNODE\n5\n' " X COORDINATE?" \

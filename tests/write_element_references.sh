@@ -95,4 +95,130 @@ $want"
   cmp -s <(sed -n '/^GNODE/,$p' T3.FEM) <(sed -n '/^GNODE/,$p' T4.FEM) ||
     fail "$what: written again, the file differs"
 done
+
+# ---- A hinge or an eccentricity at one end ----------------------------------
+# One number in GELREF1's hinge or eccentricity field stands for every node
+# of the element; a reference at some nodes only, or different ones, is a
+# list with 0 for a node without one (READ takes it so).
+
+# fields SPEC: the field and the list of a hinge or eccentricity reference
+# written as F or F:A,B (F -1 with the numbers of nodes 1 and 2; -1 in the
+# list is a node without one, as READ takes it).
+field_of() { echo "${1%%:*}"; }
+list_of() { [[ "$1" == *:* ]] && tr , ' ' <<<"${1#*:}"; return 0; }
+
+# Beams 1 to 6 on nodes k, k + 1, each with a table row: the hinge and the
+# eccentricity references READ takes in, and those WRITE gives out. Hinges
+# 1 and 2, eccentricities 3 and 4.
+ends="1 0 0 0 0
+2 -1:-1,2 -1:3,-1 -1:0,2 -1:3,0
+3 -1:1,-1 -1:-1,4 -1:1,0 -1:0,4
+4 1 3 1 3
+5 -1:1,2 -1:3,4 -1:1,2 -1:3,4
+6 -1:2,2 -1:4,4 2 4"
+
+# gelref_ends COLUMN: the GELREF1 records of the six beams with the
+# references of the table's columns COLUMN and COLUMN + 1 (material and
+# section 1, local axes numbered as the beam).
+gelref_ends() {
+  local e h c
+  while read -r -a row; do
+    e=${row[0]} h=${row[$1]} c=${row[$1 + 1]}
+    # shellcheck disable=SC2046
+    cards GELREF1 "$e" 1 0 0 0 0 0 0 1 "$(field_of "$h")" "$(field_of "$c")" "$e" \
+      $(list_of "$h") $(list_of "$c")
+  done <<<"$ends"
+}
+
+# resolved FILE: what each node of each element of FILE has, one line per
+# node: the eccentricity vector and the hinge's option and fixations, a node
+# without one as the fixed hinge (1 1 1 1 1 1 1) and the zero vector.
+resolved() {
+  awk '
+    function flush(   i, k, n, p, s, h, c) {
+      if (name == "GECCEN") ecc[v[1] + 0] = (v[2] + 0) " " (v[3] + 0) " " (v[4] + 0)
+      if (name == "BELFIX") { s = v[2] + 0; for (i = 5; i <= 10; ++i) s = s " " (v[i] + 0); fix[v[1] + 0] = s }
+      if (name == "GELMNT1") { n = 0; for (i = 5; i <= nv; ++i) if (v[i] + 0 != 0) ++n; nodes[v[2] + 0] = n }
+      if (name == "GELREF1") {
+        e = v[1] + 0; n = nodes[e]; p = 12
+        if (v[9] + 0 < 0) p += n
+        for (k = 1; k <= n; ++k) {
+          h = v[10] + 0 < 0 ? v[p + k] + 0 : v[10] + 0
+          c = v[11] + 0 < 0 ? v[p + (v[10] + 0 < 0 ? n : 0) + k] + 0 : v[11] + 0
+          out[++lines] = e " " k " eccentricity " (c > 0 ? ecc[c] : "0 0 0") " hinge " (h > 0 ? fix[h] : "1 1 1 1 1 1 1")
+        }
+      }
+      name = ""
+    }
+    substr($0, 1, 8) != "        " { flush(); name = substr($0, 1, 8); sub(/ +$/, "", name); nv = 0 }
+    { for (k = 0; k < 4; ++k) v[++nv] = substr($0, 9 + 16 * k, 16) }
+    END { flush(); for (i = 1; i <= lines; ++i) print out[i] }' "$1"
+}
+
+rm -f ./*
+{
+  cards IDENT 1 1 3 0
+  for k in 1 2 3 4 5 6 7; do cards GNODE "$k" "$k" 6 123456; done
+  for k in 1 2 3 4 5 6 7; do cards GCOORD "$k" "$k" 0 0; done
+  for k in 1 2 3 4 5 6; do cards GELMNT1 "$k" "$k" 15 0 "$k" $((k + 1)); done
+  cards GPIPE 1 1.8 2 0.1 1 1
+  cards MISOSEL 1 2.1e11 0.3 7850 0 0
+  cards GECCEN 3 0 0 0.5
+  cards GECCEN 4 0.25 0 0
+  cards BELFIX 1 1 0 0 1 1 1 1 1 0
+  cards BELFIX 2 1 0 0 1 1 1 0 1 1
+  for k in 1 2 3 4 5 6; do cards GUNIVEC "$k" 0 0 1; done
+  gelref_ends 1
+  cards IEND 0
+} >T1.FEM
+printf 'READ\n \nNEW\n1\nWRITE NO-OPTIMIZATION 3\n' >RW.JNL
+run out.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=RW
+[ "$code" -eq 0 ] || fail "references at one end: exit code $code"
+has out.txt "6 BASIC ELEMENTS READ" || fail "references at one end: the file was not read whole"
+want=$(gelref_ends 3)
+got=$(awk '/^GELREF1/ { on = 1 } /^[A-Z]/ && !/^GELREF1/ { on = 0 } on' T3.FEM)
+[ "$got" = "$want" ] || fail "references at one end: GELREF1 records written
+$got
+not
+$want"
+# The model read and the model written, node by node; and the file written
+# read again and written once more: the same records, value for value.
+resolved T1.FEM >ends1.txt
+resolved T3.FEM >ends3.txt
+[ "$(wc -l <ends1.txt)" -eq 12 ] || fail "references at one end: $(wc -l <ends1.txt) element nodes, not 12"
+diff ends1.txt ends3.txt >ends13.txt || fail "references at one end: written, the model differs: $(cat ends13.txt)"
+read_again "references at one end" 6
+cmp -s <(sed -n '/^GNODE/,$p' T3.FEM) <(sed -n '/^GNODE/,$p' T4.FEM) ||
+  fail "references at one end: written, read and written again, the file differs
+$(diff <(sed -n '/^GNODE/,$p' T3.FEM) <(sed -n '/^GNODE/,$p' T4.FEM) | head -20)"
+
+# The recipe: K-bracing over a chord with eccentricities 1 (0, 0, 1) at node
+# 1 and 2 (0, 0, 3) at node 2. The chord is split at its middle, the K-node
+# 5, where its eccentricity is (0, 0, 2); braces 12 (nodes 3, 5) and 13 (4,
+# 5), written as elements 3 and 4 with local axes 3 and 4, have that
+# eccentricity at the K-node (their node 2) and none at their other end.
+rm -f ./*
+cat >K.JNL <<'CMDS'
+PROPERTY MATERIAL 1 LINEAR-ELASTIC 2.1E11 0.3 7850 0 1.2E-5 ; END
+PROPERTY SECTION 1 PIPE 1.0 0.05 1 1 ; END
+NODE 1 0 0 0 ; 2 10 0 0 ; 3 2 0 5 ; 4 8 0 5 ; END ; END
+ELEMENT BEAM 1 1 2 ; END ; END
+PROPERTY CONNECT SECTION 1 1 NO ; END
+PROPERTY CONNECT MATERIAL 1 1 NO ; END
+PROPERTY ECCENTRICITY 1 NO GLOBAL 0 0 1 GLOBAL 0 0 3
+GENERATE BEAM K-BRACING 3 4 1 0.5 10 STEP 11 1 END
+END
+WRITE NO-OPTIMIZATION 1
+CMDS
+run out.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=K
+[ "$code" -eq 0 ] || fail "K-bracing: exit code $code"
+k=$(awk '/^GECCEN/ && $3 + 0 == 0 && $4 + 0 == 0 && $5 + 0 == 2 { print $2 + 0; exit }' T1.FEM)
+[ -n "$k" ] || fail "K-bracing: no eccentricity (0, 0, 2)"
+want="$(cards GELREF1 3 0 0 0 0 0 0 0 0 0 -1 3 0 "$k")
+$(cards GELREF1 4 0 0 0 0 0 0 0 0 0 -1 4 0 "$k")"
+got=$(awk '/^GELREF1/ { n++ } n >= 3 && n <= 4 && (/^GELREF1/ || /^        /)' T1.FEM)
+[ "$got" = "$want" ] || fail "K-bracing: the braces' GELREF1 records
+$got
+not
+$want"
 echo "PASS"

@@ -5,7 +5,10 @@
 # and the input/output status, no file is left under its name or under a
 # temporary one, and the run ends with a non-zero exit code. So is an
 # end-cut file that finds no room at all, and a print file (started anew,
-# replacing an older one, or continued).
+# replacing an older one, or continued). A write that fails for want of
+# room leaves the model as its line in the command log replays it: the
+# log, replayed where there is room, gives the same model file byte for
+# byte.
 source "$(dirname "$0")/full_disk.bash"
 
 # No room left, to the last small block.
@@ -84,4 +87,71 @@ for c in new older continued; do
   [ ! -e M.LIS.bak ] || fail "print file ($c): a .bak made of a file that was not replaced"
   ls ./*.tmp >/dev/null 2>&1 && fail "print file ($c): temporary files left: $(ls ./*.tmp)"
 done
+
+# replays LABEL: the command log of M, replayed into a new model R where
+# there is room, gives M's model file byte for byte.
+replays() {
+  cp M.JNL REPLAY.JNL
+  run "replay-$1.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=R /COMMAND-FILE=REPLAY
+  [ "$code" -eq 0 ] || fail "$1: the log does not replay: exit code $code"
+  cmp -s M.MOD R.MOD || fail "$1: the replayed model differs: $(cmp M.MOD R.MOD)"
+}
+
+# The interface file of 1,000 nodes and beams (some 650 kB) with a member
+# concept not yet numbered, on a disk with room for half a megabyte: the
+# write fails in the node records, long before the concepts, while the
+# model's changes (the new node order, the concept numbers) still find room
+# at the save point after it.
+rm -f filler BELMOKAR.MLG M.*
+{
+  echo "NODE 1 0 0 0"
+  for n in $(seq 2 1000); do echo "$n $n 0 0"; done
+  printf 'END\nEND\n'
+  pipe_defaults
+  echo "ELEMENT BEAM 1 1 2"
+  for e in $(seq 2 999); do echo "$e $e $((e + 1))"; done
+  printf 'END\nEND\nCREATE MEMBER CHORD 1 3\nEND\n'
+} >RUN.JNL
+leave_512k() {
+  fill_disk
+  truncate -s -512K filler
+}
+for option in NO-OPTIMIZATION BANDWIDTH-OPTIMIZATION; do
+  rm -f filler BELMOKAR.MLG M.* R.* T1.FEM
+  at_full_disk "4$option" leave_512k "WRITE $option 1\nEXIT\n"
+  out="$terminal_out/out4$option.txt"
+  [ "$code" -ne 0 ] || fail "$option: exit code 0"
+  has "$out" "FAILED TO EXPAND INTERFACE FILE" || fail "$option: no failed write: $(tail -n 20 "$out")"
+  has "$out" "MODEL FILE ERROR" && fail "$option: the model could not be saved: $(tail -n 20 "$out")"
+  rm -f filler
+  replays "$option"
+  has "replay-$option.txt" "1 MEMBER CONCEPTS WRITTEN" || fail "$option: the replay wrote no concept"
+done
+
+# The template and end-cut files, in a current folder without room, the
+# model and its log beside it with room.
+rm -f filler BELMOKAR.MLG M.* R.* T1.FEM
+mkdir small
+mount -t tmpfs -o size=1m tmpfs small || fail "no second file system"
+trap 'cd /; umount "$work/small"; umount "$work"; rm -rf "$work" "$terminal_out"' EXIT
+{
+  printf 'NODE 1 0 0 0\n2 2 0 0\n3 3 0 0\n4 4 0 0\nEND\nEND\n'
+  pipe_defaults
+  printf 'ELEMENT BEAM 1 1 2\n2 2 3\n3 3 4\nEND\nEND\nCREATE MEMBER CHORD 1 3\nEND\n'
+} >RUN.JNL
+cd small
+for write in "MOSKET-FENTAR-TEMPLATE 0 1 21" "END-CUT-DATA"; do
+  rm -f ../M.* ../R.* ./*
+  "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /PREFIX=../ /COMMAND-FILE=../RUN </dev/null >../made.txt 2>&1 ||
+    fail "$write: the model not made"
+  printf 'WRITE %s\n' "$write" >../WRITE.JNL
+  fill_small_blocks
+  "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /PREFIX=../ /COMMAND-FILE=../WRITE </dev/null >../write.txt 2>&1
+  code=$?
+  [ "$code" -eq 1 ] || fail "$write: exit code $code"
+  grep -qE "Error occured when (writing|closing)" ../write.txt || fail "$write: no failed write"
+  rm -f filler
+  (cd .. && replays "$write")
+done
+cd ..
 echo "PASS"

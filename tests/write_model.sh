@@ -121,10 +121,10 @@ has out2.txt "OPTIMIZATION PERFORMED:" || fail "no renumbering at EXIT"
 # The same model: the same records after DATE.
 diff <(tail -n +7 T7.FEM) <(tail -n +7 T1.FEM) >/dev/null || fail "file at EXIT differs"
 
-# A number the write at EXIT cannot take: nothing written, and the run
-# says so with its exit code.
+# A number the write at EXIT cannot take: refused with the options, before
+# anything is opened, and nothing written.
 run out3.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /WRITE-SUPERELEMENT=0
-[ "$code" -ne 0 ] || fail "failed write at EXIT ends with exit code 0"
-has out3.txt "must be between 1 and" || fail "refused number not reported"
+[ "$code" -eq 2 ] || fail "super element 0: exit code $code"
+has out3.txt "/WRITE-SUPERELEMENT=0 is outside 1 to 10000000" || fail "refused number not reported"
 [ -f T0.FEM ] && fail "file written for number 0"
 echo "PASS"

@@ -64,6 +64,19 @@ for c in "${cases[@]}"; do
   left=$(ls -A | grep -vxE '(M|NEW)\.(MOD|JNL)|BELMOKAR\.MLG(\.bak)?|out\.txt|RUN\.JNL|T1\.FEM|M\.LIS')
   [ -z "$left" ] || fail "$what: files left behind: $left"
 done
+# The model is left as its command log replays it: the replay, its write
+# refused at the same beams, gives the same model file byte for byte
+# (member concepts and all).
+rm -f ./*
+example >RUN.JNL
+run out.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=RUN
+[ "$code" -eq 1 ] || fail "example, replayed: exit code $code"
+cp M.JNL REPLAY.JNL
+run replay.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=R /COMMAND-FILE=REPLAY
+[ "$code" -eq 1 ] || fail "the replay of the example: exit code $code"
+has replay.txt "ELEMENT   504022 - LOCAL COORDINATE SYSTEM ERROR" || fail "the replay's write not refused"
+cmp -s M.MOD R.MOD || fail "the replayed example differs: $(cmp M.MOD R.MOD)"
+
 # A beam from the origin to (1.2E19, 0, 1.6E19): 2E19 long, the square of
 # its length (4E38) beyond the 32-bit real. Its x axis is (0.6, 0, 0.8);
 # the default z axis, the part of global Z normal to it, (-0.8, 0, 0.6).

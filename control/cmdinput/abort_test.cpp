@@ -287,29 +287,44 @@ int terminal_holding(const std::string& answer, int& master) {
   return slave;
 }
 
+// The answer is read through the standard input unit in its own
+// connection, or straight from the terminal while the unit reads a file.
 TEST_F(AbortTest, CtrlCAtATerminalIsConfirmedFirst) {
   struct Case {
     std::string answer;
     std::int32_t code;
   } const cases[] = {{"YES", 1}, {"y", 1}, {"NO", 0}, {"", 0}, {"YESTERDAY", 0},
-                     // A line longer than any answer is none.
-                     {"YES            ", 1}, {"YES" + std::string(600, ' '), 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.answer);
-    std::int32_t code = -1;
-    int master = -1;
-    {
-      const cmdin_test::Redirected at_terminal(terminal_holding(c.answer, master),
-                                               path("question.txt").string());
-      std::raise(SIGINT);
+                     // A line longer than any answer (512 characters) is none.
+                     {"YES            ", 1}, {"YES" + std::string(509, ' '), 1},
+                     {"YES" + std::string(510, ' '), 0}, {"YES" + std::string(600, ' '), 0}};
+  cmdin_test::write_lines(path("input.txt"), {"NODE 5"});
+  for (const bool straight : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.answer.substr(0, 20) + " (" + std::to_string(c.answer.size()) + ")" +
+                   (straight ? ", straight from the terminal" : ""));
+      std::int32_t code = -1;
+      int master = -1;
+      {
+        const cmdin_test::Redirected at_terminal(terminal_holding(c.answer, master),
+                                                 path("question.txt").string());
+        if (straight) {
+          fio::OpenSpec spec;
+          const std::string input = path("input.txt").string();
+          spec.file = input;
+          spec.status = "OLD";
+          spec.action = "READ";
+          ASSERT_EQ(fio::open(fio::kStdIn, spec), fio::kOk);
+        }
+        std::raise(SIGINT);
+        ctrl_c_abort_check(code);
+      }
+      ::close(master);
+      EXPECT_EQ(code, c.code);
+      EXPECT_EQ(cmdin_test::read_file(path("question.txt")), " Enter YES to abort command, NO to continue ");
+      // The pending abort was taken either way.
       ctrl_c_abort_check(code);
+      EXPECT_EQ(code, 0);
     }
-    ::close(master);
-    EXPECT_EQ(code, c.code);
-    EXPECT_EQ(cmdin_test::read_file(path("question.txt")), " Enter YES to abort command, NO to continue ");
-    // The pending abort was taken either way.
-    ctrl_c_abort_check(code);
-    EXPECT_EQ(code, 0);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "control/cmdinput/cmdinput.h"
 #include "control/cmdinput/state.h"
 #include "platform/fio/fio.h"
+#include "platform/fio/read_only.h"
 #include "runtime/messages/messages.h"
 #include "runtime/options/options.h"
 #include "runtime/text/text.h"
@@ -100,6 +101,7 @@ void CMDFIL(std::int32_t unit, std::string_view ext) {
   if (trimmed_len(input) > 0) {
     std::int32_t status = 0;
     OPNFIL(s.TRMUNI, "", input, "", "READ", "FORMATTED", status);
+    if (status == 0) fio::keep_read_only(trimmed(input));
     MSGPUT(status == 0 ? "INPUT FILE FOUND:" : "INPUT FILE NOT FOUND:");
     MSGAPT(1, input);
     if (status == 0) {
@@ -113,10 +115,19 @@ void CMDFIL(std::int32_t unit, std::string_view ext) {
     return;
   }
   std::string name, extension;
-  if (!command_file_option(ext, name, extension)) return;
+  if (!command_file_option(ext, name, extension)) {
+    // A forced exit without a command file: the commands on standard input
+    // are run to their end first, not passed over.
+    if (FRCEXT(" ") == 1) {
+      FRCEXT("OFF");
+      s.FRCSTD = 1;
+    }
+    return;
+  }
   std::int32_t status = 0;
   OPNJNL(unit, "", name, extension, "OLD", status);
   if (status == 0) {
+    fio::keep_read_only(name + extension);
     SETINP(unit, 100000000);
     MSGPUT("READING COMMAND INPUT FILE:");
   } else {
@@ -143,9 +154,14 @@ bool start_up_input_readable(std::string_view ext) {
 
 bool is_start_up_input(std::string_view ext, std::string_view path) {
   const StartUpInput input = start_up_input(ext);
-  if (input.path.empty()) return false;
-  std::error_code error;
-  return std::filesystem::equivalent(input.path, std::string(path), error) && !error;
+  return !input.path.empty() && fio::same_file(input.path, path);
+}
+
+bool start_up_input_file(std::string_view ext, std::string& path, std::string& kind) {
+  const StartUpInput input = start_up_input(ext);
+  path = input.path;
+  kind = input.kind;
+  return !path.empty();
 }
 
 void stop_command_file(std::string_view why) {

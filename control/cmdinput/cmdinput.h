@@ -176,6 +176,10 @@ bool start_up_input_readable(std::string_view ext);
 // True when PATH is the very file named by INPUT-FILE or COMMAND-FILE (EXT
 // its default extension), whatever path names it.
 bool is_start_up_input(std::string_view ext, std::string_view path);
+// The file named by INPUT-FILE or COMMAND-FILE (EXT its default
+// extension) into PATH, with the words that name it in messages ("INPUT
+// FILE" or "COMMAND INPUT FILE") into KIND; false when none is named.
+bool start_up_input_file(std::string_view ext, std::string& path, std::string& kind);
 std::int32_t FRCEXT(std::string_view setting);
 void DBFPRM(std::string_view label, std::string& prefix, std::string& name, std::string& status,
             std::int32_t& given, std::int32_t& ierr);

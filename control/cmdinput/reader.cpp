@@ -53,6 +53,17 @@ bool forced_exit_line() {
   return true;
 }
 
+// Standard input has ended, or been stopped: the end of the input, or,
+// where it stood in for the command-input file of a forced exit, the EXIT
+// road. Returns what next_input_line returns.
+bool terminal_input_ended() {
+  CmdInputState& s = cmdin_state();
+  if (s.FRCSTD == 0) return false;
+  s.FRCSTD = 0;
+  FRCEXT("ON");
+  return forced_exit_line();
+}
+
 // The first characters of a line too long to be read, in a message.
 void report_long_line(std::string_view line) {
   const std::string_view start = line.substr(0, 40);
@@ -97,7 +108,7 @@ bool next_input_line(std::string_view prompt) {
     // command-input file has been left, a read inside a command ends it.
     if (s.CMDLFT < 0 && FRCEXT(" ") == 1) return forced_exit_line();
     // Terminal input read as a file and stopped: the input has ended.
-    if (s.CMDLFT < 0 && s.TRMSTP == 1) return false;
+    if (s.CMDLFT < 0 && s.TRMSTP == 1) return terminal_input_ended();
     if (s.PUTFLG == 1) SHWLIN(s.PUTBUF);
     // The line is not there yet: what is complete is kept safe before the
     // question shows.
@@ -113,8 +124,12 @@ bool next_input_line(std::string_view prompt) {
           if (input_seam().TerminationPending()) return false;
           if (s.CMDWRD == 0) {
             leave_command_file("THE FILE ENDED INSIDE A COMMAND");
-            return false;
+            return terminal_input_ended();
           }
+        }
+        if (s.FRCSTD == 1) {
+          SHWLIN("END OF STANDARD INPUT");
+          return terminal_input_ended();
         }
         SHWLIN("* TERMINATED BY END-OF-FILE OR CONTROL-Z");
         return false;
@@ -148,7 +163,7 @@ bool next_input_line(std::string_view prompt) {
       if (reading_from_file()) {
         const bool terminal = s.CMDLFT < 0;
         leave_command_file(status == kLineTooLong ? "A LINE IS TOO LONG" : "A LINE COULD NOT BE READ");
-        if (terminal) return false;
+        if (terminal) return terminal_input_ended();
         if (FRCEXT(" ") == 1) return forced_exit_line();
       }
       INPTRM();

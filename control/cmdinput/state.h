@@ -90,6 +90,10 @@ struct CmdInputState {
   // Forced exit: the setting and whether the option has been read.
   std::int32_t FRCSET = 0;
   std::int32_t FRCFST = 1;
+  // 1 while standard input stands in for the command-input file of a
+  // forced exit given none: the setting is off until its end, which is
+  // then the end of the command-input file.
+  std::int32_t FRCSTD = 0;
 
   // 1 while NXTCOM reads a command word (the end of a command-input file
   // there is the end of a command, not the middle of one).

@@ -27,6 +27,8 @@ inline constexpr std::int32_t kMessageMstaru = 114;
 inline constexpr std::int32_t kMessageLevel = 115;
 inline constexpr std::int32_t kMaxTries = 117;       // tries for one answer
 inline constexpr std::int32_t kLargestNumber = 118;  // bound of answers and numbers
+// Its value (read only): also the largest super-element number.
+inline constexpr std::int32_t kLargestNumberValue = 10000000;
 inline constexpr std::int32_t kTextFileUnit = 120;   // the program's text file
 // Byte sizes of the basic data kinds, handed to the model database.
 inline constexpr std::int32_t kIntBytes = 125;

@@ -351,6 +351,7 @@ std::int32_t BLMMAI() {
   const std::int32_t log_unit = set_message_log_unit(0);
   if (!start_up_input_readable(text_item(ctl::kJournalExtension, 10))) return 1;
   if (!start_up_log_free()) return kExitUsage;
+  if (!start_up_input_free(tag)) return kExitUsage;
   set_message_log_unit(log_unit);
   // A model in use by another run is refused before the message log is
   // moved aside or anything else is touched.

@@ -13,7 +13,10 @@
 #include "control/main/ctlvalues.h"
 #include "control/main/modelfile.h"
 #include "control/main/modelfile_state.h"
+#include "platform/fio/read_only.h"
+#include "runtime/options/options.h"
 #include "runtime/messages/messages.h"
+#include "runtime/util/msglog.h"
 #include "runtime/util/units.h"
 
 namespace blm {
@@ -62,7 +65,7 @@ LogChoice choose_log(std::string_view prefix, std::string_view name) {
   const auto full = [&](const std::string& s) {
     std::string f(prefix.size() + s.size() + extension.size(), ' ');
     BLDFNM(prefix, s, extension, f);
-    return std::string(trimmed(f));
+    return std::string(mf::trimmed(f));
   };
   struct Candidate {
     std::string stem, file;
@@ -116,6 +119,70 @@ void tell_refusal(const LogChoice& choice, std::int32_t severity, std::string_vi
 }
 
 }  // namespace mf
+
+namespace {
+
+// A file the run writes, moves or replaces, and what it is to the run.
+struct RunFile {
+  std::string what;
+  std::string file;
+};
+
+// The files of the run of PROGRAM known before anything is opened: its
+// message log, and the model's files the options name.
+std::vector<RunFile> start_up_run_files(std::string_view program) {
+  std::vector<RunFile> files;
+  const auto with_backup = [&files](const std::string& what, const std::string& file, bool backup) {
+    if (file.empty()) return;
+    files.push_back({what, file});
+    if (backup) files.push_back({"THE BACKUP OF " + what, file + ".bak"});
+  };
+  with_backup("THE MESSAGE LOG", message_log_name(program), true);
+
+  std::string prefix, name;
+  mf::start_up_model(prefix, name);
+  std::string status(9, ' ');
+  std::int32_t found = 0;
+  // The store keeps a keyword as its list writes it: NEW.
+  GETARC("STATUS", status, found);
+  const bool is_new = found == 0 && mf::trimmed(status) == "NEW";
+  const auto full = [&](std::string_view stem, std::int32_t extension) {
+    std::string f(prefix.size() + stem.size() + 10, ' ');
+    BLDFNM(prefix, stem, text_item(extension, 10), f);
+    return std::string(mf::trimmed(f));
+  };
+  const std::string model = full(name, ctl::kModelExtension);
+  with_backup("THE MODEL FILE", model, is_new);
+  files.push_back({"THE ROLLBACK FILE OF THE MODEL FILE", model + ".RBK"});
+  const mf::LogChoice log = mf::choose_log(prefix, name);
+  if (log.refusal.empty()) with_backup("THE COMMAND LOG", log.file, is_new);
+
+  std::int32_t supno = 0;
+  GETARI("WRITE-SUPERELEMENT", supno, found);
+  if (found == 0) {
+    const std::string stem = std::string(mf::trimmed(text_item(ctl::kInterfaceStem, 40))) + std::to_string(supno);
+    with_backup("THE INTERFACE FILE WRITTEN AT EXIT", full(stem, ctl::kInterfaceExtension), true);
+  }
+  return files;
+}
+
+}  // namespace
+
+bool start_up_input_free(std::string_view program) {
+  std::string input, kind;
+  if (!start_up_input_file(text_item(ctl::kJournalExtension, 10), input, kind)) return true;
+  for (const RunFile& run_file : start_up_run_files(program)) {
+    if (!fio::same_file(input, run_file.file)) continue;
+    MSGPUT("THE " + kind + " " + input + " IS A FILE THIS RUN WRITES:");
+    MSGPUT(run_file.what + " " + run_file.file);
+    MSGPUT("A COMMAND FILE IS ONLY READ, NEVER WRITTEN, MOVED OR REPLACED: RUN A COPY OF IT");
+    MSGPUT("NOTHING HAS BEEN OPENED OR CHANGED");
+    MSGUSE(2);
+    return false;
+  }
+  fio::keep_read_only(input);
+  return true;
+}
 
 bool start_up_log_free() {
   std::string prefix, name;

@@ -43,6 +43,14 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
 // false.
 bool start_up_log_free();
 
+// Start-up, before anything is opened: true when the command-input file
+// named by COMMAND-FILE or INPUT-FILE (if any) is none of the files the
+// run of PROGRAM writes, moves or replaces from the start (its message log,
+// the model file, its rollback file and command log, their backups, the
+// interface file of WRITE-SUPERELEMENT); it is then kept from every writer
+// of the run. Otherwise says which file it is and returns false.
+bool start_up_input_free(std::string_view program);
+
 // The name of the file on the model-file unit; empty when none is open.
 std::string model_file_path();
 

@@ -21,6 +21,7 @@
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
+#include "platform/fio/read_only.h"
 #include "runtime/messages/messages.h"
 #include "runtime/print/print.h"
 #include "runtime/util/units.h"
@@ -215,12 +216,13 @@ bool set_command_input_file() {
     }
     std::int32_t status = 0;
     OPNJNL(unit, prefix, name, text_item(ctl::kJournalExtension, 10), "OLD", status);
+    std::string full(90, ' ');
+    BLDFNM(prefix, name, text_item(ctl::kJournalExtension, 10), full);
     if (status == 0) {
+      fio::keep_read_only(std::string_view(full).substr(0, static_cast<std::size_t>(LENTRM(full))));
       PUTI(ctl::kCommandFileOpen, 1);
       return true;
     }
-    std::string full(90, ' ');
-    BLDFNM(prefix, name, text_item(ctl::kJournalExtension, 10), full);
     BLMMSG(-5);
     MSGTXT("INPUT");
     MSGTXT(std::string_view(full).substr(0, static_cast<std::size_t>(LENTRM(full))));

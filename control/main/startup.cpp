@@ -232,7 +232,10 @@ struct IntegerRange {
   std::int32_t low;
   std::int32_t high;
 };
-constexpr IntegerRange kIntegerRanges[] = {{"WINDOW-SIZE", 40, 100}};
+// The super element's number is checked here too, with the other options,
+// so that a wrong one stops the run before its message log is opened.
+constexpr IntegerRange kIntegerRanges[] = {{"WINDOW-SIZE", 40, 100},
+                                           {"WRITE-SUPERELEMENT", 1, ctl::kLargestNumberValue}};
 
 std::string range_complaint(std::string_view option, std::string_view text) {
   for (const IntegerRange& range : kIntegerRanges) {
@@ -284,9 +287,9 @@ constexpr std::string_view kUsage =
     "  /PREFIX=folder/       put in front of the names of the model file, the logs,\n"
     "                        the print, plot, interface and template files; at most\n"
     "                        40 characters\n"
-    "  /WRITE-SUPERELEMENT=n *  super-element number n of a new model; at EXIT the\n"
-    "                        interface file T<n>.FEM is written, renumbered for\n"
-    "                        bandwidth\n"
+    "  /WRITE-SUPERELEMENT=n *  super-element number n (1 to 10000000) of a new\n"
+    "                        model; at EXIT the interface file T<n>.FEM is written,\n"
+    "                        renumbered for bandwidth\n"
     "\n"
     "Where commands come from:\n"
     "  /COMMAND-FILE=file *  read this command file first, then go on at the\n"
@@ -296,7 +299,8 @@ constexpr std::string_view kUsage =
     "                        terminal; it stops at the first refused answer, as a\n"
     "                        command file does\n"
     "  /FORCED-EXIT *        when the command file ends, stop as if EXIT had been\n"
-    "                        typed, whatever standard input holds\n"
+    "                        typed, whatever standard input holds; without a\n"
+    "                        command file, when standard input ends\n"
     "  /INTERFACE=LINE       read commands as lines (the default without a terminal;\n"
     "                        WINDOWS and COMMAND read lines too)\n"
     "  /INTERFACE=PICK       ask in the picture window (the default at a terminal)\n"

@@ -11,6 +11,8 @@
 #include <span>
 
 #include "exchange/reader/element_readers.h"
+#include "exchange/reader/reader_cache.h"
+#include "exchange/reader/reader_frame.h"
 #include "exchange/reader/reader_support.h"
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
@@ -60,6 +62,33 @@ void RGCORD(std::int32_t, std::span<float> data, std::int32_t, std::int32_t& ok,
   }
   const std::array<float, 3> xyz = {value(data, 2), value(data, 3), value(data, 4)};
   PNODXZ(node, xyz);
+  auto& unplaced = reader::reader_cache().unplaced;
+  if (static_cast<std::size_t>(n) < unplaced.size()) unplaced[static_cast<std::size_t>(n)] = 0;
+}
+
+void node_unplaced(std::int32_t n, std::int32_t line) {
+  if (n < 1) return;
+  auto& unplaced = reader::reader_cache().unplaced;
+  const auto k = static_cast<std::size_t>(n);
+  if (k >= unplaced.size()) unplaced.resize(k + 1, 0);
+  unplaced[k] = line;
+}
+
+// A node without coordinates would stand at the origin, where the file
+// does not put it.
+bool nodes_placed() {
+  const auto& unplaced = reader::reader_cache().unplaced;
+  bool placed = true;
+  for (std::size_t n = 1; n < unplaced.size(); ++n) {
+    if (unplaced[n] == 0) continue;
+    placed = false;
+    reader::missing("GCOORD OF NODE", static_cast<std::int32_t>(n), 2);
+    REAMSG(-10);
+    MSGINT(unplaced[n]);
+    MSGTXT("GNODE");
+    MSGUSE(0);
+  }
+  return placed;
 }
 
 void RBLDEP(std::int32_t, std::span<float> data, std::int32_t& count, std::int32_t,

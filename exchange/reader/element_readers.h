@@ -135,6 +135,15 @@ void RGSLAY(std::int32_t code, std::span<float> data, std::int32_t length, std::
 void RGCORD(std::int32_t mode, std::span<float> data, std::int32_t count, std::int32_t& ok,
             std::int32_t& status);
 
+// The node of internal number N, made by the "GNODE" whose line is LINE,
+// waits for its "GCOORD".
+void node_unplaced(std::int32_t n, std::int32_t line);
+
+// After the last pass: true when every node got its coordinates; otherwise
+// each that did not is named (message -33, at severity 2) with the line of
+// its "GNODE".
+bool nodes_placed();
+
 // "BLDEP": the coefficients of a dependent node on an independent node.
 void RBLDEP(std::int32_t mode, std::span<float> data, std::int32_t& count, std::int32_t length,
             std::int32_t unit, std::int32_t form, std::int32_t& end, std::int32_t& next_header,

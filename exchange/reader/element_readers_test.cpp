@@ -1,7 +1,7 @@
 // Handlers of the element records: basic elements with their nodes and
 // numbers, unit vectors and their removal, and the element references
-// (material, sections, fixations, eccentricities, local axes) with the
-// dummy records made for the zeros of their lists.
+// (material, sections, fixations, eccentricities, local axes), a 0 in a
+// fixation or eccentricity list being a node without one.
 #include <vector>
 
 #include "exchange/reader/reader_test_support.h"
@@ -106,39 +106,31 @@ TEST_F(Elements, ReferencesAreStoredEvenWhenOneIsMissing) {
   EXPECT_EQ(link(100, 1, 8), s4);
   EXPECT_EQ(link(100, 2, 8), NONEPT()) << "one section: node 1 only";
   EXPECT_EQ(link(100, 1, 10), h5);
-  EXPECT_EQ(link(100, 2, 10), NONEPT()) << "one fixation: node 1 only";
+  EXPECT_EQ(link(100, 2, 10), h5) << "one fixation: every node";
   EXPECT_EQ(link(100, 1, 9), e5);
   EXPECT_EQ(link(100, 2, 9), e5) << "one eccentricity: every node";
 }
 
-TEST_F(Elements, ZerosOfFixationAndEccentricityListsGetDummyRecords) {
+TEST_F(Elements, ZerosOfFixationAndEccentricityListsAreNodesWithoutOne) {
   read_records(with_nodes(2, {{"GELMNT1", {100, 1, 15, 0, 1, 2}},
-                              {"BELFIX", {1, 1, -1, 0, 1, 1, 1, 0, 0, 0}},
-                              {"BELFIX", {2, 1, -1, 0, 1, 1, 1, 0, 0, 0}},
                               {"BELFIX", {3, 1, -1, 0, 1, 1, 1, 0, 0, 0}},
-                              {"BELFIX", {4, 1, -1, 0, 1, 1, 1, 0, 0, 0}},
-                              {"BELFIX", {5, 1, -1, 0, 1, 1, 1, 0, 0, 0}},
-                              {"GECCEN", {2, 0, 0, 0.1f}},
                               {"GECCEN", {3, 0, 0, 0.2f}},
                               // fixations (0, 3), eccentricities (0, 3)
                               {"GELREF1", {1, 0, 0, 0, 0, 0, 0, 0, 0, -1, -1, 0, 0, 3, 0, 3}}}));
   EXPECT_EQ(complete_, 1);
-  // Four fixations counted: the dummy takes 5, which is taken, so 6.
-  std::int32_t h = link(100, 1, 10), number = 0, option = 0, kind = 0, t = 0;
-  std::array<float, 6> v{};
-  GHNGP(h, number, option, kind, t, v);
-  EXPECT_EQ(number, 6);
-  EXPECT_EQ(option, 1);
-  EXPECT_EQ(kind, 2);
-  EXPECT_EQ(v, (std::array<float, 6>{1, 1, 1, 1, 1, 1}));
-  std::int32_t h3 = NONEPT();
+  std::int32_t h3 = NONEPT(), e3 = NONEPT();
   GIPHNG(3, h3);
+  GIPECC(3, e3);
+  EXPECT_EQ(link(100, 1, 10), NONEPT());
   EXPECT_EQ(link(100, 2, 10), h3);
-  // The lowest free eccentricity number.
-  std::int32_t e = link(100, 1, 9), a = 0, b = 0;
-  GECCP(e, number, kind, a, b, v);
-  EXPECT_EQ(number, 1);
-  EXPECT_EQ(v[0], 0.0f);
+  EXPECT_EQ(link(100, 1, 9), NONEPT());
+  EXPECT_EQ(link(100, 2, 9), e3);
+  // No record stands in for the zeros.
+  std::int32_t hinges = 0, eccentricities = 0;
+  NUMHNG(hinges);
+  NUMECC(eccentricities);
+  EXPECT_EQ(hinges, 1);
+  EXPECT_EQ(eccentricities, 1);
 }
 
 TEST_F(Elements, UnitVectorListFollowsTheOtherLists) {

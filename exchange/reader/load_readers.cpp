@@ -56,6 +56,22 @@ bool complex_flag(std::span<const float> data, std::int32_t& c) {
   return reader::selector(data, 3, "ICOMPL", [](std::int32_t v) { return v == 0 || v == 1; }, c);
 }
 
+// Value 2 of a node load record, the load's subtype where the model knows
+// subtypes: a prescribed motion is a displacement (1) or an acceleration
+// (3), a temperature its value (1) or its first or second derivative (2,
+// 3). Another value is a load no road of the model can take.
+bool node_load_type(std::int32_t code, std::span<const float> data, std::int32_t& type) {
+  switch (code) {
+    case 1:
+      return reader::selector(data, 2, "DTYPE", [](std::int32_t t) { return t == 1 || t == 3; }, type);
+    case 5:
+      return reader::selector(data, 2, "TYPE", [](std::int32_t t) { return t >= 1 && t <= 3; }, type);
+    default:
+      type = ivalue(data, 2);
+      return true;
+  }
+}
+
 // Values FIRST to FIRST + N - 1 lie within the record's COUNT values.
 bool within(std::int64_t first, std::int64_t n, std::int32_t count) {
   if (n >= 0 && first + n - 1 <= count) return true;
@@ -84,6 +100,11 @@ void RNLOAD(std::int32_t, std::int32_t code, std::span<float> data, std::int32_t
   }
   std::int32_t c = 0;
   if (!complex_flag(data, c)) {
+    ok = 0;
+    return;
+  }
+  std::int32_t type = 0;
+  if (!node_load_type(code, data, type)) {
     ok = 0;
     return;
   }
@@ -120,7 +141,7 @@ void RNLOAD(std::int32_t, std::int32_t code, std::span<float> data, std::int32_t
     return;
   }
   // Value 2 is an integer kept with the load but for "BNLOAD", which has 0.0.
-  const std::array<std::int32_t, 2> ints = {c, code == 3 ? 0 : ivalue(data, 2)};
+  const std::array<std::int32_t, 2> ints = {c, code == 3 ? 0 : type};
   const std::span<const std::int32_t> used(ints.data(), code == 3 ? 1 : 2);
   if (!store_load(lc, kNodeOwner, node, code, used, reals, status)) ok = 0;
 }

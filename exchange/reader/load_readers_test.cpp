@@ -42,6 +42,7 @@ Load first_load(std::int32_t lc_number, std::int32_t code) {
 
 TEST_F(Loads, NodeLoadValuesGoToTheDegreesOfFreedomTheNodeHas) {
   read_records(file_of({{"GNODE", {10, 1, 3, 123}},
+                        {"GCOORD", {1, 0, 0, 0}},
                         {"BNLOAD", {7, 0, 0, 0, 1, 3, 10, 20, 30}}}));
   EXPECT_EQ(complete_, 1);
   const Load l = first_load(7, 52);

@@ -88,6 +88,7 @@ TEST_F(Model, SetRecordLongerThanTheDataAreaIsReadOnInTheLastPass) {
   for (int i = 2000; i >= 1; --i) values.push_back(float(i));
   body.push_back({"GSETMEMB", values});
   body.push_back({"GNODE", {99999, 2001, 6, 123456}});
+  body.push_back({"GCOORD", {2001, 0, 0, 0}});
   read_records(file_of(body));
   EXPECT_EQ(complete_, 1);
   std::int32_t set = NONEPT();
@@ -307,6 +308,85 @@ TEST_F(Model, ConceptReferencesThatNameNothingAreDamage) {
     EXPECT_EQ(complete_, 0) << c.what;
     EXPECT_TRUE(said(c.said)) << c.what;
     EXPECT_TRUE(said(c.where)) << c.what;
+  }
+}
+
+// A number that names a set or a concept names one the file has (they are
+// numbered from 1), and a load's type is one the model knows: otherwise
+// the set, the name or the load would be lost or kept as nothing can use
+// it. Each case changes one value of a whole file.
+TEST_F(Model, NumbersThatNameNothingAndTypesOutOfRangeAreDamage) {
+  const std::vector<Rec> whole = {
+      {"TDSETNAM", {4, 1, 104, 0}, {"LEGS"}},
+      {"GSETMEMB", {7, 1, 1, 1, 0, 1, 2}},
+      {"SCONCEPT", {7, 5, 3, 0, 0, 0, 0}},
+      {"TDSCONC", {4, 5, 103, 0}, {"LEG"}},
+      {"BNDISPL", {1, 3, 0, 0, 3, 6, 0.01f, 0, 0, 0, 0, 0}},  // an acceleration
+      {"BNDISPL", {1, 1, 0, 0, 2, 6, 0.01f, 0, 0, 0, 0, 0}},  // a displacement
+      {"BNTEMP", {2, 3, 0, 0, 2, 6, 1, 1, 1, 0, 0, 0}},       // a second derivative
+      {"BNTEMP", {2, 1, 0, 0, 3, 6, 1, 1, 1, 0, 0, 0}},       // a temperature
+  };
+  read_records(with(whole));
+  ASSERT_EQ(complete_, 1);
+  struct Case {
+    const char* what;
+    std::size_t record, value;
+    float v;
+    const char* said;
+    const char* where;
+  };
+  const Case cases[] = {
+      {"set number of TDSETNAM", 0, 2, 0, "ILLEGAL VALUE OF: ISREF   =               0",
+       "CARD : TDSETNAM"},
+      {"set number of GSETMEMB", 1, 2, 0, "ILLEGAL VALUE OF: ISREF   =               0",
+       "CARD : GSETMEMB"},
+      {"negative set number", 1, 2, -1, "ILLEGAL VALUE OF: ISREF   =              -1",
+       "CARD : GSETMEMB"},
+      {"concept number of TDSCONC", 3, 2, 0, "CONCEPT         NUMBER       0 DOES NOT EXSIST",
+       "CARD : TDSCONC"},
+      {"TDSCONC of a concept not in the file", 3, 2, 6,
+       "CONCEPT         NUMBER       6 DOES NOT EXSIST", "CARD : TDSCONC"},
+      {"BNDISPL type blank", 4, 2, 0, "ILLEGAL VALUE OF: DTYPE   =               0",
+       "CARD : BNDISPL"},
+      {"BNDISPL type no motion of the model", 5, 2, 2, "ILLEGAL VALUE OF: DTYPE   =               2",
+       "CARD : BNDISPL"},
+      {"BNTEMP type blank", 6, 2, 0, "ILLEGAL VALUE OF: TYPE    =               0", "CARD : BNTEMP"},
+      {"BNTEMP type beyond the second derivative", 7, 2, 4,
+       "ILLEGAL VALUE OF: TYPE    =               4", "CARD : BNTEMP"},
+  };
+  for (const Case& c : cases) {
+    model_lines({});
+    reader::reset_reader_cache();
+    std::vector<Rec> records = whole;
+    records[c.record].values[c.value - 1] = c.v;
+    read_records(with(records));
+    EXPECT_EQ(complete_, 0) << c.what;
+    EXPECT_TRUE(said(c.said)) << c.what;
+    EXPECT_TRUE(said(c.where)) << c.what;
+    EXPECT_EQ(times_said("NEAR LINE"), 1) << c.what;
+  }
+}
+
+// A node whose "GCOORD" is missing would stand at the origin: the read
+// names it with the line of its "GNODE" once every pass is done.
+TEST_F(Model, NodeWithoutItsCoordinatesIsDamage) {
+  // Nodes 1 to 3: their GNODE on lines 2 to 4, their GCOORD on lines 5 to 7.
+  const char* const said_of[] = {"GCOORD OF NODE  NUMBER       1 DOES NOT EXSIST",
+                                 "GCOORD OF NODE  NUMBER       2 DOES NOT EXSIST",
+                                 "GCOORD OF NODE  NUMBER       3 DOES NOT EXSIST"};
+  const char* const where_of[] = {"NEAR LINE        2, CARD : GNODE",
+                                  "NEAR LINE        3, CARD : GNODE",
+                                  "NEAR LINE        4, CARD : GNODE"};
+  for (std::size_t k = 0; k < 3; ++k) {
+    model_lines({});
+    reader::reset_reader_cache();
+    std::vector<Rec> body = nodes_records(3);
+    body.erase(body.begin() + static_cast<std::ptrdiff_t>(3 + k));
+    read_records(file_of(body));
+    EXPECT_EQ(complete_, 0) << k + 1;
+    EXPECT_TRUE(said(said_of[k])) << k + 1;
+    EXPECT_TRUE(said(where_of[k])) << k + 1;
+    EXPECT_EQ(times_said("NEAR LINE"), 1) << k + 1;
   }
 }
 

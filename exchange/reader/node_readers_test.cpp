@@ -108,6 +108,8 @@ TEST_F(NodeRecords, BoundaryCodeTheModelDoesNotKnowIsRefused) {
 TEST_F(NodeRecords, NodeTransformationComesFromTheTranslationalField) {
   read_records(file_of({{"GNODE", {10, 1, 6, 123456}},
                         {"GNODE", {20, 2, 6, 123456}},
+                        {"GCOORD", {1, 0, 0, 0}},
+                        {"GCOORD", {2, 1, 0, 0}},
                         {"BNTRCOS", {3, 1, 0, 0, 0, 1, 0, 0, 0, 1}},
                         {"BNDOF", {1, 3, 0}},
                         {"BNDOF", {2, 3, 4}}}));

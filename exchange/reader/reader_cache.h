@@ -60,6 +60,9 @@ struct ReaderCache {
   // Joint and segment concepts still without their node or element: number
   // -> the last line of their "SCONCEPT".
   std::map<std::int32_t, std::int32_t> meshless;
+  // Nodes still without their "GCOORD": by internal number, the line of
+  // their "GNODE" (0: placed, or no node).
+  std::vector<std::int32_t> unplaced;
   // The first integer field of the record in hand whose value lies outside
   // the 32-bit range (or is no number): its value number (0: none) and the
   // value. The reader refuses the record by it once the handler is done.

@@ -799,7 +799,10 @@ void Reader::act(const Entry& e) {
   const std::int32_t length = kReaderDataLength;
   switch (a) {
     case Act::Skip: return;
-    case Act::Gnode: RGNODE(m, supno_, expected_, data, count_, ok, st); break;
+    case Act::Gnode:
+      RGNODE(m, supno_, expected_, data, count_, ok, st);
+      if (ok == 1 && st == 0) node_unplaced(expected_, last_line());
+      break;
     case Act::Bntrcos: RBNTRC(m, tolerance_, data, count_, ok, st); break;
     case Act::Section: RGSECT(m, kind, data, count_, ok, st); break;
     case Act::Geccen: RGECCE(m, data, count_, ok, st); break;
@@ -918,9 +921,12 @@ void Reader::run() {
     if (o == Outcome::Finish) break;
     ++done;
   }
-  // Only a read that went through every pass can tell a mesh that never
-  // came (one refused is named already).
-  if (pass_ > 4 && complete_ != 0 && !concepts_meshed()) complete_ = 0;
+  // Only a read that went through every pass can tell coordinates or a
+  // mesh that never came (one refused is named already).
+  if (pass_ > 4 && complete_ != 0) {
+    const bool placed = nodes_placed();
+    if (!concepts_meshed() || !placed) complete_ = 0;
+  }
   finish();
   MBTDEL(sets_);
 }

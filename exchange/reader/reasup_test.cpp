@@ -98,7 +98,7 @@ TEST_F(Reasup, SecondIdentStopsTheReadAsNotComplete) {
 // said once, although every pass reads past it.
 TEST_F(Reasup, UnknownRecordIsNamedOnceWithItsLineAndReadingGoesOn) {
   read_records(file_of({{"HIERARCH", {9, 1, 1, 1, 5, 6}}, {"GNODE", {10, 1, 6, 123456}},
-                        {std::string("AB\tCD"), {1, 2, 3, 4}}}));
+                        {std::string("AB\tCD"), {1, 2, 3, 4}}, {"GCOORD", {1, 0, 0, 0}}}));
   EXPECT_EQ(times_said("UNKNOWN IDENTIFIER:    HIERARCH"), 1);
   EXPECT_EQ(times_said("INTERFACE FILE  LINE NUMBER =          2"), 1);
   EXPECT_EQ(times_said("UNKNOWN IDENTIFIER:    AB?CD"), 1);
@@ -151,7 +151,8 @@ TEST_F(Reasup, HandlerThatStopsTheReadNamesTheRecordAndMarksItAborted) {
 
 TEST_F(Reasup, RecordLongerThanTheDataAreaIsPassedOverWhole) {
   std::vector<float> long_values(1100, 7.0f);
-  read_records(file_of({{"ADDATA", long_values}, {"GNODE", {10, 1, 6, 123456}}}));
+  read_records(file_of({{"ADDATA", long_values}, {"GNODE", {10, 1, 6, 123456}},
+                        {"GCOORD", {1, 0, 0, 0}}}));
   EXPECT_EQ(complete_, 1);
   EXPECT_EQ(node_count(), 1);
   EXPECT_FALSE(said("UNKNOWN IDENTIFIER"));
@@ -177,7 +178,7 @@ TEST_F(Reasup, CardsReadAreReportedEveryFourHundredInEachPass) {
 TEST_F(Reasup, RecordsAfterTheFirstIendAreNeverRead) {
   // A text record read ahead after IEND must not take the first lines of
   // the next pass for its text.
-  read_records({ident(), {"GNODE", {10, 1, 6, 123456}}, iend(), {"TEXT", {1, 0, 3, 72}, {"A", "B", "C"}},
+  read_records({ident(), {"GNODE", {10, 1, 6, 123456}}, {"GCOORD", {1, 0, 0, 0}}, iend(), {"TEXT", {1, 0, 3, 72}, {"A", "B", "C"}},
                 {"GNODE", {20, 2, 6, 123456}}, iend()});
   EXPECT_EQ(complete_, 1);
   EXPECT_EQ(node_count(), 1);
@@ -440,6 +441,10 @@ TEST_F(Reasup, IntegerFieldOutsideThe32BitRangeIsDamageNamingRecordLineAndField)
       // Two members out of range: the first is named.
       {{{"GSETMEMB", {7, 1, 1, 1, 0, 1, 2}}}, 6, two31, " 2.14748365E+09",
        "NEAR LINE        9, CARD : GSETMEMB", 7, below},
+      // Two fields out of range in a record whose handler reads all of its
+      // fields (its nodes from the last) before it refuses: the first.
+      {{{"GELMNT1", {101, 2, 15, 0, 2, 1}}}, 4, two31, " 2.14748365E+09",
+       "NEAR LINE        9, CARD : GELMNT1", 6, below},
       // A property selection's pairs of a kind and a number.
       {{{"SPROSELE", {5, 1, 1, 2, 1}}}, 5, below, "-2.14748390E+09",
        "NEAR LINE        9, CARD : SPROSELE"},
@@ -469,6 +474,7 @@ TEST_F(Reasup, IntegerFieldOutsideThe32BitRangeIsDamageNamingRecordLineAndField)
     std::snprintf(place, sizeof place,
                   "IN VALUE %6zu OF THE RECORD, AN INTEGER OUTSIDE THE 32-BIT RANGE", c.field);
     EXPECT_TRUE(said(place)) << name;
+    EXPECT_EQ(times_said("AN INTEGER OUTSIDE THE 32-BIT RANGE"), 1u) << name;
     EXPECT_TRUE(said(c.where)) << name;
     EXPECT_FALSE(said("2147483647")) << name;
   }

@@ -100,19 +100,54 @@ TEST_F(RecordLengths, RecordWithALineMoreOrLessThanItsLengthCallsForIsRefused) {
 }
 
 // A beam's unit-vector list holds three numbers whatever its node count:
-// with its fixation list of its 2 nodes, 17 values in 5 lines.
+// with its fixation list of one number per node, 17 values in 5 lines for
+// a beam of 2 nodes, 18 for one of 3.
 TEST_F(RecordLengths, UnitVectorListOfABeamHoldsThreeNumbers) {
-  const Rec references = {"GELREF1", {1, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, -1, 0, 0, 1, 2, 3}};
-  for (const int more : {0, 1}) {
+  struct Beam {
+    float type;
+    int nodes;
+  };
+  for (const Beam b : {Beam{15, 2}, Beam{23, 3}}) {
+    Rec references = {"GELREF1", {1, 0, 0, 0, 0, 0, 0, 0, 0, -1, 0, -1}};
+    for (int k = 0; k < b.nodes; ++k) references.values.push_back(0);
+    for (const float u : {1.0f, 2.0f, 3.0f}) references.values.push_back(u);
+    const std::size_t values = references.values.size();
+    ASSERT_EQ(values, 15u + static_cast<std::size_t>(b.nodes));
+    for (const int more : {0, 1}) {
+      SCOPED_TRACE(std::to_string(b.nodes) + " nodes, lines more: " + std::to_string(more));
+      model_lines({});
+      reader::reset_reader_cache();
+      std::vector<Rec> body = nodes_records(b.nodes);
+      Rec beam = {"GELMNT1", {100, 1, b.type, 0}};
+      for (int k = 1; k <= b.nodes; ++k) beam.values.push_back(float(k));
+      body.push_back(beam);
+      for (float u = 1; u <= 3; ++u) body.push_back({"GUNIVEC", {u, 0, 0, 1}});
+      body.push_back(lines_changed(references, more));
+      read_records(file_of(body));
+      EXPECT_EQ(complete_, more == 0 ? 1 : 0);
+      EXPECT_EQ(said("VALUES 9 TO 12 AND THE ELEMENT'S NODES CALL FOR " + amount(values, 5)), more == 1);
+      EXPECT_EQ(times_said("DATA ON CARD"), more == 1 ? 1u : 0u);
+    }
+  }
+}
+
+// An element of a type that takes any number of nodes holds its own: the
+// reader fixes no length for it, whatever the type's usual count (a pile
+// of 1 node, a two-node type), and the element is made with all of them.
+TEST_F(RecordLengths, ElementOfATypeOfAnyNodeCountHoldsItsOwnNodes) {
+  for (const float type : {45.0f, 2.0f}) {
+    SCOPED_TRACE(type);
     model_lines({});
     reader::reset_reader_cache();
-    std::vector<Rec> body = nodes_records(2);
-    body.push_back({"GELMNT1", {100, 1, 15, 0, 1, 2}});
-    for (float u = 1; u <= 3; ++u) body.push_back({"GUNIVEC", {u, 0, 0, 1}});
-    body.push_back(lines_changed(references, more));
+    std::vector<Rec> body = nodes_records(5);
+    body.push_back({"GELMNT1", {100, 1, type, 0, 1, 2, 3, 4, 5}});
     read_records(file_of(body));
-    EXPECT_EQ(complete_, more == 0 ? 1 : 0) << more;
-    EXPECT_EQ(said("VALUES 9 TO 12 AND THE ELEMENT'S NODES CALL FOR " + amount(17, 5)), more == 1);
+    EXPECT_EQ(complete_, 1);
+    EXPECT_FALSE(said("DATA ON CARD"));
+    std::int32_t nodes = 0;
+    ASSERT_NE(element_number(1), NONEPT());
+    GELIDT(element_number(1), 209, nodes);
+    EXPECT_EQ(nodes, 5);
   }
 }
 
@@ -135,6 +170,9 @@ TEST_F(RecordLengths, ContinuationLineBehindIdentOrATextIsRefused) {
     EXPECT_TRUE(said("ITS NAME CALLS FOR " + amount(4, 1))) << after;
     EXPECT_TRUE(said(after == 1 ? "NEAR LINE        2, CARD : IDENT" : "NEAR LINE        4, CARD : TEXT"))
         << after;
+    // Once, though every pass reads the line behind IDENT.
+    EXPECT_EQ(times_said("TOO MUCH DATA ON CARD"), 1u) << after;
+    EXPECT_EQ(times_said("NEAR LINE"), 1u) << after;
     EXPECT_EQ(node_count(), 1) << "the other records are read on";
   }
 }
@@ -160,6 +198,42 @@ TEST_F(RecordLengths, CountOutsideWhatARecordHoldsIsNamedAsTheFileHoldsIt) {
     EXPECT_TRUE(said("OF THE RECORD, A COUNT THAT FIXES ITS LENGTH")) << c.record.name;
     EXPECT_EQ(times_said("ILLEGAL VALUE OF"), 1u) << c.record.name;
     EXPECT_EQ(complete_, 0) << c.record.name;
+  }
+}
+
+// A set record's length field (value 1) below the 5 values of its head is
+// no count of it; from there up to the real length, the members behind
+// the length given lie in the padding of its last line, the first of them
+// named. The set of nodes 1 and 2 holds 7 values in 2 lines.
+TEST_F(RecordLengths, EverySetLengthBelowTheRealOneIsRefused) {
+  for (int length = -1; length <= 7; ++length) {
+    SCOPED_TRACE(length);
+    model_lines({});
+    reader::reset_reader_cache();
+    std::vector<Rec> body = nodes_records(2);
+    body.push_back({"GSETMEMB", {float(length), 1, 1, 1, 0, 1, 2}});
+    read_records(file_of(body));
+    if (length == 7) {
+      EXPECT_EQ(complete_, 1);
+      EXPECT_FALSE(said("DATA ON CARD"));
+      continue;
+    }
+    EXPECT_EQ(complete_, 0);
+    if (length < 5) {
+      char given[64];
+      std::snprintf(given, sizeof given, "ILLEGAL VALUE OF: NFIELD  =%16d", length);
+      EXPECT_TRUE(said(given));
+      EXPECT_TRUE(said("OF THE RECORD, A COUNT THAT FIXES ITS LENGTH"));
+      EXPECT_FALSE(said("DATA ON CARD"));
+    } else {
+      const int behind = length + 1;  // member behind-5 holds behind-5
+      EXPECT_TRUE(said("TOO MUCH DATA ON CARD: VALUE " + std::to_string(behind) + " (" +
+                       std::to_string(behind - 5) + ") LIES BEYOND ITS END"));
+      EXPECT_TRUE(said("VALUE 1 (NFIELD = " + std::to_string(length) + ") CALLS FOR " +
+                       amount(static_cast<std::size_t>(length), 2)));
+    }
+    EXPECT_EQ(times_said("NEAR LINE"), 1u);
+    EXPECT_TRUE(said("NEAR LINE        7, CARD : GSETMEMB"));
   }
 }
 
@@ -197,6 +271,9 @@ TEST_F(RecordLengths, ValueBehindTheEndOfARecordIsRefused) {
   };
   const std::vector<Padded> cases = {
       {{"MISOSEL", {5, 2.1e11f, 0.3f, 7850, 0, 0, 5}}, "VALUE 7 (5)", "ITS NAME CALLS FOR " + amount(6, 2)},
+      // Behind a padding value that is 0.
+      {{"MISOSEL", {5, 2.1e11f, 0.3f, 7850, 0, 0, 0, 5}}, "VALUE 8 (5)",
+       "ITS NAME CALLS FOR " + amount(6, 2)},
       {{"GSLPLATE", {8, 3, 0.5f, 1, 0.1f, 1, 4, 9}}, "VALUE 8 (9)",
        "THE COUNTS NECC AND NSECT CALL FOR " + amount(7, 2)},
   };

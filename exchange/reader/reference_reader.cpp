@@ -1,8 +1,8 @@
 // Record handler of "GELREF1" (pass 4): ties an element made in pass 3 to
 // its material, section or general sandwich, fixations, eccentricities and
 // transformation or local z axes. Everything it names was made in an
-// earlier pass, except the dummy fixations and eccentricities it makes for
-// the zeros of a fixation or eccentricity list.
+// earlier pass; a 0 in a fixation or eccentricity list is a node without
+// one, so a model read and written again gives the same lists.
 //
 // The lists follow one another behind value 12 (sections, fixations,
 // eccentricities, unit vectors, each present when its selector asks for
@@ -28,8 +28,6 @@ using reader::missing;
 using reader::RecordCursor;
 
 constexpr std::int32_t kSandwichPlateTypes[] = {34, 35};
-constexpr std::int32_t kDuplicateHinge = -1100;
-constexpr std::int32_t kDuplicateEccentricity = -1080;
 constexpr std::int32_t kUnitVectorKind = 0;
 
 bool is_plate(std::int32_t type) {
@@ -150,40 +148,24 @@ bool References::sections(std::int32_t selector) {
 
 bool References::fixations(std::int32_t selector) {
   if (selector > 0) {
+    // One number is the fixation of every node, as for eccentricities: the
+    // writer names one only when all nodes have it.
     const std::int32_t pointer = property(10, selector);
     if (pointer == NONEPT()) refuse("FIXATION", selector, 1);
-    else if (nodes_ >= 1) PELIP(element_, 1, 10, pointer);
+    else
+      for (std::int32_t k = 1; k <= nodes_; ++k) PELIP(element_, k, 10, pointer);
     return true;
   }
   if (selector == 0) return true;
   for (std::int32_t k = 1; k <= nodes_; ++k) {
     std::int32_t v = 0;
     if (!next(v)) return false;
-    if (v < 0) continue;
-    std::int32_t pointer = NONEPT();
-    if (v > 0) {
-      pointer = property(10, v);
-      if (pointer == NONEPT()) {
-        refuse("FIXATION", v, 2);
-        continue;
-      }
-    } else {
-      // A fixed dummy hinge under the first free number from the count up.
-      std::int32_t number = 0;
-      NUMHNG(number);
-      const std::array<float, 6> fixed = {1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f};
-      do {
-        ++number;
-        NEWHNG(number, 1, 2, NONEPT(), fixed, pointer, status_);
-      } while (status_ == kDuplicateHinge);
-      if (status_ != 0) {
-        MSGPUT("UNABLE TO CREATE DUMMY FIXATION");
-        MSGUSE(2);
-        ok_ = 0;
-        return false;
-      }
-    }
-    PELIP(element_, k, 10, pointer);
+    // 0 (or below) is a node without a fixation: the writer lists one so
+    // when only some nodes have one.
+    if (v <= 0) continue;
+    const std::int32_t pointer = property(10, v);
+    if (pointer == NONEPT()) refuse("FIXATION", v, 2);
+    else PELIP(element_, k, 10, pointer);
   }
   return true;
 }
@@ -200,33 +182,13 @@ bool References::eccentricities(std::int32_t selector) {
   for (std::int32_t k = 1; k <= nodes_; ++k) {
     std::int32_t v = 0;
     if (!next(v)) return false;
-    if (v < 0) continue;
-    std::int32_t pointer = NONEPT();
-    if (v > 0) {
-      pointer = property(9, v);
-      if (pointer == NONEPT()) {
-        refuse("ECCENTRICITY", v, 1);
-        continue;
-      }
-    } else {
-      // A zero offset under the lowest free number.
-      const std::array<float, 6> zero{};
-      std::int32_t number = 0;
-      do {
-        ++number;
-        NEWECC(number, 1, NONEPT(), NONEPT(), zero, pointer, status_);
-      } while (status_ == kDuplicateEccentricity);
-      if (status_ != 0) {
-        ok_ = 0;
-        return false;
-      }
-    }
-    PELIP(element_, k, 9, pointer);
+    if (v <= 0) continue;  // a node without an eccentricity
+    const std::int32_t pointer = property(9, v);
+    if (pointer == NONEPT()) refuse("ECCENTRICITY", v, 1);
+    else PELIP(element_, k, 9, pointer);
   }
   return true;
 }
-
-
 
 void References::gunivec_missing() {
   MSGPUT("Warning: GUNIVEC missing, IELNO = $$$$$$");

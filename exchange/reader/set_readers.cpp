@@ -25,6 +25,7 @@ namespace blm {
 
 namespace {
 
+using reader::illegal_value;
 using reader::ivalue;
 using reader::RecordCursor;
 
@@ -40,6 +41,9 @@ std::int32_t set_numbered(std::int32_t sets, std::int32_t number) {
   MBTGET(sets, key, seq, data, found);
   return found != 0 ? data[0] : NONEPT();
 }
+
+// Whether NUMBER can name a set: the file numbers its sets from 1.
+bool set_number(std::int32_t number) { return number >= 1; }
 
 // The first N characters of text line K (from 1); N cut to the line.
 std::string_view text_line(std::span<const std::string> text, std::size_t k, std::int32_t n) {
@@ -177,9 +181,15 @@ void RSETMB(std::int32_t, std::span<float> data, std::int32_t, std::int32_t sets
             std::int32_t unit, std::int32_t& count, std::int32_t form, std::int32_t& end,
             std::int32_t& next_header, std::int32_t& line, std::int32_t& ok,
             std::int32_t& status) {
-  const std::int32_t set = set_numbered(sets, ivalue(data, 2));
+  const std::int32_t number = ivalue(data, 2);
+  if (!set_number(number)) {
+    illegal_value("ISREF", number, 2);
+    ok = 0;
+    return;
+  }
+  const std::int32_t set = set_numbered(sets, number);
   if (set == NONEPT()) {
-    reader::missing("SET", ivalue(data, 2), 2);
+    reader::missing("SET", number, 2);
     ok = 0;
     return;
   }
@@ -226,7 +236,13 @@ void RTDSET(std::int32_t, std::span<float> data, std::int32_t, std::span<const s
             std::int32_t sets, std::int32_t, std::int32_t&, std::int32_t, std::int32_t&,
             std::int32_t&, std::int32_t&, std::int32_t& ok, std::int32_t& status) {
   const std::string_view name = text_line(text, 1, name_length(data));
-  const std::int32_t set = set_numbered(sets, ivalue(data, 2));
+  const std::int32_t number = ivalue(data, 2);
+  if (!set_number(number)) {
+    illegal_value("ISREF", number, 2);
+    ok = 0;
+    return;
+  }
+  const std::int32_t set = set_numbered(sets, number);
   if (set == NONEPT()) {
     MSGPUT("Empty set skipped:");
     MSGPUT(name.empty() ? std::string_view(" ") : name);
@@ -256,6 +272,13 @@ void RTDMAT(std::int32_t, std::span<float> data, std::int32_t, std::span<const s
 void RTDSCO(std::int32_t, std::span<float> data, std::int32_t, std::span<const std::string> text,
             std::int32_t, std::int32_t&, std::int32_t, std::int32_t&, std::int32_t&,
             std::int32_t&, std::int32_t& ok, std::int32_t& status) {
+  // The name of a concept the file does not have would be lost.
+  const std::int32_t number = ivalue(data, 2);
+  if (reader::concept_numbered(number) == NONEPT()) {
+    reader::missing("CONCEPT", number, 2);
+    ok = 0;
+    return;
+  }
   name_owner(kConceptName, data, text, ok, status);
 }
 

@@ -195,23 +195,29 @@ class NodeReferences {
 };
 
 // Per-node references of code CODE (9 eccentricity, 10 hinge) by number:
-// the field (0, the one number, or -1) and the list that -1 announces.
+// the field (0, the one number, or -1) and the list that -1 announces. One
+// number stands for every node of the element, so it is written only when
+// every node has that same reference; otherwise the list says node by node,
+// 0 for a node without one.
 float per_node_field(const NodeReferences& refs, std::int32_t code, NumberMemo& number_of,
                      std::vector<float>& list) {
   const std::size_t start = list.size();
-  std::int32_t with = 0, only = 0;
+  std::int32_t with = 0;
+  bool same = true;
   for (std::int32_t k = 1; k <= refs.nodes(); ++k) {
     const std::int32_t reference = refs.at(k, code);
-    const std::int32_t number = number_of(reference);
-    if (reference != kNone) {
-      ++with;
-      only = number;
-    }
-    list.push_back(as_real(number));
+    if (reference != kNone) ++with;
+    if (reference != refs.at(1, code)) same = false;
+    list.push_back(as_real(number_of(reference)));
   }
-  if (with <= 1) list.resize(start);
-  if (with == 0) return 0.0f;
-  if (with == 1) return as_real(only);
+  if (with == 0) {
+    list.resize(start);
+    return 0.0f;
+  }
+  if (same) {
+    list.resize(start);
+    return as_real(number_of(refs.at(1, code)));
+  }
   return -1.0f;
 }
 

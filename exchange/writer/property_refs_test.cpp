@@ -221,14 +221,18 @@ TEST_F(PropertyRefsTest, CurvedBeamHasThreeSystems) {
 }
 
 // Field by field: element, material, six zeros, section, hinge,
-// eccentricity, local axes; a second reference at node 2 turns the field
-// into -1 with a list per node.
+// eccentricity, local axes. One number in the hinge or eccentricity field
+// stands for every node: a reference at one node only, or different ones,
+// give -1 and the list per node (0 for a node without one); a section at
+// node 2 too gives the section list.
 TEST_F(PropertyRefsTest, ReferenceRecordsOfBeams) {
   node(1, 0, 0, 0);
   node(2, 2, 0, 0);
   node(3, 4, 0, 0);
+  node(4, 6, 0, 0);
   const std::int32_t plain = beam(11, 1, 2);
   const std::int32_t both = beam(12, 2, 3);
+  const std::int32_t same = beam(13, 3, 4);
   const std::int32_t steel = material(7, 1, {2.1e11f, 0.3f, 7850, 0, 0});
   const std::int32_t s1 = section(5), s2 = section(6);
   const std::int32_t h = hinge(3, 1, 1, NONEPT(), {0, 0, 0, 0, 0, 1});
@@ -238,6 +242,7 @@ TEST_F(PropertyRefsTest, ReferenceRecordsOfBeams) {
   PELIP(plain, 0, 7, steel);
   PELIP(plain, 1, 8, s1);
   PELIP(plain, 2, 10, h);
+  PELIP(plain, 1, 9, c2);
   PELIP(both, 0, 7, steel);
   PELIP(both, 1, 8, s1);
   PELIP(both, 2, 8, s2);
@@ -245,15 +250,25 @@ TEST_F(PropertyRefsTest, ReferenceRecordsOfBeams) {
   PELIP(both, 2, 10, h2);
   PELIP(both, 1, 9, c1);
   PELIP(both, 2, 9, c2);
+  PELIP(same, 0, 7, steel);
+  PELIP(same, 1, 8, s2);
+  for (std::int32_t k : {1, 2}) {
+    PELIP(same, k, 10, h2);
+    PELIP(same, k, 9, c1);
+  }
   write_references();
   EXPECT_EQ(status_, 0);
   EXPECT_EQ(unconnected_, 0);
   EXPECT_EQ(lines_, (std::vector<std::string>{
+                        // hinge 3 at node 2, eccentricity 9 at node 1
                         card("GELREF1", {1, 7, 0, 0}), card("", {0, 0, 0, 0}),
-                        card("", {5, 3, 0, 1}),
+                        card("", {5, -1, -1, 1}), card("", {0, 3, 9, 0}),
                         card("GELREF1", {2, 7, 0, 0}), card("", {0, 0, 0, 0}),
                         card("", {-1, -1, -1, 2}), card("", {5, 6, 3, 4}),
                         card("", {8, 9, 0, 0}),
+                        // the same hinge 4 and eccentricity 8 at both nodes
+                        card("GELREF1", {3, 7, 0, 0}), card("", {0, 0, 0, 0}),
+                        card("", {6, 4, 8, 3}),
                     }));
 }
 

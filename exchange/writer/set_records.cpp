@@ -406,12 +406,16 @@ bool write_concept(const Concept& c, std::int32_t& list_number, ConceptCounts& c
 
 }  // namespace
 
-void WSCONC(std::int32_t unit, std::int32_t form, std::int32_t& cards, std::int32_t& status) {
+void number_concepts() {
   std::int32_t number = 0;
   for (std::int32_t c = GPTNXT(700, 1); c != kNone; c = GPTNXT(700, c)) PDISCO(c, ++number);
   std::array<std::int32_t, 11> attribute_counts{};
   for (std::int32_t a = GPTNXT(701, 1); a != kNone; a = GPTNXT(701, a))
     PDISCA(a, next_attribute_number(read_attribute(a, false).kind, attribute_counts));
+}
+
+void WSCONC(std::int32_t unit, std::int32_t form, std::int32_t& cards, std::int32_t& status) {
+  number_concepts();
 
   ConceptCounts counts;
   std::int32_t list_number = 0;

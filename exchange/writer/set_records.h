@@ -27,4 +27,8 @@ void WSET(std::int32_t super, std::span<float> values, std::int32_t length,
 // share one count) and keeps those numbers in the model.
 void WSCONC(std::int32_t unit, std::int32_t form, std::int32_t& cards, std::int32_t& status);
 
+// The numbering of WSCONC alone. Numbering again without a change of the
+// concepts in between gives every concept and attribute the same number.
+void number_concepts();
+
 }  // namespace blm

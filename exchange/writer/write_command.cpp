@@ -15,6 +15,7 @@
 #include "control/main/mainloop.h"
 #include "control/vocab/vocab.h"
 #include "exchange/renumber/renumber.h"
+#include "exchange/writer/set_records.h"
 #include "exchange/writer/writer_frame.h"
 #include "jacket/piles/piles.h"
 #include "jacket/templates/templates.h"
@@ -350,6 +351,22 @@ void write_interface_file(std::int32_t mode, std::int32_t option, std::int32_t n
   std::string full(90, ' ');
   BLDFNM(prefix, name, extension, full);
   full = std::string(pad::trimmed(full));
+  const float tolerance = real_item(ctl::kUnitVectorTolerance);
+  const std::string program = text_item(ctl::kProgramName, 10);
+  const std::string version = text_item(ctl::kProgramVersion, 10);
+  const std::string date = text_item(ctl::kProgramDate, 11);
+  // Every change the write makes to the model (the local axes brought up
+  // to date, the concepts numbered as the file numbers them) is made before
+  // the file is begun: a write that then fails or is abandoned (no room, a
+  // record that cannot be made, Ctrl+C) leaves the model as the journalled
+  // command leaves it, so that a replay of the log, whose write succeeds,
+  // gives the same model.
+  std::int32_t all = NONEPT(), updated = 0;
+  ZVECUP(all, updated);
+  if (pad::same(program, "BELMOKAR")) number_concepts();
+  // Writing the file only reads the model now, and an abort ends the
+  // writing at once.
+  reads_model_only();
   FILHOK("PUT-IDENT", "FEM-FILES", prefix, name);
   open_staged(unit, prefix, name, extension, form, status);
   if (status != 0) {
@@ -361,16 +378,6 @@ void write_interface_file(std::int32_t mode, std::int32_t option, std::int32_t n
     note_failed_output();
     return;
   }
-  const float tolerance = real_item(ctl::kUnitVectorTolerance);
-  const std::string program = text_item(ctl::kProgramName, 10);
-  const std::string version = text_item(ctl::kProgramVersion, 10);
-  const std::string date = text_item(ctl::kProgramDate, 11);
-  std::int32_t all = NONEPT();
-  ZVECUP(all, status);
-  // The model is now as the journalled command leaves it (renumbered, its
-  // local axes made): writing the file only reads it, and an abort ends
-  // the writing at once.
-  reads_model_only();
   WRISUP(2, tolerance, number, current.level, dimension, program, version, date, unit, 1, status);
   // The writer has reported its own failure; an abort leaves the file cut
   // short; a file that cannot be closed may have lost its last cards. None

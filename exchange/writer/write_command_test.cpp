@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "control/cmdinput/input_seam.h"
+#include "control/main/ctlblock.h"
+#include "control/main/ctlcodes.h"
 #include "exchange/writer/write_command.h"
 #include "exchange/writer/writer_test_support.h"
 #include "jacket/install.h"
@@ -247,6 +249,66 @@ TEST_F(WriteCommandTest, AbortedWriteLeavesNoFileUnderItsName) {
     EXPECT_TRUE(temporary_files().empty()) << options;
     EXPECT_TRUE(said("WRITING OF SUPER ELEMENTS ABORTED")) << options;
     EXPECT_TRUE(said("No KUVRA Interface File written: T1.FEM")) << options;
+  }
+}
+
+// What WRITE changes in the model (the z-vector of a beam brought back to
+// right angles with its flexible part, the concepts numbered as the file
+// numbers them) it changes before the file is begun: a write that is then
+// abandoned, or whose file cannot be made, leaves the model as its line in
+// the command log, replayed where the write succeeds, leaves it.
+TEST_F(WriteCommandTest, WriteThatFailsHasMadeItsChangesToTheModel) {
+  // 300 nodes on a line; beam 1 from node 1 to 2 with z = +Z, its end 2
+  // offset by (0, 0, 1), so that its flexible part runs at 45 degrees in
+  // the XZ plane and z must become (-1, 0, 1) / sqrt 2; a concept not yet
+  // numbered.
+  const auto model = [] {
+    for (std::int32_t n = 1; n <= 300; ++n) node(n, static_cast<float>(n), 0, 0);
+    const std::int32_t beam = element(15, 1, 1, 2);
+    const std::array<float, 3> z = {0, 0, 1};
+    PELZVC(beam, 1, z);
+    PELZVC(beam, 2, z);
+    const std::array<float, 6> offset = {0, 0, 1, 0, 0, 0};
+    std::int32_t eccentricity = NONEPT(), status = 0;
+    NEWECC(1, 1, NONEPT(), NONEPT(), offset, eccentricity, status);
+    PELIP(beam, 2, 9, eccentricity);
+    std::int32_t concept_record = NONEPT();
+    NEWSCO(0, NONEPT(), 3, 0, NONEPT(), NONEPT(), NONEPT(), 0, 0, NONEPT(), NONEPT(),
+           concept_record, status);
+  };
+  struct Case {
+    const char* what;
+    bool abort;             // Ctrl+C once the nodes are being written
+    const char* prefix;     // where the file goes: under a plain file, it cannot be made
+    const char* said;
+  };
+  const Case cases[] = {
+      {"abandoned", true, "", "WRITING OF SUPER ELEMENTS ABORTED"},
+      {"not made", false, "NOFOLDER/", "ERROR WHEN OPENING INTERFACE"},
+  };
+  program_test::write_lines(path("NOFOLDER"), {"A PLAIN FILE"});
+  for (const Case& c : cases) {
+    abort_key() = AbortKey{};
+    abort_key().at_progress = c.abort;
+    run({"WRITE NO-OPTIMIZATION 1", "EXIT"}, [&] {
+      model();
+      PUTC(ctl::kFilePrefix, c.prefix);
+    });
+    EXPECT_TRUE(said(c.said)) << c.what;
+    std::int32_t beam = NONEPT();
+    GELFST(beam);
+    ASSERT_NE(beam, NONEPT()) << c.what;
+    std::array<float, 3> z{};
+    GELZVC(beam, 2, z);
+    EXPECT_NEAR(z[0], -0.70710678f, 1e-5f) << c.what;
+    EXPECT_NEAR(z[1], 0.0f, 1e-6f) << c.what;
+    EXPECT_NEAR(z[2], 0.70710678f, 1e-5f) << c.what;
+    const std::int32_t concept_record = GPTNXT(700, 1);
+    ASSERT_NE(concept_record, NONEPT());
+    std::int32_t number = 0, o2, o3, o4, o5, o6, o7, o8, o9, o10, o11, o12, o13, o14;
+    GETSCO(concept_record, number, o2, o3, o4, o5, o6, o7, o8, o9, o10, o11, o12, o13, o14);
+    EXPECT_EQ(number, 1) << c.what;
+    EXPECT_FALSE(exists("T1.FEM")) << c.what;
   }
 }
 

@@ -23,6 +23,7 @@
 
 #include "graphics/kernel/instr.h"
 #include "platform/fio/fio.h"
+#include "platform/fio/read_only.h"
 #include "platform/fio/runfiles.h"
 
 namespace blm {
@@ -105,6 +106,7 @@ void SleepMillis(std::int32_t ms) {
 std::int32_t OpenOutputFile(std::string_view name) {
   const std::string path(name);
   if (path.empty() || path.back() == '/') return -fio::kFileNameError;
+  if (fio::is_read_only(path)) return -fio::kDuplicateFile;
   // The table first: it is then destroyed only after the clean-up has run.
   static const bool cleanup = (output_files(), std::atexit(remove_unfinished) == 0);
   (void)cleanup;
@@ -144,6 +146,8 @@ std::int32_t finish_output_file(std::int32_t fd, bool keep) {
     }
   }
   if (::close(fd) != 0 && status == 0 && errno != EINTR) status = fio::write_status(errno);
+  // A command-input file of the run may have taken the name meanwhile.
+  if (keep && status == 0 && fio::is_read_only(f->name)) status = fio::kDuplicateFile;
   if (keep && status == 0 && ::rename(f->temp.c_str(), f->name.c_str()) != 0) status = fio::open_status(errno);
   if (!keep || status != 0) ::unlink(f->temp.c_str());
   auto& files = output_files();

@@ -51,6 +51,7 @@
 
 #include "platform/fio/file_lock.h"
 #include "platform/fio/format.h"
+#include "platform/fio/read_only.h"
 #include "platform/fio/record_wait.h"
 #include "platform/fio/runfiles.h"
 
@@ -844,6 +845,10 @@ std::int32_t open(std::int32_t unit, const OpenSpec& spec) {
 
   bool piped = false;
   if (!scratch) {
+    // A command-input file is only read, whatever its name.
+    const bool writes = spec.staged || action == 1 || action == 2 || status == 1 || status == 2 ||
+                        status == 4 || position == 2;
+    if (writes && is_read_only(path)) return kDuplicateFile;
     struct stat sb {};
     if (::stat(path.c_str(), &sb) == 0) {
       if (unit_of_file(sb.st_dev, sb.st_ino, u) >= 0) return kDuplicateFile;

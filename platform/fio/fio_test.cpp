@@ -1273,6 +1273,36 @@ TEST_F(FioTest, AStopAtARecordTooLongReadsNoFurther) {
   }
 }
 
+// A line read straight from standard input up to the bound is kept whole;
+// one character more and it is no line at all (what was cut off might have
+// made it another answer: a YES whose line goes on is none), its rest is
+// passed over and the next line is read; nothing beyond a line's end is
+// taken from the descriptor.
+TEST_F(FioTest, AConsoleLineLongerThanTheBoundIsNone) {
+  constexpr std::size_t kBound = 512;
+  const std::string at_bound = "YES" + std::string(kBound - 3, ' ');
+  const std::string past_bound = at_bound + " ";
+  const std::string far_past = "YES" + std::string(600, ' ') + "NO";
+  const std::string text = at_bound + "\n" + past_bound + "\n" + far_past + "\nNO\nLEFT\n";
+  const std::string file = path("answers.txt");
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << text;
+  }
+  const int in = ::open(file.c_str(), O_RDONLY);
+  ASSERT_GE(in, 0);
+  std::vector<std::string> lines;
+  off_t after_no = -1;
+  {
+    const StdinFrom from(in);
+    for (int k = 0; k < 4; ++k) lines.push_back(read_console_line(kBound));
+    after_no = ::lseek(0, 0, SEEK_CUR);
+  }
+  ::close(in);
+  EXPECT_EQ(lines, (std::vector<std::string>{at_bound, "", "", "NO"}));
+  EXPECT_EQ(after_no, static_cast<off_t>(text.size() - 5)) << "read beyond the line's end";
+}
+
 // The bytes in the file at PATH now.
 std::size_t file_bytes(const std::string& path) {
   std::error_code ec;

@@ -8,6 +8,7 @@
 
 #include "platform/fio/file_lock.h"
 #include "platform/fio/fio.h"
+#include "platform/fio/read_only.h"
 
 namespace blm::fio {
 
@@ -32,6 +33,8 @@ RawFile::~RawFile() { close(); }
 
 std::int32_t RawFile::open(const std::string& path, bool create) {
   close();
+  // Opened to be written: never a file the run only reads.
+  if (is_read_only(path)) return kDuplicateFile;
   for (int attempt = 0; attempt < detail::kLockAttempts; ++attempt) {
     const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
     if (fd < 0) return status_of(errno);

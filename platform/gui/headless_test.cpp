@@ -1,6 +1,12 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <fstream>
+
+#include "platform/fio/fio.h"
 #include "platform/fio/record_wait.h"
 #include "platform/gui/gui.h"
 
@@ -198,6 +204,79 @@ TEST_F(Headless, AnswersWaitForTheirBox) {
   // None left and no terminal: the first button.
   if (::isatty(STDIN_FILENO) == 0) {
     EXPECT_EQ(ws->message_box("Abort command", "third", Buttons::yes_no), Answer::yes);
+  }
+}
+
+// Standard input a pseudo-terminal on whose other side LINE was typed, and
+// standard error thrown away, while the object lives.
+class TypedAtTerminal {
+ public:
+  explicit TypedAtTerminal(const std::string& line)
+      : master_(::posix_openpt(O_RDWR | O_NOCTTY)), saved_in_(::dup(0)), saved_err_(::dup(2)) {
+    ::grantpt(master_);
+    ::unlockpt(master_);
+    const int slave = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+    const std::string typed = line + "\n";
+    if (::write(master_, typed.data(), typed.size()) < 0) ADD_FAILURE() << "no terminal";
+    ::dup2(slave, 0);
+    ::close(slave);
+    const int null = ::open("/dev/null", O_WRONLY);
+    std::fflush(stderr);
+    ::dup2(null, 2);
+    ::close(null);
+  }
+  ~TypedAtTerminal() {
+    std::fflush(stderr);
+    ::dup2(saved_in_, 0);
+    ::dup2(saved_err_, 2);
+    ::close(saved_in_);
+    ::close(saved_err_);
+    ::close(master_);
+  }
+  TypedAtTerminal(const TypedAtTerminal&) = delete;
+  TypedAtTerminal& operator=(const TypedAtTerminal&) = delete;
+
+ private:
+  int master_;
+  int saved_in_;
+  int saved_err_;
+};
+
+// A person at a terminal answers the message box there, through the
+// standard input unit in its own connection or straight from the terminal
+// while the unit reads a file; a line longer than any answer (512
+// characters) is none, never a YES.
+TEST_F(Headless, TheTerminalsAnswerToAMessageBoxIsOneLineOfItsLength) {
+  struct Case {
+    std::string typed;
+    Answer answer;
+  };
+  const Case cases[] = {{"YES", Answer::yes},
+                        {"no", Answer::no},
+                        {"YES" + std::string(509, ' '), Answer::yes},
+                        {"YES" + std::string(510, ' '), Answer::no},
+                        {"YES" + std::string(600, ' '), Answer::no}};
+  const std::string input = (dir_ / "input.txt").string();
+  std::ofstream(input) << "NODE 5\n";
+  for (const bool straight : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.typed.size()) + (straight ? " straight" : " through the unit"));
+      fio::reset();
+      Answer got = Answer::ok;
+      {
+        const TypedAtTerminal at(c.typed);
+        if (straight) {
+          fio::OpenSpec spec;
+          spec.file = input;
+          spec.status = "OLD";
+          spec.action = "READ";
+          ASSERT_EQ(fio::open(fio::kStdIn, spec), fio::kOk);
+        }
+        got = terminal_message_box("Abort command", "Enter YES to abort command", Buttons::yes_no);
+        fio::reset();
+      }
+      EXPECT_EQ(got, c.answer);
+    }
   }
 }
 

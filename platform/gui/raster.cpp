@@ -21,6 +21,7 @@
 #include <new>
 #include <string>
 
+#include "platform/fio/read_only.h"
 #include "platform/fio/runfiles.h"
 #include "platform/gui/bitmap.h"
 
@@ -417,6 +418,8 @@ bool write_png_rows(const Bitmap& b, std::FILE* f) {
 
 bool save_png(const Bitmap& b, const std::filesystem::path& path) {
   if (b.width() == 0 || b.height() == 0) return false;
+  // Never over a command-input file of the run.
+  if (fio::is_read_only(path.string())) return false;
   // Written beside PATH under a name of its own (runfiles.h), which a run
   // killed meanwhile leaves for the next run to remove.
   std::string temp;

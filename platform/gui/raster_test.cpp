@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <set>
 
+#include "platform/fio/read_only.h"
 #include "platform/gui/bitmap.h"
 
 namespace blm::gui {
@@ -179,6 +181,19 @@ TEST(Bitmaps, CopyScrollResizeAndPng) {
   ASSERT_TRUE(back.has_value());
   EXPECT_EQ(*back, src);
   EXPECT_FALSE(save_png(Bitmap(), file));
+}
+
+// A picture is never written over a command file of the run.
+TEST(Raster, PictureNeverReplacesACommandFile) {
+  const auto file = std::filesystem::temp_directory_path() / ("raster_cmds_" + std::to_string(::getpid()) + ".png");
+  std::ofstream(file) << "NODE 1 0 0 0\n";
+  fio::keep_read_only(file.string());
+  EXPECT_FALSE(save_png(Bitmap(2, 2, rgb(1, 2, 3)), file));
+  fio::forget_read_only();
+  std::ifstream in(file);
+  const std::string text((std::istreambuf_iterator<char>(in)), {});
+  std::filesystem::remove(file);
+  EXPECT_EQ(text, "NODE 1 0 0 0\n");
 }
 
 }  // namespace

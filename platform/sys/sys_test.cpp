@@ -143,9 +143,14 @@ TEST_F(SysFiles, ProfileValues) {
 // over, never held, and the lines after it are read as usual.
 TEST_F(SysFiles, ProfileLinesBeyondTheBoundArePassedOver) {
   const std::string at_bound = "KEY=" + std::string(4092, 'v');
-  write("p.ini", "[Long]\nKEY=" + std::string(100000, 'x') + "\nKEY=after\n[Edge]\n" + at_bound + "\n");
+  // One character past the bound is as much no setting as many are.
+  const std::string past_bound = "KEY=" + std::string(4093, 'w');
+  write("p.ini", "[Long]\nKEY=" + std::string(100000, 'x') + "\nKEY=after\n[Edge]\n" + at_bound +
+                     "\n[Past]\n" + past_bound + "\nKEY=next\n");
   EXPECT_EQ(profile_value(dir_ / "p.ini", "Long", "KEY"), "after");
   EXPECT_EQ(profile_value(dir_ / "p.ini", "Edge", "KEY"), at_bound.substr(4));
+  ASSERT_EQ(past_bound.size(), 4097u);
+  EXPECT_EQ(profile_value(dir_ / "p.ini", "Past", "KEY"), "next");
 }
 
 TEST_F(SysFiles, JoinFilesReplacesOnlyWhenComplete) {

@@ -268,5 +268,28 @@ TEST_F(LoadSumsTest, PickedLoadCaseHasNoAllBlock) {
   EXPECT_EQ(blank[6], "SUM OF GIVEN FORCES            :");
 }
 
+// A sum whose moment alone overflows the 32-bit real: (0, 0, 3E38) on node
+// 20 at (10, 0, 0) turns about Y only, -3E39; the fields about X and Z,
+// zero, are no answer either and say OVERFLOW as well, never blank. The
+// forces fit and are printed as numbers.
+TEST_F(LoadSumsTest, AMomentAloneOverflowingTakesItsWholeLine) {
+  beam();
+  node_force(1, 20, {0, 0, 3e38f});
+  const auto lines = to_window([] { sums(1, 1); });
+  ASSERT_EQ(lines.size(), 3u + 2u * 9u);
+  const std::string overflow =
+      values("FORCES ABOUT GLOBAL AXES       :", "OVERFLOW", "OVERFLOW", "OVERFLOW");
+  const std::string overflow_both =
+      values("FORCES AND GIVEN MOMENTS       :", "OVERFLOW", "OVERFLOW", "OVERFLOW");
+  for (const std::size_t block : {0u, 9u}) {
+    EXPECT_EQ(lines[block + 9], overflow) << block;
+    EXPECT_EQ(lines[block + 11], overflow_both) << block;
+    EXPECT_EQ(lines[block + 7], values("SUM OF GIVEN MOMENTS           :", "", "", "")) << block;
+    EXPECT_EQ(lines[block + 6].find("OVERFLOW"), std::string::npos) << block;
+  }
+  EXPECT_TRUE(said("SUM OF LOADS OF LOAD CASE 1 OVERFLOWS THE 32-BIT REAL"));
+  EXPECT_TRUE(said("SUM OF LOADS OF ALL LOAD CASES OVERFLOWS THE 32-BIT REAL"));
+}
+
 }  // namespace
 }  // namespace blm

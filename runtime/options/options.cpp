@@ -374,6 +374,22 @@ const ArgEntry* find_entry(StrArg name, std::int32_t& status) {
 
 // ---- Parsing -----------------------------------------------------------------
 
+// True when TEXT begins with a word that an argument-file line reads as an
+// option: one with its "/", one with "=", or a whole option name (a switch
+// such as FORCED-EXIT).
+bool starts_option(std::string_view text) {
+  std::size_t end = 0;
+  while (end < text.size() && !is_white(text[end])) ++end;
+  const std::string_view word = text.substr(0, end);
+  if (word.empty()) return false;
+  if (word.front() == '/' || word.find('=') != std::string_view::npos) return true;
+  for (std::string_view name : BuildArgNames().views)
+    if (StrEqualNoCase(word, name) == 1) return true;
+  for (std::string_view name : kPlainNames)
+    if (StrEqualNoCase(word, name) == 1) return true;
+  return false;
+}
+
 std::vector<ArgWord> split_string(std::string_view t, bool file_line) {
   std::vector<ArgWord> words;
   const std::size_t n = t.size();
@@ -414,7 +430,16 @@ std::vector<ArgWord> split_string(std::string_view t, bool file_line) {
       continue;
     }
     p = q + 1;
+    const std::size_t after_equals = p;
     while (p < n && is_white(t[p])) ++p;
+    // In the file, where options go without their "/", an option after "="
+    // and a blank is the next option, not the value of this one: the value
+    // is missing, as "/NAME= /STATUS=NEW" on the command line.
+    if (file_line && p > after_equals && p < n && starts_option(t.substr(p))) {
+      w.value = t.substr(p, 0);
+      w.fault = true;
+      continue;
+    }
     if (p < n && (t[p] == '\'' || t[p] == '"')) {
       const char quote = t[p++];
       const std::size_t close = t.find(quote, p);

@@ -104,23 +104,27 @@ bool own_message_log(std::string& usual, std::string& own) {
   return !own.empty();
 }
 
-void OPNMLG(std::string_view program, std::int32_t unit) {
+std::string message_log_name(std::string_view program) {
   const std::string value = named_value("OUTNAME");
   std::string full(255, ' ');
-  std::int32_t status = 0;
   if (pad::is_blank(value)) {
     BLDFNM("", program, ".MLG", full);
   } else if (pad::same(value, "NOOPEN")) {
-    return;
+    return {};
   } else {
     pad::fill(full, value);
     bool exists = false, opened = false;
     std::int32_t on_unit = -1;
     fio::inquire_file(value, exists, opened, on_unit);
-    if (opened) return;
+    if (opened) return {};
   }
-  full = std::string(pad::trimmed(full));
-  status = open_log(unit, full);
+  return std::string(pad::trimmed(full));
+}
+
+void OPNMLG(std::string_view program, std::int32_t unit) {
+  std::string full = message_log_name(program);
+  if (full.empty()) return;
+  const std::int32_t status = open_log(unit, full);
   if (status != 0) open_failed(full, status);
 }
 

@@ -19,6 +19,10 @@ namespace blm {
 // both lines go to the standard error stream.
 void OPNMLG(std::string_view program, std::int32_t unit);
 
+// The message log OPNMLG opens for PROGRAM: its name (its backup is the
+// name and ".bak"), empty when it opens none or one that is open already.
+std::string message_log_name(std::string_view program);
+
 // True when OPNMLG found its log held by another run: USUAL is the name
 // it was to have, OWN the name of the log it opened instead.
 bool own_message_log(std::string& usual, std::string& own);

@@ -14,6 +14,7 @@
 #include "runtime/util/filetest.h"
 #include "runtime/util/idlist.h"
 #include "runtime/util/msglog.h"
+#include "runtime/util/units.h"
 
 namespace blm {
 namespace {
@@ -110,6 +111,27 @@ TEST_F(StartStop, MessageLogOfAnotherRunIsLeftAndAnOwnLogOpened) {
     }
     fs::remove_all(path("logs.d"));
   }
+}
+
+// Another run makes BELMOKAR.MLG between this run's move of the older log
+// to .bak and its own open of the new one: this run leaves that file to
+// the other run and writes a log of its own, as when the other run held
+// the log from the start.
+TEST_F(StartStop, MessageLogMadeByAnotherRunAfterTheMoveIsLeftAndAnOwnLogOpened) {
+  write_text(path("BELMOKAR.MLG"), "ended run\n");
+  set_stepped_aside_hook([](const std::string& full) { write_text(full, "other run\n"); });
+  OPNMLG("BELMOKAR  ", 6);
+  set_stepped_aside_hook(nullptr);
+  const std::string own = "BELMOKAR-" + std::to_string(::getpid()) + ".MLG";
+  EXPECT_EQ(file_of(6), own);
+  fio::write_record(6, "this run");
+  EXPECT_EQ(lines_of(own), (std::vector<std::string>{"this run"}));
+  EXPECT_EQ(read_bytes(path("BELMOKAR.MLG")), "other run\n");
+  EXPECT_EQ(read_bytes(path("BELMOKAR.MLG.bak")), "ended run\n");
+  std::string usual, own_name;
+  EXPECT_TRUE(own_message_log(usual, own_name));
+  EXPECT_EQ(usual, "BELMOKAR.MLG");
+  EXPECT_EQ(own_name, own);
 }
 
 TEST_F(StartStop, MessageLogNoOpenAndNamedFiles) {

@@ -16,6 +16,7 @@
 
 #include "platform/fio/fio.h"
 #include "platform/fio/rawfile.h"
+#include "platform/fio/read_only.h"
 #include "runtime/host/host.h"
 #include "runtime/util/batch.h"
 #include "runtime/util/fields.h"
@@ -50,6 +51,8 @@ bool full_name(std::string_view prefix, std::string_view name, std::string_view 
 // would only find the old one still in its way ("FILE ALREADY EXISTS").
 std::int32_t back_up(const std::string& full) {
   if (full.empty()) return fio::kOk;
+  // A command-input file is neither moved aside nor replaced by a backup.
+  if (fio::is_read_only(full) || fio::is_read_only(full + ".bak")) return fio::kDuplicateFile;
   std::int32_t status = 0;
   RENBAK(full, full + ".bak", status);
   // RENBAK gives -1 for a failed rename, whose errno it leaves. A file
@@ -115,6 +118,8 @@ void BLDFNM(std::string_view prefix, std::string_view name, std::string_view ext
 
 namespace {
 
+void (*g_stepped_aside)(const std::string&) = nullptr;
+
 // FULL backed up for the NEW open of an exclusive unit: the file that
 // steps aside is held meanwhile, so that one another process has open is
 // neither moved nor replaced (STATUS kLockedAgainstWriting, false). ID:
@@ -159,6 +164,7 @@ void open_sequential(std::int32_t unit, std::string_view prefix, std::string_vie
     else
       back_up_held(full, replaced, status);
     if (status != fio::kOk) return;
+    if (g_stepped_aside != nullptr) g_stepped_aside(full);
     spec.status = "NEW";
   } else if (pad::same(status_word, "SCRATCH")) {
     spec.status = "SCRATCH";
@@ -195,6 +201,8 @@ void OPNPRT(std::int32_t unit, std::string_view prefix, std::string_view name,
   const std::string_view word = pad::same(status_word, "NEW") ? "PRINT" : status_word.substr(0, 10);
   OPNFIL(unit, prefix, name, extension, word, "FORMATTED", status);
 }
+
+void set_stepped_aside_hook(void (*hook)(const std::string& full)) { g_stepped_aside = hook; }
 
 void open_held_print(std::int32_t unit, const std::string& full, std::int32_t& status) {
   open_sequential(unit, "", full, "", "PRINT", "FORMATTED", true, status);
@@ -332,6 +340,12 @@ void RENBAK(std::string_view old_name, std::string_view new_name, std::int32_t& 
   const auto old_trim = pad::trimmed(old_name), new_trim = pad::trimmed(new_name);
   if (old_trim.size() > kFullNameLength || new_trim.size() > kFullNameLength) {
     status = -2;
+    return;
+  }
+  // A command-input file is neither moved nor replaced.
+  if (fio::is_read_only(old_trim) || fio::is_read_only(new_trim)) {
+    errno = EEXIST;
+    status = -1;
     return;
   }
   const auto o = as_words(old_trim), n = as_words(new_trim);

@@ -37,6 +37,10 @@ void OPNPRT(std::int32_t unit, std::string_view prefix, std::string_view name,
 // when no other process holds it; one that another process holds gives
 // status 607 and nothing is moved.
 void open_held_print(std::int32_t unit, const std::string& full, std::int32_t& status);
+// HOOK is called with the file's name between the step aside of an older
+// file for a NEW open and the making of the new one, where another run may
+// make a file of that name first. nullptr: none. For tests.
+void set_stepped_aside_hook(void (*hook)(const std::string& full));
 // Formatted journal; after a successful "APPEND" or "NEW" open writes the
 // header "%%", "%% OPENED DATE: dd-MMM-yyyy  hh:mm:ss", "%%". A journal
 // opened to be written ("APPEND", "NEW") is held by this process alone (see
@@ -91,7 +95,8 @@ void WRIIDH(std::int32_t unit, std::string_view name, std::string_view version,
             std::string_view date, std::int32_t& status);
 
 // Renames OLD_NAME to NEW_NAME, removing an existing NEW_NAME first; nothing
-// happens when OLD_NAME does not exist. -2 for a name over 255 characters.
+// happens when OLD_NAME does not exist. -2 for a name over 255 characters;
+// -1 (errno EEXIST) when either is a command-input file of the run.
 void RENBAK(std::string_view old_name, std::string_view new_name, std::int32_t& status);
 
 // File-identification hook: does nothing.

@@ -12,6 +12,8 @@
 // grow no faster than n log n: at most 12 from 10,000 to 100,000 nodes),
 // and READ over WRITE of the same model (at most 1.5): BM_ReadOverWrite
 // times the two in turn and gives the median of the pairs' ratios.
+// BM_ReadCards reads the 100,000-node file's cards alone, with no model
+// made: the share of the card reading and conversion in BM_Read.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -45,6 +47,7 @@
 #include "modelling/install.h"
 #include "platform/fio/fio.h"
 #include "runtime/options/options.h"
+#include "runtime/records/records.h"
 #include "runtime/util/seam.h"
 #include "runtime/util/units.h"
 
@@ -178,6 +181,36 @@ void BM_Read(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(fs::file_size(file)) * state.iterations());
 }
 
+// The cards alone: every record of the file read by REACRD, each value
+// converted, no model made; the part of BM_Read that reading and
+// converting the cards takes.
+void BM_ReadCards(benchmark::State& state) {
+  const std::string file = model_file(static_cast<std::int32_t>(state.range(0)));
+  std::vector<float> values(1024);
+  std::vector<std::string> texts(5, std::string(72, ' '));
+  std::string name(8, ' ');
+  std::int64_t records = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::int32_t status = 0;
+    OPNOLD(kReadUnit, "", file, "", "OLD", "FORMATTED", status);
+    set_record_filter(nullptr);
+    reset_record_reader();
+    state.ResumeTiming();
+    std::int32_t count = 0, end = 0, complete = 0, lines = 0;
+    while (end == 0 && status == 0) {
+      REACRD(kReadUnit, 1, name, values, 1024, count, texts, 5, end, complete, lines, status);
+      ++records;
+    }
+    state.PauseTiming();
+    if (status != 0) state.SkipWithError("a card did not convert");
+    CLSIFL(kReadUnit, status);
+    state.ResumeTiming();
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(fs::file_size(file)) * state.iterations());
+  state.counters["records"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
+}
+
 // Seconds of process time (user and system) since some start.
 double process_seconds() {
   timespec t{};
@@ -232,6 +265,7 @@ void BM_ReadOverWrite(benchmark::State& state) {
 // Write first: it needs the model as built, the read replaces it.
 BENCHMARK(BM_Write)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_Read)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReadCards)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_ReadOverWrite)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 }  // namespace

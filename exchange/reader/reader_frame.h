@@ -10,7 +10,9 @@
 // read_record_rest(), so the reader continues from the flags they leave.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 
@@ -48,8 +50,20 @@ void RSCON1(std::int32_t mode, std::span<float> data, std::int32_t count, std::i
             std::int32_t& ok, std::int32_t& status);
 
 // Nearest integer of an interface-file value (halves away from zero),
-// clamped to the 32-bit range; 0 for a value that is not a number.
-std::int32_t nearest_int(float value);
+// clamped to the 32-bit range; 0 for a value that is not a number. Inline:
+// every integer field of every record comes through here.
+inline std::int32_t nearest_int(float value) {
+  if (std::isnan(value)) return 0;
+  if (value >= 2147483647.0f) return std::numeric_limits<std::int32_t>::max();
+  if (value <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
+  // Halves away from zero, as lround, without its call: the whole part is
+  // exact in the range left, and so is the fraction taken from it.
+  auto n = static_cast<std::int32_t>(value);
+  const float fraction = value - static_cast<float>(n);
+  if (fraction >= 0.5f) ++n;
+  else if (fraction <= -0.5f) --n;
+  return n;
+}
 
 // For a handler whose record runs past the values in DATA: when the record
 // goes on (NEXT_HEADER 0, END 0), reads its next portion into DATA (COUNT

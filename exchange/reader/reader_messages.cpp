@@ -238,21 +238,10 @@ bool reader::numbering_told() {
   return false;
 }
 
-std::int32_t reader::integer_field(float v, std::size_t k) {
-  // The 32-bit integers are the reals from -2^31 up to the largest below
-  // 2^31 (2^31 - 128): a real holds no integer between.
-  if (!(v >= -2147483648.0f && v < 2147483648.0f)) {
-    ReaderCache::IntegerOverflow& o = reader_cache().overflow;
-    if (o.field == 0) o = {k, v};
-  }
+std::int32_t reader::integer_field_beyond(float v, std::size_t k) {
+  ReaderCache::IntegerOverflow& o = reader_cache().overflow;
+  if (o.field == 0) o = {k, v};
   return nearest_int(v);
-}
-
-std::int32_t nearest_int(float value) {
-  if (std::isnan(value)) return 0;
-  if (value >= 2147483647.0f) return std::numeric_limits<std::int32_t>::max();
-  if (value <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
-  return static_cast<std::int32_t>(std::lround(value));
 }
 
 bool read_record_rest(std::int32_t unit, std::int32_t form, std::span<float> data,

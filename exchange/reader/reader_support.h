@@ -22,7 +22,14 @@ inline float value(std::span<const float> data, std::size_t k) {
 // integer. A value outside the 32-bit range (or no number) comes back
 // clamped and is noted, the first of a record only, so that the reader
 // refuses the record naming the field once its handler is done.
-std::int32_t integer_field(float v, std::size_t k);
+std::int32_t integer_field_beyond(float v, std::size_t k);  // the noting road
+inline std::int32_t integer_field(float v, std::size_t k) {
+  // The 32-bit integers are the reals from -2^31 up to the largest below
+  // 2^31 (2^31 - 128): a real holds no integer between.
+  if (v >= -2147483648.0f && v < 2147483648.0f) [[likely]]
+    return nearest_int(v);
+  return integer_field_beyond(v, k);
+}
 
 // Nearest integer of value K, an integer field.
 inline std::int32_t ivalue(std::span<const float> data, std::size_t k) {

@@ -30,7 +30,7 @@ void put_words(std::int32_t bufoff, std::int32_t i, std::int32_t length, const v
   check_range(i, n, length, routine);
   if (n <= 0) return;
   std::memcpy(&pw(bufoff + i), values, sizeof(std::int32_t) * static_cast<std::size_t>(n));
-  CNGBUF(bufoff + i, n);
+  mark_words(bufoff + i, n);
 }
 
 std::int32_t pack(std::string_view text, std::size_t k) {
@@ -102,7 +102,7 @@ void PUCHVA(std::int32_t bufoff, std::int32_t i, std::int32_t length, std::strin
   const std::int32_t words = (c - 1 > 0 ? c - 1 : 0) / 4 + 1;
   check_range(i, words, length, "PUCHVA");
   for (std::int32_t w = 0; w < words; ++w) pw(bufoff + i + w) = pack(text, 4 * static_cast<std::size_t>(w));
-  CNGBUF(bufoff + i, words);
+  mark_words(bufoff + i, words);
 }
 
 void GECHVA(std::int32_t bufoff, std::int32_t i, std::int32_t length, std::string& text,

@@ -421,7 +421,10 @@ std::int32_t NEWDAT(std::int32_t type, std::int32_t n, std::int32_t& status) {
     const std::int32_t key_held = t.keys > 0 ? t.range.key_pages / t.keys : 0;
     const std::int32_t key_needed = t.keys > 0 ? (2 * t.range.created + 1) / kPageWords + 1 : 0;
     std::int32_t st = 0;
-    INSREC(t.position, data_held, data_needed, key_held, key_needed, t.keys, st);
+    // Mostly the pages held have room: INSREC would add none.
+    const std::int32_t new_pages =
+        (t.keys > 0 ? key_needed - key_held : 0) * t.keys + data_needed - data_held;
+    if (new_pages != 0) INSREC(t.position, data_held, data_needed, key_held, key_needed, t.keys, st);
     if (st != 0) {
       soft_report(-34);
       status = st;
@@ -600,7 +603,49 @@ void DELDAT(std::int32_t type, std::int32_t pointer) {
   UNFREC(b, 0);
 }
 
-void BUFDAT(std::int32_t type, std::int32_t pointer, std::int32_t& bufoff, std::int32_t& length) {
+namespace {
+
+// BUFDAT of an instance of a type with a header whose type entry is known
+// and whose page is in a buffer, every check of the full road made, but
+// none of its copies: false (nothing done) for every other case, which the
+// full road then takes, with its reports.
+[[gnu::always_inline]] inline bool bufdat_at_hand(std::int32_t type, std::int32_t pointer,
+                                                  std::int32_t& bufoff, std::int32_t& length) {
+  const EngineState& s = engine();
+  const TypeSlot& c = s.type_cache[static_cast<std::size_t>(type) % s.type_cache.size()];
+  if (c.epoch != s.type_epoch || c.type != type) return false;
+  const TypeInfo& t = c.info;
+  if (t.extra == 0 || pointer < 6 || pointer > t.range.highest) return false;
+  const auto address = static_cast<std::uint32_t>(pointer - 1);
+  const std::int32_t page = static_cast<std::int32_t>(address / kPageWords);
+  const std::int32_t slot = t.data_first() + page;
+  if (slot > t.range.last) return false;
+  const std::int32_t v = dw(slot);
+  if (v >= 0) return false;
+  const std::int32_t o = page_base(-v) + static_cast<std::int32_t>(address % kPageWords) + 1;
+  const std::int32_t* w = &pw(o);
+  const std::int32_t d = w[0];
+  const std::int64_t page_end = (static_cast<std::int64_t>(page) + 1) * kPageWords;
+  const std::int64_t end = static_cast<std::int64_t>(pointer) + d - 1;
+  if (d < 4 || end > t.range.highest || end > page_end) return false;
+  std::int32_t at = 1 + 2 * t.flag2;
+  std::int32_t len = -1;
+  if (t.flag0) len = w[at++];
+  if (t.flag1) {
+    // The self-pointer lies inside the instance: D spans it.
+    if (at >= d || w[at] != pointer) return false;
+    ++at;
+  }
+  at += t.keys;
+  if (t.flag0 && (len < 0 || static_cast<std::int64_t>(at) + len > d)) return false;
+  bufoff = o + at;
+  length = len;
+  return true;
+}
+
+// The full road of BUFDAT, apart so that the common one keeps a light frame.
+[[gnu::noinline]] void bufdat_full(std::int32_t type, std::int32_t pointer, std::int32_t& bufoff,
+                                   std::int32_t& length) {
   guard();
   const TypeInfo t = lookup_type(type, "BUFDAT");
   const std::int32_t o = live_instance(t, type, pointer, "BUFDAT");
@@ -620,6 +665,16 @@ void BUFDAT(std::int32_t type, std::int32_t pointer, std::int32_t& bufoff, std::
   if (t.flag0 && (length < 0 || static_cast<std::int64_t>(w - o) + length > pw(o)))
     fatal_report(-14, "BUFDAT", {type, length});
   bufoff = w;
+}
+
+}  // namespace
+
+void BUFDAT(std::int32_t type, std::int32_t pointer, std::int32_t& bufoff, std::int32_t& length) {
+  // The entry guard is the full road's: a type entry is known only once
+  // the engine has started.
+  if (engine().initialised && bufdat_at_hand(type, pointer, bufoff, length)) [[likely]]
+    return;
+  bufdat_full(type, pointer, bufoff, length);
 }
 
 void ANTDAT(std::int32_t type, std::int32_t& count) {

@@ -56,6 +56,63 @@ TEST_F(InstanceTest, FirstPointersOfHeadedAndPlainTypes) {
   EXPECT_EQ(raw(10, 6, 3), 6) << "self-pointer";
 }
 
+// BUFDAT gives the first data word behind every header a type may have
+// (distance, creation-order links, length, self-pointer, keys), and its
+// length; an instance whose header words contradict it ends the run, also
+// when its page is in a buffer already.
+TEST_F(InstanceTest, ReachingFindsTheDataBehindEveryHeaderAndRefusesADamagedOne) {
+  struct Kind {
+    std::int32_t type, f0, f1, f2, keys;
+  };
+  const Kind kinds[] = {{20, 1, 1, 1, 2}, {21, 1, 1, 0, 0}, {22, 1, 0, 0, 1}, {23, 0, 1, 1, 0},
+                        {24, 0, 0, 1, 0}, {25, 1, 0, 1, 3}, {26, 0, 0, 0, 2}};
+  for (const Kind& k : kinds) ASSERT_EQ(define(k.type, k.f0, k.f1, k.f2, k.keys), 0) << k.type;
+  // Word W of instance P of TYPE where the pool holds it.
+  auto offset = [](std::int32_t type, std::int32_t p, std::int32_t w) {
+    std::int32_t found = 0, pos = 0, st = 0;
+    FNDTYP(type, found, pos, st);
+    std::int32_t first = 0, last = 0, high = 0, created = 0, deleted = 0, off = 0, b = 0;
+    GTRNGE(pos, 0, first, last, high, created, deleted);
+    GDAREC(p + w - 1, first, last, high, off, b);
+    return off;
+  };
+  for (const Kind& k : kinds) {
+    make(k.type, 7);
+    const std::int32_t p = make(k.type, 5);
+    std::int32_t off = 0, len = 0;
+    BUFDAT(k.type, p, off, len);
+    const std::int32_t header = 1 + 2 * k.f2 + k.f0 + k.f1 + k.keys;
+    EXPECT_EQ(off, offset(k.type, p, header + 1)) << "type " << k.type;
+    EXPECT_EQ(len, k.f0 != 0 ? 5 : -1) << "type " << k.type;
+  }
+  // Type 20: distance 1, two links, length 2 + 2, self-pointer 5, keys 6 and 7.
+  make(20, 3);
+  const std::int32_t p = make(20, 5);
+  struct Damage {
+    std::int32_t word, value;
+    const char* said;
+  };
+  const Damage damages[] = {
+      {1, 3, "ERROR IN LIST OF DATA-INSTANCES."},        // shorter than a header
+      {1, 40000, "ERROR IN LIST OF DATA-INSTANCES."},    // past the data space
+      {1, -12, "ATTEMPT TO ACCESS DELETED DATA-INSTANCE."},
+      {5, p + 1, "ILLEGAL POINTER VALUE."},              // self-pointer
+      {4, -1, "TOO LARGE OR TOO SMALL DATA-INSTANCE."},  // length word
+      {4, 6, "TOO LARGE OR TOO SMALL DATA-INSTANCE."},   // more than the span holds
+  };
+  for (const Damage& d : damages) {
+    const std::int32_t o = offset(20, p, d.word);
+    const std::int32_t kept = read_word(o);
+    write_word(o, d.value);
+    std::int32_t off = 0, len = 0;
+    EXPECT_EXIT(BUFDAT(20, p, off, len), ExitedWithCode(1), d.said) << "word " << d.word << " = " << d.value;
+    write_word(o, kept);
+  }
+  std::int32_t off = 0, len = 0;
+  BUFDAT(20, p, off, len);
+  EXPECT_EQ(len, 5) << "the instance whole again";
+}
+
 TEST_F(InstanceTest, InstancesNeverCrossAPage) {
   ASSERT_EQ(define(10, 1, 1, 0, 0), 0);
   std::vector<std::int32_t> ptrs;

@@ -255,6 +255,20 @@ inline void mark_changed(std::int32_t buffer) {
 }
 // The buffer holding buffer offset OFFSET.
 inline std::int32_t buffer_of(std::int32_t offset) { return (offset - 1) / kPageWords + 1; }
+// CNGBUF of the N words at OFFSET: an area inside one buffer of the pool
+// (every area of an instance) is marked here, anything else is left to
+// CNGBUF and its reports.
+inline void mark_words(std::int32_t offset, std::int32_t n) {
+  if (offset >= 1 && n >= 1) {
+    const std::int32_t b = buffer_of(offset);
+    if (b <= engine().nbuf &&
+        static_cast<std::int64_t>(offset) + n - 1 <= static_cast<std::int64_t>(page_base(b)) + kPageWords) {
+      mark_changed(b);
+      return;
+    }
+  }
+  CNGBUF(offset, n);
+}
 
 // Forgets what buffer B holds: unit -1, record -1, owner -2, slot -1.
 void forget_buffer(std::int32_t buffer);
@@ -345,7 +359,24 @@ inline void renew_type(std::int32_t type, const TypeInfo& t) {
   TypeSlot& c = s.type_cache[static_cast<std::size_t>(type) % s.type_cache.size()];
   c.type = type;
   c.epoch = s.type_epoch;
-  c.info = t;
+  // Field by field: T mostly sits in registers, and a copy of the whole
+  // would first store it piece by piece and then load it in wide pieces,
+  // which the processor cannot forward (a stall in every instance made).
+  TypeInfo& i = c.info;
+  i.position = t.position;
+  i.flag0 = t.flag0;
+  i.flag1 = t.flag1;
+  i.flag2 = t.flag2;
+  i.flag3 = t.flag3;
+  i.keys = t.keys;
+  i.extra = t.extra;
+  i.range.first = t.range.first;
+  i.range.last = t.range.last;
+  i.range.highest = t.range.highest;
+  i.range.created = t.range.created;
+  i.range.deleted = t.range.deleted;
+  i.range.key_pages = t.range.key_pages;
+  i.range.per_key = t.range.per_key;
 }
 // Type TYPE's entry is about to change: its slot is dropped.
 inline void drop_type(std::int32_t type) {

@@ -131,10 +131,12 @@ std::int32_t new_link(std::int32_t node, std::int32_t element) {
   const std::int32_t rec = NEWDAT(kLink, n.link_length, status);
   if (status != 0) return status;
   {
-    const Rec l(kLink, rec);
+    const Rec rec_words(kLink, rec);
+    pg::RecFields l(rec_words);
     l.set(n.link_next, kNone);
     l.set(n.link_prev, kNone);
     l.set(n.link_element, element);
+    l.write();
   }
   std::int32_t head = kNone;
   {
@@ -201,25 +203,29 @@ void walk_attrs(std::int32_t first, std::int32_t code, std::int32_t nnod, std::i
   }
 }
 
-// The attribute record of CODE of a kind-2 element, made when absent and
-// MAKE is set (-1 when absent otherwise).
-std::int32_t attr_record(std::int32_t element, std::int32_t code, bool make,
-                         std::string_view routine) {
-  std::int32_t first = kNone, nnod = 0;
-  {
-    const Rec r(kEl, element);
-    nnod = element_head(element, r, routine).nnod;
-    first = r.i(E().attr_list);
+// The attribute record of CODE on the list from FIRST of the kind-2
+// element ELEMENT of NNOD nodes, walked as GELXRC walks it and made at the
+// list's end when absent: PUT is called with its Rec.
+template <class Put>
+void put_attr(std::int32_t element, std::int32_t nnod, std::int32_t first, std::int32_t code,
+              std::string_view routine, Put put) {
+  std::int32_t last = kNone;
+  pg::StepLimit limit(kAttr);
+  for (std::int32_t x = first; x != kNone;) {
+    if (!limit.step()) pg::damaged_value("IPATR", x, "GELXRC");
+    last = x;
+    const Rec r(kAttr, x);
+    if (attr_code(r, nnod, routine) == code) {
+      put(r);
+      return;
+    }
+    x = r.i(E().attr_next);
   }
-  std::int32_t found = 0, rec = kNone;
-  walk_attrs(first, code, nnod, found, rec, routine);
-  if (found != 0) return rec;
-  if (!make) return kNone;
-  std::int32_t previous = rec;
+  std::int32_t previous = last;
   std::int32_t made = kNone;
   NEWELX(previous, code, nnod, made);
   if (first == kNone) pg::put_i(kEl, element, E().attr_list, made);
-  return made;
+  put(Rec(kAttr, made));
 }
 
 // Kind-1 node tree: the AVL node of local index K.
@@ -295,16 +301,19 @@ void read_attribute(std::int32_t element, std::int32_t k, std::int32_t code,
 
 void write_attribute(std::int32_t element, std::int32_t k, std::int32_t code,
                      std::int32_t pointer, std::string_view routine) {
-  Head h;
-  {
-    const Rec r(kEl, element);
-    h = element_head(element, r, routine);
-  }
+  // The record of a kind-2 element stays at hand until the next engine
+  // call; element_head reads a kind-1 element's key, so R is used for
+  // kind 2 only.
+  const Rec r(kEl, element);
+  const Head h = element_head(element, r, routine);
   const std::int32_t kind = h.kind;
   if (k == 0) {
     const std::int32_t field = element_field(kind, code);
     if (field < 0) pg::illegal("LIP", code, routine);
-    pg::put_i(kEl, element, field, pointer);
+    if (kind == 2)
+      r.set(field, pointer);
+    else
+      pg::put_i(kEl, element, field, pointer);
     return;
   }
   if (kind == 1) {
@@ -322,7 +331,8 @@ void write_attribute(std::int32_t element, std::int32_t k, std::int32_t code,
     relink(old, pointer, element, routine);
     pg::put_i(kEl, element, node_slot(k), pointer);
   } else if (code >= 8 && code <= 12) {
-    PELXRP(attr_record(element, code, true, routine), k, pointer);
+    put_attr(element, nnod, r.i(E().attr_list), code, routine,
+             [&](const Rec& a) { a.set(E().attr_nodes + (k - 1) * P(), pointer); });
   } else {
     pg::illegal("LIP", code, routine);
   }
@@ -352,7 +362,8 @@ void NEWELB(std::int32_t eltype, std::int32_t extno, std::int32_t given,
   std::int32_t number = 0;
   GVAKEY(kEl, rec, 1, number);
   {
-    const Rec r(kEl, rec);
+    const Rec rec_words(kEl, rec);
+    pg::RecFields r(rec_words);
     r.set(e.kind, 2);
     r.set(e.internal, number);
     r.set(e.nnod, nnod);
@@ -374,6 +385,7 @@ void NEWELB(std::int32_t eltype, std::int32_t extno, std::int32_t given,
     }
     for (std::int32_t k = 1; k <= nnod; ++k)
       r.set(node_slot(k), given != 0 ? nodes[k - 1] : kNone);
+    r.write();
   }
   if (linked() && given != 0) {
     for (std::int32_t k = 0; k < nnod; ++k) {
@@ -636,15 +648,21 @@ void GELZVC(std::int32_t element, std::int32_t k, std::span<float, 3> vector) {
 }
 
 void PELZVC(std::int32_t element, std::int32_t k, std::span<const float, 3> vector) {
-  std::int32_t nnod = 0;
-  {
-    const Rec r(kEl, element);
-    nnod = element_head(element, r, "PELZVC").nnod;
-  }
+  const Rec r(kEl, element);
+  const Head h = element_head(element, r, "PELZVC");
+  const std::int32_t nnod = h.nnod;
   if (k < 1 || k > nnod) pg::illegal("IXNOD", k, "PELZVC");
-  const std::int32_t rec = attr_record(element, 8, true, "PELZVC");
+  std::int32_t first = kNone;
+  if (h.kind == 2) {
+    // Nothing was read since R: the record is at hand.
+    first = r.i(E().attr_list);
+  } else {
+    const Rec again(kEl, element);
+    element_head(element, again, "PELZVC");
+    first = again.i(E().attr_list);
+  }
   const std::int32_t field = 2 * P() + nnod * P() + 3 * putget_state().r * (k - 1);
-  Rec(kAttr, rec).setr(field, vector.data(), 3);
+  put_attr(element, nnod, first, 8, "PELZVC", [&](const Rec& a) { a.setr(field, vector.data(), 3); });
 }
 
 void GELTMT(std::int32_t element, std::span<float, 12> values) {
@@ -703,10 +721,12 @@ void NEWELX(std::int32_t& previous, std::int32_t code, std::int32_t nnod, std::i
   record = pg::create(kAttr, length, status, "NEWELX");
   if (status != 0) MSGSYS("NEWELX");
   {
-    const Rec r(kAttr, record);
+    const Rec rec_words(kAttr, record);
+    pg::RecFields r(rec_words);
     r.set(E().attr_code, code);
     r.set(E().attr_next, kNone);
     for (std::int32_t k = 1; k <= nnod; ++k) r.set(E().attr_nodes + (k - 1) * P(), kNone);
+    r.write();
   }
   if (previous != kNone)
     pg::put_i(kAttr, previous, E().attr_next, record);

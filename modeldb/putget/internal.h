@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -116,6 +117,42 @@ struct Rec {
   }
   // Sets N consecutive fields from FIELD to VALUE.
   void fill(std::int32_t field, std::int32_t n, std::int32_t value) const;
+};
+
+// The fields of a record made anew, put in one piece: set() writes each
+// straight into the record's words and write() marks them changed by one
+// CNGBUF, instead of one field routine a field. A field outside the record
+// is set as Rec::set sets it (which reports it), after what was set before
+// is marked. Nothing else may reach the engine in between.
+class RecFields {
+ public:
+  explicit RecFields(const Rec& r) : r_(r) {}
+  RecFields(const RecFields&) = delete;
+  RecFields& operator=(const RecFields&) = delete;
+  void set(std::int32_t field, std::int32_t value) {
+    if (field >= 0 && field < r_.len) [[likely]] {
+      pool_words()[r_.off + field] = value;
+      low_ = std::min(low_, field);
+      high_ = std::max(high_, field);
+      return;
+    }
+    write();
+    r_.set(field, value);
+  }
+  // Sets N consecutive fields from FIELD to VALUE.
+  void fill(std::int32_t field, std::int32_t n, std::int32_t value) {
+    for (std::int32_t k = 0; k < n; ++k) set(field + k, value);
+  }
+  void write() {
+    if (low_ > high_) return;
+    CNGBUF(r_.off + low_, high_ - low_ + 1);
+    low_ = std::numeric_limits<std::int32_t>::max();
+    high_ = -1;
+  }
+
+ private:
+  const Rec& r_;
+  std::int32_t low_ = std::numeric_limits<std::int32_t>::max(), high_ = -1;
 };
 
 // A Rec whose instance must carry a length word: otherwise message -10

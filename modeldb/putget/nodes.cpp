@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "modeldb/putget/internal.h"
@@ -45,10 +46,6 @@ std::int32_t index_head() {
 
 // Data word FIELD of index entry (AVL handle) E.
 std::int32_t entry_get(std::int32_t e, std::int32_t field) { return pg::avl_data(kIndex, e, field); }
-
-void entry_set(std::int32_t e, std::int32_t field, std::int32_t value) {
-  pg::set_avl_data(kIndex, e, field, value);
-}
 
 // The remembered entries cover the identifications (0, 0, n) that the
 // program's own commands use; others are always searched in the tree.
@@ -309,8 +306,9 @@ void NEWNOD(std::span<const std::int32_t, 3> key, std::span<const float, 3> xyz,
   std::int32_t number = 0;
   GVAKEY(kNode, rec, 1, number);
   {
-    const Rec r(kNode, rec);
-    r.setr(n.coords, xyz.data(), 3);
+    const Rec rec_words(kNode, rec);
+    rec_words.setr(n.coords, xyz.data(), 3);
+    pg::RecFields r(rec_words);
     for (std::int32_t f : {n.link2, n.link135, n.link136, n.link3, n.link52, n.link53, n.link120,
                            n.link121, n.link122, n.link123, n.s6_ptr, n.pair, n.link55, n.link56,
                            n.link4, n.link124})
@@ -324,21 +322,29 @@ void NEWNOD(std::span<const std::int32_t, 3> key, std::span<const float, 3> xyz,
     r.set(n.link_count, 0);
     r.set(n.tag, 0);
     r.set(n.internal, number);
+    r.write();
   }
   if (links != kNone) {
-    const Rec l(kLink, links);
+    const Rec rec_words(kLink, links);
+    pg::RecFields l(rec_words);
     l.set(n.link_next, links);
     l.set(n.link_prev, links);
     l.set(n.link_element, kNone);
+    l.write();
   }
   if (companion != kNone) {
     const float zeros[6] = {};
     Rec(kTypeNodeCompanion, companion).setr(0, zeros, 6);
   }
   if (entry != kNone) {
-    entry_set(entry, n.entry_node, rec);
-    entry_set(entry, n.entry_next, kNone);
-    entry_set(entry, n.entry_second, kNone);
+    // The entry's three data words, its node reached once.
+    std::int32_t off = 0, first = 0, len = 0;
+    AVLLEN(kIndex, entry, off, first, len);
+    for (const auto& [field, value] : {std::pair{n.entry_node, rec}, std::pair{n.entry_next, kNone},
+                                       std::pair{n.entry_second, kNone}}) {
+      if (first + field >= len) pg::short_record(len);
+      PUI4VA(off, first + field, len, value);
+    }
   }
   if (tree_in_use()) tree_insert(rec, xyz);
   node = rec;

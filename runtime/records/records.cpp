@@ -18,6 +18,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/fio/fio.h"
 #include "runtime/util/batch.h"
 #include "runtime/util/padtext.h"
@@ -32,8 +36,12 @@ constexpr std::size_t kLine = 72;
 constexpr std::size_t kTdText = 64;
 const std::string kBlankName(8, ' ');
 
+// A card's name columns, blank-padded.
+using CardName = std::array<char, 8>;
+constexpr CardName kBlankCard = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+
 struct ReadAhead {
-  std::string name = kBlankName;
+  CardName name = kBlankCard;
   std::array<float, 4> values{1.0f, 1.0f, 1.0f, 1.0f};
   CardValues use = CardValues::Convert;  // what is done with the record's values
   std::int64_t offset = -1;              // where its first card begins
@@ -49,8 +57,12 @@ struct Failure {
   std::int32_t field = 0;
 };
 Failure g_failure;
+// Whether g_failure may hold anything but the blank name and 0 (it is put
+// back at the start of each REACRD only then).
+bool g_failure_set = false;
 // The card of a failed read_card: its name columns and the field (1 to 4)
-// that did not convert, 0 for a failure of the line itself.
+// that did not convert, 0 for a failure of the line itself. The name is
+// only looked at when the field is set, and is set with it.
 Failure g_card_failure;
 
 // Nearest integer, halves away from zero, clamped to the 32-bit range.
@@ -70,15 +82,27 @@ bool blank_name(std::string_view name) {
   return true;
 }
 
-Kind kind_of(std::string_view name) {
-  // Only a few names are not plain; they start with one of these.
-  if (name.empty() || (name[0] != 'T' && name[0] != 'D' && name[0] != 'B')) return Kind::Plain;
+// The same of the eight characters at P: a continuation card has eight
+// blanks, which one comparison tells.
+bool blank_name8(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, 8);
+  return w == 0x2020202020202020u || blank_name(std::string_view(p, 8));
+}
+
+[[gnu::noinline]] Kind kind_of_named(std::string_view name) {
   const std::string_view n = pad::trimmed(name);
   if (n == "TEXT" || n == "DATE") return Kind::Text;
   if (n == "BEWALO1") return Kind::Bewalo1;
   if (n == "BNWALO") return Kind::Bnwalo;
   if (n.substr(0, 2) == "TD") return Kind::Td;
   return Kind::Plain;
+}
+
+inline Kind kind_of(std::string_view name) {
+  // Only a few names are not plain; they start with one of these.
+  if (name.empty() || (name[0] != 'T' && name[0] != 'D' && name[0] != 'B')) return Kind::Plain;
+  return kind_of_named(name);
 }
 
 // Lines and characters of a "TD" line-group code 100 * lines + characters.
@@ -253,18 +277,22 @@ bool plain_field(std::string_view field, float& v) {
   return r.ec == std::errc() && r.ptr == token.data() + token.size();
 }
 
-// The eight bytes at P as one little-endian word.
+// The eight bytes at P as one word, the first byte the lowest.
 std::uint64_t eight_bytes(const char* p) {
   std::uint64_t w;
   std::memcpy(&w, p, 8);
   return w;
 }
 
-// Whether the eight bytes of W are all decimal digits.
-bool eight_digits(std::uint64_t w) {
-  return ((w & 0xF0F0F0F0F0F0F0F0u) | (((w + 0x0606060606060606u) & 0xF0F0F0F0F0F0F0F0u) >> 4)) ==
-         0x3333333333333333u;
+#if !defined(__SSE2__)
+// Each byte of W that is a decimal digit as 0x33, every other byte as
+// something else. (A carry out of a byte of 0xFA or more changes only the
+// judgement of the next byte, and only to "not a digit".)
+std::uint64_t digit_marks(std::uint64_t w) {
+  constexpr std::uint64_t kHigh = 0xF0F0F0F0F0F0F0F0u;
+  return (w & kHigh) | (((w + 0x0606060606060606u) & kHigh) >> 4);
 }
+#endif
 
 // The number the eight digits of W spell, the first byte the most
 // significant digit.
@@ -277,23 +305,60 @@ std::uint32_t eight_digit_value(std::uint64_t w) {
   return static_cast<std::uint32_t>(w);
 }
 
-bool is_digit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
-
-// A field exactly as the card writer writes it: a blank, a blank or a minus,
-// a digit, the point, eight digits, "E", a sign and two digits.
-[[gnu::always_inline]] inline bool written_shape(std::string_view f) {
-  return f.size() == 16 && f[0] == ' ' && (f[1] == ' ' || f[1] == '-') && is_digit(f[2]) &&
-         f[3] == '.' && f[12] == 'E' && (f[13] == '+' || f[13] == '-') && is_digit(f[14]) &&
-         is_digit(f[15]) && eight_digits(eight_bytes(f.data() + 4));
+// The sixteen characters at F exactly as the card writer writes a field: a
+// blank, a blank or a minus, a digit, the point, eight digits, "E", a sign
+// and two digits. LOW and HIGH: its two halves as words. The digits are
+// judged eight bytes at a time, which takes the first byte as the lowest:
+// elsewhere no field has the shape.
+[[gnu::always_inline]] inline bool written_shape(const char* f, std::uint64_t& low,
+                                                 std::uint64_t& high) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+#if defined(__SSE2__)
+  // All sixteen columns at once: the digit columns, and the others against
+  // the two sets of characters they may hold.
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f));
+  const __m128i d = _mm_sub_epi8(x, _mm_set1_epi8('0'));
+  const __m128i digit = _mm_cmpeq_epi8(_mm_min_epu8(d, _mm_set1_epi8(9)), d);
+  const __m128i plus =
+      _mm_cmpeq_epi8(x, _mm_setr_epi8(' ', ' ', 0, '.', 0, 0, 0, 0, 0, 0, 0, 0, 'E', '+', 0, 0));
+  const __m128i minus =
+      _mm_cmpeq_epi8(x, _mm_setr_epi8(' ', '-', 0, '.', 0, 0, 0, 0, 0, 0, 0, 0, 'E', '-', 0, 0));
+  constexpr int kDigitColumns = 0xCFF4;  // columns 3, 5 to 12, 15, 16
+  constexpr int kOtherColumns = 0x300B;  // columns 1, 2, 4, 13, 14
+  const int digits = _mm_movemask_epi8(digit);
+  const int others = _mm_movemask_epi8(_mm_or_si128(plus, minus));
+  if (((digits & kDigitColumns) | (others & kOtherColumns)) != 0xFFFF) return false;
+  low = eight_bytes(f);
+  high = eight_bytes(f + 8);
+  return true;
+#else
+  low = eight_bytes(f);
+  high = eight_bytes(f + 8);
+  constexpr std::uint64_t kDigits = 0x3333333333333333u;
+  constexpr std::uint64_t kLowDigits = 0xFFFFFFFF00FF0000u;   // columns 3 and 5 to 8
+  constexpr std::uint64_t kHighDigits = 0xFFFF0000FFFFFFFFu;  // columns 9 to 12, 15, 16
+  return (digit_marks(low) & kLowDigits) == (kDigits & kLowDigits) &&
+         (digit_marks(high) & kHighDigits) == (kDigits & kHighDigits) &&
+         (low & 0xFF0000FFu) == 0x2E000020u && (f[1] == ' ' || f[1] == '-') && f[12] == 'E' &&
+         (f[13] == '+' || f[13] == '-');
+#endif
 }
 
-// The value of a field of the written shape whose value plain_field takes
-// by one exact operation (most fields): the same value, worked out from the
-// fixed columns. False for every other field.
-bool written_field(std::string_view f, float& v) {
-  if (!written_shape(f)) return false;
+[[gnu::always_inline]] inline bool written_shape(std::string_view f) {
+  std::uint64_t low = 0, high = 0;
+  return f.size() == 16 && written_shape(f.data(), low, high);
+}
+
+// The value of the sixteen characters at F, a field of the written shape
+// whose value plain_field takes by one exact operation (most fields): the
+// same value, worked out from the fixed columns. False for every other
+// field.
+[[gnu::always_inline]] inline bool written_field(const char* f, float& v) {
+  std::uint64_t low = 0, high = 0;
+  if (!written_shape(f, low, high)) return false;
   static constexpr std::uint32_t kTens[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
-  const std::uint64_t decimals = eight_bytes(f.data() + 4);
+  // Columns 5 to 12.
+  const std::uint64_t decimals = (low >> 32) | (high << 32);
   const std::uint32_t first = static_cast<std::uint32_t>(f[2] - '0');
   const bool negative = f[1] == '-';
   // The decimals' trailing zeros are their last bytes that are '0'.
@@ -316,12 +381,25 @@ bool written_field(std::string_view f, float& v) {
   return true;
 }
 
+bool written_field(std::string_view f, float& v) { return f.size() == 16 && written_field(f.data(), v); }
+
 // OUT := SRC cut or blank-padded to OUT's size, in place.
 void fill_name(std::string& out, std::string_view src) {
+  if (out.size() == 8 && src.size() == 8) {
+    std::memcpy(out.data(), src.data(), 8);
+    return;
+  }
   const std::size_t k = std::min(out.size(), src.size());
   // An empty view may hold no pointer at all, which memmove must not get.
   if (k > 0) std::memmove(out.data(), src.data(), k);
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(k), out.end(), ' ');
+}
+
+// OUT := SRC cut or blank-padded to eight characters.
+void fill_name(CardName& out, std::string_view src) {
+  const std::size_t k = std::min<std::size_t>(8, src.size());
+  out = kBlankCard;
+  if (k > 0) std::memcpy(out.data(), src.data(), k);
 }
 
 // What is done with the values of the record named NAME.
@@ -330,10 +408,10 @@ CardValues values_of(std::string_view name) {
   return g_filter(name);
 }
 
-// A card of the layout (A8,4E16.8), read without the general edit machinery
-// when its fields are plain (every card the writer writes is); otherwise by
-// the general reader.
-std::int32_t convert_card(std::string_view line, std::string& name, std::array<float, 4>& v) {
+// A card whose fields do not all have the written shape, or that is not a
+// whole card: column by column, fields of another form by the general
+// reader.
+std::int32_t convert_any_card(std::string_view line, CardName& name, std::array<float, 4>& v) {
   const auto column = [&](std::size_t from, std::size_t width) {
     return from < line.size() ? line.substr(from, std::min(width, line.size() - from)) : std::string_view();
   };
@@ -344,8 +422,10 @@ std::int32_t convert_card(std::string_view line, std::string& name, std::array<f
     plain = written_field(f, v[k]) || plain_field(f, v[k]);
   }
   if (plain) return fio::kOk;
+  std::string name8(name.data(), name.size());
   const std::int32_t st =
-      fio::read_internal(pad::fitted(line, kLine), "(A8,4E16.8)", {name, v[0], v[1], v[2], v[3]});
+      fio::read_internal(pad::fitted(line, kLine), "(A8,4E16.8)", {name8, v[0], v[1], v[2], v[3]});
+  fill_name(name, name8);
   if (st != fio::kOk) {
     // Which of the four fields it was, for the reader's message.
     pad::fill(g_card_failure.name, column(0, 8));
@@ -361,44 +441,68 @@ std::int32_t convert_card(std::string_view line, std::string& name, std::array<f
   return st;
 }
 
+// A card of the layout (A8,4E16.8), read without the general edit machinery
+// when its fields are plain (every card the writer writes is); otherwise by
+// the general reader. A whole card whose four fields have the written shape
+// (nearly every card) is taken where it lies, field by field.
+std::int32_t convert_card(std::string_view line, CardName& name, std::array<float, 4>& v) {
+  if (line.size() >= kLine) {
+    const char* p = line.data();
+    if (written_field(p + 8, v[0]) && written_field(p + 24, v[1]) && written_field(p + 40, v[2]) &&
+        written_field(p + 56, v[3])) {
+      std::memcpy(name.data(), p, 8);
+      return fio::kOk;
+    }
+  }
+  return convert_any_card(line, name, v);
+}
+
+// Whether a field that does not convert may be among the four of LINE: no
+// when each has the written shape with an exponent that keeps it inside
+// the range of normal 32-bit reals.
+bool may_fail(std::string_view line) {
+  std::uint64_t low = 0, high = 0;
+  for (std::size_t k = 0; k < 4; ++k) {
+    const std::size_t from = 8 + 16 * k;
+    if (from + 16 > line.size()) return true;
+    const char* f = line.data() + from;
+    if (!written_shape(f, low, high) || 10 * (f[14] - '0') + (f[15] - '0') > 37) return true;
+  }
+  return false;
+}
+
 // A card as the filter has it taken. USE: what is done with the values of
 // the current record; a card that starts a record sets it for its own.
-std::int32_t edit_card(std::string_view line, std::string& name, std::array<float, 4>& v, CardValues& use) {
+std::int32_t edit_card(std::string_view line, CardName& name, std::array<float, 4>& v, CardValues& use) {
   const std::string_view field = line.substr(0, std::min<std::size_t>(8, line.size()));
-  if (!blank_name(field))
+  if (!(field.size() == 8 ? blank_name8(field.data()) : blank_name(field)))
     use = values_of(field);
   else if (g_filter == nullptr)
     use = CardValues::Convert;
   if (use == CardValues::Convert) return convert_card(line, name, v);
   fill_name(name, field);
   v.fill(0.0f);
-  if (use == CardValues::Skip) return fio::kOk;
-  // A field of the written shape whose exponent keeps it inside the range
-  // of normal 32-bit reals is sure to convert.
-  bool sure = true;
-  for (std::size_t k = 0; sure && k < 4; ++k) {
-    const std::size_t from = 8 + 16 * k;
-    const std::string_view f = from < line.size() ? line.substr(from, 16) : std::string_view();
-    sure = written_shape(f) && 10 * (f[14] - '0') + (f[15] - '0') <= 37;
-  }
-  if (sure) return fio::kOk;
+  if (use == CardValues::Skip || !may_fail(line)) return fio::kOk;
   std::array<float, 4> checked{};
   return convert_card(line, name, checked);
 }
 
-std::int32_t read_card(std::int32_t unit, std::int32_t form, std::string& name,
+std::int32_t read_card(std::int32_t unit, std::int32_t form, CardName& name,
                        std::array<float, 4>& v, CardValues& use, std::int64_t& start) {
-  name = kBlankName;
   start = -1;
-  g_card_failure = Failure{};
+  g_card_failure.field = 0;
   if (form != 0) {
     // Cards are read by the hundred thousand: each is looked at where the
     // unit holds it.
     std::string_view line;
     const std::int32_t st = fio::read_record_view(unit, line, start);
-    if (st != fio::kOk) return st;
+    if (st != fio::kOk) {
+      name = kBlankCard;
+      return st;
+    }
     return edit_card(line, name, v, use);
   }
+  name = kBlankCard;
   std::array<std::byte, 24> buf{};
   const std::int32_t st = fio::read_unformatted(unit, buf);
   if (st != fio::kOk) return st;
@@ -498,7 +602,10 @@ void REACRD(std::int32_t unit, std::int32_t form, std::string& name, std::span<f
   end = 0;
   complete = 1;
   status = fio::kOk;
-  g_failure = Failure{};
+  if (g_failure_set) {
+    g_failure = Failure{};
+    g_failure_set = false;
+  }
   const std::size_t room = std::min(static_cast<std::size_t>(std::max(capacity, 0)), values.size());
   const std::size_t cap = room / 4 * 4;
   const std::size_t text_room = std::min(static_cast<std::size_t>(std::max(text_capacity, 0)), texts.size());
@@ -506,25 +613,21 @@ void REACRD(std::int32_t unit, std::int32_t form, std::string& name, std::span<f
   // The card read ahead starts this record; the next record's first card
   // takes its place.
   struct First {
-    char name_chars[8];
+    CardName name_chars;
     std::array<float, 4> values;
     CardValues use;
-    std::string_view name() const { return {name_chars, 8}; }
-  } first;
-  std::memset(first.name_chars, ' ', 8);
-  std::memcpy(first.name_chars, g_ahead.name.data(), std::min<std::size_t>(8, g_ahead.name.size()));
-  first.values = g_ahead.values;
-  first.use = g_ahead.use;
+    std::string_view name() const { return {name_chars.data(), 8}; }
+  } first{g_ahead.name, g_ahead.values, g_ahead.use};
   fill_name(name, first.name());
   std::size_t k = std::min<std::size_t>(4, room);
-  for (std::size_t i = 0; i < k; ++i) values[i] = first.values[i];
+  std::copy_n(first.values.begin(), k, values.begin());
 
   auto finish = [&] { count = static_cast<std::int32_t>(k); };
   auto at_end = [&] {
     end = 1;
     status = fio::kOk;
     complete = 1;
-    g_ahead.name = kBlankName;
+    g_ahead.name = kBlankCard;
     g_ahead.offset = -1;
     finish();
   };
@@ -532,8 +635,9 @@ void REACRD(std::int32_t unit, std::int32_t form, std::string& name, std::span<f
     status = code;
     complete = 1;
     g_failure.name.assign(first.name());
+    g_failure_set = true;
     name.assign(name.size(), ' ');
-    g_ahead.name = kBlankName;
+    g_ahead.name = kBlankCard;
     g_ahead.offset = -1;
     finish();
   };
@@ -609,6 +713,7 @@ void REACRD(std::int32_t unit, std::int32_t form, std::string& name, std::span<f
   // record whose first card it is.
   const auto failed_card = [&] {
     if (g_card_failure.field == 0) return;
+    g_failure_set = true;
     if (pad::is_blank(g_card_failure.name)) {
       g_failure.field = static_cast<std::int32_t>(k) + g_card_failure.field;
     } else {
@@ -620,7 +725,7 @@ void REACRD(std::int32_t unit, std::int32_t form, std::string& name, std::span<f
       failed_card();
       return;
     }
-    if (!blank_name(g_ahead.name)) {
+    if (!blank_name8(g_ahead.name.data())) {
       g_ahead.values = v;
       g_ahead.use = use;
       g_ahead.offset = start;
@@ -642,7 +747,7 @@ void REACRD(std::int32_t unit, std::int32_t form, std::string& name, std::span<f
   g_ahead.values = v;
   g_ahead.use = use;
   g_ahead.offset = start;
-  complete = blank_name(g_ahead.name) ? 0 : 1;
+  complete = blank_name8(g_ahead.name.data()) ? 0 : 1;
   finish();
 }
 

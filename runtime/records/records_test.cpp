@@ -403,6 +403,52 @@ TEST_F(Records, PlainFieldsAndFieldsOfOtherFortranFormsReadAlike) {
   }
 }
 
+// A field the writer writes, one column changed: whatever the change, the
+// card reader takes it as the general E16.8 edit does (the same value, or
+// a failure), in any of the card's four fields.
+TEST_F(Records, AFieldOneColumnOffTheWrittenShapeReadsAsTheGeneralEdit) {
+  const std::string bases[] = {" -2.50000000E-03", "  1.00000000E+00", "  9.87654321E+07",
+                               "  0.00000000E+00", " -3.40282347E+38"};
+  const std::string changes = " -+.0159EeDd:/x";
+  std::int32_t cases = 0, failures = 0;
+  for (const std::string& base : bases) {
+    for (std::size_t column = 0; column < 16; ++column) {
+      for (const char c : changes) {
+        std::string field = base;
+        field[column] = c;
+        float expected = 0.0f;
+        const std::int32_t expected_status = fio::read_internal(field, "(E16.8)", {expected});
+        const std::size_t at = cases++ % 4;
+        std::string card = "F       ";
+        for (std::size_t k = 0; k < 4; ++k) card += k == at ? field : kOne;
+        testing::write_text(path("T1.FEM"), card + "\nIEND\n");
+        reset_record_reader();
+        open_for_reading(kCards);
+        // The card is converted as it is read ahead, by the first read.
+        const Record ahead = read(kCards);
+        if (expected_status != 0) {
+          ++failures;
+          EXPECT_NE(ahead.status, 0) << "field \"" << field << "\"";
+          continue;
+        }
+        ASSERT_EQ(ahead.status, 0) << "field \"" << field << "\"";
+        const Record r = read(kCards);
+        ASSERT_EQ(r.status, 0) << "field \"" << field << "\"";
+        ASSERT_EQ(r.name, "F       ");
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(r.values[at]), std::bit_cast<std::uint32_t>(expected))
+            << "field \"" << field << "\" read as " << r.values[at] << ", not " << expected;
+        for (std::size_t k = 0; k < 4; ++k) {
+          if (k == at) continue;
+          EXPECT_EQ(r.values[k], 1.0f) << "field \"" << field << "\"";
+        }
+      }
+    }
+  }
+  // Both roads were taken.
+  EXPECT_GT(failures, 0);
+  EXPECT_LT(failures, cases);
+}
+
 TEST_F(Records, UnformattedLoadRecordsKeepTheirValuesInOneRecord) {
   struct Case {
     const char* name;

@@ -22,6 +22,7 @@ namespace blm::pgtest {
 namespace {
 
 using ::testing::AllOf;
+using ::testing::ContainsRegex;
 using ::testing::ExitedWithCode;
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -472,8 +473,8 @@ TEST_F(LoadShapeTest, ShapesTheKindDoesNotAllowAreDamage) {
 
 // A damaged word: the shape it is made in, the word (a field of the load,
 // counted from its first integer, or the type code in the load's index
-// entry when kCode), its values, and whether GLODIX and DELLOD are tried
-// too.
+// entry when kCode), its values, whether GLODIX and DELLOD are tried too,
+// and the name the report gives the damaged value, where it is that word.
 constexpr std::int32_t kCode = INT_MIN;
 constexpr std::int32_t kNI = -3, kNR = -1;  // the counts before the integers
 struct Damaged {
@@ -482,6 +483,7 @@ struct Damaged {
   std::int32_t field;
   std::vector<std::int32_t> values;
   bool every_road = false;
+  const char* named = nullptr;
 };
 
 const Damaged kDamagedWords[] = {
@@ -492,7 +494,7 @@ const Damaged kDamagedWords[] = {
     {12, "beam NI", kNI, {6, 8, INT_MIN}},
     {12, "beam NR", kNR, {13, 15, -1}},
     {12, "beam complex code", 0, {4, -1}},
-    {12, "beam form", 1, {0, 3, 4, 5}},
+    {12, "beam form", 1, {0, 3, 4, 5}, false, "IOPT"},
     {12, "beam type code", kCode, {5, 3, 6}},
     {9, "uniform load M", 2, {2, 4}},
     {10, "line load M", 2, {5, 7}},
@@ -504,11 +506,12 @@ const Damaged kDamagedWords[] = {
     {6, "prescribed NI", kNI, {1, 3}},
     {7, "centripetal acceleration NR", kNR, {5, 12}},
     {16, "temperature M", 2, {3, -1}},
-    {16, "temperature layers", 1, {4, -1}},
+    {16, "temperature layers", 1, {4}},
+    {16, "temperature layers below none", 1, {-1, INT_MIN}, false, "NLAY"},
     {14, "temperature layers, one value", 1, {-1, INT_MIN}},
     {6, "prescribed kind", 1, {0, 2, 4, -1, 7, INT_MAX, INT_MIN}, true},
     {8, "node temperature derivative", 1, {0, 4, -1}},
-    {16, "temperature form", 4, {0, 3}, true},
+    {16, "temperature form", 4, {0, 3}, true, "IOPT"},
     {14, "temperature M, one value", 2, {5}},
     {14, "temperature complex code", 0, {1}},
     {0, "gravity complex code", 0, {1}},
@@ -671,7 +674,13 @@ TEST_P(DamagedLoadWordTest, IsDamage) {
   const auto said = AllOf(HasSubstr("THE MODEL FILE IS DAMAGED"), Not(HasSubstr("SYSTEM ERROR")));
   for (const std::int32_t v : row.values) {
     SCOPED_TRACE(std::string(s.what) + ": " + row.word + " = " + std::to_string(v));
-    EXPECT_EXIT((damage(v), read(ld)), ExitedWithCode(1), said);
+    if (row.named == nullptr) {
+      EXPECT_EXIT((damage(v), read(ld)), ExitedWithCode(1), said);
+    } else {
+      const std::string value = std::to_string(v);
+      EXPECT_EXIT((damage(v), read(ld)), ExitedWithCode(1),
+                  AllOf(said, ContainsRegex(std::string(row.named) + "[ =:]+" + value)));
+    }
   }
   if (!row.every_road) return;
   Idx idx{};

@@ -135,6 +135,9 @@ class EngineTest : public ::testing::Test {
   void SetUp() override {
     start_libraries();
     start_engine(buffers());
+    // A run's hooks outlive the engine's set-up; one test's run is not the next's.
+    set_save_point_tag(nullptr);
+    set_rollback_hook(nullptr);
   }
   void TearDown() override {
     fio::reset();

@@ -632,6 +632,8 @@ TEST_F(LoadTest, LoadsOutOfReachOfTheirLoadCaseAreDamage) {
       {"a list of node heads cut short",
        [&] { set(kTypeLoadHead, head_of(1, 2, b_), l.head_next_kind, kNone); }},
       {"a load case without its node heads", [&] { set(kTypeLoadCase, lc, l.case_heads + putget_state().p, kNone); }},
+      {"a head in the load case's last slot, which no kind has",
+       [&] { set(kTypeLoadCase, lc, l.case_heads + 25, head); }},
       {"an owner that lost its head", [&] { SNODIP(a_, 0, 52, kNone); }},
   };
   const auto said = AllOf(HasSubstr("THE MODEL FILE IS DAMAGED"), Not(HasSubstr("SYSTEM ERROR")));

@@ -81,7 +81,7 @@ class References {
              std::int32_t& end, std::int32_t& next_header, std::int32_t& line, std::int32_t& ok,
              std::int32_t& status)
       : data_(data), list_(data, count, 12, unit, form, end, next_header, line, status),
-        ok_(ok), status_(status) {}
+        ok_(ok) {}
 
   void run();
 
@@ -107,7 +107,6 @@ class References {
   std::span<float> data_;
   RecordCursor list_;
   std::int32_t& ok_;
-  std::int32_t& status_;
   std::int32_t number_ = 0;
   std::int32_t element_ = NONEPT();
   std::int32_t type_ = 0;

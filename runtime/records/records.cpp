@@ -344,11 +344,6 @@ std::uint32_t eight_digit_value(std::uint64_t w) {
 #endif
 }
 
-[[gnu::always_inline]] inline bool written_shape(std::string_view f) {
-  std::uint64_t low = 0, high = 0;
-  return f.size() == 16 && written_shape(f.data(), low, high);
-}
-
 // The value of the sixteen characters at F, a field of the written shape
 // whose value plain_field takes by one exact operation (most fields): the
 // same value, worked out from the fixed columns. False for every other

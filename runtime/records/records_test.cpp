@@ -379,6 +379,26 @@ TEST_F(Records, FieldsReadBlanksAsNothingAndDigitsWithoutAPointAsEightDecimals) 
   EXPECT_EQ(s.end, 1);
 }
 
+// A card whose name columns hold only blanks or NULs continues the record
+// before it.
+TEST_F(Records, NameColumnsOfBlanksOrNulsContinueTheRecord) {
+  const std::string continuations[] = {std::string(8, ' '), std::string(8, '\0'),
+                                       std::string("  \0\0  \0 ", 8)};
+  for (const std::string& c : continuations) {
+    testing::write_text(path("T1.FEM"),
+                        "NODE    " + kOne + kOne + kOne + kOne + "\n" + c + kZero + kOne + kZero + kOne + "\nIEND\n");
+    reset_record_reader();
+    open_for_reading(kCards);
+    read(kCards);
+    const Record r = read(kCards);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_EQ(r.name, "NODE    ");
+    ASSERT_EQ(r.count, 8);
+    EXPECT_EQ(std::vector<float>(r.values.begin(), r.values.begin() + 8),
+              (std::vector<float>{1, 1, 1, 1, 0, 1, 0, 1}));
+  }
+}
+
 TEST_F(Records, PlainFieldsAndFieldsOfOtherFortranFormsReadAlike) {
   // The first card has only fields as the writer writes them; each of the
   // others one field in another form that E16.8 reads.
@@ -638,6 +658,37 @@ TEST_F(DamagedFiles, GarbledCardsGiveAFailureStatus) {
   EXPECT_EQ(got.back().status, 64);
   EXPECT_EQ(got.back().name, std::string(8, ' '));
   EXPECT_EQ(got.back().complete, 1);
+}
+
+// What a failed read names belongs to that read: after a record refused in
+// one file, a continuation card that fails in the next file read in the
+// same run names its own record and value.
+TEST_F(DamagedFiles, AFailureNamesTheRecordOfItsOwnRead) {
+  std::vector<float> values(40, 1.0f);
+  values[2] = 1;
+  values[3] = 5;  // BEWALO1: (3 + 4) * 5 + 5 = 40 values, more than 32
+  open_for_writing(kBinary);
+  write(kBinary, "BEWALO1", values);
+  write(kBinary, "IEND", {0});
+  open_for_reading(kBinary);
+  read(kBinary, 32);
+  ASSERT_EQ(read(kBinary, 32).status, 22);
+  std::string name;
+  std::int32_t field = -1;
+  read_failure(name, field);
+  EXPECT_EQ(name, "BEWALO1 ");
+  EXPECT_EQ(field, 0);
+
+  testing::write_text(path("next.fem"), "NODE    " + kOne + kOne + kOne + kOne + "\n        " + kOne +
+                                            "      abc       " + kOne + kOne + "\n");
+  reset_record_reader();
+  open_for_reading(kCards, "next.fem");
+  const auto got = drain(*this, kCards);
+  ASSERT_FALSE(got.empty());
+  ASSERT_EQ(got.back().status, 64);
+  read_failure(name, field);
+  EXPECT_EQ(name, "NODE    ");
+  EXPECT_EQ(field, 6);  // the second value of the record's second card
 }
 
 // A line of card images longer than the run time takes in (a card, or a

@@ -258,7 +258,9 @@ TEST_F(FileTest, ReopenedInANewProcess) {
   const std::string file = dir_.file("model.mod");
   const std::string receipt = dir_.file("receipt.txt");
   build_model(file, Script{});
-  const std::string command = "BLM_ENGINE_MODEL='" + file + "' BLM_ENGINE_RECEIPT='" + receipt +
+  // The child runs its one test whole, whatever shard this process is.
+  const std::string command = "env -u GTEST_SHARD_INDEX -u GTEST_TOTAL_SHARDS -u GTEST_SHARD_STATUS_FILE"
+                              " BLM_ENGINE_MODEL='" + file + "' BLM_ENGINE_RECEIPT='" + receipt +
                               "' /proc/" + std::to_string(::getpid()) +
                               "/exe --gtest_filter=FileTest.VerifyModelOfAnotherProcess" +
                               " > /dev/null 2>&1";

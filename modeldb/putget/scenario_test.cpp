@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "modeldb/putget/testing.h"
@@ -287,7 +288,10 @@ TEST_F(ScenarioTest, ModelSurvivesDeletionsAndReopeningInANewProcess) {
   const std::string receipt = path() + ".receipt";
   const std::string receipt_env = std::string(kReceiptEnv) + "=" + receipt;
   std::vector<char*> envp;
-  for (char** e = environ; *e != nullptr; ++e) envp.push_back(*e);
+  // The child runs its one test whole, whatever shard this process is.
+  for (char** e = environ; *e != nullptr; ++e)
+    if (std::string_view(*e).substr(0, 12) != "GTEST_SHARD_" && std::string_view(*e).substr(0, 19) != "GTEST_TOTAL_SHARDS=")
+      envp.push_back(*e);
   envp.push_back(const_cast<char*>(env.c_str()));
   envp.push_back(const_cast<char*>(receipt_env.c_str()));
   envp.push_back(nullptr);

@@ -587,6 +587,7 @@ TEST_F(LoadTest, LoadsOutOfReachOfTheirLoadCaseAreDamage) {
   const std::int32_t prescribed = load(1, 2, a_, 2, {1, 0});
   const std::int32_t other = load(1, 2, b_, 2, {3, 0});
   const std::int32_t beam = load(1, 4, e_, 2, {1, 0});
+  load(1, 30, kNone, 1, {0, 0});
   const std::int32_t head = head_of(1, 2, a_), beam_head = head_of(1, 4, e_);
   std::int32_t lc = kNone;
   GIPLCA(1, lc);
@@ -643,6 +644,9 @@ TEST_F(LoadTest, LoadsOutOfReachOfTheirLoadCaseAreDamage) {
     const auto& road = roads[d % roads.size()].second;
     EXPECT_EXIT((damages[d].make(), reopened(road)), ExitedWithCode(1), said);
   }
+  // A structure load's head holds one index value: two are damage of that word.
+  EXPECT_EXIT((set(kTypeLoadHead, head_of(1, 30, kNone), l.head_nidx, 2), reopened(roads[0].second)),
+              ExitedWithCode(1), AllOf(said, HasSubstr("NIDX")));
   // Walked once: a damage made after the walk is not looked for again
   // until the next opening.
   std::int32_t x = kNone;

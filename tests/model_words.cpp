@@ -294,7 +294,10 @@ constexpr const char* kEntryWords[] = {"ENTRY-PARENT", "ENTRY-SIDE",    "ENTRY-L
                                        "ENTRY-RIGHT",  "ENTRY-LEFT-H",  "ENTRY-RIGHT-H",
                                        "ENTRY-KEYLEN", "ENTRY-DATALEN"};
 
-void list_loads(const std::string& file, bool every) {
+// Opens FILE, selects its first superelement and runs FN on it; closed
+// as plain_words closes it.
+template <class Fn>
+void with_selected_model(const std::string& file, Fn fn) {
   start_run();
   if (open_unit(file, "OLD") != 0) return;
   std::string owner(20, ' ');
@@ -303,6 +306,14 @@ void list_loads(const std::string& file, bool every) {
   if (status == 0) {
     GSELNO(1, supno, instance, status);
     CURSEL(supno, instance, status);
+    fn();
+  }
+  CLSFIL(kUnit, -1);
+  fio::close(kUnit);
+}
+
+void list_loads(const std::string& file, bool every) {
+  with_selected_model(file, [&] {
     const LoadLayout& l = putget_state().load;
     for (std::int32_t p = GPTNXT(kTypeLoad, 1); p != kNone; p = GPTNXT(kTypeLoad, p)) {
       std::int32_t index[2] = {0, 0}, head = kNone, lc = kNone, number = 0, kind = 0, who = kNone;
@@ -349,28 +360,17 @@ void list_loads(const std::string& file, bool every) {
                     name.c_str(), w.first, w.second, e.i(f));
       }
     }
-  }
-  CLSFIL(kUnit, -1);
-  fio::close(kUnit);
+  });
 }
 
 void list_concepts(const std::string& file) {
-  start_run();
-  if (open_unit(file, "OLD") != 0) return;
-  std::string owner(20, ' ');
-  std::int32_t version = 0, status = 0, supno = 0, instance = 0;
-  NPGFIL(kUnit, -1, 0, owner, version, status);
-  if (status == 0) {
-    GSELNO(1, supno, instance, status);
-    CURSEL(supno, instance, status);
+  with_selected_model(file, [] {
     for (std::int32_t c = GPTNXT(kTypeConcept, 1); c != kNone; c = GPTNXT(kTypeConcept, c)) {
       const pg::Rec r(kTypeConcept, c);
       const Word w = file_word(r.off, 0);
       std::printf("%d %d %d %d\n", r.i(3), w.first, w.second, r.i(0));
     }
-  }
-  CLSFIL(kUnit, -1);
-  fio::close(kUnit);
+  });
 }
 
 int usage() {

@@ -42,8 +42,14 @@ std::int32_t set_numbered(std::int32_t sets, std::int32_t number) {
   return found != 0 ? data[0] : NONEPT();
 }
 
-// Whether NUMBER can name a set: the file numbers its sets from 1.
-bool set_number(std::int32_t number) { return number >= 1; }
+// Whether NUMBER can name a set: the file numbers its sets from 1. One
+// below refuses the record (ISREF, OK set to 0).
+bool set_number(std::int32_t number, std::int32_t& ok) {
+  if (number >= 1) return true;
+  illegal_value("ISREF", number, 2);
+  ok = 0;
+  return false;
+}
 
 // The first N characters of text line K (from 1); N cut to the line.
 std::string_view text_line(std::span<const std::string> text, std::size_t k, std::int32_t n) {
@@ -182,11 +188,7 @@ void RSETMB(std::int32_t, std::span<float> data, std::int32_t, std::int32_t sets
             std::int32_t& next_header, std::int32_t& line, std::int32_t& ok,
             std::int32_t& status) {
   const std::int32_t number = ivalue(data, 2);
-  if (!set_number(number)) {
-    illegal_value("ISREF", number, 2);
-    ok = 0;
-    return;
-  }
+  if (!set_number(number, ok)) return;
   const std::int32_t set = set_numbered(sets, number);
   if (set == NONEPT()) {
     reader::missing("SET", number, 2);
@@ -237,11 +239,7 @@ void RTDSET(std::int32_t, std::span<float> data, std::int32_t, std::span<const s
             std::int32_t&, std::int32_t&, std::int32_t& ok, std::int32_t& status) {
   const std::string_view name = text_line(text, 1, name_length(data));
   const std::int32_t number = ivalue(data, 2);
-  if (!set_number(number)) {
-    illegal_value("ISREF", number, 2);
-    ok = 0;
-    return;
-  }
+  if (!set_number(number, ok)) return;
   const std::int32_t set = set_numbered(sets, number);
   if (set == NONEPT()) {
     MSGPUT("Empty set skipped:");

@@ -364,6 +364,14 @@ TEST_F(Model, NumbersThatNameNothingAndTypesOutOfRangeAreDamage) {
     EXPECT_TRUE(said(c.said)) << c.what;
     EXPECT_TRUE(said(c.where)) << c.what;
     EXPECT_EQ(times_said("NEAR LINE"), 1) << c.what;
+    // The refusal is all the record says: no set looked for under the number.
+    const bool names_nothing = std::string_view(c.said).find("DOES NOT EXSIST") != std::string_view::npos;
+    EXPECT_EQ(times_said("DOES NOT EXSIST"), names_nothing ? 1 : 0) << c.what;
+    // A refused set name is not also a set passed over as empty (a refused
+    // GSETMEMB does leave set 1 empty).
+    if (c.record == 0) {
+      EXPECT_FALSE(said("Empty set skipped")) << c.what;
+    }
   }
 }
 

@@ -115,6 +115,23 @@ mode_t default_file_mode() {
 
 // ---- Environment and profile files -----------------------------------------
 
+void kill_point(std::string_view step) {
+  const char* wanted = std::getenv("BLM_KILL_AT");
+  if (wanted == nullptr || *wanted == '\0') return;
+  const std::string_view text(wanted);
+  const std::size_t hash = text.find('#');
+  if (text.substr(0, hash) != step) return;
+  static std::vector<std::pair<std::string, long>> passages;
+  long count = 1;
+  auto it = std::find_if(passages.begin(), passages.end(), [&](const auto& p) { return p.first == step; });
+  if (it == passages.end())
+    passages.emplace_back(std::string(step), 1);
+  else
+    count = ++it->second;
+  const long at = hash == std::string_view::npos ? 1 : std::atol(std::string(text.substr(hash + 1)).c_str());
+  if (count == at) ::kill(::getpid(), SIGKILL);
+}
+
 std::optional<std::string> env(const std::string& name) {
   const char* v = std::getenv(name.c_str());
   if (!v) return std::nullopt;

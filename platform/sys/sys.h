@@ -89,6 +89,12 @@ bool reap_if_ended(pid_t pid);
 // program this one starts gets the default disposition again.
 void catch_file_size_signal();
 
+// Test seam between the steps of a file's replacement: when $BLM_KILL_AT
+// names STEP ("STEP" or "STEP#N" for its Nth passage in the run), the
+// process kills itself there with SIGKILL, leaving exactly what a kill at
+// that moment leaves. Unset, it costs one lookup of the environment.
+void kill_point(std::string_view step);
+
 // ---- Files -------------------------------------------------------------------
 
 // PATH exists and allows reading / writing as asked.

@@ -6,6 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 
 #include <fstream>
@@ -206,6 +208,29 @@ TEST_F(SysFiles, AWriteBeyondTheFileSizeLimitFailsInsteadOfEndingTheRun) {
     std::exit(n < 0 && errno == EFBIG ? 0 : 1);
   };
   EXPECT_EXIT(write_beyond(), ::testing::ExitedWithCode(0), "");
+}
+
+
+// The kill seam: a step it does not name passes, the step named dies by
+// SIGKILL, at its Nth passage when the name says so.
+TEST(KillPoint, KillsAtTheNamedStepAndPassage) {
+  ::unsetenv("BLM_KILL_AT");
+  kill_point("step");
+  ::setenv("BLM_KILL_AT", "other", 1);
+  kill_point("step");
+  ::setenv("BLM_KILL_AT", "step", 1);
+  EXPECT_EXIT(kill_point("step"), ::testing::KilledBySignal(SIGKILL), "");
+  ::setenv("BLM_KILL_AT", "step#3", 1);
+  EXPECT_EXIT(
+      {
+        kill_point("step");
+        kill_point("step");
+        std::fprintf(stderr, "two passed\n");
+        kill_point("step");
+        std::_Exit(0);
+      },
+      ::testing::KilledBySignal(SIGKILL), "two passed");
+  ::unsetenv("BLM_KILL_AT");
 }
 
 }  // namespace

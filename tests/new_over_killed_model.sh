@@ -46,6 +46,7 @@ kept() {
   run "$1-x.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=X /COMMAND-FILE=MORE
   [ "$code" -eq 0 ] || fail "$1: the kept model does not open: exit code $code"
   has "$1-x.txt" "ROLLED BACK" && fail "$1: the kept model still had to be rolled back"
+  has "$1-x.txt" "ABNORMALLY CLOSED" && fail "$1: the kept model opens as abnormally closed"
   cp X.JNL REPLAY.JNL
   run "$1-replay.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=R /COMMAND-FILE=REPLAY
   [ "$code" -eq 0 ] || fail "$1: the kept log does not replay: exit code $code"
@@ -112,6 +113,7 @@ if [ "$(id -u)" -ne 0 ] || [ ${#as_user[@]} -gt 0 ]; then
     [ "$(id -u)" -eq 0 ] && chmod 777 . && chmod 666 M.MOD M.JNL M.MOD.RBK NONE.JNL
     chmod 444 "$file"
     before=$(md5sum <"$file")
+    sums=$(md5sum M.MOD M.JNL M.MOD.RBK)
     rm -f BELMOKAR.MLG*
     "${as_user[@]}" "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=NONE \
       </dev/null >"read-only-$file.txt" 2>&1
@@ -121,6 +123,8 @@ if [ "$(id -u)" -ne 0 ] || [ ${#as_user[@]} -gt 0 ]; then
     grep -A2 -F "ERROR WHEN OPENING" "read-only-$file.txt" | grep -qF "ACCESS NOT ALLOWED" ||
       fail "read-only $file: the reason is not told"
     [ "$(md5sum <"$file")" = "$before" ] || fail "read-only $file: it was changed"
+    # Found before anything was written: the model file is not rolled back.
+    [ "$(md5sum M.MOD M.JNL M.MOD.RBK)" = "$sums" ] || fail "read-only $file: the old model's files were written"
     [ -e M.MOD.RBK ] || fail "read-only $file: the rollback file is gone"
     [ ! -e M.MOD.bak ] && [ ! -e M.JNL.bak ] || fail "read-only $file: the old model's files were moved"
     chmod 644 "$file"
@@ -128,4 +132,59 @@ if [ "$(id -u)" -ne 0 ] || [ ${#as_user[@]} -gt 0 ]; then
 else
   echo "NOTE: no setpriv to run as another user; the read-only rows are passed over"
 fi
+
+# A rollback file cut short or emptied: what it still holds may not give
+# back the last save point. The new model judges the old one as its
+# opening would (an opening of a copy, here): where that opening calls it
+# damaged, no new model is made, nothing is moved, the log and rollback
+# file stay as they were, and a second try says the same; where it opens,
+# the new model is made and keeps it.
+printf 'NODE 1 0 0 0; 2 10 0 0; 3 20 0 0\nEND\nEND\nELEMENT BEAM 1 1 2; 2 2 3\nEND\nEND\n' >BIG.JNL
+printf 'PROPERTY MATERIAL 1 LINEAR-ELASTIC 2.1E11 0.3 7850 0 1.2E-5\nEND\n' >>BIG.JNL
+refused=0
+for cut in half short empty; do
+  rm -f M.* O.* X.* BELMOKAR.MLG*
+  # Killed at its first save point after the opening's, once the model
+  # file holds it and before the rollback file leaves the one before.
+  BLM_KILL_AT='save-point-synced#2' "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M \
+    /COMMAND-FILE=BIG </dev/null >"cut-$cut-killed.txt" 2>&1
+  code=$?
+  [ "$code" -eq 137 ] || fail "cut $cut: the run was not killed at its save point: exit code $code"
+  size=$(stat -c %s M.MOD.RBK)
+  [ "$size" -gt 512 ] || fail "cut $cut: the rollback file holds no copies"
+  case $cut in
+    half) truncate -s $((size / 2)) M.MOD.RBK ;;
+    short) truncate -s $((size - 1)) M.MOD.RBK ;;
+    empty) truncate -s 0 M.MOD.RBK ;;
+  esac
+  for f in MOD JNL MOD.RBK; do cp "M.$f" "O.$f"; done
+  run "cut-$cut-old.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=O /COMMAND-FILE=NONE
+  opened=$code
+  sums=$(md5sum M.JNL M.MOD.RBK)
+  run "cut-$cut-new.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=NONE
+  has "cut-$cut-new.txt" "SYSTEM ERROR" && fail "cut $cut: a system error"
+  if [ "$opened" -ne 0 ]; then
+    has "cut-$cut-old.txt" "THE MODEL FILE IS DAMAGED" || fail "cut $cut: the opening failed otherwise: exit code $opened"
+    refused=$((refused + 1))
+    for try in 1 2; do
+      [ "$try" -eq 1 ] || run "cut-$cut-new-$try.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=NONE
+      out="cut-$cut-new.txt"
+      [ "$try" -eq 1 ] || out="cut-$cut-new-$try.txt"
+      [ "$code" -eq 1 ] || fail "cut $cut, try $try: a new model over a model found damaged: exit code $code"
+      grep -A2 -F "THE MODEL FILE, LEFT BY A RUN THAT DID NOT END, IS DAMAGED:" "$out" |
+        grep -A1 -F "NO NEW MODEL IS MADE IN ITS PLACE" | grep -qF "FILE: M.MOD" ||
+        fail "cut $cut, try $try: the refusal is not said, naming the model file"
+      has "$out" "IS KEPT" && fail "cut $cut, try $try: a kept model said"
+      [ ! -e M.MOD.bak ] && [ ! -e M.JNL.bak ] || fail "cut $cut, try $try: the old model's files were moved"
+      [ "$(md5sum M.JNL M.MOD.RBK)" = "$sums" ] || fail "cut $cut, try $try: the log or rollback file was changed"
+    done
+  else
+    [ "$code" -eq 0 ] || fail "cut $cut: a new model over a model that opens: exit code $code"
+    cp M.MOD.bak X.MOD
+    cp M.JNL.bak X.JNL
+    run "cut-$cut-x.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=X /COMMAND-FILE=MORE
+    [ "$code" -eq 0 ] || fail "cut $cut: the kept model does not open: exit code $code"
+  fi
+done
+[ "$refused" -gt 0 ] || fail "no cut rollback file left a model that its opening calls damaged"
 echo "PASS"

@@ -139,53 +139,87 @@ std::int32_t start_control_values() {
   return w.status;
 }
 
+namespace {
+
+// An old model's control values as its file holds them.
+struct ControlValues {
+  std::int32_t open_count = 0, windup_count = 0;
+  std::int32_t items[3] = {};
+  std::int32_t device = 0;
+  std::array<std::int32_t, 25> ints{};
+  std::array<std::int32_t, 5> saved{};
+  std::array<float, 4> tolerances{};
+  std::array<float, 25> reals{};
+  std::array<float, 5> gaps{};
+  std::array<float, 4> can_stub{};
+};
+
+// Every slot read and checked: a value the program cannot have written
+// ends the run as damage. 0 or the status of a slot that could not be read.
+std::int32_t read_control_values(ControlValues& v) {
+  SlotReader r;
+  v.open_count = r.integer(1);
+  v.windup_count = r.integer(2);
+  for (std::int32_t i = 0; i < 3; ++i) v.items[i] = r.integer(3 + i);
+  v.device = r.integer(6);
+  for (std::int32_t i = 0; i < 25; ++i) v.ints[static_cast<std::size_t>(i)] = r.integer(10 + i);
+  for (std::size_t i = 0; i < v.saved.size(); ++i) v.saved[i] = r.integer(35 + static_cast<std::int32_t>(i));
+  for (std::size_t i = 0; i < 4; ++i) v.tolerances[i] = r.real(1 + static_cast<std::int32_t>(i));
+  for (std::int32_t i = 0; i < 25; ++i) v.reals[static_cast<std::size_t>(i)] = r.real(5 + i);
+  for (std::size_t i = 0; i < 5; ++i) v.gaps[i] = r.real(30 + static_cast<std::int32_t>(i));
+  for (std::size_t i = 0; i < 4; ++i) v.can_stub[i] = r.real(35 + static_cast<std::int32_t>(i));
+  if (r.status != 0) return r.status;
+  ControlValueCheck check;
+  check.integer(1, v.open_count, 0, kMaxCount);
+  check.integer(2, v.windup_count, 0, kMaxCount);
+  check.choice(3, v.items[0], {0, 1});
+  check.choice(5, v.items[2], {0, 2});
+  for (std::int32_t i = 0; i < 25; ++i) check.integer(10 + i, v.ints[static_cast<std::size_t>(i)], 0, kLogicalColours - 1);
+  check.choice(37, v.saved[2], {1, 2});
+  check.choice(38, v.saved[3], {0, 1});
+  check.choice(39, v.saved[4], {0, 1});
+  check.real(1, v.tolerances[0], 0.0f);
+  check.real(2, v.tolerances[1], 0.0f, 0.5f);
+  check.real(3, v.tolerances[2], 0.0f);
+  check.real(4, v.tolerances[3], 0.0f, 45.0f);
+  for (std::int32_t i = 0; i < 25; ++i) {
+    const bool size = (i >= 0 && i <= 3) || (i >= 6 && i <= 12);
+    check.real(5 + i, v.reals[static_cast<std::size_t>(i)], size ? 0.0f : -kHuge);
+  }
+  check.real(30, v.gaps[0], kSmallest);
+  check.real(31, v.gaps[1], 0.0f);
+  check.real(32, v.gaps[2], 0.0f);
+  check.real(34, v.gaps[4], 0.0f);
+  for (std::size_t i = 0; i < 4; ++i) check.real(35 + static_cast<std::int32_t>(i), v.can_stub[i], 0.0f);
+  return 0;
+}
+
+}  // namespace
+
+std::int32_t check_control_values(std::int32_t& default_section, std::int32_t& default_material) {
+  ControlValues v;
+  if (const std::int32_t status = read_control_values(v); status != 0) return status;
+  default_section = v.saved[0];
+  default_material = v.saved[1];
+  return 0;
+}
+
 // An old model's control values read, checked and taken over, the device
 // named; OPEN_COUNT and WINDUP_COUNT out. 0 or the failing status, with
 // nothing taken over unless every slot could be read.
 std::int32_t restore_control_values(std::int32_t& open_count, std::int32_t& windup_count) {
-  SlotReader r;
-  open_count = r.integer(1);
-  windup_count = r.integer(2);
-  const std::int32_t items[3] = {r.integer(3), r.integer(4), r.integer(5)};
-  const std::int32_t device = r.integer(6);
-  std::array<std::int32_t, 25> ints{};
-  for (std::int32_t i = 0; i < 25; ++i) ints[static_cast<std::size_t>(i)] = r.integer(10 + i);
-  std::array<std::int32_t, 5> saved{};
-  for (std::size_t i = 0; i < saved.size(); ++i) saved[i] = r.integer(35 + static_cast<std::int32_t>(i));
-  std::array<float, 4> tolerances{};
-  for (std::size_t i = 0; i < 4; ++i) tolerances[i] = r.real(1 + static_cast<std::int32_t>(i));
-  std::array<float, 25> reals{};
-  for (std::int32_t i = 0; i < 25; ++i) reals[static_cast<std::size_t>(i)] = r.real(5 + i);
-  std::array<float, 5> gaps{};
-  for (std::size_t i = 0; i < 5; ++i) gaps[i] = r.real(30 + static_cast<std::int32_t>(i));
-  std::array<float, 4> can_stub{};
-  for (std::size_t i = 0; i < 4; ++i) can_stub[i] = r.real(35 + static_cast<std::int32_t>(i));
-  if (r.status != 0) return r.status;
-  {
-    ControlValueCheck check;
-    check.integer(1, open_count, 0, kMaxCount);
-    check.integer(2, windup_count, 0, kMaxCount);
-    check.choice(3, items[0], {0, 1});
-    check.choice(5, items[2], {0, 2});
-    for (std::int32_t i = 0; i < 25; ++i)
-      check.integer(10 + i, ints[static_cast<std::size_t>(i)], 0, kLogicalColours - 1);
-    check.choice(37, saved[2], {1, 2});
-    check.choice(38, saved[3], {0, 1});
-    check.choice(39, saved[4], {0, 1});
-    check.real(1, tolerances[0], 0.0f);
-    check.real(2, tolerances[1], 0.0f, 0.5f);
-    check.real(3, tolerances[2], 0.0f);
-    check.real(4, tolerances[3], 0.0f, 45.0f);
-    for (std::int32_t i = 0; i < 25; ++i) {
-      const bool size = (i >= 0 && i <= 3) || (i >= 6 && i <= 12);
-      check.real(5 + i, reals[static_cast<std::size_t>(i)], size ? 0.0f : -kHuge);
-    }
-    check.real(30, gaps[0], kSmallest);
-    check.real(31, gaps[1], 0.0f);
-    check.real(32, gaps[2], 0.0f);
-    check.real(34, gaps[4], 0.0f);
-    for (std::size_t i = 0; i < 4; ++i) check.real(35 + static_cast<std::int32_t>(i), can_stub[i], 0.0f);
-  }
+  ControlValues v;
+  if (const std::int32_t status = read_control_values(v); status != 0) return status;
+  open_count = v.open_count;
+  windup_count = v.windup_count;
+  const auto& items = v.items;
+  const std::int32_t device = v.device;
+  const auto& ints = v.ints;
+  const auto& saved = v.saved;
+  const auto& tolerances = v.tolerances;
+  const auto& reals = v.reals;
+  const auto& gaps = v.gaps;
+  const auto& can_stub = v.can_stub;
 
   // Nothing is taken over unless every slot could be read.
   PUTI(ctl::kElementLoadDistance, items[0]);

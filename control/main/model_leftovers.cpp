@@ -1,20 +1,28 @@
 // What runs that did not end left behind, and what an opening that did not
 // come through made: both are removed before a name is used again.
 //
-// A new model file that READ fills is marked unfinished, from before it is
-// made until it is whole and saved, by a run file beside it (runfiles.h)
-// named MODEL.<pid>.READ. Its first line says whether the model is
-// unfinished, the next two name the command log the READ began and whether
-// it replaced one (kept as .bak). A run killed while READ filled the file
-// leaves the mark behind, unlocked; the next opening of that name, or a
-// READ asked to make it, removes the model file, its rollback file and the
-// log begun with it (the replaced log put back), and says so. So an
-// unfinished model is never opened as a model, nor does it bar its name.
+// A new model file, made by READ or by a new model over a name
+// (/STATUS=NEW), is marked unfinished, from before anything of it is moved
+// or made until it is whole and saved, by a run file beside it
+// (runfiles.h) named MODEL.<pid>.READ. Its lines: whether the model is
+// unfinished and how it was made; the command log the opening begins and
+// whether it replaced one; the identity (device and inode) of the model
+// file and of the log that were there before, "-" for none. A run killed
+// before the mark goes leaves it behind, unlocked; the next opening of
+// that name, or a READ asked to make it, removes what the run made and
+// puts back what it moved aside, and says so. A file is taken for one the
+// run made only when it is not the one that was there, and put back only
+// when the .bak is that very file: the mark is written before each step,
+// so a kill between two steps finds each file either as it was or as the
+// run left it, never a file of the user's taken for the unfinished one.
+// So an unfinished model is never opened as a model, never replaces a
+// kept .bak, nor does it bar its name.
 //
 // Temporary files of runs that died are removed, once a run for each
 // folder, and named. The files an opening made new go again when the
 // opening is refused, with the files they replaced put back.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -38,7 +46,16 @@ namespace {
 
 constexpr std::string_view kUnfinishedTail = ".READ";
 constexpr std::string_view kUnfinished = "UNFINISHED READ";
+constexpr std::string_view kUnfinishedNew = "UNFINISHED NEW";
 constexpr std::string_view kFinished = "FINISHED READ";
+constexpr std::string_view kNoFile = "-";
+
+// The identity of the file PATH ("device inode"), "-" when there is none.
+std::string identity_of(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) return std::string(kNoFile);
+  return std::to_string(st.st_dev) + " " + std::to_string(st.st_ino);
+}
 
 void write_mark(int fd, std::string_view text) {
   if (::ftruncate(fd, 0) != 0) return;
@@ -58,26 +75,39 @@ std::string folder_of(std::string_view prefix) {
   return slash == std::string_view::npos ? std::string() : std::string(p.substr(0, slash + 1));
 }
 
+// The mark's text as the state holds it.
+void rewrite_mark() {
+  const ModelFileState& st = state();
+  write_mark(st.unfinished_fd, st.mark_kind + "\n" + st.mark_log + "\n" + (st.mark_log_existed ? "1" : "0") +
+                                   "\n" + st.mark_model_was + "\n" + st.mark_log_was + "\n");
+}
+
 }  // namespace
 
-// Marks MODEL, about to be made by READ, unfinished. Without a mark (a
-// folder that takes no new file) the model file cannot be made either, and
-// its opening says why.
-void mark_unfinished(const std::string& model) {
+void mark_unfinished(const std::string& model, bool by_read) {
   ModelFileState& st = state();
   std::string path;
   const int fd = fio::make_run_file(model, fio::RunFileStyle::Beside, kUnfinishedTail, O_WRONLY, path);
   if (fd < 0) return;
   st.unfinished_fd = fd;
   st.unfinished_mark = path;
-  write_mark(fd, std::string(kUnfinished) + "\n");
+  st.mark_kind = std::string(by_read ? kUnfinished : kUnfinishedNew);
+  st.mark_model_was = identity_of(model);
+  st.mark_log.clear();
+  st.mark_log_existed = false;
+  st.mark_log_was = std::string(kNoFile);
+  rewrite_mark();
+  ::fsync(fd);
 }
 
-// The command log LOG, which the READ began (replacing one when EXISTED).
-void mark_log(const std::string& log, bool existed) {
-  const ModelFileState& st = state();
+void mark_log(const std::string& log) {
+  ModelFileState& st = state();
   if (st.unfinished_fd < 0) return;
-  write_mark(st.unfinished_fd, std::string(kUnfinished) + "\n" + log + "\n" + (existed ? "1" : "0") + "\n");
+  st.mark_log = log;
+  st.mark_log_was = identity_of(log);
+  st.mark_log_existed = st.mark_log_was != kNoFile;
+  rewrite_mark();
+  ::fsync(st.unfinished_fd);
 }
 
 // The mark goes: the model is whole, or gone. A mark that cannot be removed
@@ -92,36 +122,76 @@ void drop_mark(bool finished) {
   st.unfinished_mark.clear();
 }
 
-// Removes what a READ that did not end left of the model file MODEL (see
-// above); true when there was such a model.
+namespace {
+
+// What a mark left by a run that ended undid: whether it removed a file
+// the run made, and put back the model file or the log it had moved aside.
+struct Undone {
+  bool removed = false, model_back = false, log_back = false;
+  std::string log;
+};
+
+// FILE, which the run made when it is not the file WAS that was there, is
+// removed (with EXTRA, its rollback file, when given); then the one moved
+// aside as FILE.bak is put back when it is that very file. A mark of an
+// older kind, without identities (WAS empty), took FILE for the run's
+// whatever it was and put back a .bak when EXISTED.
+void undo_file(const std::string& file, const std::string& was, bool existed, const std::string& extra,
+               bool& removed, bool& back) {
+  const bool legacy = was.empty();
+  const std::string now = identity_of(file);
+  if (now != kNoFile && (legacy || now != was)) {
+    std::remove(file.c_str());
+    removed = true;
+  }
+  if (identity_of(file) != kNoFile) return;
+  if (!extra.empty()) std::remove(extra.c_str());
+  const bool ours = legacy ? existed : (was != kNoFile && identity_of(file + ".bak") == was);
+  if (!ours) return;
+  std::int32_t status = 0;
+  RENBAK(file + ".bak", file, status);
+  back = status == 0;
+}
+
+}  // namespace
+
+// Removes what a run that did not end left of the new model file MODEL it
+// was making (see above) and puts back what it moved aside; true when
+// there was such a model.
 bool remove_unfinished(const std::string& model) {
-  bool removed_model = false;
+  Undone undone;
+  bool by_read = false;
   for (const std::string& mark : fio::run_files_of(model, kUnfinishedTail)) {
     if (!fio::left_by_ended_run(mark, kUnfinishedTail)) continue;
     std::ifstream in(mark);
-    std::string first, log, existed;
+    std::string first, log, existed, model_was, log_was;
     std::getline(in, first);
     std::getline(in, log);
     std::getline(in, existed);
+    std::getline(in, model_was);
+    std::getline(in, log_was);
     in.close();
-    if (first == kUnfinished) {
-      std::remove(model.c_str());
-      std::remove(rollback_name(model).c_str());
+    if (first == kUnfinished || first == kUnfinishedNew) {
+      by_read = by_read || first == kUnfinished;
+      // The model before its log: the log is put back only beside the
+      // model it belongs to.
+      undo_file(model, model_was, false, rollback_name(model), undone.removed, undone.model_back);
       if (!log.empty()) {
-        std::remove(log.c_str());
-        std::int32_t status = 0;
-        if (existed == "1") RENBAK(log + ".bak", log, status);
+        undo_file(log, log_was, existed == "1", {}, undone.removed, undone.log_back);
+        if (undone.log_back) undone.log = log;
       }
-      removed_model = true;
     }
     std::remove(mark.c_str());
   }
-  if (removed_model) {
+  if (undone.removed) {
     MSGPUT("THE MODEL FILE " + model + " WAS LEFT UNFINISHED");
-    MSGPUT("BY A READ THAT DID NOT END: IT HELD NO MODEL AND HAS BEEN REMOVED");
-    MSGUSE(0);
+    MSGPUT(by_read ? "BY A READ THAT DID NOT END: IT HELD NO MODEL AND HAS BEEN REMOVED"
+                   : "BY A NEW MODEL THAT DID NOT COME INTO BEING: IT HELD NO MODEL AND HAS BEEN REMOVED");
   }
-  return removed_model;
+  if (undone.model_back) MSGPUT("THE MODEL FILE IT REPLACED IS BACK: " + model);
+  if (undone.log_back && !by_read) MSGPUT("THE COMMAND LOG IT REPLACED IS BACK: " + undone.log);
+  if (undone.removed || undone.model_back || (undone.log_back && !by_read)) MSGUSE(0);
+  return undone.removed || undone.model_back;
 }
 
 // Removes, once a run for each folder, the temporary files that runs which

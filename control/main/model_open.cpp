@@ -11,7 +11,11 @@
 // control values are taken over and its first save point made.
 #include "control/main/modelfile.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +32,7 @@
 #include "modeldb/engine/engine.h"
 #include "modeldb/putget/putget.h"
 #include "platform/fio/fio.h"
+#include "platform/sys/sys.h"
 #include "runtime/messages/messages.h"
 #include "runtime/options/options.h"
 #include "runtime/util/units.h"
@@ -121,7 +126,7 @@ bool ask_new_model_name(std::string_view prefix, std::string& name) {
 }
 
 // The command log of a model file that settle_old_model rolls back: its
-// prefix and stem, and whether the fit opened it.
+// prefix and stem, and whether it is open.
 struct KeptLog {
   std::string prefix, stem;
   bool opened = false;
@@ -131,15 +136,34 @@ KeptLog& kept_log() {
   return log;
 }
 
+// That log found writable before anything of the model is written (and
+// without writing it): a log this run may not write refuses the new model
+// with the files as they were. True when it can be written, or when there
+// is none (a model without its log has nothing to fit).
+bool kept_log_writable() {
+  const KeptLog& kept = kept_log();
+  std::string log_name(90, ' ');
+  BLDFNM(kept.prefix, kept.stem, text_item(ctl::kJournalExtension, 10), log_name);
+  const std::string file(trimmed(log_name));
+  const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd >= 0) {
+    ::close(fd);
+    return true;
+  }
+  if (errno == ENOENT) return true;
+  report_open_failure("LOG", kept.prefix, kept.stem, text_item(ctl::kJournalExtension, 10),
+                      fio::open_status(errno));
+  return false;
+}
+
 // The fit of that log to the rolled-back file, as at an opening (the log
-// is opened only now: a rollback file that cannot be used leaves it as it
-// was); false when the log could not be opened or written.
+// is opened only now: a model judged damaged leaves it as it was); false
+// when the log could not be opened or written.
 bool fit_kept_log(std::int64_t tag) {
   KeptLog& kept = kept_log();
   const std::string log_ext = text_item(ctl::kJournalExtension, 10);
   std::string log_name(90, ' ');
   BLDFNM(kept.prefix, kept.stem, log_ext, log_name);
-  // A model without its log has nothing to fit.
   if (!file_exists(std::string(trimmed(log_name)))) return true;
   std::int32_t io = 0;
   OPNJNL(int_item(ctl::kCommandLogUnit), kept.prefix, kept.stem, log_ext, "APPEND", io);
@@ -155,13 +179,67 @@ bool fit_kept_log(std::int64_t tag) {
   return command_log_failure() == 0;
 }
 
+std::int32_t check_super_element(std::int32_t supno, std::int32_t instance);
+
+// The rolled-back model judged as its opening would judge it (its records
+// walked, its settings, its super element, its default section and
+// material): a file that opening would call damaged ends the run there.
+// Rolled back, it is then closed as a run that ends closes it, its counts
+// of openings cleared, so that the kept file opens as one closed well.
+bool judge_kept_model(bool rolled_back) {
+  ModelFileState& st = state();
+  st.judging = true;
+  const std::int32_t unit = int_item(ctl::kModelFileUnit);
+  std::string owner(10, ' ');
+  std::int32_t version = 0, status = 0;
+  NPGFIL(unit, int_item(ctl::kBackupFileUnit), 0, owner, version, status);
+  if (status == 0 &&
+      (owner != text_item(ctl::kProgramId, 10) || version != int_item(ctl::kModelFileVersion)))
+    status = -8;
+  std::int32_t supno = 0, instance = 0, section = NONEPT(), material = NONEPT();
+  if (status == 0) status = check_control_values(section, material);
+  if (status == 0) GSELNO(1, supno, instance, status);
+  if (status == 0) CURSEL(supno, instance, status);
+  if (status == 0) status = check_super_element(supno, instance);
+  if (status == 0 && section != NONEPT()) {
+    std::int32_t number = 0, kind = 0, extra = 0, count = 0;
+    GSCTP(section, number, kind, extra, nullptr, count);
+  }
+  if (status == 0 && material != NONEPT()) {
+    std::int32_t number = 0, kind = 0, count = 0;
+    GMATP(material, number, kind, nullptr, count);
+  }
+  if (status == 0 && rolled_back) {
+    PDBVDT(0, 1, 0.0f, 0, status);
+    if (status == 0) PDBVDT(0, 2, 0.0f, 0, status);
+    if (status == 0) SAVFIL();
+  }
+  st.judging = false;
+  if (status != 0) {
+    MSGPUT("THE MODEL FILE CANNOT BE OPENED AS A MODEL, STATUS: $$$$$$$$$$");
+    MSGINT(status);
+    MSGUSE(-1);
+  }
+  return status == 0;
+}
+
+// The refusal of a new model over a model file that a run which did not
+// end left, which cannot be settled; FILE names it.
+void refuse_new_over(const std::string& model) {
+  MSGPUT("THE MODEL FILE, LEFT BY A RUN THAT DID NOT END, COULD NOT BE ROLLED BACK");
+  MSGPUT("TO ITS LAST SAVE POINT: NO NEW MODEL IS MADE IN ITS PLACE");
+  MSGPUT("FILE: " + model);
+  MSGUSE(-1);
+}
+
 // A model file MODEL that a run which did not end left with its rollback
-// file is rolled back to its last save point, and its command log (the
-// one LOG_CHOICE names) fitted to it, as its next opening would do, before
-// a new model of its name makes it step aside as .bak: what is kept then
-// opens as a sound model without the rollback file, which the new model's
-// takes the place of. Said when done. False when it cannot be done (said):
-// nothing may then be moved.
+// file is rolled back to its last save point, judged as its next opening
+// would judge it, and its command log (the one LOG_CHOICE names) fitted to
+// it, before a new model of its name makes it step aside as .bak: what is
+// kept then opens as a sound model without the rollback file, which the
+// new model's takes the place of. Said when done. False when it cannot be
+// done (said): nothing may then be moved, and the rollback file stays, so
+// that every later opening finds the same.
 bool settle_old_model(std::string_view prefix, std::string_view name, const LogChoice& log_choice,
                       const std::string& model) {
   if (!file_exists(rollback_name(model))) return true;
@@ -175,7 +253,7 @@ bool settle_old_model(std::string_view prefix, std::string_view name, const LogC
   }
   KeptLog& kept = kept_log();
   kept = KeptLog{std::string(prefix), log_choice.stem, false};
-  const std::int32_t status = settle_rollback(unit, fit_kept_log);
+  const std::int32_t status = kept_log_writable() ? settle_rollback(unit, fit_kept_log, judge_kept_model) : -1;
   // Both stay held by this run until the new files have their names.
   if (status == 0) {
     fio::claim(model);
@@ -190,10 +268,7 @@ bool settle_old_model(std::string_view prefix, std::string_view name, const LogC
   std::int32_t ignored = 0;
   CLSIFV(unit, ignored);
   if (status != 0) {
-    MSGPUT("THE MODEL FILE, LEFT BY A RUN THAT DID NOT END, COULD NOT BE ROLLED BACK");
-    MSGPUT("TO ITS LAST SAVE POINT: NO NEW MODEL IS MADE IN ITS PLACE");
-    MSGPUT("FILE: " + model);
-    MSGUSE(-1);
+    refuse_new_over(model);
     return false;
   }
   if (last_rollback().rolled_back) report_rollback("FILE: " + model + ", LEFT BY A RUN THAT DID NOT END");
@@ -441,9 +516,14 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
       if (retry_or_give_up(-1)) continue;
       return;
     }
-    if (MODE == 0) mark_unfinished(std::string(trimmed(model_name)));
+    // A new model is unfinished until its first save point: a run that
+    // dies before it leaves nothing that passes for a model or displaces a
+    // kept one.
+    if (is_new) mark_unfinished(std::string(trimmed(model_name)), MODE == 0);
+    if (is_new) sys::kill_point("new-model-marked");
     OPNDIR(unit, prefix, name, text_item(ctl::kModelExtension, 10), status,
            int_item(ctl::kRecordLength), io);
+    if (is_new) sys::kill_point("new-model-made");
     if (io != 0) {
       drop_mark(false);
       report_open_failure("MODEL", prefix, name, text_item(ctl::kModelExtension, 10), io);
@@ -466,6 +546,7 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     bool log_exists = false, log_opened = false;
     std::int32_t log_unit = -1;
     fio::inquire_file(log_name, log_exists, log_opened, log_unit);
+    if (is_new) mark_log(std::string(trimmed(log_name)));
     OPNJNL(log, prefix, stem, text_item(ctl::kJournalExtension, 10),
            is_new || !log_exists ? "NEW" : "APPEND", io);
     // An old model whose log has gone gets one new, which a refusal of the
@@ -474,7 +555,7 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
       st.new_log = std::string(trimmed(log_name));
       st.log_existed = log_exists;
     }
-    if (is_new && io == 0) mark_log(st.new_log, log_exists);
+    if (is_new && io == 0) sys::kill_point("new-log-made");
     if (io != 0) {
       report_open_failure("LOG", prefix, stem, text_item(ctl::kJournalExtension, 10), io);
       close_model_unit();
@@ -492,6 +573,7 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     std::int32_t file_version = 0;
     std::int32_t db = 0;
     set_save_point_tag(log_length);
+    set_save_point_tag_file(command_log_file);
     set_rollback_hook(mend_log);
     NPGFIL(unit, int_item(ctl::kBackupFileUnit), is_new ? 1 : 0, owner, file_version, db);
     // Each refusal names the file it refuses.
@@ -580,7 +662,10 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     // A run that ends on a damaged model before its next save point leaves
     // the file as given, without this opening's count.
     if (!is_new) save_point_marks_opening(unit);
+    if (is_new) sys::kill_point("new-model-begun");
     save_point();
+    // READ's model stays unfinished until it is filled.
+    if (is_new && MODE == 1) drop_mark(true);
     if (is_new) tell_kept(st);
     set_eye_direction();
     IERR = 0;
@@ -635,6 +720,7 @@ void reopen_model(std::string_view prefix, std::string_view name, std::int32_t& 
   std::string owner(10, ' ');
   std::int32_t file_version = 0, supno = 0;
   set_save_point_tag(log_length);
+  set_save_point_tag_file(command_log_file);
   NPGFIL(unit, int_item(ctl::kBackupFileUnit), 0, owner, file_version, status);
   if (status == 0 && (owner != text_item(ctl::kProgramId, 10) ||
                       file_version != int_item(ctl::kModelFileVersion)))

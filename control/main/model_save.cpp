@@ -51,6 +51,13 @@ void close_log(std::int32_t trailer) {
 // the log still holds every command the model file holds. A log that could
 // not be written gives none (minus the status): it lacks lines of commands
 // that the model holds.
+std::string command_log_file() {
+  bool opened = false;
+  std::string name;
+  fio::inquire_unit(int_item(ctl::kCommandLogUnit), opened, name);
+  return opened ? name : std::string();
+}
+
 std::int64_t log_length() {
   const std::int32_t unit = int_item(ctl::kCommandLogUnit);
   sync_command_log();
@@ -166,16 +173,27 @@ void abandon_model_file() {
   } else {
     discard_file(unit);
   }
+  bool connected = false;
+  std::string model;
+  fio::inquire_unit(unit, connected, model);
   std::int32_t status = 0;
   CLSIFV(unit, status);
   LOGOFF();
-  if (fio::is_open(int_item(ctl::kCommandLogUnit))) close_log(-1);
+  // The log of a model judged for a new one is left as it was.
+  if (fio::is_open(int_item(ctl::kCommandLogUnit))) close_log(st.judging ? 0 : -1);
   if (int_item(ctl::kCommandFileOpen) == 1) {
     CLSJNL(int_item(ctl::kCommandFileUnit), status);
     PUTI(ctl::kCommandFileOpen, 0);
   }
   // A model refused at its opening: what the opening made goes again.
   if (refused) undo_new_files();
+  if (st.judging) {
+    st.judging = false;
+    MSGPUT("THE MODEL FILE, LEFT BY A RUN THAT DID NOT END, IS DAMAGED:");
+    MSGPUT("NO NEW MODEL IS MADE IN ITS PLACE");
+    MSGPUT("FILE: " + model);
+    MSGUSE(-1);
+  }
 }
 
 namespace {

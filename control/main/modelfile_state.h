@@ -85,10 +85,18 @@ struct ModelFileState {
   // its name and descriptor, -1 when there is none.
   std::string unfinished_mark;
   int unfinished_fd = -1;
+  // What the mark says: its kind, the log begun (and whether one was
+  // there), the identities of the model file and log that were there.
+  std::string mark_kind, mark_log, mark_model_was, mark_log_was;
+  bool mark_log_existed = false;
   // The folders whose left temporary files this run has looked for.
   std::vector<std::string> swept;
   MendedLog mended;
   WaitPoint wait;
+  // A model file that a run which did not end left is being judged before
+  // a new model takes its name: damage found ends the run with the new
+  // model refused, and neither file written further.
+  bool judging = false;
 };
 
 ModelFileState& state();
@@ -128,9 +136,11 @@ void tell_refusal(const LogChoice& choice, std::int32_t severity, std::string_vi
 
 // ---- model_leftovers.cpp
 
-// The mark of a new model that READ fills: made, told its log, dropped.
-void mark_unfinished(const std::string& model);
-void mark_log(const std::string& log, bool existed);
+// The mark of a new model that READ fills (BY_READ) or that a new opening
+// makes: made before anything is moved, told its log before that is moved
+// or made, dropped.
+void mark_unfinished(const std::string& model, bool by_read);
+void mark_log(const std::string& log);
 void drop_mark(bool finished);
 // What runs that did not end left of MODEL, or in the folders of PREFIX,
 // removed and said.
@@ -199,6 +209,10 @@ std::int32_t keep_control_values();
 // failing status.
 std::int32_t start_control_values();
 std::int32_t restore_control_values(std::int32_t& open_count, std::int32_t& windup_count);
+// An old model's control values read and checked as an opening checks
+// them, nothing taken over; its default section and material out. 0 or the
+// status of a slot that could not be read.
+std::int32_t check_control_values(std::int32_t& default_section, std::int32_t& default_material);
 
 // ---- model_save.cpp
 
@@ -207,6 +221,8 @@ std::int32_t restore_control_values(std::int32_t& open_count, std::int32_t& wind
 inline constexpr std::int64_t kInsideCommand = std::int64_t{1} << 62;
 // The save point tag source.
 std::int64_t log_length();
+// The command log's file name, empty when none is open.
+std::string command_log_file();
 // A save point of the model file with the settings of this moment in it:
 // every road that makes one while a model is open or being opened takes
 // this one.

@@ -137,7 +137,7 @@ void CURDIR(std::int32_t unit, std::int32_t backup, std::int32_t record, std::in
   EngineState& s = engine();
   apply_all_deferred();
   const bool was_resident = find_resident(unit, record) != 0;
-  if (record == 1 && !was_resident) {
+  if (record == 1 && !was_resident && unit != s.settling) {
     // An opening: a run that died on this file is undone before anything
     // of it is read.
     if (const std::int32_t failed = attach_rollback(unit, false)) {

@@ -201,6 +201,9 @@ std::int32_t rollback_left_status();
 // no save point is made then, and the run ends as after a write of the
 // model file that failed; an opening is refused.
 void set_save_point_tag(std::int64_t (*source)());
+// FILE names the file whose failure takes the tag away (the command log):
+// a save point refused for it names that file, not the model file.
+void set_save_point_tag_file(std::string (*file)());
 // HOOK is called when an opening has rolled a model file back, with the
 // tag of the save point the file is back at, before the rollback file
 // takes a new one: what the hook does to match is done again when a run
@@ -260,11 +263,18 @@ bool abandon_file(std::int32_t unit);
 // with the save point's tag (to fit what goes with the file, as the
 // rollback hook does; false when that failed), and the rollback file is
 // removed, so that the file is whole at that save point without it.
-// last_rollback() reports what was done. 0 when that is done or there was
-// nothing to roll back; otherwise the failure is reported (a damaged
-// rollback file: -4; a fit that failed: -1, reported by FIT) and the
-// rollback file stays (emptied when only its removal failed).
-std::int32_t settle_rollback(std::int32_t unit, bool (*fit)(std::int64_t tag));
+// last_rollback() reports what was done. Before anything goes with the
+// file, JUDGE (when given) reads it as an opening would, with nothing
+// attached to it, told whether it was rolled back; a file it finds
+// damaged ends the run there, or it returns false (said): the rollback
+// file then stays, so that every later opening judges the same. An empty
+// rollback file rolls nothing back and stays; the file is still judged.
+// 0 when that is done or there was nothing to roll back; otherwise the
+// failure is reported (a damaged rollback file: -4; a fit that failed: -1,
+// reported by FIT; a file JUDGE refused: -5) and the rollback file stays
+// (emptied when only its removal failed).
+std::int32_t settle_rollback(std::int32_t unit, bool (*fit)(std::int64_t tag),
+                             bool (*judge)(bool rolled_back) = nullptr);
 // The next save point of UNIT only marks the file opened: until the one
 // after it, discard_file gives the file back as it was before the mark.
 void save_point_marks_opening(std::int32_t unit);

@@ -50,6 +50,7 @@
 
 #include "modeldb/engine/state.h"
 #include "platform/fio/fio.h"
+#include "platform/sys/sys.h"
 #include "runtime/messages/messages.h"
 
 namespace blm {
@@ -64,6 +65,8 @@ constexpr std::uint32_t kEntryMark = 0x45424B52;  // "RKBE"
 constexpr std::string_view kSuffix = ".RBK";
 
 using Clock = std::chrono::steady_clock;
+
+void drop_changes(std::int32_t unit);
 
 std::uint32_t mix(std::uint32_t h, std::uint32_t word) { return (h ^ word) * 16777619u; }
 
@@ -294,7 +297,7 @@ std::int32_t attach_rollback(std::int32_t unit, bool fresh) {
   return 0;
 }
 
-std::int32_t settle_rollback(std::int32_t unit, bool (*fit)(std::int64_t tag)) {
+std::int32_t settle_rollback(std::int32_t unit, bool (*fit)(std::int64_t tag), bool (*judge)(bool rolled_back)) {
   EngineState& s = engine();
   s.last_rollback = RollbackReport{};
   bool opened = false;
@@ -315,19 +318,28 @@ std::int32_t settle_rollback(std::int32_t unit, bool (*fit)(std::int64_t tag)) {
   f.length(length);
   // An empty one rolls nothing back (one left where it could not be
   // removed).
-  if (length == 0) return 0;
   Header h;
-  if (!read_header(f, h)) {
+  if (length > 0 && !read_header(f, h)) {
     MSGPUT("ROLLBACK FILE OF THE MODEL FILE DAMAGED:");
     MSGPUT(path);
     soft_report(-4);
     return -4;
   }
-  const std::int32_t pages = roll_back(f, h, unit, st);
+  const std::int32_t pages = length > 0 ? roll_back(f, h, unit, st) : 0;
   if (pages < 0) {
     io_report(-7, st, false, "ROLLBACK", name);
     return st;
   }
+  if (judge) {
+    // What the copies put back may not be the whole save point (a rollback
+    // file cut short): the file is judged before anything goes with it.
+    s.settling = unit;
+    const bool sound = judge(length > 0);
+    s.settling = -1;
+    drop_changes(unit);
+    if (!sound) return -5;
+  }
+  if (length == 0) return 0;
   s.last_rollback = RollbackReport{true, pages, h.tag};
   // What goes with the file is fitted before the rollback file goes: a run
   // that dies in between, or a fit that fails, leaves it to do both again.
@@ -388,7 +400,15 @@ void commit_save_point(std::int32_t unit) {
     // The command log did not take what the file would now hold: a save
     // point without it could not be replayed, or fitted after a rollback.
     MSGPUT("NO SAVE POINT: THE COMMAND LOG OF THE MODEL FILE COULD NOT BE WRITTEN");
-    MSGPUT("FILE: " + unit_file_name(unit));
+    // The log is what failed, with its reason; the model file is only named.
+    const auto log = engine().save_point_tag_file;
+    if (const std::string name = log ? log() : std::string(); !name.empty()) {
+      MSGPUT("FILE: " + name);
+      MSGOPR(static_cast<std::int32_t>(-tag));
+      MSGPUT("THE MODEL FILE STAYS AT ITS LAST SAVE POINT: " + unit_file_name(unit));
+    } else {
+      MSGPUT("FILE: " + unit_file_name(unit));
+    }
     engine().failed = true;
     engine().unwritable = true;
     model_file_failure("SAVFIL", static_cast<std::int32_t>(-tag));
@@ -419,6 +439,9 @@ void commit_save_point(std::int32_t unit) {
   std::string failed = unit_file_name(unit);
   if (changed) {
     st = fio::sync(unit);
+    // A kill here leaves the file at the new save point and the copies of
+    // the last one: the next opening goes back to the last one.
+    sys::kill_point("save-point-synced");
     if (st == fio::kOk) {
       // One header write: nonce, length and tag change together.
       r->tag = tag;
@@ -481,6 +504,8 @@ bool discard_changes(std::int32_t unit) {
 // ---------------------------------------------------------------------------
 
 void set_save_point_tag(std::int64_t (*source)()) { engine().save_point_tag = source; }
+
+void set_save_point_tag_file(std::string (*file)()) { engine().save_point_tag_file = file; }
 
 void set_rollback_hook(void (*hook)(std::int64_t tag)) { engine().rollback_hook = hook; }
 

@@ -118,6 +118,7 @@ class RollbackTest : public EngineTest {
   std::int32_t buffers() const override { return 50; }
   void TearDown() override {
     set_save_point_tag(nullptr);
+    set_save_point_tag_file(nullptr);
     set_rollback_hook(nullptr);
     EngineTest::TearDown();
   }
@@ -325,6 +326,7 @@ TEST_F(RollbackTest, AFailedWriteLeavesTheRollbackFileForTheNextOpening) {
           install_control_seam(seam);
           if (c.log_fails) {
             set_save_point_tag([]() -> std::int64_t { return -fio::kNoSpace; });
+            set_save_point_tag_file([] { return std::string("M.JNL"); });
           } else {
             std::signal(SIGXFSZ, SIG_IGN);
             rlimit limit = {};
@@ -337,7 +339,10 @@ TEST_F(RollbackTest, AFailedWriteLeavesTheRollbackFileForTheNextOpening) {
           }
           std::_Exit(9);
         },
-        ::testing::ExitedWithCode(1), c.log_fails ? "NO SAVE POINT" : "FAILURE TO CREATE FILE-RECORD")
+        ::testing::ExitedWithCode(1),
+        // The log that failed is named with its reason, not the model file.
+        c.log_fails ? "NO SAVE POINT[^\n]*\n[^\n]*FILE: M\\.JNL\n[^\n]*NO SPACE LEFT ON DEVICE"
+                    : "FAILURE TO CREATE FILE-RECORD")
         << c.what;
     EXPECT_TRUE(file_bytes(file) == saved) << c.what << ": not the file of the last save point";
     EXPECT_TRUE(std::filesystem::exists(file + ".RBK")) << c.what;

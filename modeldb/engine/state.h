@@ -221,7 +221,13 @@ struct EngineState {
   std::chrono::steady_clock::time_point last_save{};
   RollbackReport last_rollback{};
   std::int64_t (*save_point_tag)() = nullptr;
+  // The name of the file behind that tag (the command log), for a save
+  // point it refuses.
+  std::string (*save_point_tag_file)() = nullptr;
   void (*rollback_hook)(std::int64_t) = nullptr;
+  // The unit that settle_rollback is judging: its opening attaches no
+  // rollback file (the one it has is settled, or not).
+  std::int32_t settling = -1;
   // A model file was found damaged or failing: the run is ending.
   bool failed = false;
   // ... because a write of it (or of its rollback file, or of the command

@@ -17,6 +17,7 @@
 #include "platform/fio/fio.h"
 #include "platform/fio/rawfile.h"
 #include "platform/fio/read_only.h"
+#include "platform/sys/sys.h"
 #include "runtime/host/host.h"
 #include "runtime/util/batch.h"
 #include "runtime/util/fields.h"
@@ -167,6 +168,7 @@ void open_sequential(std::int32_t unit, std::string_view prefix, std::string_vie
     else
       back_up_held(full, replaced, status);
     if (status != fio::kOk) return;
+    if (exclusive) sys::kill_point("moved-aside:" + full);
     if (g_stepped_aside != nullptr) g_stepped_aside(full);
     spec.status = "NEW";
   } else if (pad::same(status_word, "SCRATCH")) {
@@ -256,6 +258,7 @@ void OPNDAF(std::int32_t unit, std::string_view prefix, std::string_view name,
   if (word != "SCRATCH") {
     spec.exclusive = true;
     if (word == "NEW" && !back_up_held(full, replaced, status)) return;
+    if (word == "NEW") sys::kill_point("moved-aside:" + full);
     spec.file = full;
   }
   status = fio::open(unit, spec);
@@ -319,11 +322,16 @@ void CLSIFV(std::int32_t unit, std::int32_t& status) {
 }
 
 void CLSJNL(std::int32_t unit, std::int32_t& status) {
-  if (status == -1) {
+  const bool trailer = status == -1;
+  if (trailer) {
     journal_lines(unit, "%% CLOSED DATE: ");
     fio::endfile(unit);
   }
+  // Closing lines that did not reach the file (the disk filled up with
+  // them) fail the close, also when what wrote them out was not the close.
+  const std::int32_t failed = trailer ? fio::write_failure(unit) : fio::kOk;
   status = fio::close(unit);
+  if (status == fio::kOk) status = failed;
 }
 
 void WRIIDH(std::int32_t unit, std::string_view name, std::string_view version,

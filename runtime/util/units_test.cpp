@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "platform/fio/fio.h"
+#include "platform/sys/sys.h"
 #include "runtime/util/filetest.h"
 
 namespace blm {
@@ -218,6 +220,28 @@ TEST_F(Units, JournalTrailerOnlyWhenAskedFor) {
   status = 0;
   CLSJNL(kUnit, status);
   EXPECT_EQ(lines_of("B.JNL"), header);
+}
+
+// Closing lines that the disk does not take (here the file-size limit is
+// where the log ends) fail the close, though every line before them is in.
+TEST_F(Units, JournalTrailerThatCannotBeWrittenFailsTheClose) {
+  std::int32_t status = 0;
+  OPNJNL(kUnit, prefix_, "FULL", ".JNL", "NEW", status);
+  ASSERT_EQ(status, 0);
+  ASSERT_EQ(fio::write_record(kUnit, "NODE 1"), fio::kOk);
+  ASSERT_EQ(fio::flush(kUnit), fio::kOk);
+  sys::catch_file_size_signal();
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit cut = old;
+  cut.rlim_cur = static_cast<rlim_t>(fs::file_size(path("FULL.JNL")));
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &cut), 0);
+  status = -1;
+  CLSJNL(kUnit, status);
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_NE(status, 0);
+  EXPECT_FALSE(fio::is_open(kUnit));
+  EXPECT_EQ(lines_of("FULL.JNL").back(), "NODE 1");
 }
 
 TEST_F(Units, IdentificationLinesIntoAJournal) {

@@ -231,6 +231,43 @@ TEST_F(ModelFileTest, ALogFailureTheUnitDidNotKeepAllowsNoSavePoint) {
   EXPECT_TRUE(has_line(out_lines(), "MODEL FILE ROLLED BACK TO ITS LAST SAVE POINT"));
 }
 
+// A setting kept with the model that the program cannot have written
+// (saved here as the settings stood) is damage at the next opening, named
+// with its slot and the word found: a picture size below zero, a picture
+// real below the lowest one taken, the tube tolerance and the last stub
+// length below zero, a linear-dependency mode of 2.
+TEST_F(ModelFileTest, ASettingOutOfRangeIsDamageNamedWithItsSlotAndWord) {
+  struct Row {
+    const char* what;
+    void (*put)();
+    const char* named;
+  };
+  const Row rows[] = {
+      {"picture size", [] { program_seam().params().reals[12] = -1.0f; }, "REAL    SLOT  17, WORD  *-1082130432"},
+      {"picture real", [] { program_seam().params().reals[24] = -3.2e38f; }, "REAL    SLOT  29, WORD  *-9388606"},
+      {"tube tolerance", [] { PUTR(ctl::kTubeTolerance, -1.0f); }, "REAL    SLOT  34, WORD  *-1082130432"},
+      {"stub length", [] { PUTR(ctl::kMinStubLength, -1.0f); }, "REAL    SLOT  38, WORD  *-1082130432"},
+      {"dependency mode", [] { PUTI(ctl::kLinearDependencyMode, 2); }, "INTEGER SLOT  38, WORD  *2"},
+  };
+  for (const Row& row : rows) {
+    restart("/STATUS=NEW /NAME=M");
+    ASSERT_EQ(open_model(), 0) << row.what;
+    row.put();
+    SAVCTL();
+    restart("/STATUS=OLD /NAME=M");
+    EXPECT_EXIT(
+        {
+          output_to_stderr();
+          open_model();
+          std::_Exit(9);
+        },
+        ::testing::ExitedWithCode(1),
+        std::string("CONTROL VALUE OF THE MODEL FILE OUT OF RANGE: ") + row.named)
+        << row.what;
+    die();
+  }
+}
+
 TEST_F(ModelFileTest, OldModelWhoseLogHasGoneGetsANewLog) {
   start("/STATUS=NEW /NAME=M");
   ASSERT_EQ(open_model(), 0);

@@ -449,6 +449,75 @@ TEST_F(RollbackTest, SettlingALeftFileGivesItsLastSavePointWithoutTheRollbackFil
   EXPECT_TRUE(file_bytes(rbk) == rbk_before);
 }
 
+// The judge of a settled file reads it with nothing attached: the copies
+// are put back before it, the rollback file is neither restarted nor fitted
+// for. A judge that refuses leaves the rollback file as it was for every
+// later try; one that finds the file sound lets the settle go on, after
+// which an opening of the file is protected by a rollback file again.
+std::vector<bool> g_judged;
+bool g_judge_sound = true;
+std::vector<char> g_rbk_seen;
+std::string g_rbk_name;
+bool record_judge(bool rolled_back) {
+  g_judged.push_back(rolled_back);
+  // The file reads as at its save point, the rollback file untouched.
+  EXPECT_TRUE(make_current(1));
+  EXPECT_TRUE(make_current(2));
+  EXPECT_TRUE(file_bytes(g_rbk_name) == g_rbk_seen) << "the rollback file changed under the judge";
+  return g_judge_sound;
+}
+
+TEST_F(RollbackTest, ASettledFileIsJudgedBeforeAnythingGoesWithIt) {
+  const std::string file = dir_.file("m.mod");
+  const std::string rbk = file + ".RBK";
+  g_rbk_name = rbk;
+  constexpr std::int32_t kBase = 4000;
+  base_model(file, kBase);
+  set_save_point_tag(steps_made);
+  reopen(file);
+  for (g_steps = 1; g_steps <= 3000; ++g_steps) {
+    step(kBase + g_steps, kBase);
+    if (g_steps == 1000) SAVFIL();
+  }
+  die();
+  set_save_point_tag(nullptr);
+
+  g_fitted.clear();
+  g_judged.clear();
+  g_judge_sound = false;
+  g_rbk_seen = file_bytes(rbk);
+  ASSERT_EQ(open_model(kUnit, file, "OLD"), 0);
+  EXPECT_EQ(settle_rollback(kUnit, record_fit, record_judge), -5);
+  fio::close(kUnit);
+  EXPECT_EQ(g_judged, std::vector<bool>{true});
+  EXPECT_TRUE(g_fitted.empty()) << "nothing fitted to a file refused";
+  EXPECT_TRUE(file_bytes(rbk) == g_rbk_seen) << "the rollback file stays as it was";
+
+  g_judge_sound = true;
+  start_engine(buffers());
+  ASSERT_EQ(open_model(kUnit, file, "OLD"), 0);
+  EXPECT_EQ(settle_rollback(kUnit, record_fit, record_judge), 0);
+  fio::close(kUnit);
+  EXPECT_EQ(g_judged, (std::vector<bool>{true, true}));
+  EXPECT_EQ(g_fitted, std::vector<std::int64_t>{1000});
+  EXPECT_FALSE(std::filesystem::exists(rbk));
+  // In the same run, an opening of the file has its rollback file again.
+  reopen(file);
+  EXPECT_TRUE(std::filesystem::exists(rbk)) << "an opening after a settle is not protected";
+  CLSFIL(kUnit, -1);
+  fio::close(kUnit);
+
+  // An empty rollback file puts nothing back, but the file is judged.
+  { std::ofstream empty(rbk, std::ios::binary); }
+  g_rbk_seen = file_bytes(rbk);
+  start_engine(buffers());
+  ASSERT_EQ(open_model(kUnit, file, "OLD"), 0);
+  EXPECT_EQ(settle_rollback(kUnit, record_fit, record_judge), 0);
+  fio::close(kUnit);
+  EXPECT_EQ(g_judged, (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(g_fitted.size(), 1u);
+}
+
 // What is left of a copy that was being written when the run died (bytes
 // shorter than one copy) is not put back; a rollback file whose header is
 // damaged stops the opening.

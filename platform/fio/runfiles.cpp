@@ -140,6 +140,18 @@ int make_run_file(const std::string& name, RunFileStyle style, std::string_view 
   return -1;
 }
 
+int link_run_file(const std::string& target, const std::string& name, RunFileStyle style,
+                  std::string_view tail, std::string& path) {
+  const Split s = split(name);
+  for (int k = 0; k < 100; ++k) {
+    path = name_for(s, style, tail, k);
+    if (::link(target.c_str(), path.c_str()) == 0) return 0;
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
 bool left_by_ended_run(const std::string& path, std::string_view tail) {
   const int fd = claim_left(path, tail);
   if (fd < 0) return false;

@@ -777,13 +777,9 @@ bool no_link_here(int error) {
 // NAME once more under a run-file name for BACKUP, PATH: a link, or where
 // none can be made a whole copy, on disk, with NAME's permissions. False
 // when NAME is not there or neither could be made.
-bool links_refused = false;
-
 bool second_name(const std::string& name, const std::string& backup, std::string& path) {
-  if (!links_refused) {
-    if (link_run_file(name, backup, RunFileStyle::Beside, kTemporaryTail, path) == 0) return true;
-    if (!no_link_here(errno)) return false;
-  }
+  if (link_run_file(name, backup, RunFileStyle::Beside, kTemporaryTail, path) == 0) return true;
+  if (!no_link_here(errno)) return false;
   struct stat sb {};
   if (::stat(name.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return false;
   const int fd = make_run_file(backup, RunFileStyle::Beside, kTemporaryTail, O_WRONLY, path);
@@ -1064,8 +1060,6 @@ std::int32_t put_in_place(const std::string& temp, const std::string& name, bool
   sys::kill_point("replace-final-rename");
   return ::rename(temp.c_str(), name.c_str()) == 0 ? kOk : open_errno(errno);
 }
-
-void refuse_links(bool refused) { links_refused = refused; }
 
 std::int32_t open_status(int error) { return open_errno(error); }
 std::int32_t write_status(int error) { return write_errno(error); }

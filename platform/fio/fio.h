@@ -243,9 +243,6 @@ std::int32_t close(std::int32_t unit, Disposition disposition = Disposition::Def
 // the failed rename; NAME is then as it was (NAME.bak, when made, holds it
 // too) and TEMP is left for its caller to remove.
 std::int32_t put_in_place(const std::string& temp, const std::string& name, bool backup);
-// With REFUSED, put_in_place makes its backups as where the file system
-// makes no links. For tests.
-void refuse_links(bool refused);
 
 // True when UNIT is connected (units 5 and 6 always are).
 bool is_open(std::int32_t unit);

@@ -2,8 +2,10 @@
 // kept as .bak: with links and where the file system makes none, whole and
 // when the process is killed between the steps.
 #include <gtest/gtest.h>
+#include <errno.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,7 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class PutInPlaceTest : public ::testing::TestWithParam<bool> {
+class PutInPlaceFiles : public ::testing::Test {
  protected:
   void SetUp() override {
     static std::atomic<int> serial{0};
@@ -33,12 +35,15 @@ class PutInPlaceTest : public ::testing::TestWithParam<bool> {
            ("put_in_place_test_" + std::to_string(::getpid()) + "_" + std::to_string(serial++));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
-    refuse_links(GetParam());
   }
   void TearDown() override {
-    refuse_links(false);
+    fail_links_with(0);
     forget_read_only();
     fs::remove_all(dir_);
+  }
+  void empty_folder() {
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
   }
   std::string path(const std::string& name) const { return (dir_ / name).string(); }
   void make(const std::string& name, const std::string& text) { std::ofstream(path(name)) << text; }
@@ -56,19 +61,41 @@ class PutInPlaceTest : public ::testing::TestWithParam<bool> {
     std::sort(found.begin(), found.end());
     return found;
   }
-  // put_in_place in a child process killed at STEP; false when it was not.
-  bool killed_at(const char* step, bool backup) {
+  // put_in_place of T.tmp as T in a child process, which LIMIT (when not
+  // 0) allows files of at most that many bytes; the child's wait status.
+  int in_child(bool backup, rlim_t limit = 0) {
     const pid_t child = ::fork();
     if (child == 0) {
-      ::setenv("BLM_KILL_AT", step, 1);
-      put_in_place(path("T.tmp"), path("T"), backup);
-      ::_exit(0);
+      if (limit != 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit most{limit, limit};
+        ::setrlimit(RLIMIT_FSIZE, &most);
+      }
+      ::_exit(put_in_place(path("T.tmp"), path("T"), backup) == kOk ? 0 : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
+    return status;
+  }
+  // put_in_place in a child process killed at STEP; false when it was not.
+  bool killed_at(const char* step, bool backup) {
+    ::setenv("BLM_KILL_AT", step, 1);
+    const int status = in_child(backup);
+    ::unsetenv("BLM_KILL_AT");
     return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
   }
   fs::path dir_;
+};
+
+// The parameter: the error every link fails with, 0 for none (links are
+// made); the others are those of a file system that makes no links (or
+// none of this file), where the backup is a copy.
+class PutInPlaceTest : public PutInPlaceFiles, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    PutInPlaceFiles::SetUp();
+    fail_links_with(GetParam());
+  }
 };
 
 // The new file takes the name; the one it replaces is the backup, an older
@@ -82,8 +109,7 @@ TEST_P(PutInPlaceTest, TheNewFileTakesTheNameAndTheOldOneIsTheBackup) {
   };
   for (const Case c : {Case{true, true, "old"}, Case{false, true, "older"}, Case{true, false, "older"}}) {
     SCOPED_TRACE(std::string(c.old_file ? "old file" : "no old file") + (c.backup ? ", backup" : ""));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    empty_folder();
     if (c.old_file) make("T", "old");
     make("T.bak", "older");
     make("T.tmp", "new");
@@ -112,8 +138,7 @@ TEST_P(PutInPlaceTest, TheBackupKeepsThePermissions) {
 TEST_P(PutInPlaceTest, KilledBetweenTheStepsTheNameHoldsTheOldFile) {
   for (const char* step : {"replace-backup-made", "replace-final-rename"}) {
     SCOPED_TRACE(step);
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
+    empty_folder();
     make("T", "old");
     make("T.bak", "older");
     make("T.tmp", "new");
@@ -126,8 +151,7 @@ TEST_P(PutInPlaceTest, KilledBetweenTheStepsTheNameHoldsTheOldFile) {
     EXPECT_EQ(text("T"), "old");
   }
   // Without a backup the rename is the only step.
-  fs::remove_all(dir_);
-  fs::create_directories(dir_);
+  empty_folder();
   make("T", "old");
   make("T.tmp", "new");
   ASSERT_TRUE(killed_at("replace-final-rename", false));
@@ -160,8 +184,50 @@ TEST_P(PutInPlaceTest, ACommandInputBackupIsLeftAlone) {
   EXPECT_EQ(names(), (std::vector<std::string>{"T", "T.bak"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(LinksOrCopies, PutInPlaceTest, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "Copies" : "Links"; });
+// A copy that cannot be made whole (here beyond a file-size limit) is no
+// backup: none is left, the older backup stays, and the new file still
+// takes the name, as where a link cannot be made for another reason.
+TEST_P(PutInPlaceTest, ABackupThatCannotBeMadeIsLeftOut) {
+  if (GetParam() == 0) GTEST_SKIP() << "a link needs no room";
+  make("T", std::string(8192, 'o'));
+  make("T.bak", "older");
+  make("T.tmp", "new");
+  const int status = in_child(true, 4096);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(text("T"), "new");
+  EXPECT_EQ(text("T.bak"), "older");
+  EXPECT_EQ(names(), (std::vector<std::string>{"T", "T.bak"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(LinksOrCopies, PutInPlaceTest,
+                         ::testing::Values(0, EPERM, EOPNOTSUPP, ENOSYS, EXDEV, EMLINK),
+                         [](const auto& info) {
+                           switch (info.param) {
+                             case 0: return "Links";
+                             case EPERM: return "CopiesAfterEPERM";
+                             case EOPNOTSUPP: return "CopiesAfterEOPNOTSUPP";
+                             case ENOSYS: return "CopiesAfterENOSYS";
+                             case EXDEV: return "CopiesAfterEXDEV";
+                             default: return "CopiesAfterEMLINK";
+                           }
+                         });
+
+// A link that fails for any other reason (the folder cannot take another
+// name) makes no backup, and no copy is tried.
+TEST_F(PutInPlaceFiles, NoBackupWhereTheFolderTakesNoName) {
+  for (const int error : {ENOSPC, EACCES}) {
+    SCOPED_TRACE(error);
+    empty_folder();
+    make("T", "old");
+    make("T.bak", "older");
+    make("T.tmp", "new");
+    fail_links_with(error);
+    ASSERT_EQ(put_in_place(path("T.tmp"), path("T"), true), kOk);
+    EXPECT_EQ(text("T"), "new");
+    EXPECT_EQ(text("T.bak"), "older");
+    EXPECT_EQ(names(), (std::vector<std::string>{"T", "T.bak"}));
+  }
+}
 
 }  // namespace
 }  // namespace blm::fio

@@ -45,6 +45,9 @@ int make_run_file(const std::string& name, RunFileStyle style, std::string_view 
 // errno set. PATH gets its name.
 int link_run_file(const std::string& target, const std::string& name, RunFileStyle style,
                   std::string_view tail, std::string& path);
+// With ERROR other than 0, link_run_file fails with it as the link would
+// (EPERM: a file system without links). For tests.
+void fail_links_with(int error);
 
 // True when the run file PATH was left by a run that has ended (the tests
 // above); false for one of a live run, and for any other file.

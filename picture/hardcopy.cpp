@@ -287,11 +287,7 @@ std::int32_t end_plot_file(std::int32_t code, std::int32_t unit, bool keep) {
     if (s.plot_output >= 0) {
       keep = keep && status == 0;
       // The file it replaces is kept as the backup, as at a new open.
-      if (keep) {
-        std::int32_t renamed = 0;
-        RENBAK(s.plot_file_name, s.plot_file_name + ".bak", renamed);
-      }
-      const std::int32_t finished = finish_output_file(s.plot_output, keep);
+      const std::int32_t finished = finish_output_file(s.plot_output, keep, true);
       if (status == 0) status = finished;
       s.plot_output = -1;
     }

@@ -132,7 +132,9 @@ std::int32_t output_file_failure(std::int32_t fd) {
   return f != nullptr ? f->failure : 0;
 }
 
-std::int32_t finish_output_file(std::int32_t fd, bool keep) {
+std::int32_t finish_output_file(std::int32_t fd, bool keep) { return finish_output_file(fd, keep, false); }
+
+std::int32_t finish_output_file(std::int32_t fd, bool keep, bool backup) {
   hand_over_pending();
   OutputFile* f = output_file(fd);
   if (f == nullptr) return ::close(fd) == 0 ? 0 : fio::kCloseError;
@@ -148,7 +150,7 @@ std::int32_t finish_output_file(std::int32_t fd, bool keep) {
   if (::close(fd) != 0 && status == 0 && errno != EINTR) status = fio::write_status(errno);
   // A command-input file of the run may have taken the name meanwhile.
   if (keep && status == 0 && fio::is_read_only(f->name)) status = fio::kDuplicateFile;
-  if (keep && status == 0 && ::rename(f->temp.c_str(), f->name.c_str()) != 0) status = fio::open_status(errno);
+  if (keep && status == 0) status = fio::put_in_place(f->temp, f->name, backup);
   if (!keep || status != 0) ::unlink(f->temp.c_str());
   auto& files = output_files();
   files.erase(files.begin() + (f - files.data()));

@@ -44,6 +44,9 @@ std::int32_t output_file_failure(std::int32_t fd);
 // of the first failure (a write, the close, the rename), after which the
 // file is gone. A descriptor that is not an output file is just closed.
 std::int32_t finish_output_file(std::int32_t fd, bool keep);
+// The same; with BACKUP the file it replaces is kept as NAME.bak
+// (fio::put_in_place).
+std::int32_t finish_output_file(std::int32_t fd, bool keep, bool backup);
 // Closes FD: finish_output_file(FD, true) for an output file. 0, or -1
 // when it failed.
 std::int32_t CloseFileDesc(std::int32_t fd);

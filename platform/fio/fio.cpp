@@ -54,6 +54,7 @@
 #include "platform/fio/read_only.h"
 #include "platform/fio/record_wait.h"
 #include "platform/fio/runfiles.h"
+#include "platform/sys/sys.h"
 
 namespace blm::fio {
 namespace {
@@ -733,16 +734,12 @@ int copy_through_buffer(int from, int to) {
   }
 }
 
-// A new file beside FINAL under a name of its own ("FINAL.<pid>.tmp", a
-// count added while that is taken, see runfiles.h), opened with FLAGS;
-// PATH gets the name. With COPY it starts as a copy of FINAL.
-int make_staged(const std::string& final, int flags, bool copy, std::string& path) {
-  const int fd = make_run_file(final, RunFileStyle::Beside, kTemporaryTail, flags, path);
-  if (fd < 0 || !copy) return fd;
-  const int from = ::open(final.c_str(), O_RDONLY | O_CLOEXEC);
+// Copies the file FROM names to the end of TO; 0 or the errno of a failure.
+int copy_file(const std::string& from_name, int to) {
+  const int from = ::open(from_name.c_str(), O_RDONLY | O_CLOEXEC);
   int error = from < 0 ? errno : 0;
   while (error == 0) {
-    const ssize_t n = ::copy_file_range(from, nullptr, fd, nullptr, std::size_t{1} << 30, 0);
+    const ssize_t n = ::copy_file_range(from, nullptr, to, nullptr, std::size_t{1} << 30, 0);
     if (n == 0) break;
     if (n > 0) continue;
     if (errno == EINTR) continue;
@@ -750,10 +747,20 @@ int make_staged(const std::string& final, int flags, bool copy, std::string& pat
     // Where the kernel cannot copy between these files, bytes go through
     // a buffer from where it stopped.
     if (error != EXDEV && error != EINVAL && error != ENOSYS && error != EOPNOTSUPP) break;
-    error = copy_through_buffer(from, fd);
+    error = copy_through_buffer(from, to);
     break;
   }
   if (from >= 0) ::close(from);
+  return error;
+}
+
+// A new file beside FINAL under a name of its own ("FINAL.<pid>.tmp", a
+// count added while that is taken, see runfiles.h), opened with FLAGS;
+// PATH gets the name. With COPY it starts as a copy of FINAL.
+int make_staged(const std::string& final, int flags, bool copy, std::string& path) {
+  const int fd = make_run_file(final, RunFileStyle::Beside, kTemporaryTail, flags, path);
+  if (fd < 0 || !copy) return fd;
+  const int error = copy_file(final, fd);
   if (error == 0) return fd;
   ::close(fd);
   ::unlink(path.c_str());
@@ -761,10 +768,33 @@ int make_staged(const std::string& final, int flags, bool copy, std::string& pat
   return -1;
 }
 
+// A link fails so where the file system makes none, or none of this file
+// (one of another user under protected links, one with links enough).
+bool no_link_here(int error) {
+  return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EXDEV || error == EMLINK;
+}
+
+// NAME once more under a run-file name for BACKUP, PATH: a link, or where
+// none can be made a whole copy, on disk, with NAME's permissions. False
+// when NAME is not there or neither could be made.
+bool second_name(const std::string& name, const std::string& backup, std::string& path) {
+  if (link_run_file(name, backup, RunFileStyle::Beside, kTemporaryTail, path) == 0) return true;
+  if (!no_link_here(errno)) return false;
+  struct stat sb {};
+  if (::stat(name.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return false;
+  const int fd = make_run_file(backup, RunFileStyle::Beside, kTemporaryTail, O_WRONLY, path);
+  if (fd < 0) return false;
+  bool ok = copy_file(name, fd) == 0 && ::fchmod(fd, sb.st_mode & 07777) == 0;
+  while (ok && ::fdatasync(fd) != 0) ok = errno == EINTR;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok) ::unlink(path.c_str());
+  return ok;
+}
+
 // Ends a staged unit: with KEEP and everything written, the file is made
-// durable and given its final name; otherwise it is removed. ST is what the
-// flush before found.
-std::int32_t end_staged(Unit& u, bool keep, std::int32_t st) {
+// durable and given its final name (the file it replaces kept as .bak with
+// BACKUP); otherwise it is removed. ST is what the flush before found.
+std::int32_t end_staged(Unit& u, bool keep, bool backup, std::int32_t st) {
   if (st == kOk) st = u.unheard;
   if (st == kOk) st = u.failed;
   if (keep && st == kOk) {
@@ -773,7 +803,7 @@ std::int32_t end_staged(Unit& u, bool keep, std::int32_t st) {
     }
   }
   if (::close(u.fd) != 0 && st == kOk) st = kCloseError;
-  if (keep && st == kOk && ::rename(u.name.c_str(), u.final_name.c_str()) != 0) st = open_errno(errno);
+  if (keep && st == kOk) st = put_in_place(u.name, u.final_name, backup);
   if (!keep || st != kOk) ::unlink(u.name.c_str());
   return keep ? st : kOk;
 }
@@ -926,9 +956,11 @@ std::int32_t close(std::int32_t unit, Disposition disposition) {
   Unit* u = lookup(unit);
   if (!u) return kInvalidUnit;
   if (!u->connected) return kOk;
-  if (u->scratch && disposition == Disposition::Keep) return kInconsistentOpenClose;
+  const bool keep = disposition == Disposition::Keep || disposition == Disposition::KeepWithBackup;
+  if (u->scratch && keep) return kInconsistentOpenClose;
   if (!u->final_name.empty()) {
-    const std::int32_t st = end_staged(*u, disposition == Disposition::Keep, end_write(*u));
+    const std::int32_t st =
+        end_staged(*u, keep, disposition == Disposition::KeepWithBackup, end_write(*u));
     disconnect(unit, *u);
     return st;
   }
@@ -1013,6 +1045,20 @@ bool is_open(std::int32_t unit) {
 std::int32_t write_failure(std::int32_t unit) {
   const Unit* u = lookup(unit);
   return u ? u->failed : kOk;
+}
+
+std::int32_t put_in_place(const std::string& temp, const std::string& name, bool backup) {
+  // The backup first, whole under a name of its own, then over the older
+  // backup; the older file keeps its name meanwhile. A command-input file
+  // is neither kept aside nor replaced by a backup.
+  const std::string bak = name + ".bak";
+  std::string second;
+  if (backup && !is_read_only(name) && !is_read_only(bak) && second_name(name, bak, second)) {
+    sys::kill_point("replace-backup-made");
+    if (::rename(second.c_str(), bak.c_str()) != 0) ::unlink(second.c_str());
+  }
+  sys::kill_point("replace-final-rename");
+  return ::rename(temp.c_str(), name.c_str()) == 0 ? kOk : open_errno(errno);
 }
 
 std::int32_t open_status(int error) { return open_errno(error); }

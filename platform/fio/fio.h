@@ -192,7 +192,9 @@ struct OpenSpec {
 // gives kOpenFailure. Returns the status.
 std::int32_t open(std::int32_t unit, const OpenSpec& spec);
 
-enum class Disposition : std::uint8_t { Default, Keep, Delete };
+// KeepWithBackup is Keep, and a staged file's close keeps the file it
+// replaces as NAME.bak (see put_in_place).
+enum class Disposition : std::uint8_t { Default, Keep, KeepWithBackup, Delete };
 
 // The identity of a file (its device and inode), whatever its name.
 struct FileId {
@@ -228,6 +230,19 @@ bool held_elsewhere(std::string_view file);
 // a unit that is not connected is not an error. Units 5 and 6 go back to
 // standard input and output.
 std::int32_t close(std::int32_t unit, Disposition disposition = Disposition::Default);
+
+// Gives the finished file TEMP the name NAME in one rename, over an older
+// NAME: that name holds a whole file at every moment, the older one until
+// the rename and TEMP after it, also when the process is killed in
+// between. With BACKUP the older NAME is kept as NAME.bak first, in place
+// of an older backup: a second name of it (a link, or on a file system
+// without links a whole copy) made under a temporary name (a run file,
+// runfiles.h), then renamed over NAME.bak. A backup that cannot be made,
+// or that would be or replace a command-input file (read_only.h), is left
+// out: the older file is then replaced without one. kOk, or the status of
+// the failed rename; NAME is then as it was (NAME.bak, when made, holds it
+// too) and TEMP is left for its caller to remove.
+std::int32_t put_in_place(const std::string& temp, const std::string& name, bool backup);
 
 // True when UNIT is connected (units 5 and 6 always are).
 bool is_open(std::int32_t unit);

@@ -19,6 +19,8 @@ namespace {
 
 constexpr std::size_t kHiddenBaseLimit = 200;
 
+int link_failure = 0;  // fail_links_with
+
 struct Split {
   std::string folder;  // with its closing slash, or empty
   std::string base;
@@ -139,6 +141,24 @@ int make_run_file(const std::string& name, RunFileStyle style, std::string_view 
   errno = EEXIST;
   return -1;
 }
+
+int link_run_file(const std::string& target, const std::string& name, RunFileStyle style,
+                  std::string_view tail, std::string& path) {
+  const Split s = split(name);
+  for (int k = 0; k < 100; ++k) {
+    path = name_for(s, style, tail, k);
+    if (link_failure != 0) {
+      errno = link_failure;
+    } else if (::link(target.c_str(), path.c_str()) == 0) {
+      return 0;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  errno = EEXIST;
+  return -1;
+}
+
+void fail_links_with(int error) { link_failure = error; }
 
 bool left_by_ended_run(const std::string& path, std::string_view tail) {
   const int fd = claim_left(path, tail);

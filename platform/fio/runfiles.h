@@ -39,6 +39,16 @@ inline constexpr std::string_view kTemporaryTail = ".tmp";
 int make_run_file(const std::string& name, RunFileStyle style, std::string_view tail, int flags,
                   std::string& path);
 
+// Gives the existing file TARGET a second name, a new run file for NAME
+// (a link: no descriptor holds its lock, so only the test of the process
+// number keeps it from another run while this one lives): 0, or -1 with
+// errno set. PATH gets its name.
+int link_run_file(const std::string& target, const std::string& name, RunFileStyle style,
+                  std::string_view tail, std::string& path);
+// With ERROR other than 0, link_run_file fails with it as the link would
+// (EPERM: a file system without links). For tests.
+void fail_links_with(int error);
+
 // True when the run file PATH was left by a run that has ended (the tests
 // above); false for one of a live run, and for any other file.
 bool left_by_ended_run(const std::string& path, std::string_view tail);

@@ -289,26 +289,10 @@ void close_staged(std::int32_t unit, bool keep, std::int32_t& status, bool backu
     status = fio::close(unit, fio::Disposition::Delete);
     return;
   }
-  bool opened = false;
-  std::string full;
-  fio::inquire_unit(unit, opened, full);
-  // Everything out and on disk first: the old file steps aside only for a
-  // whole new one.
-  status = fio::sync(unit);
-  if (status == fio::kOk) status = fio::write_failure(unit);
-  if (status != fio::kOk) {
-    fio::close(unit, fio::Disposition::Delete);
-    return;
-  }
-  const bool had_old = backup && fio::file_exists(full);
-  // A backup that failed leaves the old file, which the rename replaces.
-  if (had_old) static_cast<void>(back_up(full));
-  status = fio::close(unit, fio::Disposition::Keep);
-  // The old file back under its name when the new one did not get there.
-  if (status != fio::kOk && had_old && !fio::file_exists(full)) {
-    std::int32_t restored = 0;
-    RENBAK(full + ".bak", full, restored);
-  }
+  // The close puts the whole new file in place in one rename, the older
+  // one kept by then as .bak (fio::put_in_place): the name never goes
+  // missing.
+  status = fio::close(unit, backup ? fio::Disposition::KeepWithBackup : fio::Disposition::Keep);
 }
 
 void CLSUNT(std::int32_t unit, std::int32_t& status) { status = fio::close(unit); }

@@ -248,10 +248,20 @@ std::string range_complaint(std::string_view option, std::string_view text) {
   return {};
 }
 
+// Options that name a file or the model and mean nothing without a value:
+// /COMMAND-FILE alone would pass over the commands, /NAME alone would open
+// the model of the default name.
+constexpr std::string_view kValueNeeded[] = {"NAME", "PREFIX", "COMMAND-FILE", "INPUT-FILE", "ARGFILE"};
+
 // The first value among GIVEN the program cannot use; empty when none.
 std::string given_complaint(const std::vector<ArgCheck::Given>& given) {
   for (const ArgCheck::Given& option : given) {
-    if (!option.text) continue;
+    if (!option.text) {
+      if (option.negated) continue;
+      for (std::string_view name : kValueNeeded)
+        if (option.name == name) return "/" + option.name + " has no value";
+      continue;
+    }
     std::string complaint = file_option_complaint(option.name, *option.text);
     if (complaint.empty()) complaint = range_complaint(option.name, *option.text);
     if (!complaint.empty()) return complaint;

@@ -573,7 +573,8 @@ std::string check_option(const ArgWord& w, ArgCheck& check) {
   const KnownValue v = convert_known(w.negated, w.index, value);
   if (!v.refusal.empty()) return "wrong or missing value: " + as_typed(w);
   if (kOptions[w.index].type == ARG_KEYWORD && v.ival < 0) return "unknown value: " + as_typed(w);
-  check.given.push_back({std::string(kOptions[w.index].name), v.text});
+  const KnownOption& option = kOptions[w.index];
+  check.given.push_back({std::string(option.name), v.text, w.negated != 0 && option.negatable});
   return {};
 }
 

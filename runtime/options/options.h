@@ -115,11 +115,12 @@ struct ArgCheck {
   // The first word that is wrong, and why; empty when none is.
   std::string complaint;
   // The options given, under their full names, with the text the store
-  // would keep (none for a negated option or one without a value), in the
-  // order given.
+  // would keep (none for a negated option or one without a value) and
+  // whether the NO form was given, in the order given.
   struct Given {
     std::string name;
     NulStr text;
+    bool negated = false;
   };
   std::vector<Given> given;
 };

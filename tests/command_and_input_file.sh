@@ -76,7 +76,8 @@ while read -r what file options; do
   "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M $options <stdin.txt >out.txt 2>err.txt
   code=$?
   [ "$code" -eq 2 ] || fail "$what: exit code $code"
-  has err.txt "$(tr _ ' ' <<<"$what")" || fail "$what: not said: $(cat err.txt)"
+  # A refusal: two stars, as every message that stops the run.
+  has err.txt "** $(tr _ ' ' <<<"$what")" || fail "$what: not said as a refusal: $(cat err.txt)"
   [ -e BELMOKAR.MLG ] && fail "$what: the message log was opened"
   [ -e M.JNL ] && fail "$what: a model was made"
   cmp -s "$file" two.JNL || fail "$what: $file changed"

@@ -39,6 +39,11 @@ refused "${base[@]}" /STATUS=NEWW            # not OLD, NEW or UNKNOWN
 refused "${base[@]}" /NAME M                 # a value without "=" is a word of its own
 has err.txt "not an option: M" || fail "stray word not named"
 refused "${base[@]}" /NAME=
+# A model name or a file option without a value would be passed over.
+for option in NAME PREFIX COMMAND-FILE INPUT-FILE ARGFILE; do
+  refused "${base[@]}" "/$option"
+  has err.txt "/$option has no value" || fail "/$option without a value not refused as such: $(cat err.txt)"
+done
 refused "${base[@]}" "/BOGUS=$(printf 'a\x1b]0;title\x07b')"
 has err.txt 'unknown option /BOGUS=a^[]0;title^Gb' || fail "control characters of a refused option not shown"
 grep -q $'\x1b\|\x07' err.txt && fail "control characters of a refused option sent to the terminal"

@@ -75,21 +75,17 @@ bool command_file_option(std::string_view ext, std::string& name, std::string& e
   return true;
 }
 
-// The file the run reads its commands from at start-up, with the words
-// that name it in messages ("INPUT FILE" or "COMMAND INPUT FILE"); an
-// empty path when no such option is given.
-struct StartUpInput {
-  std::string path;
-  std::string_view kind;
-};
-
-StartUpInput start_up_input(std::string_view ext) {
+// The files the run reads its commands from at start-up, in the order they
+// are read: the command file, then the input file in place of the
+// terminal.
+std::vector<StartUpInputFile> start_up_inputs(std::string_view ext) {
+  std::vector<StartUpInputFile> inputs;
+  std::string name, extension;
+  if (command_file_option(ext, name, extension)) inputs.push_back({name + extension, "COMMAND INPUT FILE"});
   std::string input;
   option_value("INPUT", 255, input);
-  if (trimmed_len(input) > 0) return {trimmed(input), "INPUT FILE"};
-  std::string name, extension;
-  if (!command_file_option(ext, name, extension)) return {};
-  return {name + extension, "COMMAND INPUT FILE"};
+  if (trimmed_len(input) > 0) inputs.push_back({trimmed(input), "INPUT FILE"});
+  return inputs;
 }
 
 }  // namespace
@@ -98,7 +94,8 @@ void CMDFIL(std::int32_t unit, std::string_view ext) {
   CmdInputState& s = cmdin_state();
   std::string input;
   option_value("INPUT", 255, input);
-  if (trimmed_len(input) > 0) {
+  const bool input_file = trimmed_len(input) > 0;
+  if (input_file) {
     std::int32_t status = 0;
     OPNFIL(s.TRMUNI, "", input, "", "READ", "FORMATTED", status);
     if (status == 0) fio::keep_read_only(trimmed(input));
@@ -107,18 +104,18 @@ void CMDFIL(std::int32_t unit, std::string_view ext) {
     if (status == 0) {
       MSGUSE(0);
       s.TRMFIL = 1;
+      // The input ends with the input file, after the command file.
       FRCEXT("OFF");
       PICWIN(0);
     } else {
       MSGUSE(2);
     }
-    return;
   }
   std::string name, extension;
   if (!command_file_option(ext, name, extension)) {
     // A forced exit without a command file: the commands on standard input
     // are run to their end first, not passed over.
-    if (FRCEXT(" ") == 1) {
+    if (!input_file && FRCEXT(" ") == 1) {
       FRCEXT("OFF");
       s.FRCSTD = 1;
     }
@@ -139,30 +136,27 @@ void CMDFIL(std::int32_t unit, std::string_view ext) {
 }
 
 bool start_up_input_readable(std::string_view ext) {
-  const StartUpInput input = start_up_input(ext);
-  if (input.path.empty()) return true;
-  std::error_code error;
-  const bool folder = std::filesystem::is_directory(input.path, error);
-  if (!folder && ::access(input.path.c_str(), R_OK) == 0) return true;
-  const int why = folder ? EISDIR : errno;
-  MSGPUT(std::string(input.kind) + (why == ENOENT ? " NOT FOUND: " : " CANNOT BE READ: ") + input.path);
-  if (why != ENOENT) MSGPUT(upper(std::strerror(why)));
-  MSGPUT("NOTHING HAS BEEN OPENED OR CHANGED");
-  MSGUSE(2);
-  return false;
+  for (const StartUpInputFile& input : start_up_inputs(ext)) {
+    std::error_code error;
+    const bool folder = std::filesystem::is_directory(input.path, error);
+    if (!folder && ::access(input.path.c_str(), R_OK) == 0) continue;
+    const int why = folder ? EISDIR : errno;
+    MSGPUT(input.kind + (why == ENOENT ? " NOT FOUND: " : " CANNOT BE READ: ") + input.path);
+    if (why != ENOENT) MSGPUT(upper(std::strerror(why)));
+    MSGPUT("NOTHING HAS BEEN OPENED OR CHANGED");
+    MSGUSE(2);
+    return false;
+  }
+  return true;
 }
 
 bool is_start_up_input(std::string_view ext, std::string_view path) {
-  const StartUpInput input = start_up_input(ext);
-  return !input.path.empty() && fio::same_file(input.path, path);
+  for (const StartUpInputFile& input : start_up_inputs(ext))
+    if (fio::same_file(input.path, path)) return true;
+  return false;
 }
 
-bool start_up_input_file(std::string_view ext, std::string& path, std::string& kind) {
-  const StartUpInput input = start_up_input(ext);
-  path = input.path;
-  kind = input.kind;
-  return !path.empty();
-}
+std::vector<StartUpInputFile> start_up_input_files(std::string_view ext) { return start_up_inputs(ext); }
 
 void stop_command_file(std::string_view why) {
   CmdInputState& s = cmdin_state();
@@ -249,8 +243,17 @@ void leave_file(std::string_view why, bool refused) {
     show_refusal("      QUESTION: " + asked);
   }
   s.FILSTP = 1;
-  if (terminal) s.TRMSTP = 1;
+  // An input file in place of the terminal is no person who could take
+  // over: it is not read after a command file that stopped.
+  const bool input_behind = !terminal && s.TRMFIL == 1 && s.TRMSTP == 0;
+  if (terminal || s.TRMFIL == 1) s.TRMSTP = 1;
   INPTRM();
+  if (input_behind) {
+    std::string input;
+    fio::inquire_unit(s.TRMUNI, opened, input);
+    MSGPUT("INPUT FILE NOT READ: " + input);
+    MSGUSE(2);
+  }
 }
 
 }  // namespace

@@ -106,6 +106,86 @@ TEST_F(CommandFileTest, InputFileReplacesTheTerminalAndItsEndEndsTheInput) {
   EXPECT_EQ(idx, -1);
 }
 
+// Both named: the command file first, then the input file in place of the
+// terminal. The end of the command file goes on with the input file (a
+// forced exit has no effect), and the end of that ends the input.
+TEST_F(CommandFileTest, CommandFileThenInputFile) {
+  option("FORCED-EXIT", "");
+  cmdin_test::write_lines(path("RUN.JNL"), {"NODE"});
+  cmdin_test::write_lines(path("input.txt"), {"ELEMENT"});
+  option("COMMAND-FILE", "RUN");
+  option("INPUT-FILE", "input.txt");
+  CMDFIL(kFile, ".JNL");
+  EXPECT_EQ(shown(), (Lines{"      INPUT FILE FOUND: input.txt", "      READING COMMAND INPUT FILE: RUN.JNL"}));
+  EXPECT_EQ(FRCEXT(" "), 0);
+  EXPECT_EQ(INTACT(), 0);
+  const std::vector<std::string> words = {"NODE", "ELEMENT", "EXIT"};
+  std::int32_t idx = 0;
+  NXTCOM(idx, "#", words, 3);
+  EXPECT_EQ(idx, 1);
+  TRMNAT();
+  NXTCOM(idx, "#", words, 3);
+  EXPECT_EQ(idx, 2);
+  EXPECT_EQ(INTACT(), 1);
+  TRMNAT();
+  NXTCOM(idx, "#", words, 3);
+  EXPECT_EQ(idx, -1);
+  EXPECT_FALSE(command_file_cut_short());
+}
+
+// A command file that stops early, or ends inside a command, stops the
+// input file behind it too: nothing of it is run, and the run is told so.
+TEST_F(CommandFileTest, InputFileIsNotReadAfterACommandFileThatStopped) {
+  struct Case {
+    const char* label;
+    Lines command_file;
+    bool fails;  // the command fails after its number; else the file ends there
+    Lines stop;
+  } const cases[] = {
+      {"a command failed", {"NODE 1", "NODE 2"}, true,
+       {"   ** READING OF COMMAND INPUT FILE STOPPED: A COMMAND FAILED", "      FILE: RUN.JNL",
+        "      LINE 1; 1 LINE AFTER IT NOT READ", "   ** INPUT FILE NOT READ: input.txt"}},
+      {"ended inside a command", {"NODE 1"}, false,
+       {"END OF COMMAND INPUT FILE", "   ** READING OF COMMAND INPUT FILE STOPPED: THE FILE ENDED INSIDE A COMMAND",
+        "      FILE: RUN.JNL", "      LINE 1; NO LINE AFTER IT", "   ** INPUT FILE NOT READ: input.txt"}},
+  };
+  const std::vector<std::string> words = {"NODE", "EXIT"};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    SetUp();
+    cmdin_test::write_lines(path("RUN.JNL"), c.command_file);
+    cmdin_test::write_lines(path("input.txt"), {"NODE 9"});
+    option("COMMAND-FILE", "RUN");
+    option("INPUT-FILE", "input.txt");
+    CMDFIL(kFile, ".JNL");
+    std::int32_t idx = 0;
+    NXTCOM(idx, "#", words, 2);
+    ASSERT_EQ(idx, 1);
+    TRMNAT();
+    std::int32_t help = 0;
+    GETPAR("NODE NUMBER", help);
+    ASSERT_EQ(TRMNAT(), 0);
+    shown();
+    if (c.fails) {
+      stop_command_file("A COMMAND FAILED");
+    } else {
+      GETPAR("X", help);
+      EXPECT_EQ(TRMNAT(), 1) << "the command is not abandoned";
+    }
+    EXPECT_EQ(shown(), c.stop);
+    EXPECT_TRUE(command_file_cut_short());
+    // The next command word finds the input at its end, not the input
+    // file's NODE 9.
+    if (c.fails) {
+      GETPAR("X", help);
+      EXPECT_EQ(TRMNAT(), 1) << "the failed command is not abandoned";
+    }
+    NXTCOM(idx, "#", words, 2);
+    EXPECT_EQ(idx, -1);
+    TearDown();
+  }
+}
+
 TEST_F(CommandFileTest, MissingInputFileIsReported) {
   option("INPUT-FILE", "none.txt");
   CMDFIL(kFile, ".JNL");
@@ -117,11 +197,13 @@ TEST_F(CommandFileTest, MissingInputFileIsReported) {
 TEST_F(CommandFileTest, StartUpInputThatCannotBeReadIsTold) {
   cmdin_test::write_lines(path("RUN.JNL"), {"NODE"});
   std::filesystem::create_directory(path("DIR.JNL"));
+  cmdin_test::write_lines(path("in.txt"), {"NODE"});
   struct Case {
     const char* option;
     const char* value;
     bool readable;
     Lines shown;
+    const char* input = nullptr;  // an INPUT-FILE beside the option
   } const cases[] = {
       {nullptr, nullptr, true, {}},
       {"COMMAND-FILE", "RUN", true, {}},
@@ -132,11 +214,21 @@ TEST_F(CommandFileTest, StartUpInputThatCannotBeReadIsTold) {
         "      NOTHING HAS BEEN OPENED OR CHANGED"}},
       {"INPUT-FILE", "none.txt", false,
        {"   ** INPUT FILE NOT FOUND: none.txt", "      NOTHING HAS BEEN OPENED OR CHANGED"}},
+      // Both named: each is looked at.
+      {"COMMAND-FILE", "RUN", true, {}, "in.txt"},
+      {"COMMAND-FILE", "NOSUCH", false,
+       {"   ** COMMAND INPUT FILE NOT FOUND: NOSUCH.JNL", "      NOTHING HAS BEEN OPENED OR CHANGED"}, "in.txt"},
+      {"COMMAND-FILE", "RUN", false,
+       {"   ** INPUT FILE NOT FOUND: none.txt", "      NOTHING HAS BEEN OPENED OR CHANGED"}, "none.txt"},
+      {"COMMAND-FILE", "RUN", false,
+       {"   ** INPUT FILE CANNOT BE READ: DIR.JNL", "      IS A DIRECTORY",
+        "      NOTHING HAS BEEN OPENED OR CHANGED"}, "DIR.JNL"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.value != nullptr ? c.value : "no option");
+    SCOPED_TRACE(std::string(c.value != nullptr ? c.value : "no option") + " " + (c.input ? c.input : ""));
     ResetArgStore();
     if (c.option != nullptr) option(c.option, c.value);
+    if (c.input != nullptr) option("INPUT-FILE", c.input);
     EXPECT_EQ(start_up_input_readable(".JNL"), c.readable);
     EXPECT_EQ(shown(), c.shown);
   }
@@ -153,6 +245,11 @@ TEST_F(CommandFileTest, StartUpInputIsKnownWhateverPathNamesIt) {
   EXPECT_TRUE(is_start_up_input(".JNL", path("RUN.JNL").string()));
   EXPECT_FALSE(is_start_up_input(".JNL", "OTHER.JNL"));
   EXPECT_FALSE(is_start_up_input(".JNL", "NEW.JNL"));  // not there yet
+  // Beside an input file, both are.
+  option("INPUT-FILE", "OTHER.JNL");
+  EXPECT_TRUE(is_start_up_input(".JNL", "./RUN.JNL"));
+  EXPECT_TRUE(is_start_up_input(".JNL", "./OTHER.JNL"));
+  EXPECT_EQ(start_up_input_files(".JNL").size(), 2u);
   ResetArgStore();
   EXPECT_FALSE(is_start_up_input(".JNL", "RUN.JNL"));
 }

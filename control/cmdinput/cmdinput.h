@@ -19,6 +19,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace blm {
 
@@ -185,17 +186,23 @@ bool command_file_cut_short();
 // file, the input ends) and what the current command still asks for reads
 // the abort characters. Nothing happens while input is interactive.
 void stop_command_file(std::string_view why);
-// Start-up: true when the file named by the option INPUT-FILE or
-// COMMAND-FILE (EXT its default extension) can be read, or none is named;
-// otherwise says why it cannot be read and returns false.
+// A file the run reads its commands from at start-up, with the words that
+// name it in messages ("COMMAND INPUT FILE" or "INPUT FILE").
+struct StartUpInputFile {
+  std::string path;
+  std::string kind;
+};
+// The files named by the options COMMAND-FILE (EXT its default extension)
+// and INPUT-FILE, in the order they are read: the command file first, then
+// the input file in place of the terminal. Empty when neither is named.
+std::vector<StartUpInputFile> start_up_input_files(std::string_view ext);
+// Start-up: true when every file of start_up_input_files can be read;
+// otherwise says why the first that cannot be read cannot, and returns
+// false.
 bool start_up_input_readable(std::string_view ext);
 // True when PATH is the very file named by INPUT-FILE or COMMAND-FILE (EXT
-// its default extension), whatever path names it.
+// the command file's default extension), whatever path names it.
 bool is_start_up_input(std::string_view ext, std::string_view path);
-// The file named by INPUT-FILE or COMMAND-FILE (EXT its default
-// extension) into PATH, with the words that name it in messages ("INPUT
-// FILE" or "COMMAND INPUT FILE") into KIND; false when none is named.
-bool start_up_input_file(std::string_view ext, std::string& path, std::string& kind);
 std::int32_t FRCEXT(std::string_view setting);
 void DBFPRM(std::string_view label, std::string& prefix, std::string& name, std::string& status,
             std::int32_t& given, std::int32_t& ierr);

@@ -140,6 +140,12 @@ bool next_input_line(std::string_view prompt) {
         INPTRM();
         return forced_exit_line();
       }
+      // An input file in place of the terminal does not finish a command
+      // the command file left unfinished: both stop there.
+      if (s.CMDWRD == 0 && s.TRMFIL == 1) {
+        leave_command_file("THE FILE ENDED INSIDE A COMMAND");
+        return terminal_input_ended();
+      }
       INPTRM();
       if (failures < s.MAXTRY) continue;
       return false;

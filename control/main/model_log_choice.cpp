@@ -169,18 +169,21 @@ std::vector<RunFile> start_up_run_files(std::string_view program) {
 }  // namespace
 
 bool start_up_input_free(std::string_view program) {
-  std::string input, kind;
-  if (!start_up_input_file(text_item(ctl::kJournalExtension, 10), input, kind)) return true;
-  for (const RunFile& run_file : start_up_run_files(program)) {
-    if (!fio::same_file(input, run_file.file)) continue;
-    MSGPUT("THE " + kind + " " + input + " IS A FILE THIS RUN WRITES:");
-    MSGPUT(run_file.what + " " + run_file.file);
-    MSGPUT("A COMMAND FILE IS ONLY READ, NEVER WRITTEN, MOVED OR REPLACED: RUN A COPY OF IT");
-    MSGPUT("NOTHING HAS BEEN OPENED OR CHANGED");
-    MSGUSE(2);
-    return false;
+  const std::vector<StartUpInputFile> inputs = start_up_input_files(text_item(ctl::kJournalExtension, 10));
+  if (inputs.empty()) return true;
+  const std::vector<RunFile> run_files = start_up_run_files(program);
+  for (const StartUpInputFile& input : inputs) {
+    for (const RunFile& run_file : run_files) {
+      if (!fio::same_file(input.path, run_file.file)) continue;
+      MSGPUT("THE " + input.kind + " " + input.path + " IS A FILE THIS RUN WRITES:");
+      MSGPUT(run_file.what + " " + run_file.file);
+      MSGPUT("A COMMAND FILE IS ONLY READ, NEVER WRITTEN, MOVED OR REPLACED: RUN A COPY OF IT");
+      MSGPUT("NOTHING HAS BEEN OPENED OR CHANGED");
+      MSGUSE(2);
+      return false;
+    }
   }
-  fio::keep_read_only(input);
+  for (const StartUpInputFile& input : inputs) fio::keep_read_only(input.path);
   return true;
 }
 

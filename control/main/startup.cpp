@@ -248,10 +248,20 @@ std::string range_complaint(std::string_view option, std::string_view text) {
   return {};
 }
 
+// Options that name a file or the model and mean nothing without a value:
+// /COMMAND-FILE alone would pass over the commands, /NAME alone would open
+// the model of the default name.
+constexpr std::string_view kValueNeeded[] = {"NAME", "PREFIX", "COMMAND-FILE", "INPUT-FILE", "ARGFILE"};
+
 // The first value among GIVEN the program cannot use; empty when none.
 std::string given_complaint(const std::vector<ArgCheck::Given>& given) {
   for (const ArgCheck::Given& option : given) {
-    if (!option.text) continue;
+    if (!option.text) {
+      if (option.negated) continue;
+      for (std::string_view name : kValueNeeded)
+        if (option.name == name) return "/" + option.name + " has no value";
+      continue;
+    }
     std::string complaint = file_option_complaint(option.name, *option.text);
     if (complaint.empty()) complaint = range_complaint(option.name, *option.text);
     if (!complaint.empty()) return complaint;
@@ -296,11 +306,13 @@ constexpr std::string_view kUsage =
     "                        terminal; .JNL is added to a name without extension\n"
     "                        that is no pipe, socket or device (/dev/null)\n"
     "  /INPUT-FILE=file *    read the commands from this file instead of the\n"
-    "                        terminal; it stops at the first refused answer, as a\n"
-    "                        command file does\n"
+    "                        terminal (after the command file); it stops at the\n"
+    "                        first refused answer, as a command file does, and\n"
+    "                        its end ends the run\n"
     "  /FORCED-EXIT *        when the command file ends, stop as if EXIT had been\n"
     "                        typed, whatever standard input holds; without a\n"
-    "                        command file, when standard input ends\n"
+    "                        command file, when standard input ends; with an\n"
+    "                        input file, nothing\n"
     "  /INTERFACE=LINE       read commands as lines (the default without a terminal;\n"
     "                        WINDOWS and COMMAND read lines too)\n"
     "  /INTERFACE=PICK       ask in the picture window (the default at a terminal)\n"

@@ -97,6 +97,16 @@ TEST(CommandLine, WrongOptionsAreRefusedBeforeTheRun) {
       {"/COMMAND-FILE='run '", CommandLineVerdict::Refused,
        "/COMMAND-FILE begins or ends with a blank or holds a control character: \"run \""},
       {"/NAME=\"a'b $c;d \xc3\xa9\"", CommandLineVerdict::Run, ""},
+      // A name or a file the run would pass over, given without a value;
+      // the NO form of one is no such option.
+      {"/NAME", CommandLineVerdict::Refused, "/NAME has no value"},
+      {"/PREFIX /NAME=M", CommandLineVerdict::Refused, "/PREFIX has no value"},
+      {"/COMMAND-FILE", CommandLineVerdict::Refused, "/COMMAND-FILE has no value"},
+      {"/INP", CommandLineVerdict::Refused, "/INPUT-FILE has no value"},
+      {"/ARGFILE", CommandLineVerdict::Refused, "/ARGFILE has no value"},
+      {"/MENUFILE /COMPANY-NAME", CommandLineVerdict::Run, ""},
+      {"/COMMAND-FILE=RUN /NOCOMMAND-FILE /INPUT-FILE=IN /NOINPUT-FILE /NOARGFILE", CommandLineVerdict::Run, ""},
+      {"/WRITE-SUPERELEMENT=3 /NOWRITE-SUPERELEMENT /NOREAD-SUPERELEMENT", CommandLineVerdict::Run, ""},
       // The picture window's size is a percentage from 40 to 100.
       {"/WINDOW-SIZE=40 /WINDOW-SIZE=100", CommandLineVerdict::Run, ""},
       {"/WINDOW-SIZE=39", CommandLineVerdict::Refused, "/WINDOW-SIZE=39 is outside 40 to 100"},

@@ -281,7 +281,12 @@ std::int32_t StartShell(std::intptr_t instance, std::string_view program, std::s
   if (IsArgGiven("INTERFACE") != 0) {
     std::int32_t status = 0;
     const NulStr value = GetArgText("INTERFACE", status);
-    if (value && AbbrevCompare(*value, "LINE") != 0) quiet = IsArgGiven("FORCED-EXIT") != 0;
+    if (value && AbbrevCompare(*value, "LINE") != 0) {
+      // On, not merely given: /NOFORCED-EXIT leaves the run attended.
+      std::int32_t forced = 0;
+      const NulStr setting = GetArgText("FORCED-EXIT", forced);
+      quiet = forced == 0 && setting == "ON";
+    }
   }
   s.unattended = quiet;
 

@@ -97,6 +97,10 @@ TEST_F(Shell, WhoDecidesUnattendedMode) {
       {"/INTERFACE=LINE /FORCED-EXIT", 0, true},
       {"/INTERFACE=LINE", 0, false},
       {"/INTERFACE=LINE", 1, false},  // LINE without FORCED-EXIT is attended
+      // The NO form switches it off, given alone or after it.
+      {"/INTERFACE=LINE /NOFORCED-EXIT", 0, false},
+      {"/INTERFACE=LINE /FORCED-EXIT /NOFORCED-EXIT", 0, false},
+      {"/INTERFACE=LINE /NOFORCED-EXIT /FORCED-EXIT", 0, true},
       {"/FORCED-EXIT", 0, false},     // PICK: the caller's flag decides
       {"", 1, true},
       {"", 0, false},

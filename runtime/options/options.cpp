@@ -208,7 +208,7 @@ std::string str(StrArg s) { return std::string(s.view()); }
 // ---- Storing ---------------------------------------------------------------
 
 std::int32_t store_value(StrArg name, StrArg text, std::int32_t type, std::int32_t ival,
-                         double rval) {
+                         double rval, bool negated = false) {
   ArgStore& st = state();
   if (!name) return -1;
   auto it = std::find_if(st.entries.begin(), st.entries.end(),
@@ -226,6 +226,7 @@ std::int32_t store_value(StrArg name, StrArg text, std::int32_t type, std::int32
     e.ival = ival;
     e.rval = rval;
     e.source = st.storing;
+    e.negated = negated;
     st.entries.push_back(std::move(e));
     slot = static_cast<std::int32_t>(st.entries.size()) - 1;
   } else {
@@ -238,6 +239,7 @@ std::int32_t store_value(StrArg name, StrArg text, std::int32_t type, std::int32
       it->ival = ival;
       it->rval = rval;
       it->source = st.storing;
+      it->negated = negated;
     }
   }
   return slot;
@@ -323,7 +325,8 @@ std::int32_t set_known(std::int32_t negated, std::int32_t index, StrArg value) {
     set_message(v.refusal);
     return -1;
   }
-  if (store_value(opt.name, v.text, opt.type, v.ival, v.rval) == -2) return -2;
+  const bool negated_form = negated != 0 && opt.negatable;
+  if (store_value(opt.name, v.text, opt.type, v.ival, v.rval, negated_form) == -2) return -2;
   // The level follows every ARGINFO read, also one the store kept out.
   if (index == kArgInfoIndex) state().level = v.ival;
   return 0;
@@ -370,6 +373,11 @@ const ArgEntry* find_entry(StrArg name, std::int32_t& status) {
   }
   status = 0;
   return &state().entries[i];
+}
+
+// A number switched off by its NO form: the 0 it holds is no value given.
+bool switched_off_number(const ArgEntry& e) {
+  return e.negated && (e.type == ARG_INTEGER || e.type == ARG_REAL);
 }
 
 // ---- Parsing -----------------------------------------------------------------
@@ -565,7 +573,8 @@ std::string check_option(const ArgWord& w, ArgCheck& check) {
   const KnownValue v = convert_known(w.negated, w.index, value);
   if (!v.refusal.empty()) return "wrong or missing value: " + as_typed(w);
   if (kOptions[w.index].type == ARG_KEYWORD && v.ival < 0) return "unknown value: " + as_typed(w);
-  check.given.push_back({std::string(kOptions[w.index].name), v.text});
+  const KnownOption& option = kOptions[w.index];
+  check.given.push_back({std::string(option.name), v.text, w.negated != 0 && option.negatable});
   return {};
 }
 
@@ -742,11 +751,13 @@ std::string_view source_name(ArgSource source) {
   return {};
 }
 
-// Every option in force and where its value came from.
+// Every option in force and where its value came from; one switched off
+// by its NO form is listed in that form, whatever value stands for off.
 void list_in_force() {
   for (const ArgEntry& e : state().entries) {
-    write_out("     /" + e.name + " = " + (e.text ? *e.text : "(Not specified)") + "   from " +
-              std::string(source_name(e.source)) + "\n");
+    const std::string given =
+        e.negated ? "/NO" + e.name : "/" + e.name + " = " + (e.text ? *e.text : "(Not specified)");
+    write_out("     " + given + "   from " + std::string(source_name(e.source)) + "\n");
   }
 }
 
@@ -884,6 +895,10 @@ std::int32_t GetArgInt(StrArg name, std::int32_t& status) {
   try {
     const ArgEntry* e = find_entry(name, status);
     if (!e) return 0;
+    if (switched_off_number(*e)) {
+      status = 1;
+      return 0;
+    }
     if (e->type == ARG_INTEGER) return e->ival;
     if (!e->text) {
       status = 1;
@@ -903,6 +918,10 @@ double GetArgReal(StrArg name, std::int32_t& status) {
   try {
     const ArgEntry* e = find_entry(name, status);
     if (!e) return 0.0;
+    if (switched_off_number(*e)) {
+      status = 1;
+      return 0.0;
+    }
     if (e->type == ARG_INTEGER) return e->ival;
     if (e->type == ARG_REAL) return e->rval;
     if (!e->text) {

@@ -115,11 +115,12 @@ struct ArgCheck {
   // The first word that is wrong, and why; empty when none is.
   std::string complaint;
   // The options given, under their full names, with the text the store
-  // would keep (none for a negated option or one without a value), in the
-  // order given.
+  // would keep (none for a negated option or one without a value) and
+  // whether the NO form was given, in the order given.
   struct Given {
     std::string name;
     NulStr text;
+    bool negated = false;
   };
   std::vector<Given> given;
 };
@@ -173,8 +174,9 @@ std::int32_t IsArgGiven(StrArg name);
 // abbreviation); -1 ambiguous; -2 none.
 std::int32_t FindArg(StrArg name);
 
-// Getters. STATUS: 0 found and converted; 1 not stored or no usable value;
-// 2 ambiguous; -1 not convertible; -99 out of memory.
+// Getters. STATUS: 0 found and converted; 1 not stored or no usable value
+// (an integer or real option switched off by its NO form has none); 2
+// ambiguous; -1 not convertible; -99 out of memory.
 NulStr GetArgText(StrArg name, std::int32_t& status);
 std::int32_t GetArgInt(StrArg name, std::int32_t& status);
 double GetArgReal(StrArg name, std::int32_t& status);
@@ -204,6 +206,9 @@ struct StoredArg {
   std::int32_t ival = 0;
   double rval = 0.0;
   ArgSource source = ArgSource::CommandLine;
+  // Switched off by its NO form: a number or a name it may still hold is no
+  // value of it.
+  bool negated = false;
 };
 std::optional<StoredArg> ArgSlot(std::int32_t slot);
 

@@ -779,6 +779,101 @@ TEST_F(ArgFileTest, LevelAllListsWhatIsInForceAndWhence) {
             "     /FORCED-EXIT = ON   from the argument file\n");
 }
 
+// Every NO form switches its option off, wherever it is given and whatever
+// was given before it: a reader finds no value (a file, a text, a number
+// such as the super element's, never a 0) or the value that means off (OFF,
+// NONE), and the listing of level ALL names the NO form and where it came
+// from. In the file the first line wins, and the command line wins over it.
+TEST_F(ArgFileTest, EveryNoFormSwitchesItsOptionOff) {
+  struct Option {
+    const char* name;
+    const char* positive;
+    NulStr off;  // what a reader finds for off; none: no value
+  };
+  const Option options[] = {
+      {"COMMAND-FILE", "/COMMAND-FILE=RUN", std::nullopt},
+      {"INPUT-FILE", "/INPUT-FILE=in.txt", std::nullopt},
+      {"FORCED-EXIT", "/FORCED-EXIT", "OFF"},
+      {"HEADER", "/HEADER=SHORT", "NONE"},
+      {"ARGFILE", "", std::nullopt},  // positive form: the file of the case
+      {"ARGINFO", "/ARGINFO=ALL", "NONE"},
+      {"WRITE-SUPERELEMENT", "/WRITE-SUPERELEMENT=3", std::nullopt},
+      {"COMPANY-NAME", "/COMPANY-NAME=acme", std::nullopt},
+      {"MENUFILE", "/MENUFILE=menu", std::nullopt},
+      {"HELPFILE", "/HELPFILE=help", std::nullopt},
+      {"PROGRAM", "/PROGRAM=prog", std::nullopt},
+      {"VERSION", "/VERSION=7", std::nullopt},
+      {"MODE", "/MODE=batch", std::nullopt},
+      {"NETDEBUG", "/NETDEBUG", "OFF"},
+      {"READ-SUPERELEMENT", "/READ-SUPERELEMENT=4", std::nullopt},
+  };
+  struct Place {
+    const char* label;
+    bool file;         // the NO form or the positive one is in the file
+    bool from_file;    // the NO form in force came from the file
+  };
+  const Place places[] = {{"line alone", false, false},
+                          {"line after the positive form", false, false},
+                          {"file alone", true, true},
+                          {"file before the positive form", true, true},
+                          {"line over the file's positive form", true, false}};
+  for (const Option& o : options) {
+    const std::string name = o.name;
+    const bool argfile = name == "ARGFILE";
+    for (std::size_t p = 0; p < std::size(places); ++p) {
+      const Place& place = places[p];
+      // An argument file names no other.
+      if (argfile && place.file) continue;
+      SCOPED_TRACE(name + ", " + place.label);
+      ResetArgStore();
+      const std::string no = "NO" + name;
+      std::string text = "[BELMOKAR]\n";
+      if (p == 2) text += no + "\n";
+      if (p == 3) text += no + "\n" + std::string(o.positive + 1) + "\n";
+      if (p == 4) text += std::string(o.positive + 1) + "\n";
+      // The file of ARGFILE's own cases holds an option it would set.
+      if (argfile) text += "/COMPANY-NAME=fromfile\n";
+      const std::string file = write("no.ini", text);
+      const std::string positive = argfile ? "/ARGFILE='" + file + "'" : std::string(o.positive);
+      std::string line = name == "ARGINFO" ? "" : "/ARGINFO=ALL ";
+      if (place.file) line += "/ARGFILE='" + file + "' ";
+      if (p == 0 || p == 4) line += "/" + no;
+      if (p == 1) line += positive + " /" + no;
+      ::testing::internal::CaptureStdout();
+      EXPECT_EQ(start(line), 0);
+      const std::string out = ::testing::internal::GetCapturedStdout();
+
+      std::int32_t status = -7;
+      EXPECT_EQ(GetArgText(o.name, status), o.off);
+      EXPECT_EQ(status, o.off ? 0 : 1);
+      const auto all = all_stored();
+      const StoredArg* e = stored(all, name);
+      ASSERT_NE(e, nullptr);
+      if (e->type == ARG_INTEGER) {
+        status = -7;
+        EXPECT_EQ(GetArgInt(o.name, status), 0);
+        EXPECT_EQ(status, 1) << "the number of a NO form is taken as a value";
+        status = -7;
+        GetArgReal(o.name, status);
+        EXPECT_EQ(status, 1);
+      }
+      if (argfile) {
+        EXPECT_EQ(stored(all, "COMPANY-NAME"), nullptr) << "the file was read";
+      }
+      // Off, nothing is listed; an ARGINFO=ALL the file holds raises the
+      // level all the same, and the listing then names the NO form.
+      if (name == "ARGINFO" && p <= 2) {
+        EXPECT_EQ(out, "");
+        continue;
+      }
+      const std::string listed = std::string("     /") + no + "   from " +
+                                 (place.from_file ? "the argument file" : "the command line") + "\n";
+      EXPECT_NE(out.find(listed), std::string::npos) << out;
+      EXPECT_EQ(out.find("/" + name + " = "), std::string::npos) << out;
+    }
+  }
+}
+
 // The lines of the file judged as the command line is, before anything is
 // stored: the first wrong word is told with the file and its line.
 TEST_F(ArgFileTest, CheckArgFileJudgesTheLinesItWouldRead) {

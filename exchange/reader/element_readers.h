@@ -119,7 +119,7 @@ void RSCPLS(std::int32_t mode, std::span<float> data, std::int32_t count, std::i
 
 // After the last pass: true when every joint and segment concept got its
 // node or element; otherwise each that did not is named with the line of
-// its "SCONCEPT" (message -33 and the record's place, at severity 2).
+// its "SCONCEPT" (message -33 at severity 2, and the record's place).
 bool concepts_meshed();
 
 // --- general sandwiches ----------------------------------------------------------------

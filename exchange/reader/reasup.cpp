@@ -415,12 +415,13 @@ Reader::Skip Reader::skip_run() {
 }
 
 // "NEAR LINE <line>, CARD : <name>" for the record just handled: the last
-// line of its cards.
+// line of its cards. It belongs to the refusal before it, so standard error
+// gets it too.
 void Reader::report_record(std::string_view name) {
   REAMSG(-10);
   MSGINT(last_line());
   MSGTXT(name);
-  MSGUSE(0);
+  issue_with_copy(0);
 }
 
 // Message -6 for a record name not in the table, with the line the name

@@ -12,6 +12,9 @@ namespace {
 
 using Reasup = ReaderTest;
 
+// The name record of set 1 (two lines), which a set's members go with.
+const Rec kSetName = {"TDSETNAM", {4, 1, 101, 0}, {"S"}};
+
 TEST_F(Reasup, FileWithoutMorssolIsReadInThreePassesShownOneToThree) {
   std::vector<Rec> body = nodes_records(2);
   body.push_back({"GELMNT1", {100, 1, 15, 0, 1, 2}});
@@ -333,8 +336,8 @@ TEST_F(Reasup, SelectorOutOfRangeIsDamageNamingRecordLineAndField) {
        "NEAR LINE        9, CARD : GECC"},
       {{{"BELFIX", {1, 1, 0, 0, 1, 1, 1, 1, 1, 1}}}, 2, 1, 0.5f, "IOPT    =  5.00000000E-01",
        "NEAR LINE       10, CARD : BELFIX"},
-      {{{"GSETMEMB", {6, 1, 1, 1, 0, 1}}}, 4, 1, 7, "ISTYPE  =               7",
-       "NEAR LINE        9, CARD : GSETMEMB"},
+      {{kSetName, {"GSETMEMB", {6, 1, 1, 1, 0, 1}}}, 4, 1, 7,
+       "ISTYPE  =               7", "NEAR LINE       11, CARD : GSETMEMB"},
       {{{"BEISTE", {4, 2, 1, 2, 1, 1, 9, 5, 6}}}, 4, 2, 3, "IOPT    =               3",
        "NEAR LINE       10, CARD : BEISTE"},
       // A distributed load on the beam (option 1, ends 0 from the element's
@@ -435,12 +438,13 @@ TEST_F(Reasup, IntegerFieldOutsideThe32BitRangeIsDamageNamingRecordLineAndField)
       // the value, not the number it was clamped to.
       {{{"GELMNT1", {101, 2, 15, 0, 2, 1}}}, 5, two31, " 2.14748365E+09",
        "NEAR LINE        9, CARD : GELMNT1"},
-      // A set member, read value by value past the header.
-      {{{"GSETMEMB", {6, 1, 1, 1, 0, 1}}}, 6, two31, " 2.14748365E+09",
-       "NEAR LINE        9, CARD : GSETMEMB"},
+      // A set member, read value by value past the header (the set's name
+      // on lines 8 and 9).
+      {{kSetName, {"GSETMEMB", {6, 1, 1, 1, 0, 1}}}, 6, two31, " 2.14748365E+09",
+       "NEAR LINE       11, CARD : GSETMEMB"},
       // Two members out of range: the first is named.
-      {{{"GSETMEMB", {7, 1, 1, 1, 0, 1, 2}}}, 6, two31, " 2.14748365E+09",
-       "NEAR LINE        9, CARD : GSETMEMB", 7, below},
+      {{kSetName, {"GSETMEMB", {7, 1, 1, 1, 0, 1, 2}}}, 6, two31, " 2.14748365E+09",
+       "NEAR LINE       11, CARD : GSETMEMB", 7, below},
       // Two fields out of range in a record whose handler reads all of its
       // fields (its nodes from the last) before it refuses: the first.
       {{{"GELMNT1", {101, 2, 15, 0, 2, 1}}}, 4, two31, " 2.14748365E+09",

@@ -25,7 +25,8 @@
 //  - A read that did not take in every record says so: any rejected record
 //    clears the complete flag, and a handler that stops the reading sets
 //    the abort flag as well, so the caller never takes a half-read super
-//    element for a whole one.
+//    element for a whole one. So does an abort (Ctrl+C, a termination
+//    request) that the abort test before each record takes.
 #include <algorithm>
 #include <array>
 #include <csignal>
@@ -38,6 +39,7 @@
 #include <utility>
 #include <vector>
 
+#include "control/cmdinput/cmdinput.h"
 #include "exchange/reader/element_readers.h"
 #include "exchange/reader/node_readers.h"
 #include "exchange/reader/property_readers.h"
@@ -201,8 +203,9 @@ enum class Outcome { NextRecord, EndOfPass, Finish, Return };
 
 // Test hook: BLM_SIGNAL_AT_CARD="SIGNAL N" raises the signal numbered SIGNAL
 // once in the run, when the first pass has come to its Nth record (IDENT
-// is the first), so that a test can stop or end the program at a point of
-// its choosing inside the reading, which no abort test interrupts.
+// is the first), just before that record's abort test, so that a test can
+// stop, interrupt or end the program at a point of its choosing inside the
+// reading.
 void signal_for_test(std::int32_t pass, std::int32_t cards) {
   static const std::pair<int, int> hook = [] {
     std::pair<int, int> h{0, 0};
@@ -530,6 +533,13 @@ Outcome Reader::record_loop() {
     }
     ++cards_;
     signal_for_test(pass_, cards_);
+    // Ctrl+C or a termination request: the abort test has said so, and
+    // the caller, finding the command terminated, abandons the read whole.
+    if (TRMNAT() != 0) {
+      complete_ = 0;
+      abort_ = 1;
+      return Outcome::Finish;
+    }
     if (reports_progress() && cards_ % kProgressEvery == 0) {
       REAMSG(-7);
       MSGINT(cards_);

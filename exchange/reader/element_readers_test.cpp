@@ -207,6 +207,7 @@ TEST_F(Elements, NegativeOrFractionalListEntryIsRefusedNamingItAndItsPlace) {
       {"GELREF1", {1, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, 4, 4, 3, 0, 0, 3, 7, 8, 9}}};
   read_records(with_nodes(2, whole));
   ASSERT_EQ(complete_, 1);
+  EXPECT_FALSE(said("GUNIVEC missing")) << "the third unit vector serves no node";
   struct Case {
     std::size_t value;
     float v;

@@ -62,6 +62,7 @@ refused() {
       END { if (k <= n) print p[k] }' "$file")
     [ -z "$missing" ] || fail "$what: no line (in its order) in $file like: $missing"
     [ "$(grep -c 'NEAR LINE' "$file")" -eq "$expected" ] || fail "$what: other records are named in $file"
+    grep -q '\*.*NEAR LINE' "$file" && fail "$what: a location marked as a message of its own in $file"
   done
   awk '/NEAR LINE/ && (before ~ /NEAR LINE|READING PASS/ || before ~ /^ *$/) { bad = 1 } { before = $0 }
        END { exit bad }' out.txt || fail "$what: a location without its message"

@@ -175,9 +175,9 @@ refused "hinge list entry 1.5" "ILLEGAL VALUE OF: FIXNO   = +1\.50000000E\+00\$"
   "IN VALUE +14 OF THE RECORD\$" "$(near $((r + 3)) GELREF1)"
 r=$(line_of GELREF1 2)
 damage "$(field $((r + 2)) 2 "  9.00000000E+00")"
-refused "single hinge number naming none" "\*\* FIXATION +NUMBER +9 DOES NOT EXSIST" "$(near $((r + 2)) GELREF1)"
+refused "single hinge number naming none" "^ *\*\* FIXATION +NUMBER +9 DOES NOT EXSIST" "$(near $((r + 2)) GELREF1)"
 damage "$(field $((r + 2)) 3 "  8.00000000E+00")"
-refused "single eccentricity number naming none" "\*\* ECCENTRICITY +NUMBER +8 DOES NOT EXSIST" \
+refused "single eccentricity number naming none" "^ *\*\* ECCENTRICITY +NUMBER +8 DOES NOT EXSIST" \
   "$(near $((r + 2)) GELREF1)"
 
 # A set is its TDSETNAM and its GSETMEMB records (set BRACES, number 1: its

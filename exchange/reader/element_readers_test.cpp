@@ -99,7 +99,8 @@ TEST_F(Elements, ReferencesAreStoredEvenWhenOneIsMissing) {
                               {"BELFIX", {5, 1, -1, 0, 1, 1, 1, 0, 0, 0}},
                               {"GECCEN", {5, 0, 0, 0.1f}},
                               {"GELREF1", {1, 9, 0, 0, 0, 0, 0, 0, 4, 5, 5, 0}}}));
-  EXPECT_TRUE(said("MATERIAL        NUMBER       9 DOES NOT EXSIST"));
+  // A refusal (two stars), not a warning.
+  EXPECT_TRUE(said(" ** MATERIAL        NUMBER       9 DOES NOT EXSIST"));
   EXPECT_EQ(complete_, 0);
   std::int32_t s4 = NONEPT(), h5 = NONEPT(), e5 = NONEPT();
   GIPSCT(4, s4);
@@ -233,7 +234,7 @@ TEST_F(Elements, NegativeOrFractionalListEntryIsRefusedNamingItAndItsPlace) {
     records.back().values[c.value - 1] = c.v;
     read_records(with_nodes(2, records));
     EXPECT_EQ(complete_, 0);
-    EXPECT_TRUE(said(std::string("ILLEGAL VALUE OF: ") + c.said));
+    EXPECT_TRUE(said(std::string(" ** ILLEGAL VALUE OF: ") + c.said));
     char place[40];
     std::snprintf(place, sizeof place, "IN VALUE %3zu OF THE RECORD", c.value);
     EXPECT_TRUE(said(place));

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "control/cmdinput/input_seam.h"
 #include "exchange/reader/reader_test_support.h"
 
 namespace blm::reader_test {
@@ -30,6 +31,32 @@ TEST_F(Reasup, FileWithoutMorssolIsReadInThreePassesShownOneToThree) {
   EXPECT_EQ(node_count(), 2);
   EXPECT_EQ(element_count(), 1);
   EXPECT_EQ(at(20)[0], 1.0f);
+}
+
+// The abort key (or a termination request), taken by the abort test before
+// a record, ends the reading there: the read is marked neither whole nor
+// gone on with, no later pass begins and no counts are told. Here the
+// abort comes at the test of the third record after IDENT.
+int g_abort_tests = 0;
+void abort_at_third(std::int32_t& code) { code = ++g_abort_tests == 3 ? kAbortKey : 0; }
+
+TEST_F(Reasup, AbortBeforeARecordEndsTheReadingNotWhole) {
+  const auto before = input_seam().CheckAbortCommand;
+  g_abort_tests = 0;
+  InputSeam hooks;
+  hooks.CheckAbortCommand = abort_at_third;
+  install_input_seam(hooks);
+  std::vector<Rec> body = nodes_records(3);
+  body.push_back({"GELMNT1", {100, 1, 15, 0, 1, 2}});
+  read_records(file_of(body));
+  hooks.CheckAbortCommand = before;
+  install_input_seam(hooks);
+  EXPECT_EQ(g_abort_tests, 3) << "no record read after the abort";
+  EXPECT_EQ(complete_, 0);
+  EXPECT_EQ(abort_, 1);
+  EXPECT_TRUE(said("TERMINATED BY CONTROL-C OR <SHIFT><ESC>"));
+  EXPECT_EQ(times_said("READING PASS"), 1);
+  EXPECT_FALSE(said("NODES READ"));
 }
 
 TEST_F(Reasup, MorssolTakesAFourthPassAndFindsATransformationWrittenAfterIt) {

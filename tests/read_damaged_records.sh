@@ -9,7 +9,10 @@
 # file does not have, whose GELREF1 must not be blamed, and 2147483648 in a
 # GNODE, which must be shown as the file holds it; and records whose number
 # names no set or concept, a node without its GCOORD and a load type out of
-# range, which must not be dropped or taken as 0 without a word. Each is refused whole:
+# range, which must not be dropped or taken as 0 without a word; list
+# entries of GELREF1 that no record number is, single hinge and
+# eccentricity numbers naming none, and a set's name or members without
+# the other. Each is refused whole:
 # exit code 1, the model before READ open again as it was, no new model
 # file, and messages that name the record at fault, its line and the value
 # that fixes its length, every location line after its message.
@@ -37,27 +40,30 @@ printf 'NODE 77 1 2 3\nEND\nEND\nREAD\n \nNEW\n7\n' >READ.JNL
 
 # refused CASE PATTERN...: READ of T7.FEM is refused whole, and its output
 # holds lines matching the extended regular expressions PATTERN in that
-# order. The "NEAR LINE" lines are the patterns' own, each after a line of
-# its message.
+# order, on standard output and on standard error alike (where a refusal
+# is copied with the record and line it names). The "NEAR LINE" lines are
+# the patterns' own, each after a line of its message.
 refused() {
   local what="$1"
   shift
   rm -f M.* NEW.* BELMOKAR.MLG
-  "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=READ </dev/null >out.txt 2>&1
+  "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=READ </dev/null >out.txt 2>err.txt
   code=$?
   [ "$code" -eq 1 ] || fail "$what: exit code $code"
   has out.txt "NOTHING HAS BEEN READ. THE MODEL IS AS BEFORE READ:" || fail "$what: no word of the old model"
   has out.txt "NODES READ" && fail "$what: counts of a read not kept"
   [ -f NEW.MOD ] && fail "$what: a half-read model file is left"
-  local pattern missing
-  missing=$(awk -v list="$(printf '%s\n' "$@")" '
-    BEGIN { n = split(list, p, "\n"); k = 1 }
-    k <= n && $0 ~ p[k] { ++k }
-    END { if (k <= n) print p[k] }' out.txt)
-  [ -z "$missing" ] || fail "$what: no line (in its order) like: $missing"
-  local expected
+  local pattern missing file expected
   expected=$(printf '%s\n' "$@" | grep -c '^NEAR LINE')
-  [ "$(grep -c 'NEAR LINE' out.txt)" -eq "$expected" ] || fail "$what: other records are named"
+  for file in out.txt err.txt; do
+    missing=$(awk -v list="$(printf '%s\n' "$@")" '
+      BEGIN { n = split(list, p, "\n"); k = 1 }
+      k <= n && $0 ~ p[k] { ++k }
+      END { if (k <= n) print p[k] }' "$file")
+    [ -z "$missing" ] || fail "$what: no line (in its order) in $file like: $missing"
+    [ "$(grep -c 'NEAR LINE' "$file")" -eq "$expected" ] || fail "$what: other records are named in $file"
+    grep -q '\*.*NEAR LINE' "$file" && fail "$what: a location marked as a message of its own in $file"
+  done
   awk '/NEAR LINE/ && (before ~ /NEAR LINE|READING PASS/ || before ~ /^ *$/) { bad = 1 } { before = $0 }
        END { exit bad }' out.txt || fail "$what: a location without its message"
   printf 'NODE 77 7 7 7\nEND\nEND\n' >CHECK.JNL
@@ -151,6 +157,41 @@ b=$(line_of BNDISPL)
 damage "$(field "$b" 2 "$blank")"
 refused "type of BNDISPL blank" "ILLEGAL VALUE OF: DTYPE   = +0\$" \
   "IN VALUE +2 OF THE RECORD, WHICH SELECTS WHAT THE RECORD IS" "$(near $((b + 2)) BNDISPL)"
+
+# A list of GELREF1 holds record numbers, 0 for a node without a hinge or
+# an eccentricity: a negative or fractional entry is named with its place
+# (not taken as none or as the nearest number), as is the single number
+# that stands for every node when it names no record. The first beam's
+# eccentricities are the list of values 13 and 14 (1, 2); the third
+# beam's fixations the same; the second beam names hinge 0 and
+# eccentricity 0 in values 10 and 11 of its last line.
+r=$(line_of GELREF1)
+damage "$(field $((r + 3)) 1 " -2.00000000E+00")"
+refused "eccentricity list entry -2" "ILLEGAL VALUE OF: ECCNO   = +-2\$" "IN VALUE +13 OF THE RECORD\$" \
+  "$(near $((r + 3)) GELREF1)"
+r=$(line_of GELREF1 3)
+damage "$(field $((r + 3)) 2 "  1.50000000E+00")"
+refused "hinge list entry 1.5" "ILLEGAL VALUE OF: FIXNO   = +1\.50000000E\+00\$" \
+  "IN VALUE +14 OF THE RECORD\$" "$(near $((r + 3)) GELREF1)"
+r=$(line_of GELREF1 2)
+damage "$(field $((r + 2)) 2 "  9.00000000E+00")"
+refused "single hinge number naming none" "^ *\*\* FIXATION +NUMBER +9 DOES NOT EXSIST" "$(near $((r + 2)) GELREF1)"
+damage "$(field $((r + 2)) 3 "  8.00000000E+00")"
+refused "single eccentricity number naming none" "^ *\*\* ECCENTRICITY +NUMBER +8 DOES NOT EXSIST" \
+  "$(near $((r + 2)) GELREF1)"
+
+# A set is its TDSETNAM and its GSETMEMB records (set BRACES, number 1: its
+# name on two lines, its elements and its node): a name whose set number no
+# GSETMEMB gives, or members without their name, would lose the set's
+# members or the set itself. Named once, at the set's first record. The
+# name given to set 2 leaves set 1 without one: both are told.
+t=$(line_of TDSETNAM)
+s=$(line_of GSETMEMB)
+damage "$(field "$t" 2 "  2.00000000E+00")"
+refused "TDSETNAM naming no set" "GSETMEMB OF SET NUMBER +2 DOES NOT EXSIST" "$(near $((t + 1)) TDSETNAM)" \
+  "TDSETNAM OF SET NUMBER +1 DOES NOT EXSIST" "$(near $((s + 1)) GSETMEMB)"
+damage "NR != $t && NR != $((t + 1))"
+refused "GSETMEMB without its TDSETNAM" "TDSETNAM OF SET NUMBER +1 DOES NOT EXSIST" "$(near $((s - 1)) GSETMEMB)"
 
 # The sound file is read whole.
 cp SOUND.FEM T7.FEM

@@ -102,8 +102,8 @@ done
 # list with 0 for a node without one (READ takes it so).
 
 # fields SPEC: the field and the list of a hinge or eccentricity reference
-# written as F or F:A,B (F -1 with the numbers of nodes 1 and 2; -1 in the
-# list is a node without one, as READ takes it).
+# written as F or F:A,B (F -1 with the numbers of nodes 1 and 2; 0 in the
+# list is a node without one).
 field_of() { echo "${1%%:*}"; }
 list_of() { [[ "$1" == *:* ]] && tr , ' ' <<<"${1#*:}"; return 0; }
 
@@ -111,8 +111,8 @@ list_of() { [[ "$1" == *:* ]] && tr , ' ' <<<"${1#*:}"; return 0; }
 # eccentricity references READ takes in, and those WRITE gives out. Hinges
 # 1 and 2, eccentricities 3 and 4.
 ends="1 0 0 0 0
-2 -1:-1,2 -1:3,-1 -1:0,2 -1:3,0
-3 -1:1,-1 -1:-1,4 -1:1,0 -1:0,4
+2 -1:0,2 -1:3,0 -1:0,2 -1:3,0
+3 -1:1,0 -1:0,4 -1:1,0 -1:0,4
 4 1 3 1 3
 5 -1:1,2 -1:3,4 -1:1,2 -1:3,4
 6 -1:2,2 -1:4,4 2 4"

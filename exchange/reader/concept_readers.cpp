@@ -285,7 +285,7 @@ bool concepts_meshed() {
     REAMSG(-10);
     MSGINT(line);
     MSGTXT("SCONCEPT");
-    MSGUSE(2);
+    issue_with_copy(0);
   }
   return meshless.empty();
 }

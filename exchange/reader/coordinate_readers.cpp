@@ -86,7 +86,7 @@ bool nodes_placed() {
     REAMSG(-10);
     MSGINT(unplaced[n]);
     MSGTXT("GNODE");
-    MSGUSE(0);
+    issue_with_copy(0);
   }
   return placed;
 }

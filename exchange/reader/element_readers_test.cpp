@@ -2,6 +2,8 @@
 // numbers, unit vectors and their removal, and the element references
 // (material, sections, fixations, eccentricities, local axes), a 0 in a
 // fixation or eccentricity list being a node without one.
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "exchange/reader/reader_test_support.h"
@@ -97,7 +99,8 @@ TEST_F(Elements, ReferencesAreStoredEvenWhenOneIsMissing) {
                               {"BELFIX", {5, 1, -1, 0, 1, 1, 1, 0, 0, 0}},
                               {"GECCEN", {5, 0, 0, 0.1f}},
                               {"GELREF1", {1, 9, 0, 0, 0, 0, 0, 0, 4, 5, 5, 0}}}));
-  EXPECT_TRUE(said("MATERIAL        NUMBER       9 DOES NOT EXSIST"));
+  // A refusal (two stars), not a warning.
+  EXPECT_TRUE(said(" ** MATERIAL        NUMBER       9 DOES NOT EXSIST"));
   EXPECT_EQ(complete_, 0);
   std::int32_t s4 = NONEPT(), h5 = NONEPT(), e5 = NONEPT();
   GIPSCT(4, s4);
@@ -183,6 +186,62 @@ TEST_F(Elements, BeamWithAnEccentricityOfTheSecondRecordHasLocalAxes) {
   EXPECT_EQ(nsys, 1);
   EXPECT_EQ(axes[0], 1.0f) << "along the nodes: that kind has no global offset";
   EXPECT_EQ(axes[7], 1.0f) << "the unit vector as local z";
+}
+
+// Every list of a GELREF1 holds record numbers (0 for a node without a
+// fixation or eccentricity): a negative or fractional entry, or one beyond
+// every number, is none that any record holds. It is refused naming the
+// field the list stands for, the value as the file gives it and its place,
+// never taken as none or as the nearest number. Lines: the nodes 2-5, the
+// beam 6-7, its section 8-11, hinge 12-14, eccentricity 15, unit vectors
+// 16-17, and the GELREF1 18-23 with all four lists: sections (4, 4) at
+// values 13 and 14, fixations (3, 0), eccentricities (0, 3), unit vectors
+// (7, 8, 9: three, the last for no node of a two-node beam).
+TEST_F(Elements, NegativeOrFractionalListEntryIsRefusedNamingItAndItsPlace) {
+  const std::vector<Rec> whole = {
+      {"GELMNT1", {100, 1, 15, 0, 1, 2}},
+      general_beam(4),
+      {"BELFIX", {3, 1, -1, 0, 1, 1, 1, 0, 0, 0}},
+      {"GECCEN", {3, 0, 0, 0.2f}},
+      {"GUNIVEC", {7, 0, 0, 1}},
+      {"GUNIVEC", {8, 0, 1, 0}},
+      {"GELREF1", {1, 0, 0, 0, 0, 0, 0, 0, -1, -1, -1, -1, 4, 4, 3, 0, 0, 3, 7, 8, 9}}};
+  read_records(with_nodes(2, whole));
+  ASSERT_EQ(complete_, 1);
+  EXPECT_FALSE(said("GUNIVEC missing")) << "the third unit vector serves no node";
+  struct Case {
+    std::size_t value;
+    float v;
+    const char* said;
+  };
+  const Case cases[] = {
+      {13, -2, "GEONO   =              -2"},
+      {14, 4.5f, "GEONO   =  4.50000000E+00"},
+      {15, 1.5f, "FIXNO   =  1.50000000E+00"},
+      {16, -2, "FIXNO   =              -2"},
+      {16, 3.0e7f, "FIXNO   =  3.00000000E+07"},
+      {17, -1, "ECCNO   =              -1"},
+      {18, 2.5f, "ECCNO   =  2.50000000E+00"},
+      {19, -7, "TRANSNO =              -7"},
+      {20, 7.5f, "TRANSNO =  7.50000000E+00"},
+      {21, -3, "TRANSNO =              -3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    model_lines({});
+    reader::reset_reader_cache();
+    std::vector<Rec> records = whole;
+    records.back().values[c.value - 1] = c.v;
+    read_records(with_nodes(2, records));
+    EXPECT_EQ(complete_, 0);
+    EXPECT_TRUE(said(std::string(" ** ILLEGAL VALUE OF: ") + c.said));
+    char place[40];
+    std::snprintf(place, sizeof place, "IN VALUE %3zu OF THE RECORD", c.value);
+    EXPECT_TRUE(said(place));
+    EXPECT_TRUE(said("NEAR LINE       23, CARD : GELREF1"));
+    EXPECT_EQ(times_said("NEAR LINE"), 1);
+    EXPECT_FALSE(said("DOES NOT EXSIST"));
+  }
 }
 
 // The fixation list of the beam's two nodes would be values 13 and 14.

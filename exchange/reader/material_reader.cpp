@@ -224,7 +224,7 @@ void RMAT(std::int32_t, std::string_view name, std::span<float> data, std::int32
     std::int32_t transformation = NONEPT();
     GIPTRN(t, transformation);
     if (transformation == NONEPT()) {
-      reader::missing("TRANSFORMATION", t, 1);
+      reader::missing("TRANSFORMATION", t, 2);
       ok = 0;
       return;
     }

@@ -46,8 +46,7 @@ TEST_F(Model, SetRecordsOfOneNumberMakeOneNamedSetWithItsMembers) {
   read_records(with({{"TDSETNAM", {4, 1, 104, 264}, {"LEGS", "FIRST LINE", "SECOND LINE"}},
                      {"GSETMEMB", {7, 1, 1, 2, 0, 1, 2}},
                      {"GSETMEMB", {6, 1, 1, 1, 0, 3}},
-                     {"GSETMEMB", {6, 1, 2, 1, 0, 1}},
-                     {"TDSETNAM", {4, 2, 104, 0}, {"NONE"}}}));
+                     {"GSETMEMB", {6, 1, 2, 1, 0, 1}}}));
   EXPECT_EQ(complete_, 1);
   std::int32_t set = NONEPT();
   GSETNX(set);
@@ -65,8 +64,44 @@ TEST_F(Model, SetRecordsOfOneNumberMakeOneNamedSetWithItsMembers) {
   EXPECT_NE(next, NONEPT());
   GSETNX(set);
   EXPECT_EQ(set, NONEPT()) << "one set";
-  EXPECT_TRUE(said("Empty set skipped:"));
-  EXPECT_TRUE(said("NONE"));
+}
+
+// A set is its name record and its member records: a "TDSETNAM" whose set
+// no "GSETMEMB" gives would lose the set's members, a "GSETMEMB" without
+// its "TDSETNAM" the set itself (no file written from the model holds a
+// set without a name). Both are damage, told with the set's number, the
+// record and its line; a set of several member records is told once, at
+// its first. Lines: the nodes 2-7, the beams 8-11, the sets from 12.
+TEST_F(Model, SetNameWithoutMembersOrMembersWithoutNameAreDamage) {
+  struct Case {
+    const char* what;
+    std::vector<Rec> sets;
+    const char* said;
+    const char* where;
+  };
+  const Case cases[] = {
+      {"name of a set without members",
+       {{"TDSETNAM", {4, 1, 104, 0}, {"LEGS"}}, {"GSETMEMB", {6, 1, 1, 1, 0, 3}},
+        {"TDSETNAM", {4, 2, 104, 0}, {"NONE"}}},
+       "GSETMEMB OF SET NUMBER       2 DOES NOT EXSIST", "NEAR LINE       17, CARD : TDSETNAM"},
+      {"members of a set without a name, in two records",
+       {{"TDSETNAM", {4, 1, 104, 0}, {"LEGS"}}, {"GSETMEMB", {6, 1, 1, 1, 0, 3}},
+        {"GSETMEMB", {6, 3, 1, 1, 0, 1}}, {"GSETMEMB", {6, 3, 2, 1, 0, 2}}},
+       "TDSETNAM OF SET NUMBER       3 DOES NOT EXSIST", "NEAR LINE       17, CARD : GSETMEMB"},
+      // The name may come after the members.
+      {"members named by a later record", {{"GSETMEMB", {6, 1, 1, 1, 0, 3}},
+        {"GSETMEMB", {6, 2, 1, 1, 0, 2}}, {"TDSETNAM", {4, 1, 104, 0}, {"LEGS"}}},
+       "TDSETNAM OF SET NUMBER       2 DOES NOT EXSIST", "NEAR LINE       15, CARD : GSETMEMB"},
+  };
+  for (const Case& c : cases) {
+    model_lines({});
+    reader::reset_reader_cache();
+    read_records(with(c.sets));
+    EXPECT_EQ(complete_, 0) << c.what;
+    EXPECT_TRUE(said(c.said)) << c.what;
+    EXPECT_TRUE(said(c.where)) << c.what;
+    EXPECT_EQ(times_said("NEAR LINE"), 1) << c.what;
+  }
 }
 
 // A member the file does not have would leave the set short of it.
@@ -86,6 +121,7 @@ TEST_F(Model, SetRecordLongerThanTheDataAreaIsReadOnInTheLastPass) {
   std::vector<Rec> body = nodes_records(2000);
   std::vector<float> values = {2005, 1, 1, 1, 0};
   for (int i = 2000; i >= 1; --i) values.push_back(float(i));
+  body.push_back({"TDSETNAM", {4, 1, 104, 0}, {"LEGS"}});
   body.push_back({"GSETMEMB", values});
   body.push_back({"GNODE", {99999, 2001, 6, 123456}});
   body.push_back({"GCOORD", {2001, 0, 0, 0}});
@@ -342,6 +378,11 @@ TEST_F(Model, NumbersThatNameNothingAndTypesOutOfRangeAreDamage) {
        "CARD : GSETMEMB"},
       {"negative set number", 1, 2, -1, "ILLEGAL VALUE OF: ISREF   =              -1",
        "CARD : GSETMEMB"},
+      // Not taken as set 2, which no record names.
+      {"fractional set number of GSETMEMB", 1, 2, 1.5f,
+       "ILLEGAL VALUE OF: ISREF   =  1.50000000E+00", "CARD : GSETMEMB"},
+      {"fractional set number of TDSETNAM", 0, 2, 1.5f,
+       "ILLEGAL VALUE OF: ISREF   =  1.50000000E+00", "CARD : TDSETNAM"},
       {"concept number of TDSCONC", 3, 2, 0, "CONCEPT         NUMBER       0 DOES NOT EXSIST",
        "CARD : TDSCONC"},
       {"TDSCONC of a concept not in the file", 3, 2, 6,
@@ -364,14 +405,11 @@ TEST_F(Model, NumbersThatNameNothingAndTypesOutOfRangeAreDamage) {
     EXPECT_TRUE(said(c.said)) << c.what;
     EXPECT_TRUE(said(c.where)) << c.what;
     EXPECT_EQ(times_said("NEAR LINE"), 1) << c.what;
-    // The refusal is all the record says: no set looked for under the number.
+    // The refusal is all the record says: no set looked for under the
+    // number, and the other record of the set, which may have lost its
+    // match by it, not blamed.
     const bool names_nothing = std::string_view(c.said).find("DOES NOT EXSIST") != std::string_view::npos;
     EXPECT_EQ(times_said("DOES NOT EXSIST"), names_nothing ? 1 : 0) << c.what;
-    // A refused set name is not also a set passed over as empty (a refused
-    // GSETMEMB does leave set 1 empty).
-    if (c.record == 0) {
-      EXPECT_FALSE(said("Empty set skipped")) << c.what;
-    }
   }
 }
 

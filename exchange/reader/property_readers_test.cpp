@@ -249,7 +249,8 @@ TEST_F(Properties, TransformedMaterialWithoutItsTransformationIsRefused) {
   read_records(file_of({{"MORSSOL", morssol}, {"MORSSOL", missing}}));
   EXPECT_EQ(material_of(7).kind, 27);
   EXPECT_EQ(material_of(7).count, 28);
-  EXPECT_TRUE(said("TRANSFORMATION  NUMBER       4 DOES NOT EXSIST"));
+  // A refusal (two stars), not a warning.
+  EXPECT_TRUE(said(" ** TRANSFORMATION  NUMBER       4 DOES NOT EXSIST"));
   EXPECT_EQ(complete_, 0);
 }
 

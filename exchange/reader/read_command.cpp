@@ -7,7 +7,8 @@
 // new model file goes again and the model open before READ is opened again
 // with the settings it had. A damaged, truncated or foreign file thus never
 // leaves a half-read model behind, and the run is marked as one in which a
-// command did not do what it was asked.
+// command did not do what it was asked. An abort (Ctrl+C, a termination
+// request) while it reads abandons it the same way, as the abort says.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -130,20 +131,26 @@ void READCM(std::int32_t& status) {
   GETR(ctl::kUnitVectorTolerance, tolerance);
   const std::int32_t unit = integer(ctl::kReadInterfaceUnit);
   std::int32_t complete = 0, abort = 0;
+  // An abort during the reading ends it at once, as for work that only
+  // reads the model: the new model goes, the model before READ is as it was.
+  reads_model_only();
   REASUP(kReadMode, tolerance, unit, supno, form, complete, abort);
   CLSIFL(unit, status);
-  if (abort != 0) {
+  // The reader's abort test, or this one for an abort that came after its
+  // last, has told the abort and stopped a command file: nothing failed.
+  const bool terminated = TRMNAT() != 0;
+  if (!terminated && abort != 0) {
     BLMMSG(-901);
     MSGUSE(-1);
-  } else if (complete == 0) {
+  } else if (!terminated && complete == 0) {
     BLMMSG(-902);
     MSGUSE(-1);
   }
   CMDEND();
-  if (abort != 0 || complete == 0) {
+  if (terminated || abort != 0 || complete == 0) {
     discard_model();
     back_to(before);
-    note_failed_output();
+    if (!terminated) note_failed_output();
   } else {
     finish_new_model();
   }

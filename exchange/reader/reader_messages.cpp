@@ -317,7 +317,7 @@ bool RecordCursor::next(float& v) {
 bool RecordCursor::next(std::int32_t& v) {
   float f = 0.0f;
   if (!next(f)) return false;
-  v = integer_field(f, static_cast<std::size_t>(before_ + position_));
+  v = integer_field(f, place());
   return true;
 }
 

@@ -115,6 +115,8 @@ class RecordCursor {
   bool next(float& v);
   // The next value as its nearest integer.
   bool next(std::int32_t& v);
+  // The place in the record (from 1) of the value the last next gave.
+  std::size_t place() const { return static_cast<std::size_t>(before_ + position_); }
 
  private:
   std::span<float> data_;

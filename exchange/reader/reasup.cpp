@@ -25,7 +25,8 @@
 //  - A read that did not take in every record says so: any rejected record
 //    clears the complete flag, and a handler that stops the reading sets
 //    the abort flag as well, so the caller never takes a half-read super
-//    element for a whole one.
+//    element for a whole one. So does an abort (Ctrl+C, a termination
+//    request) that the abort test before each record takes.
 #include <algorithm>
 #include <array>
 #include <csignal>
@@ -38,6 +39,7 @@
 #include <utility>
 #include <vector>
 
+#include "control/cmdinput/cmdinput.h"
 #include "exchange/reader/element_readers.h"
 #include "exchange/reader/node_readers.h"
 #include "exchange/reader/property_readers.h"
@@ -64,7 +66,7 @@ enum class Act : std::uint8_t {
   NotInterpreted,
   // pass 3
   Gcoord, Bnbcd, Bndof, Bnmass, Bninco, Belfix, Gelmnt1, Gunivec, NodeLoad, Sandwich, SetNew,
-  Scon3, Spro,
+  SetNamed, Scon3, Spro,
   // pass 4
   Bldep, Gelref1, ElemLoad, TdSet, SetMembers, TdSect, TdMater, TdScon, Sconmesh, Sconplis,
 };
@@ -128,7 +130,7 @@ constexpr std::array<Entry, 117> kRecords = {{
     none("GIORHR  "), none("GCHANR  "), none("GLSECR  "), pass3("BNLOAX  ", Act::NodeLoad, 6),
     pass4("BELLAX  ", Act::ElemLoad, 6), pass1("TEXT    ", Act::Text), material("MSHGLSP "),
     none("ACDF    "), pass1("DATE    ", Act::Text), material("MCNT    "), material("MGMASS  "),
-    material("MGLDAMP "), material("MGLMASS "), pass4("TDSETNAM", Act::TdSet),
+    material("MGLDAMP "), material("MGLMASS "), {"TDSETNAM", {S, S, Act::SetNamed, Act::TdSet}},
     {"GSETMEMB", {S, S, Act::SetNew, Act::SetMembers}}, none("TSLAYER "),
     pass3("GSLAYER ", Act::Sandwich, 2), pass3("GSLPLATE", Act::Sandwich, 3),
     pass3("GSLSTIFF", Act::Sandwich, 4), pass3("GSEPSPEC", Act::Sandwich, 5),
@@ -201,8 +203,9 @@ enum class Outcome { NextRecord, EndOfPass, Finish, Return };
 
 // Test hook: BLM_SIGNAL_AT_CARD="SIGNAL N" raises the signal numbered SIGNAL
 // once in the run, when the first pass has come to its Nth record (IDENT
-// is the first), so that a test can stop or end the program at a point of
-// its choosing inside the reading, which no abort test interrupts.
+// is the first), just before that record's abort test, so that a test can
+// stop, interrupt or end the program at a point of its choosing inside the
+// reading.
 void signal_for_test(std::int32_t pass, std::int32_t cards) {
   static const std::pair<int, int> hook = [] {
     std::pair<int, int> h{0, 0};
@@ -415,12 +418,13 @@ Reader::Skip Reader::skip_run() {
 }
 
 // "NEAR LINE <line>, CARD : <name>" for the record just handled: the last
-// line of its cards.
+// line of its cards. It belongs to the refusal before it, so standard error
+// gets it too.
 void Reader::report_record(std::string_view name) {
   REAMSG(-10);
   MSGINT(last_line());
   MSGTXT(name);
-  MSGUSE(0);
+  issue_with_copy(0);
 }
 
 // Message -6 for a record name not in the table, with the line the name
@@ -529,6 +533,13 @@ Outcome Reader::record_loop() {
     }
     ++cards_;
     signal_for_test(pass_, cards_);
+    // Ctrl+C or a termination request: the abort test has said so, and
+    // the caller, finding the command terminated, abandons the read whole.
+    if (TRMNAT() != 0) {
+      complete_ = 0;
+      abort_ = 1;
+      return Outcome::Finish;
+    }
     if (reports_progress() && cards_ % kProgressEvery == 0) {
       REAMSG(-7);
       MSGINT(cards_);
@@ -655,6 +666,7 @@ reader::RecordLength Reader::length_of(const Entry& e, Act a) const {
     case Act::MorssolFlag:
     case Act::Scon1:
     case Act::SetNew:
+    case Act::SetNamed:
     case Act::NotInterpreted: return {};
   }
   return {};
@@ -834,6 +846,7 @@ void Reader::act(const Entry& e) {
     case Act::NodeLoad: RNLOAD(m, kind, data, count_, ok, st); break;
     case Act::Sandwich: RGSLAY(kind, data, length, ok, st); break;
     case Act::SetNew: RSETNW(m, data, length, sets_); break;
+    case Act::SetNamed: set_named(data); break;
     case Act::Scon3: RSCON3(m, data, count_, line_, ok, st); break;
     case Act::Spro: RSPRO(m, data, count_, line_, ok, st); break;
     case Act::Bldep:

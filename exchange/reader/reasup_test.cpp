@@ -5,12 +5,16 @@
 #include <cstdio>
 #include <fstream>
 
+#include "control/cmdinput/input_seam.h"
 #include "exchange/reader/reader_test_support.h"
 
 namespace blm::reader_test {
 namespace {
 
 using Reasup = ReaderTest;
+
+// The name record of set 1 (two lines), which a set's members go with.
+const Rec kSetName = {"TDSETNAM", {4, 1, 101, 0}, {"S"}};
 
 TEST_F(Reasup, FileWithoutMorssolIsReadInThreePassesShownOneToThree) {
   std::vector<Rec> body = nodes_records(2);
@@ -27,6 +31,32 @@ TEST_F(Reasup, FileWithoutMorssolIsReadInThreePassesShownOneToThree) {
   EXPECT_EQ(node_count(), 2);
   EXPECT_EQ(element_count(), 1);
   EXPECT_EQ(at(20)[0], 1.0f);
+}
+
+// The abort key (or a termination request), taken by the abort test before
+// a record, ends the reading there: the read is marked neither whole nor
+// gone on with, no later pass begins and no counts are told. Here the
+// abort comes at the test of the third record after IDENT.
+int g_abort_tests = 0;
+void abort_at_third(std::int32_t& code) { code = ++g_abort_tests == 3 ? kAbortKey : 0; }
+
+TEST_F(Reasup, AbortBeforeARecordEndsTheReadingNotWhole) {
+  const auto before = input_seam().CheckAbortCommand;
+  g_abort_tests = 0;
+  InputSeam hooks;
+  hooks.CheckAbortCommand = abort_at_third;
+  install_input_seam(hooks);
+  std::vector<Rec> body = nodes_records(3);
+  body.push_back({"GELMNT1", {100, 1, 15, 0, 1, 2}});
+  read_records(file_of(body));
+  hooks.CheckAbortCommand = before;
+  install_input_seam(hooks);
+  EXPECT_EQ(g_abort_tests, 3) << "no record read after the abort";
+  EXPECT_EQ(complete_, 0);
+  EXPECT_EQ(abort_, 1);
+  EXPECT_TRUE(said("TERMINATED BY CONTROL-C OR <SHIFT><ESC>"));
+  EXPECT_EQ(times_said("READING PASS"), 1);
+  EXPECT_FALSE(said("NODES READ"));
 }
 
 TEST_F(Reasup, MorssolTakesAFourthPassAndFindsATransformationWrittenAfterIt) {
@@ -333,8 +363,8 @@ TEST_F(Reasup, SelectorOutOfRangeIsDamageNamingRecordLineAndField) {
        "NEAR LINE        9, CARD : GECC"},
       {{{"BELFIX", {1, 1, 0, 0, 1, 1, 1, 1, 1, 1}}}, 2, 1, 0.5f, "IOPT    =  5.00000000E-01",
        "NEAR LINE       10, CARD : BELFIX"},
-      {{{"GSETMEMB", {6, 1, 1, 1, 0, 1}}}, 4, 1, 7, "ISTYPE  =               7",
-       "NEAR LINE        9, CARD : GSETMEMB"},
+      {{kSetName, {"GSETMEMB", {6, 1, 1, 1, 0, 1}}}, 4, 1, 7,
+       "ISTYPE  =               7", "NEAR LINE       11, CARD : GSETMEMB"},
       {{{"BEISTE", {4, 2, 1, 2, 1, 1, 9, 5, 6}}}, 4, 2, 3, "IOPT    =               3",
        "NEAR LINE       10, CARD : BEISTE"},
       // A distributed load on the beam (option 1, ends 0 from the element's
@@ -435,12 +465,13 @@ TEST_F(Reasup, IntegerFieldOutsideThe32BitRangeIsDamageNamingRecordLineAndField)
       // the value, not the number it was clamped to.
       {{{"GELMNT1", {101, 2, 15, 0, 2, 1}}}, 5, two31, " 2.14748365E+09",
        "NEAR LINE        9, CARD : GELMNT1"},
-      // A set member, read value by value past the header.
-      {{{"GSETMEMB", {6, 1, 1, 1, 0, 1}}}, 6, two31, " 2.14748365E+09",
-       "NEAR LINE        9, CARD : GSETMEMB"},
+      // A set member, read value by value past the header (the set's name
+      // on lines 8 and 9).
+      {{kSetName, {"GSETMEMB", {6, 1, 1, 1, 0, 1}}}, 6, two31, " 2.14748365E+09",
+       "NEAR LINE       11, CARD : GSETMEMB"},
       // Two members out of range: the first is named.
-      {{{"GSETMEMB", {7, 1, 1, 1, 0, 1, 2}}}, 6, two31, " 2.14748365E+09",
-       "NEAR LINE        9, CARD : GSETMEMB", 7, below},
+      {{kSetName, {"GSETMEMB", {7, 1, 1, 1, 0, 1, 2}}}, 6, two31, " 2.14748365E+09",
+       "NEAR LINE       11, CARD : GSETMEMB", 7, below},
       // Two fields out of range in a record whose handler reads all of its
       // fields (its nodes from the last) before it refuses: the first.
       {{{"GELMNT1", {101, 2, 15, 0, 2, 1}}}, 4, two31, " 2.14748365E+09",

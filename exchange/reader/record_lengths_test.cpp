@@ -212,6 +212,7 @@ TEST_F(RecordLengths, EverySetLengthBelowTheRealOneIsRefused) {
     reader::reset_reader_cache();
     std::vector<Rec> body = nodes_records(2);
     body.push_back({"GSETMEMB", {float(length), 1, 1, 1, 0, 1, 2}});
+    body.push_back({"TDSETNAM", {4, 1, 101, 0}, {"S"}});
     read_records(file_of(body));
     if (length == 7) {
       EXPECT_EQ(complete_, 1);

@@ -2,7 +2,9 @@
 // its material, section or general sandwich, fixations, eccentricities and
 // transformation or local z axes. Everything it names was made in an
 // earlier pass; a 0 in a fixation or eccentricity list is a node without
-// one, so a model read and written again gives the same lists.
+// one, so a model read and written again gives the same lists. A list
+// entry is a whole number, as the field it stands for: a negative or
+// fractional one refuses the record, never passing as none or as another.
 //
 // The lists follow one another behind value 12 (sections, fixations,
 // eccentricities, unit vectors, each present when its selector asks for
@@ -29,6 +31,7 @@ using reader::RecordCursor;
 
 constexpr std::int32_t kSandwichPlateTypes[] = {34, 35};
 constexpr std::int32_t kUnitVectorKind = 0;
+constexpr std::int32_t kBeamUnitVectors = 3;
 
 bool is_plate(std::int32_t type) {
   return type == kSandwichPlateTypes[0] || type == kSandwichPlateTypes[1];
@@ -92,15 +95,26 @@ class References {
   bool eccentricities(std::int32_t selector);
   bool axes(std::int32_t selector);
   void gunivec_missing();
-  // The next list value; false (the record is refused) when the record ends
-  // first or its rest cannot be read.
-  bool next(std::int32_t& v) {
-    if (list_.next(v)) return true;
+  // The next list value into V, an entry of the list of field WHAT (GEONO,
+  // FIXNO, ...): a number of a record, or 0. A negative or fractional value,
+  // or one beyond every number, is none that a list holds: the record is
+  // refused naming it and its place, as the field itself would be. False
+  // then, and when the record ends first or its rest cannot be read.
+  bool entry(std::string_view what, std::int32_t& v) {
+    float f = 0.0f;
+    if (!list_.next(f)) {
+      ok_ = 0;
+      return false;
+    }
+    v = nearest_int(f);
+    if (f >= 0.0f && f <= reader::kLargestNumber && static_cast<float>(v) == f) return true;
+    reader::illegal_number(what, f, list_.place(), 2);
     ok_ = 0;
     return false;
   }
-  void refuse(std::string_view what, std::int32_t number, std::int32_t severity) {
-    missing(what, number, severity);
+  // A reference that names no record refuses the record.
+  void refuse(std::string_view what, std::int32_t number) {
+    missing(what, number, 2);
     ok_ = 0;
   }
 
@@ -117,7 +131,7 @@ void References::material() {
   const std::int32_t m = ivalue(data_, 2);
   if (m == 0) return;
   const std::int32_t pointer = property(7, m);
-  if (pointer == NONEPT()) return refuse("MATERIAL", m, 1);
+  if (pointer == NONEPT()) return refuse("MATERIAL", m);
   PELIP(element_, 0, 7, pointer);
 }
 
@@ -125,11 +139,11 @@ bool References::sections(std::int32_t selector) {
   if (selector > 0) {
     if (is_plate(type_)) {
       const std::int32_t pointer = property(138, selector);
-      if (pointer == NONEPT()) refuse("PLATE", selector, 1);
+      if (pointer == NONEPT()) refuse("PLATE", selector);
       else PELIP(element_, 0, 138, pointer);
     } else {
       const std::int32_t pointer = property(8, selector);
-      if (pointer == NONEPT()) refuse("SECTION", selector, 1);
+      if (pointer == NONEPT()) refuse("SECTION", selector);
       else if (nodes_ >= 1) PELIP(element_, 1, 8, pointer);
     }
     return true;
@@ -137,9 +151,9 @@ bool References::sections(std::int32_t selector) {
   if (selector == 0) return true;
   for (std::int32_t k = 1; k <= nodes_; ++k) {
     std::int32_t v = 0;
-    if (!next(v)) return false;
+    if (!entry("GEONO", v)) return false;
     const std::int32_t pointer = property(8, v);
-    if (pointer == NONEPT()) refuse("SECTION", v, 1);
+    if (pointer == NONEPT()) refuse("SECTION", v);
     else PELIP(element_, k, 8, pointer);
   }
   return true;
@@ -150,7 +164,7 @@ bool References::fixations(std::int32_t selector) {
     // One number is the fixation of every node, as for eccentricities: the
     // writer names one only when all nodes have it.
     const std::int32_t pointer = property(10, selector);
-    if (pointer == NONEPT()) refuse("FIXATION", selector, 1);
+    if (pointer == NONEPT()) refuse("FIXATION", selector);
     else
       for (std::int32_t k = 1; k <= nodes_; ++k) PELIP(element_, k, 10, pointer);
     return true;
@@ -158,12 +172,12 @@ bool References::fixations(std::int32_t selector) {
   if (selector == 0) return true;
   for (std::int32_t k = 1; k <= nodes_; ++k) {
     std::int32_t v = 0;
-    if (!next(v)) return false;
-    // 0 (or below) is a node without a fixation: the writer lists one so
-    // when only some nodes have one.
-    if (v <= 0) continue;
+    if (!entry("FIXNO", v)) return false;
+    // 0 is a node without a fixation: the writer lists one so when only
+    // some nodes have one.
+    if (v == 0) continue;
     const std::int32_t pointer = property(10, v);
-    if (pointer == NONEPT()) refuse("FIXATION", v, 2);
+    if (pointer == NONEPT()) refuse("FIXATION", v);
     else PELIP(element_, k, 10, pointer);
   }
   return true;
@@ -172,7 +186,7 @@ bool References::fixations(std::int32_t selector) {
 bool References::eccentricities(std::int32_t selector) {
   if (selector > 0) {
     const std::int32_t pointer = property(9, selector);
-    if (pointer == NONEPT()) refuse("ECCENTRICITY", selector, 1);
+    if (pointer == NONEPT()) refuse("ECCENTRICITY", selector);
     else
       for (std::int32_t k = 1; k <= nodes_; ++k) PELIP(element_, k, 9, pointer);
     return true;
@@ -180,10 +194,10 @@ bool References::eccentricities(std::int32_t selector) {
   if (selector == 0) return true;
   for (std::int32_t k = 1; k <= nodes_; ++k) {
     std::int32_t v = 0;
-    if (!next(v)) return false;
-    if (v <= 0) continue;  // a node without an eccentricity
+    if (!entry("ECCNO", v)) return false;
+    if (v == 0) continue;  // a node without an eccentricity
     const std::int32_t pointer = property(9, v);
-    if (pointer == NONEPT()) refuse("ECCENTRICITY", v, 1);
+    if (pointer == NONEPT()) refuse("ECCENTRICITY", v);
     else PELIP(element_, k, 9, pointer);
   }
   return true;
@@ -209,7 +223,7 @@ bool References::axes(std::int32_t selector) {
       ok_ = 0;
     } else {
       const std::int32_t pointer = property(3, selector);
-      if (pointer == NONEPT()) refuse("TRANSFORMATION", selector, 1);
+      if (pointer == NONEPT()) refuse("TRANSFORMATION", selector);
       else PELIP(element_, 0, 3, pointer);
     }
     return true;
@@ -225,9 +239,12 @@ bool References::axes(std::int32_t selector) {
     ok_ = 0;
     return true;
   }
-  for (std::int32_t k = 1; k <= nodes_; ++k) {
+  // Three unit vectors, whatever the beam's node count: one for each of
+  // its nodes.
+  for (std::int32_t k = 1; k <= kBeamUnitVectors; ++k) {
     std::int32_t v = 0;
-    if (!next(v)) return false;
+    if (!entry("TRANSNO", v)) return false;
+    if (k > nodes_) continue;
     std::array<float, 3> vector{};
     if (!unit_vector(v, vector)) {
       gunivec_missing();
@@ -241,7 +258,7 @@ bool References::axes(std::int32_t selector) {
 void References::run() {
   number_ = ivalue(data_, 1);
   GSQEL(number_, element_);
-  if (element_ == NONEPT()) return refuse("ELEMENT", number_, 1);
+  if (element_ == NONEPT()) return refuse("ELEMENT", number_);
   GELIDT(element_, 207, type_);
   GELIDT(element_, 209, nodes_);
   // Values 9 to 12 each select a number (above 0), none (0) or a list per

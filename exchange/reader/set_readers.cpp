@@ -25,7 +25,6 @@ namespace blm {
 
 namespace {
 
-using reader::illegal_value;
 using reader::ivalue;
 using reader::RecordCursor;
 
@@ -42,13 +41,32 @@ std::int32_t set_numbered(std::int32_t sets, std::int32_t number) {
   return found != 0 ? data[0] : NONEPT();
 }
 
-// Whether NUMBER can name a set: the file numbers its sets from 1. One
-// below refuses the record (ISREF, OK set to 0).
-bool set_number(std::int32_t number, std::int32_t& ok) {
-  if (number >= 1) return true;
-  illegal_value("ISREF", number, 2);
+// Value 2 of a set record, its set number, into NUMBER; whether it can
+// name a set: a whole number from 1, as the file numbers its sets.
+bool names_a_set(std::span<const float> data, std::int32_t& number) {
+  const float v = reader::value(data, 2);
+  number = nearest_int(v);
+  return v >= 1.0f && v <= reader::kLargestNumber && static_cast<float>(number) == v;
+}
+
+// The same; a value that cannot name a set refuses the record (ISREF as
+// the file gives it, OK set to 0).
+bool set_number(std::span<const float> data, std::int32_t& number, std::int32_t& ok) {
+  if (names_a_set(data, number)) return true;
+  reader::illegal_number("ISREF", reader::value(data, 2), 2, 2);
   ok = 0;
   return false;
+}
+
+// A set record that names no set of the file, where a set number refused
+// in another record (LOST) may have been the one: the record is passed
+// over in silence then (the read is refused already), else refused.
+void unmatched(bool lost, std::string_view what, std::int32_t number, std::int32_t& ok) {
+  ok = 0;
+  if (lost)
+    reader::reader_cache().untold = true;
+  else
+    reader::missing(what, number, 2);
 }
 
 // The first N characters of text line K (from 1); N cut to the line.
@@ -173,7 +191,12 @@ constexpr NamedOwner kConceptName = {kTypeConcept, find_concept, PDSCO4, true};
 }  // namespace
 
 void RSETNW(std::int32_t, std::span<float> data, std::int32_t, std::int32_t sets) {
-  const std::int32_t number = ivalue(data, 2);
+  std::int32_t number = 0;
+  // Refused when the record is taken; a set name may be missing for it.
+  if (!names_a_set(data, number)) {
+    reader::reader_cache().set_members_lost = true;
+    return;
+  }
   if (set_numbered(sets, number) != NONEPT()) return;
   std::int32_t set = NONEPT();
   NEWSET(set);
@@ -183,18 +206,33 @@ void RSETNW(std::int32_t, std::span<float> data, std::int32_t, std::int32_t sets
   MBTINS(sets, key, value, inserted);
 }
 
+void set_named(std::span<const float> data) {
+  reader::ReaderCache& cache = reader::reader_cache();
+  std::int32_t number = 0;
+  // Refused when the record is taken; the set's members may miss it.
+  if (names_a_set(data, number))
+    cache.named_sets.insert(number);
+  else
+    cache.set_names_lost = true;
+}
+
 void RSETMB(std::int32_t, std::span<float> data, std::int32_t, std::int32_t sets,
             std::int32_t unit, std::int32_t& count, std::int32_t form, std::int32_t& end,
             std::int32_t& next_header, std::int32_t& line, std::int32_t& ok,
             std::int32_t& status) {
-  const std::int32_t number = ivalue(data, 2);
-  if (!set_number(number, ok)) return;
+  std::int32_t number = 0;
+  if (!set_number(data, number, ok)) return;
   const std::int32_t set = set_numbered(sets, number);
   if (set == NONEPT()) {
     reader::missing("SET", number, 2);
     ok = 0;
     return;
   }
+  // A set without its name record would be left out of every file written
+  // from the model. Told once: the set's later records pass.
+  reader::ReaderCache& cache = reader::reader_cache();
+  if (cache.named_sets.insert(number).second)
+    return unmatched(cache.set_names_lost, "TDSETNAM OF SET", number, ok);
   const std::int32_t members = ivalue(data, 1) - 5;
   const std::int32_t index = ivalue(data, 3);
   std::int32_t type = 0;
@@ -238,15 +276,12 @@ void RTDSET(std::int32_t, std::span<float> data, std::int32_t, std::span<const s
             std::int32_t sets, std::int32_t, std::int32_t&, std::int32_t, std::int32_t&,
             std::int32_t&, std::int32_t&, std::int32_t& ok, std::int32_t& status) {
   const std::string_view name = text_line(text, 1, name_length(data));
-  const std::int32_t number = ivalue(data, 2);
-  if (!set_number(number, ok)) return;
+  std::int32_t number = 0;
+  if (!set_number(data, number, ok)) return;
+  // A set that no "GSETMEMB" gives: its members are lost.
   const std::int32_t set = set_numbered(sets, number);
-  if (set == NONEPT()) {
-    MSGPUT("Empty set skipped:");
-    MSGPUT(name.empty() ? std::string_view(" ") : name);
-    MSGUSE(1);
-    return;
-  }
+  if (set == NONEPT())
+    return unmatched(reader::reader_cache().set_members_lost, "GSETMEMB OF SET", number, ok);
   if (!name_free(name, kTypeSet, set)) return name_in_use(name, ok);
   std::int32_t st = 0;
   DMPNAM(set, name, static_cast<std::int32_t>(name.size()), st);

@@ -141,7 +141,9 @@ void MSGICK(std::int32_t iflag) {
   }
 }
 
-void MSGUSE(std::int32_t isev) {
+namespace {
+
+void issue(std::int32_t isev, bool copied) {
   MessageState& st = g_messages;
   ++st.issued;
   std::int32_t level = st.default_level;
@@ -169,7 +171,7 @@ void MSGUSE(std::int32_t isev) {
                              std::string(static_cast<std::size_t>(level), '*') + " ";
   const std::string indent(static_cast<std::size_t>(st.nstars + 1), ' ');
   // Anything with stars is a warning, a refusal or an error.
-  st.copy_requested = level >= 1;
+  st.copy_requested = level >= 1 || copied;
   MSGOUT(-1, log_kind, output_line(prefix, trimmed_line(1)));
   for (std::int32_t i = 2; i <= st.line_count; ++i) {
     MSGOUT(-1, log_kind, output_line(indent, trimmed_line(i)));
@@ -184,6 +186,12 @@ void MSGUSE(std::int32_t isev) {
   MSGOUT(code, log_kind, " ");
   empty_buffer();
 }
+
+}  // namespace
+
+void MSGUSE(std::int32_t isev) { issue(isev, false); }
+
+void issue_with_copy(std::int32_t isev) { issue(isev, true); }
 
 void MSGOUT(std::int32_t icode, std::int32_t ikind, std::string_view text) {
   MessageState& st = g_messages;

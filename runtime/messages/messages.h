@@ -76,6 +76,10 @@ void FINDLC(std::int32_t& line, std::int32_t& col, std::int32_t& width, std::int
 
 // Issues the buffer with severity ISEV and empties it.
 void MSGUSE(std::int32_t isev);
+// As MSGUSE, and the message is copied to standard error as one with stars
+// is, whatever its level: a line that belongs to the starred message
+// before it, such as where the fault it names was found.
+void issue_with_copy(std::int32_t isev);
 // ICODE -1 routes one line (IKIND >= 0 also to the command log); ICODE 0, 1,
 // 2 (or 100, 101, 102) ends a message of class information, warning, error
 // (102 shows the error box); 110 ends a special message. The lines of a

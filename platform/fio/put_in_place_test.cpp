@@ -184,6 +184,31 @@ TEST_P(PutInPlaceTest, ACommandInputBackupIsLeftAlone) {
   EXPECT_EQ(names(), (std::vector<std::string>{"T", "T.bak"}));
 }
 
+// A name of the backup's temporary form already there (left by an ended
+// run of the same process number) is passed over and kept; a backup whose
+// name a folder has taken is left out, nothing left of it.
+TEST_P(PutInPlaceTest, TheBackupGoesRoundWhatStandsInItsWay) {
+  const std::string leftover = "T.bak." + std::to_string(::getpid()) + ".tmp";
+  make("T", "old");
+  make("T.bak", "older");
+  make(leftover, "left");
+  make("T.tmp", "new");
+  ASSERT_EQ(put_in_place(path("T.tmp"), path("T"), true), kOk);
+  EXPECT_EQ(text("T"), "new");
+  EXPECT_EQ(text("T.bak"), "old");
+  EXPECT_EQ(text(leftover), "left");
+  EXPECT_EQ(names(), (std::vector<std::string>{"T", "T.bak", leftover}));
+
+  empty_folder();
+  make("T", "old");
+  fs::create_directories(path("T.bak"));
+  make("T.bak/inside", "x");
+  make("T.tmp", "new");
+  ASSERT_EQ(put_in_place(path("T.tmp"), path("T"), true), kOk);
+  EXPECT_EQ(text("T"), "new");
+  EXPECT_EQ(names(), (std::vector<std::string>{"T", "T.bak"}));
+}
+
 // A copy that cannot be made whole (here beyond a file-size limit) is no
 // backup: none is left, the older backup stays, and the new file still
 // takes the name, as where a link cannot be made for another reason.

@@ -139,6 +139,20 @@ class RollbackTest : public EngineTest {
     fio::reset();
     start_engine(buffers());
   }
+  // FILE as a run leaves it that was killed 2,000 steps after its save
+  // point: pages written over in place, the rollback file beside it.
+  static constexpr std::int32_t kKilledBase = 4000;
+  void left_by_a_killed_run(const std::string& file) {
+    base_model(file, kKilledBase);
+    set_save_point_tag(steps_made);
+    reopen(file);
+    for (g_steps = 1; g_steps <= 3000; ++g_steps) {
+      step(kKilledBase + g_steps, kKilledBase);
+      if (g_steps == 1000) SAVFIL();
+    }
+    die();
+    set_save_point_tag(nullptr);
+  }
 };
 
 TEST_F(RollbackTest, ADeadRunLeavesTheLastSavePoint) {
@@ -374,16 +388,7 @@ bool record_fit(std::int64_t tag) {
 TEST_F(RollbackTest, SettlingALeftFileGivesItsLastSavePointWithoutTheRollbackFile) {
   const std::string file = dir_.file("m.mod");
   const std::string rbk = file + ".RBK";
-  constexpr std::int32_t kBase = 4000;
-  base_model(file, kBase);
-  set_save_point_tag(steps_made);
-  reopen(file);
-  for (g_steps = 1; g_steps <= 3000; ++g_steps) {
-    step(kBase + g_steps, kBase);
-    if (g_steps == 1000) SAVFIL();
-  }
-  die();
-  set_save_point_tag(nullptr);
+  left_by_a_killed_run(file);
   const std::filesystem::path left = dir_.file("left.mod"), left_rbk = dir_.file("left.RBK");
   std::filesystem::copy_file(file, left);
   std::filesystem::copy_file(rbk, left_rbk);
@@ -405,7 +410,7 @@ TEST_F(RollbackTest, SettlingALeftFileGivesItsLastSavePointWithoutTheRollbackFil
   EXPECT_GT(last_rollback().pages, 0) << "pages of the save point were put back";
   EXPECT_FALSE(std::filesystem::exists(rbk));
   start_engine(buffers());
-  expect_model_after(file, kBase, 1000);
+  expect_model_after(file, kKilledBase, 1000);
 
   // Nothing left beside it: nothing to do.
   const auto settled = file_bytes(file);
@@ -471,16 +476,7 @@ TEST_F(RollbackTest, ASettledFileIsJudgedBeforeAnythingGoesWithIt) {
   const std::string file = dir_.file("m.mod");
   const std::string rbk = file + ".RBK";
   g_rbk_name = rbk;
-  constexpr std::int32_t kBase = 4000;
-  base_model(file, kBase);
-  set_save_point_tag(steps_made);
-  reopen(file);
-  for (g_steps = 1; g_steps <= 3000; ++g_steps) {
-    step(kBase + g_steps, kBase);
-    if (g_steps == 1000) SAVFIL();
-  }
-  die();
-  set_save_point_tag(nullptr);
+  left_by_a_killed_run(file);
 
   g_fitted.clear();
   g_judged.clear();

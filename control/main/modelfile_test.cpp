@@ -245,6 +245,9 @@ TEST_F(ModelFileTest, ASettingOutOfRangeIsDamageNamedWithItsSlotAndWord) {
   const Row rows[] = {
       {"picture size", [] { program_seam().params().reals[12] = -1.0f; }, "REAL    SLOT  17, WORD  *-1082130432"},
       {"picture real", [] { program_seam().params().reals[24] = -3.2e38f; }, "REAL    SLOT  29, WORD  *-9388606"},
+      {"zero gap", [] { PUTR(ctl::kZeroGap, 0.0f); }, "REAL    SLOT  30, WORD  *0\n"},
+      {"legal gap", [] { PUTR(ctl::kLegalGap, -1.0f); }, "REAL    SLOT  31, WORD  *-1082130432"},
+      {"gap display limit", [] { PUTR(ctl::kGapDisplayLimit, -1.0f); }, "REAL    SLOT  32, WORD  *-1082130432"},
       {"tube tolerance", [] { PUTR(ctl::kTubeTolerance, -1.0f); }, "REAL    SLOT  34, WORD  *-1082130432"},
       {"stub length", [] { PUTR(ctl::kMinStubLength, -1.0f); }, "REAL    SLOT  38, WORD  *-1082130432"},
       {"dependency mode", [] { PUTI(ctl::kLinearDependencyMode, 2); }, "INTEGER SLOT  38, WORD  *2"},

@@ -385,6 +385,31 @@ TEST_F(ModelFileTest, SaveByWindupIsCountedAndReportedAtTheNextOpening) {
   EXPECT_TRUE(has_line(lines, "SAVED WITH WINDUP =      1"));
 }
 
+// A model whose last run ended by its windup, opened again by a run that
+// died: a new model of its name keeps it rolled back to that run's opening,
+// where both counts stood at 1. Kept, it is a model closed well: neither
+// count is left for its next opening to report.
+TEST_F(ModelFileTest, AKeptModelHasNoAbnormalClosingOfTheRunsBeforeToReport) {
+  start("/STATUS=NEW /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  WINDUP();
+  restart("/STATUS=OLD /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  ASSERT_TRUE(has_line(out_lines(), "SAVED WITH WINDUP =      1"));
+  die();
+  ASSERT_TRUE(std::filesystem::exists(path("M.MOD.RBK")));
+  restart("/STATUS=NEW /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  ASSERT_TRUE(has_line(out_lines(), "THE MODEL FILE THAT WAS THERE IS KEPT: M.MOD.bak"));
+  SAVCTL();
+  std::filesystem::copy_file(path("M.MOD.bak"), path("K.MOD"));
+  std::filesystem::copy_file(path("M.JNL.bak"), path("K.JNL"));
+  restart("/STATUS=OLD /NAME=K");
+  ASSERT_EQ(open_model(), 0);
+  EXPECT_FALSE(has_line(out_lines(), "ABNORMALLY CLOSED"));
+  EXPECT_EQ(int_slot(2), 0);
+}
+
 TEST_F(ModelFileTest, WindupBeforeAnyModelFileSavesAndSaysNothing) {
   start("/STATUS=NEW /NAME=M");
   WINDUP();

@@ -144,6 +144,10 @@ void check_concepts(std::string_view routine) {
       // Only a member, pile or soil profile lists parts.
       if (kind != 3 && kind != 6 && kind != 7 && (a6 != kNone || a7 != kNone))
         pg::damaged_mismatch("KIND", kind, "IPLIST", a6 != kNone ? a6 : a7, routine);
+      // A member's or pile's parts are written from its lists: a count
+      // without its list would be lost with them.
+      if ((kind == 3 || kind == 6) && a6 == kNone && n > 0) pg::damaged_mismatch("N", n, "IPLIST", a6, routine);
+      if ((kind == 3 || kind == 6) && a7 == kNone && m > 0) pg::damaged_mismatch("M", m, "IPLIST", a7, routine);
       check_list(a6, n, "N", true, routine);
       check_list(a7, m, "M", true, routine);
       check_list(a10, i11, "NATTR", false, routine);

@@ -166,6 +166,8 @@ TEST_F(ConceptTest, ListsAsLongAsTheirCountsAndWordsNoRoadSets) {
       {"a member's joints one short", 9, 1, "M *= *1 <> NENTRY *= *2\\b"},
       {"a member's joints beyond", 9, 35, "M *= *35 <> NENTRY *= *2\\b"},
       {"a member's attributes one short", 11, 1, "NATTR *= *1 <> NENTRY *= *50"},
+      {"a member's segments without their list", 6, kNone, "N *= *2 <> IPLIST *= *-1\\b"},
+      {"a member's joints without their list", 7, kNone, "M *= *2 <> IPLIST *= *-1\\b"},
       {"a member's description", 2, 0, "IPDESC *= *0\\b"},
       {"a member turned joint keeps its parts", 3, 1, "KIND *= *1 <> N *= *2"},
       {"a member turned part keeps its parts", 3, 0, "KIND *= *0 <> IPLIST"},

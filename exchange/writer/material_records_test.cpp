@@ -155,6 +155,7 @@ TEST_F(MaterialRecordsTest, LayeredMaterialCarriesItsLayers) {
   PMATIP(second, 116, first);
   EXPECT_EXIT(write_materials(), ::testing::ExitedWithCode(1),
               ::testing::AllOf(::testing::HasSubstr("CHAIN OF LAYERS GOES ROUND"),
+                               ::testing::HasSubstr("ROUTINE: WMAT, STATUS: -15"),
                                ::testing::HasSubstr("THE MODEL FILE IS DAMAGED")));
 }
 

@@ -177,6 +177,9 @@ TEST_F(ConceptTest, ListsAsLongAsTheirCountsAndWordsNoRoadSets) {
     EXPECT_EXIT((set(member, c.concept_field, c.value), read()), ExitedWithCode(1),
                 AllOf(said, ::testing::ContainsRegex(c.named)));
   }
+  // A pile's parts counted without their list.
+  EXPECT_EXIT((set(member, 3, 6), set(member, 6, kNone), read()), ExitedWithCode(1),
+              AllOf(said, ::testing::ContainsRegex("N *= *2 <> IPLIST *= *-1\\b")));
   // A parent that is no concept.
   EXPECT_EXIT((set(joint, 5, 3), read()), ExitedWithCode(1), said);
   EXPECT_EXIT((set(joint, 5, member), read(), std::exit(0)), ExitedWithCode(0), "");

@@ -43,7 +43,7 @@ class ElementLabelsTest : public drawing_test::ModelFileTest {
     NEWELB(15, 15, 1, first, 2, b15, status);
     NEWELB(15, 16, 1, second, 2, b16, status);
     if (!properties) return;
-    std::vector<float> v(24, 1.0f);
+    std::vector<float> v(14, 1.0f);
     std::int32_t section = -1, material = -1;
     NEWSCT(3, 1, 0, v.data(), static_cast<std::int32_t>(v.size()), section, status);
     const float m[5] = {2.1e11f, 0.3f, 7850.0f, 0.0f, 0.0f};

@@ -72,6 +72,7 @@ class ModelFileTest : public pgtest::PutGetTest {
                               std::initializer_list<std::int32_t> beams) {
     std::vector<float> v(24, 1.0f);
     v.insert(v.end(), dims.begin(), dims.end());
+    v.resize(static_cast<std::size_t>(section_values(kind)), 0.0f);
     std::int32_t p = -1, status = -99;
     NEWSCT(n, kind, 0, v.data(), static_cast<std::int32_t>(v.size()), p, status);
     EXPECT_EQ(status, 0);

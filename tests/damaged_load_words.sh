@@ -51,6 +51,7 @@ word force_complex 1 2 3 2 1 I1 1         # complex node force at node 2
 word prescribed_nr 2 2 1 3 1 NR 12        # prescribed acceleration at node 3
 word distributed_form 3 4 4 4 1 I2 1      # distributed load on beam 4
 word temperature_form 4 4 5 2 1 I5 2      # temperatures of beam 2
+word temperature_layers 4 4 5 1 1 I2 1    # the temperature of beam 1
 word gravity_complex 5 1 1 0 1 I1 0
 word rotation_nr 6 1 4 0 1 NR 8
 # A load's reference system (0: global) and its references (none), which
@@ -135,6 +136,8 @@ printf 'DELETE LOAD 3 ELEMENT POINT 1 NO ALL YES\nEND\nEND\nEND\nEXIT\n' >DELETE
 printf 'DELETE ELEMENT 1 NO\nEXIT\n' >ELEMENT.JNL
 printf 'CHANGE LOAD 1 NODE FORCE 2 NO GLOBAL 1\n1 0 0 0 0 0 END\nEND\nEND\nEND\nEXIT\n' >CHANGE.JNL
 printf 'CHANGE LOAD 1 TO-MASSES 5 4 NO\nEND\nEND\nEXIT\n' >MASSES.JNL
+printf 'DELETE LOAD 4 ELEMENT CONSTANT 1 NO ALL YES\nEND\nEND\nEND\nEXIT\n' >UNHEAT.JNL
+printf 'CHANGE LOAD 4 ELEMENT CONSTANT-TEMPERATURE-ACROSS-THICKNESS SAME-FOR-ALL-NODES 1 NO 1 60\nEND\nEND\nEND\nEXIT\n' >HEAT.JNL
 printf 'DISPLAY ELEMENT ALL\nADD-DISPLAY LOAD 3 ELEMENT-DISTRIBUTED\nEXIT\n' >DISTRIBUTED.JNL
 printf 'DELETE LOAD 1 NODE PRESCRIBED-DISPLACEMENT 3 NO ALL YES\nEND\nEND\nEND\nEXIT\n' >UNPRESCRIBE.JNL
 printf 'CHANGE LOAD 1 NODE PRESCRIBED-DISPLACEMENT 3 NO GLOBAL 1\n0.02 0 0 0 0 0 END\nEND\nEND\nEND\nEXIT\n' >PRESCRIBE.JNL
@@ -148,6 +151,8 @@ road MASSES "the masses" has out.txt "1 NODAL LOADS CHANGED TO MASSES"
 road DISTRIBUTED "the picture" test -s window-01.png
 road UNPRESCRIBE "the deletion" has out.txt "1 LOADS DELETED"
 road PRESCRIBE "the change" has out.txt "1 LOADS CHANGED"
+road UNHEAT "the deletion" has out.txt "1 LOADS DELETED"
+road HEAT "the change" has out.txt "1 LOADS CHANGED"
 
 # WRITE meets every load: the word with the values that stopped it
 # as a system error, and each other word.
@@ -172,6 +177,18 @@ damaged CHANGE "$complex_transformation" 1 2
 # LOAD found no load to take and stopped the command file (exit code 2).
 damaged UNPRESCRIBE "$displacement_kind" 2147483647 -2147483648 -1 7 0
 damaged PRESCRIBE "$displacement_kind" 2147483647 -1 2 4
+
+# Layers no temperature holds (LOAD makes 1, READ at most 1,024): DELETE
+# and CHANGE LOAD, which select a temperature by them, found none and
+# stopped the command file (exit code 2). The report names the word and
+# the value.
+for road in UNHEAT HEAT; do
+  damaged "$road" "$temperature_layers" 2147483647 -2147483648 -1 1025
+  fresh
+  "$words" poke F.MOD $temperature_layers 1025 || fail "cannot poke $temperature_layers"
+  run out.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=F /COMMAND-FILE="$road"
+  grep -Eq "NLAY +=  +1025" out.txt || fail "$road, layers 1025: the word and value not named"
+done
 
 # A chain that ends before its last load, and an index entry that reaches
 # no load or another entry's: every road went on without the loads cut

@@ -214,15 +214,16 @@ poke() {
 # may_hold KIND NAME VALUE: integer NAME of a load of KIND may hold VALUE:
 # the complex code (I1) 0 to 3 where there is a second part, else 0; what
 # a prescribed load prescribes (I2) 1 or 3; a beam load's form (I2) 1 or
-# 2; a temperature's layers (I2) any but fewer than none, its values of
-# one part (I3) as many as its reals hold; the other integers any value.
+# 2; a temperature's layers (I2) none to 1,024 (what READ takes), its
+# values of one part (I3) as many as its reals hold; the other integers
+# any value.
 may_hold() {
   local v="$3"
   case "$1 $2" in
     "temperature I1" | "temperatures I1" | "gravity I1" | "rotation I1") [ "$v" -eq 0 ] ;;
     *" I1") [ "$v" -ge 0 ] && [ "$v" -le 3 ] ;;
     "displacement I2" | "acceleration I2") [ "$v" -eq 1 ] || [ "$v" -eq 3 ] ;;
-    "temperature I2" | "temperatures I2") [ "$v" -ge 0 ] ;;
+    "temperature I2" | "temperatures I2") [ "$v" -ge 0 ] && [ "$v" -le 1024 ] ;;
     *point" I2" | "distributed I2" | "phase I2") [ "$v" -eq 1 ] || [ "$v" -eq 2 ] ;;
     "temperature I3") [ "$v" -ge 0 ] && [ "$v" -le 3 ] ;;
     "temperatures I3") [ "$v" -ge 0 ] && [ "$v" -le 2 ] ;;

@@ -21,6 +21,15 @@
 //                                      ENTRY-KEY, ENTRY-FIRST)
 //   model_words concepts FILE           the name word of every concept, one
 //                                      a line: its kind, record, word, value
+//   model_words records FILE            every word of the first section,
+//                                      material, eccentricity, hinge and
+//                                      transformation, of the first set
+//                                      with a name (its record and the
+//                                      entries of its member-type table)
+//                                      and of the first member concept,
+//                                      one a line: the kind of record, the
+//                                      word's name (NUMBER, KIND, COUNT,
+//                                      R1 ...), record, word, value
 //
 // Plain data is a word whose every value the model may hold: a coordinate,
 // a load, property or mass value, a coefficient (any but a NaN), the
@@ -31,6 +40,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <map>
 #include <random>
 #include <string>
@@ -373,9 +383,83 @@ void list_concepts(const std::string& file) {
   });
 }
 
+// The words of one record: NAMES[f] names field f, fields past them are
+// reals R1, R2 ... (from field REALS on) or integers W<f>.
+void list_record(const char* what, std::int32_t type, std::int32_t pointer,
+                 std::initializer_list<const char*> names, std::int32_t reals) {
+  if (pointer == kNone) return;
+  const pg::Rec r(type, pointer);
+  std::int32_t f = 0;
+  const auto line = [&](const std::string& name, std::int32_t field) {
+    const Word w = file_word(r.off, field);
+    std::printf("%s %s %d %d %d\n", what, name.c_str(), w.first, w.second, r.i(field));
+  };
+  for (const char* name : names) {
+    if (f < r.len) line(name, f);
+    ++f;
+  }
+  for (; f < r.len; ++f)
+    line(f >= reals ? "R" + std::to_string(f - reals + 1) : "W" + std::to_string(f), f);
+}
+
+void list_records(const std::string& file) {
+  with_selected_model(file, [] {
+    const PutGetState& s = putget_state();
+    const auto first = [](std::int32_t type) {
+      std::int32_t absent = 1, keys = 0, split = 0;
+      bool f0 = false, f1 = false, f2 = false, f3 = false;
+      ATTTYP(type, absent, f0, f1, f2, f3, keys, split);
+      return absent != 0 ? kNone : GPTNXT(type, 1);
+    };
+    std::int32_t p = kNone;
+    GSQSCT(1, p);
+    list_record("section", kTypeSection, p, {"NUMBER", "KIND", "EXTRA", "LINK114", "NAME", "COUNT"},
+                s.section.values);
+    GSQMAT(1, p);
+    list_record("material", kTypeMaterial, p,
+                {"NUMBER", "KIND", "LINK114", "NAME", "LAYER", "TRANSFORMATION", "SHARED",
+                 "SHARED-TAG", "COUNT"},
+                s.material.values);
+    GSQECC(1, p);
+    list_record("eccentricity", kTypeEccentricity, p, {"NUMBER", "KIND", "ELEMENT", "TRANSFORMATION"},
+                s.eccentricity.values);
+    GSQHNG(1, p);
+    list_record("hinge", kTypeHinge, p, {"NUMBER", "OPTION", "KIND", "TRANSFORMATION"}, s.hinge.values);
+    GSQTRN(1, p);
+    list_record("transformation", kTypeTransformation, p,
+                {"NUMBER", "LINK114", "LINK115", "KIND", "EXTRA"}, s.transformation.values);
+    // The first named set, and the entries of its member-type table (nine
+    // to a member type), which a table of one leaf holds from its field 3.
+    std::int32_t set = kNone;
+    for (GSETNX(set); set != kNone && pg::get_i(kTypeSet, set, 0) == kNone;) GSETNX(set);
+    if (set != kNone) {
+      list_record("set", kTypeSet, set, {"NAME", "TABLE", "TYPES", "KIND"}, 4);
+      const std::int32_t table = pg::get_i(kTypeSet, set, 1), types = pg::get_i(kTypeSet, set, 2);
+      const pg::Rec t(kTypeArray, table);
+      if (table != kNone && t.i(1) == 1 && t.i(2) == 1) {
+        static constexpr const char* kEntries[] = {"DTYPE", "ISUTP", "ISUIN", "COUNT", "MODE",
+                                                   "SERIAL", "ROOT", "ARRAY", "SPARE"};
+        for (std::int32_t k = 0; k < 9 * types && 3 + k < t.len; ++k) {
+          const Word w = file_word(t.off, 3 + k);
+          std::printf("set T%d-%s %d %d %d\n", k / 9 + 1, kEntries[k % 9], w.first, w.second,
+                      t.i(3 + k));
+        }
+      }
+    }
+    // The first member concept (kind 3).
+    std::int32_t member = kNone;
+    for (std::int32_t c = first(kTypeConcept); c != kNone && member == kNone; c = GPTNXT(kTypeConcept, c))
+      if (pg::get_i(kTypeConcept, c, 3) == 3) member = c;
+    list_record("concept", kTypeConcept, member,
+                {"NAME", "OBJECT", "DESCRIPTION", "KIND", "ROLE", "PARENT", "LIST6", "LIST7", "N",
+                 "M", "ATTRIBUTES", "NATTR", "LIST12", "LIST13"},
+                14);
+  });
+}
+
 int usage() {
   std::fputs("usage: model_words pick FILE SEED N | poke FILE RECORD WORD VALUE | what FILE RECORD WORD"
-             " | loads FILE | words FILE | concepts FILE\n", stderr);
+             " | loads FILE | words FILE | concepts FILE | records FILE\n", stderr);
   return 2;
 }
 
@@ -410,6 +494,11 @@ int main(int argc, char** argv) {
   if (what == "concepts" && argc == 3) {
     harness().dir = std::filesystem::temp_directory_path();
     list_concepts(argv[2]);
+    return 0;
+  }
+  if (what == "records" && argc == 3) {
+    harness().dir = std::filesystem::temp_directory_path();
+    list_records(argv[2]);
     return 0;
   }
   if (what == "pick" && argc == 5) {

@@ -74,7 +74,7 @@ class ModelFileTest : public ProgramTest {
     float values[36] = {};
     std::int32_t section = NONEPT(), material = NONEPT(), status = 0;
     NEWMAT(815, 1, values, 5, material, status);
-    NEWSCT(4711, 1, 0, values, 36, section, status);
+    NEWSCT(4711, 1, 0, values, 14, section, status);
     EXPECT_EQ(status, 0);
     KeptSettings k;
     k.ints = {{ctl::kElementLoadDistance, 0},  {ctl::kModelKeptInteger, 3},       {ctl::kWriteMode, 2},
@@ -294,7 +294,7 @@ TEST_F(ModelFileTest, ReopeningProposesTheNextFreeNumbers) {
   NEWNDN(5, away, pointer, status);
   float values[36] = {};
   NEWMAT(7, 1, values, 5, pointer, status);
-  NEWSCT(3, 1, 0, values, 36, pointer, status);
+  NEWSCT(3, 1, 0, values, 14, pointer, status);
   std::array<float, 12> axes{};
   NEWTRN(12, axes, pointer, status);
   ASSERT_EQ(status, 0);

@@ -143,7 +143,7 @@ TEST_F(SetTest, DefaultSectionByItsNumber) {
   ASSERT_EQ(open_model(), 0);
   float values[36] = {};
   std::int32_t pointer = NONEPT(), status = 0;
-  NEWSCT(5, 1, 0, values, 36, pointer, status);
+  NEWSCT(5, 1, 0, values, 14, pointer, status);
   ASSERT_EQ(status, 0);
   SETCM(model_file_, display_, picture_shown_);
   EXPECT_EQ(int_item(ctl::kDefaultSection), pointer);

@@ -367,6 +367,12 @@ TEST_F(Reasup, SelectorOutOfRangeIsDamageNamingRecordLineAndField) {
        "ISTYPE  =               7", "NEAR LINE       11, CARD : GSETMEMB"},
       {{{"BEISTE", {4, 2, 1, 2, 1, 1, 9, 5, 6}}}, 4, 2, 3, "IOPT    =               3",
        "NEAR LINE       10, CARD : BEISTE"},
+      // One temperature: its layers, by which the model selects it, are a
+      // count too.
+      {{{"BEISTE", {4, 1, 0, 1, 1, 1, 9, 5}}}, 2, 1, -1, "NLAYER  =              -1",
+       "NEAR LINE        9, CARD : BEISTE"},
+      {{{"BEISTE", {4, 1, 0, 1, 1, 1, 9, 5}}}, 2, 1024, 1025, "NLAYER  =            1025",
+       "NEAR LINE        9, CARD : BEISTE"},
       // A distributed load on the beam (option 1, ends 0 from the element's
       // ends, 6 values): value 4 chooses the ends its distances count from.
       {{{"BELOAD1", {1, 1, 0, 1, 1, 0, 0, 6, 0, 0, 0, -100, 0, 0, -100}}}, 4, 1, 3,

@@ -106,8 +106,13 @@ RecordLength element_load_length(std::int32_t code, std::span<const float> data)
     case 5: {                  // "BEISTE": one temperature, or per node and layer
       std::int32_t option = 0;
       if (!code_of(data, 4, option) || (option != 1 && option != 2)) return {};
-      if (option == 1) return fixed_by(8, 4, "IOPT");
       std::int64_t m = 0, layers = 0;
+      // The layers are a count for one temperature too: the model selects
+      // temperatures by them.
+      if (option == 1) {
+        if (!count_of(data, 2, 0, kReaderDataLength, layers)) return illegal(2, "NLAYER");
+        return fixed_by(8, 4, "IOPT");
+      }
       if (!count_of(data, 6, 0, kReaderDataLength, m)) return illegal(6, "NDATA");
       if (!count_of(data, 2, 0, kReaderDataLength, layers)) return illegal(2, "NLAYER");
       return fixed_by(7 + m * (c + 1) * layers, 0, "VALUES 2, 3, 4 AND 6 (NLAYER TO NDATA)");

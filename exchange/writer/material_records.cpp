@@ -185,7 +185,14 @@ bool write_layered(const Material& m, std::int32_t chain, std::span<float> value
   std::copy_n(m.reals.begin(), 3, values.begin() + 1);
   if (!write_record("MORSSEL", values, 4, {}, unit, form, cards, status)) return false;
   std::vector<float> waiting = {m.real(4), m.real(5)};
-  for (std::int32_t layer = chain; layer != NONEPT();) {
+  std::int32_t materials = 0;
+  NUMMAT(materials);
+  for (std::int32_t layer = chain, walked = 0; layer != NONEPT(); ++walked) {
+    // A chain longer than the model's materials goes round.
+    if (walked >= materials) {
+      MSGPUT("A LAYERED MATERIAL'S CHAIN OF LAYERS GOES ROUND");
+      damaged_file("WMAT", -15);
+    }
     const Material l = read_material(layer);
     if (l.kind != kLayer) MSGSYS("WMAT");
     if (l.stored != kLayerReals) bad_count();
@@ -235,8 +242,9 @@ bool write_material(Material& m, std::span<float> values, std::int32_t unit, std
     }
   }
   if (m.kind == 21 && (m.real(9) < 0.0f || m.real(9) > 1.0f)) {
+    // READ refuses such a value, and no command makes the kind.
     WRIMSG(-22);
-    MSGSYS("WMAT");
+    damaged_file("WMAT", -12);
   }
   if (m.kind == 27) {
     // The material's transformation by its number, 0 without one.

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "exchange/writer/material_records.h"
@@ -23,7 +24,11 @@ class MaterialRecordsTest : public WriterTest {
     std::vector<float> v(static_cast<std::size_t>(count));
     for (std::size_t k = 0; k < v.size(); ++k) v[k] = static_cast<float>(k + 1);
     for (auto [at, value] : overrides) v[static_cast<std::size_t>(at - 1)] = value;
-    return material(number, kind, v);
+    // COUNT values exactly: a test may store a count the kind does not.
+    std::int32_t pointer = NONEPT(), status = 0;
+    NEWMAT(number, kind, v.data(), count, pointer, status);
+    EXPECT_EQ(status, 0);
+    return pointer;
   }
   void write_materials() {
     write([&] { WMAT(values_, 599, kUnit, 1, "BELMOKAR", 8, cards_, status_); });
@@ -60,9 +65,9 @@ TEST_F(MaterialRecordsTest, FixedCountKinds) {
 }
 
 // Plastic kinds 2 to 5: 2A + 8 reals with A = real 8, field 2 the type
-// value; a longer stored array is cut.
+// value.
 TEST_F(MaterialRecordsTest, PlasticMaterialTakesItsCurveLength) {
-  stored(6, 3, 14, {{8, 2.0f}});
+  stored(6, 3, 12, {{8, 2.0f}});
   write_materials();
   // 12 reals: field 2 is 2.0 in place of real 1, then reals 2..12.
   EXPECT_EQ(lines_, record("MISOPL", {6, 2, 2, 3, 4, 5, 6, 7, 2, 9, 10, 11, 12}));
@@ -146,6 +151,12 @@ TEST_F(MaterialRecordsTest, LayeredMaterialCarriesItsLayers) {
   for (int k = 0; k < 21; ++k) v.push_back(200 + k);
   EXPECT_EQ(lines_, record("MORSSEL", v));
   EXPECT_EQ(lines_.size(), 12u);
+  // A chain that goes round is a damaged model file.
+  PMATIP(second, 116, first);
+  EXPECT_EXIT(write_materials(), ::testing::ExitedWithCode(1),
+              ::testing::AllOf(::testing::HasSubstr("CHAIN OF LAYERS GOES ROUND"),
+                               ::testing::HasSubstr("ROUTINE: WMAT, STATUS: -15"),
+                               ::testing::HasSubstr("THE MODEL FILE IS DAMAGED")));
 }
 
 // The orthotropic solid ends with its transformation's number, 0.0
@@ -181,17 +192,27 @@ TEST_F(MaterialRecordsTest, NameRecordComesFirst) {
   EXPECT_EQ(lines_[2], card("TDMATER", {4, 5, 105, 0}));
 }
 
-// A stored count that does not fit the kind is not a material this
-// program makes: message -10 and the system error.
-TEST_F(MaterialRecordsTest, CountThatDoesNotFitTheKindIsASystemError) {
-  stored(1, 1, 4);
-  open_file();
-  EXPECT_EXIT(
-      {
-        program_test::output_to_stderr();
-        WMAT(values_, 599, kUnit, 1, "BELMOKAR", 8, cards_, status_);
-      },
-      ::testing::ExitedWithCode(1), "Illegal number of material data in S80PG");
+// A stored count that does not fit the kind is a damaged model file, as
+// are the points of a curve that its count does not hold, and a value a
+// kind fixes the range of out of it: named, never a system error.
+TEST_F(MaterialRecordsTest, CountThatDoesNotFitTheKindIsDamage) {
+  const auto damaged = [](const std::string& named) {
+    return ::testing::AllOf(::testing::HasSubstr("THE MODEL FILE IS DAMAGED"),
+                            ::testing::Not(::testing::HasSubstr("SYSTEM ERROR")), ::testing::ContainsRegex(named));
+  };
+  const auto write = [this] {
+    open_file();
+    program_test::output_to_stderr();
+    WMAT(values_, 599, kUnit, 1, "BELMOKAR", 8, cards_, status_);
+  };
+  EXPECT_EXIT((stored(1, 1, 4), write()), ::testing::ExitedWithCode(1), damaged("MATKD *= *1 <> NVAL *= *4"));
+  // A plastic curve of 14 values (3 points) whose eighth value says 5.
+  EXPECT_EXIT((stored(2, 3, 14, {{8, 5.0f}}), write()), ::testing::ExitedWithCode(1),
+              damaged("NVAL *= *14 <> NPOINT *= *5"));
+  // Kinematic hardening (a tension curve of 13 values, no points) whose
+  // ninth value, a fraction, is 2.
+  EXPECT_EXIT((stored(3, 21, 13, {{12, 0.0f}, {9, 2.0f}}), write()), ::testing::ExitedWithCode(1),
+              damaged("ISOTROPIC AND KINEMATIC HARDENING"));
 }
 
 }  // namespace

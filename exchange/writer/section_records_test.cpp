@@ -15,10 +15,11 @@ namespace {
 
 class SectionRecordsTest : public WriterTest {
  protected:
-  // Section NUMBER of KIND with 23 + N parameters: the beam properties
-  // 1..14 are 0.5, 1.5, ..., the dimensions from 25 on 101, 102, ...
+  // Section NUMBER of KIND with 23 + N parameters (a general beam its 14):
+  // the beam properties 1..14 are 0.5, 1.5, ..., the dimensions from 25 on
+  // 101, 102, ...
   static std::int32_t section_of_kind(std::int32_t number, std::int32_t kind, std::int32_t n) {
-    std::vector<float> p(static_cast<std::size_t>(23 + n), 0.0f);
+    std::vector<float> p(static_cast<std::size_t>(kind == 1 ? 14 : 23 + n), 0.0f);
     for (std::size_t k = 0; k < 14; ++k) p[k] = 0.5f + static_cast<float>(k);
     for (std::size_t k = 24; k < p.size(); ++k) p[k] = 77.0f + static_cast<float>(k);  // 25 -> 101
     std::int32_t pointer = NONEPT(), status = 0;

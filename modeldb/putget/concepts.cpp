@@ -23,8 +23,11 @@ constexpr std::int32_t kI3 = 3, kI4 = 4, kP5 = 5, kA6 = 6, kA7 = 7, kI8 = 8, kI9
 // SCA fields.
 constexpr std::int32_t kScaInt = 3, kScaCount = 4, kScaValues = 5;
 
+void check_concepts(std::string_view routine);
+
 void put_fields(std::int32_t rec, std::string_view routine,
                 std::initializer_list<std::pair<std::int32_t, std::int32_t>> fields) {
+  check_concepts(routine);
   const pg::Rec r = pg::sized(kCo, rec, routine);
   for (const auto& [field, value] : fields) r.set(field, value);
 }
@@ -79,12 +82,40 @@ pg::Rec checked_concept(std::int32_t rec, std::string_view routine) {
   return pg::Rec(kCo, rec);
 }
 
-// A named concept and its name point at each other: the name's owner is
-// the concept, and the concept holds the name. A concept that lost its
-// name, or holds another's, would drop its name from what is written
-// without a word, so the first road that reads concepts in a directory
-// checks every pair once; the routines keep them so afterwards.
-void check_concept_names(std::string_view routine) {
+// A list a concept keeps a count of (its parts, its attributes) holds
+// exactly that many entries: room for them, and none after them. Parts
+// (PARTS) are listed every one, so the entries before the count name one
+// each; an attribute may be unset.
+void check_list(std::int32_t list, std::int32_t count, std::string_view name, bool parts,
+                std::string_view routine) {
+  if (list == kNone) return;
+  std::int32_t slot = 0, status = 0, capacity = 0, after = kNone, held = 0;
+  FIXARR(kTypeArray, list, slot, status);
+  if (status != 0) PGSTAT(status, routine);
+  CAPARR(slot, capacity);
+  if (count >= 0 && count < capacity) GEPARR(slot, count + 1, after);
+  // The parts listed, to the first entry that names none.
+  if (parts)
+    for (std::int32_t entry = kNone; held < capacity; ++held) {
+      GEPARR(slot, held + 1, entry);
+      if (entry == kNone) break;
+    }
+  RELARR(list, slot, status);
+  if (parts && held != count) pg::damaged_mismatch(name, count, "NENTRY", held, routine);
+  if (count > capacity || after != kNone) pg::damaged_mismatch(name, count, "NENTRY", capacity, routine);
+}
+
+// The concepts of a directory as read, checked whole by the first road
+// that reaches them: each concept as checked_concept checks it, with its
+// lists as long as its counts (a count beyond its list would be walked
+// into what is not there, one short of it would drop parts), no
+// description (no road gives a concept one) and a parent that is a
+// concept; and a named concept and its name point at each other: the
+// name's owner is the concept, and the concept holds the name. A concept
+// that lost its name, or holds another's, would drop its name from what
+// is written without a word. Every concept routine comes here first, so
+// the routines, which keep all this so, change nothing before the walk.
+void check_concepts(std::string_view routine) {
   PutGetState& s = putget_state();
   auto& checked = s.concepts_checked;
   if (std::find(checked.begin(), checked.end(), s.current_dir) != checked.end()) return;
@@ -93,12 +124,37 @@ void check_concept_names(std::string_view routine) {
   ATTTYP(kCo, absent, f0, f1, f2, f3, keys, split);
   if (absent == 0) {
     for (std::int32_t c = GPTNXT(kCo, 1); c != kNone; c = GPTNXT(kCo, c)) {
-      const std::int32_t name = pg::sized(kCo, c, routine).i(kName);
+      std::int32_t name = kNone, description = kNone, kind = 0, parent = kNone, a6 = kNone, a7 = kNone,
+                   n = 0, m = 0, a10 = kNone, i11 = 0;
+      {
+        const pg::Rec r = checked_concept(c, routine);
+        name = r.i(kName);
+        description = r.i(kDesc);
+        kind = r.i(kI3);
+        parent = r.i(kP5);
+        a6 = r.i(kA6);
+        a7 = r.i(kA7);
+        n = r.i(kI8);
+        m = r.i(kI9);
+        a10 = r.i(kA10);
+        i11 = r.i(kI11);
+      }
+      if (description != kNone) pg::damaged_value("IPDESC", description, routine);
+      if (parent != kNone) pg::sized(kCo, parent, routine);
+      // Only a member, pile or soil profile lists parts.
+      if (kind != 3 && kind != 6 && kind != 7 && (a6 != kNone || a7 != kNone))
+        pg::damaged_mismatch("KIND", kind, "IPLIST", a6 != kNone ? a6 : a7, routine);
+      // A member's or pile's parts are written from its lists: a count
+      // without its list would be lost with them.
+      if ((kind == 3 || kind == 6) && a6 == kNone && n > 0) pg::damaged_mismatch("N", n, "IPLIST", a6, routine);
+      if ((kind == 3 || kind == 6) && a7 == kNone && m > 0) pg::damaged_mismatch("M", m, "IPLIST", a7, routine);
+      check_list(a6, n, "N", true, routine);
+      check_list(a7, m, "M", true, routine);
+      check_list(a10, i11, "NATTR", false, routine);
       if (name == kNone) continue;
-      std::int32_t kind = 0, owner = kNone;
-      GNAMP(name, kind, owner);
-      if (kind != kCo || owner != c)
-        pg::damaged_mismatch("IPNAME", name, "IPOWN", owner, routine);
+      std::int32_t name_kind = 0, owner = kNone;
+      GNAMP(name, name_kind, owner);
+      if (name_kind != kCo || owner != c) pg::damaged_mismatch("IPNAME", name, "IPOWN", owner, routine);
     }
     ATTTYP(kTypeName, absent, f0, f1, f2, f3, keys, split);
     const std::int32_t first = absent == 0 ? GPTNXT(kTypeName, 1) : kNone;
@@ -122,6 +178,7 @@ void NEWSCO(std::int32_t object, std::int32_t name, std::int32_t i3, std::int32_
             std::int32_t p5, std::int32_t a6, std::int32_t a7, std::int32_t i8, std::int32_t i9,
             std::int32_t a13, std::int32_t a12, std::int32_t& concept_record,
             std::int32_t& status) {
+  check_concepts("NEWSCO");
   concept_record = pg::create(kCo, kConceptLength, status, "NEWSCO");
   if (status != 0) return;
   put_fields(concept_record, "NEWSCO",
@@ -134,7 +191,7 @@ void GETSCO(std::int32_t concept_record, std::int32_t& object, std::int32_t& nam
             std::int32_t& description, std::int32_t& i3, std::int32_t& i4, std::int32_t& p5,
             std::int32_t& a6, std::int32_t& a7, std::int32_t& i8, std::int32_t& i9,
             std::int32_t& a10, std::int32_t& i11, std::int32_t& a13, std::int32_t& a12) {
-  check_concept_names("GETSCO");
+  check_concepts("GETSCO");
   const pg::Rec r = checked_concept(concept_record, "GETSCO");
   object = r.i(kObject);
   name = r.i(kName);
@@ -173,18 +230,21 @@ void PDSCO6(std::int32_t c, std::int32_t a13, std::int32_t a12) {
 void PDSCO7(std::int32_t c, std::int32_t p5) { put_fields(c, "PDSCO7", {{kP5, p5}}); }
 
 void GESCOP(std::int32_t c, std::int32_t& object) {
+  check_concepts("GESCOP");
   object = pg::sized(kCo, c, "GESCOP").i(kObject);
 }
 void GESCON(std::int32_t c, std::int32_t& name) {
-  check_concept_names("GESCON");
+  check_concepts("GESCON");
   name = pg::sized(kCo, c, "GESCON").i(kName);
 }
 void GSCOTR(std::int32_t c, std::int32_t& i3, std::int32_t& i4) {
+  check_concepts("GSCOTR");
   const pg::Rec r = checked_concept(c, "GSCOTR");
   i3 = r.i(kI3);
   i4 = r.i(kI4);
 }
 void GDSCO1(std::int32_t c, std::int32_t& a13, std::int32_t& a12) {
+  check_concepts("GDSCO1");
   const pg::Rec r = pg::sized(kCo, c, "GDSCO1");
   a13 = r.i(kA13);
   a12 = r.i(kA12);
@@ -193,15 +253,18 @@ void GDSCO1(std::int32_t c, std::int32_t& a13, std::int32_t& a12) {
 void NUMSCO(std::int32_t& n) { ANTDAT(kCo, n); }
 
 void FNDSCN(std::int32_t name, std::int32_t& concept_record) {
+  check_concepts("FNDSCN");
   concept_record = find_first(kCo, kName, name, -1, 0, "FNDSCN");
 }
 
 void FNDSCP(std::int32_t object, std::int32_t& concept_record) {
+  check_concepts("FNDSCP");
   concept_record = find_first(kCo, kObject, object, -1, 0, "FNDSCP");
 }
 
 void DELSCO(std::int32_t concept_record) {
   if (concept_record == kNone) return;
+  check_concepts("DELSCO");
   std::int32_t name = kNone, desc = kNone;
   std::int32_t arrays[5] = {};
   {

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 
 #include <array>
+#include <climits>
 #include <vector>
 
 #include "modeldb/putget/internal.h"
@@ -123,6 +124,65 @@ TEST_F(ConceptTest, ANamedConceptAndItsNameNameEachOther) {
   EXPECT_EXIT((PDSCO4(part, first), read()), ExitedWithCode(1), said);
   EXPECT_EXIT((PNAMP(first, kTypeConcept, part), read()), ExitedWithCode(1), said);
   EXPECT_EXIT((PNAMP(first, kTypeConcept, m2), read()), ExitedWithCode(1), said);
+}
+
+// What the first road that reaches the concepts after an opening checks
+// of each: its lists as long as its counts, parts only on a member, pile
+// or soil profile, no description, a parent that is a concept. Each is
+// damage, named, never a system error.
+TEST_F(ConceptTest, ListsAsLongAsTheirCountsAndWordsNoRoadSets) {
+  std::int32_t status = -99, member = kNone, joint = kNone;
+  const auto two = [this](std::int32_t a, std::int32_t b) {
+    std::int32_t slot = 0, st = 0, root = kNone;
+    FIXARR(-1, kNone, slot, st);
+    PUPARR(slot, 1, a, st);
+    PUPARR(slot, 2, b, st);
+    RELARR(root, slot, st);
+    return root;
+  };
+  NEWSCO(0, kNone, 1, 0, kNone, kNone, kNone, 0, 1, kNone, array(21), joint, status);
+  // A member of two segments (joints standing in) and two joints.
+  NEWSCO(0, kNone, 3, 0, kNone, two(joint, joint), two(joint, joint), 2, 2, two(31, 32), two(41, 42), member,
+         status);
+  PDSCO5(member, two(51, 52), 2);
+  ASSERT_EQ(status, 0);
+  const auto read = [&] {
+    pg::forget_caches();  // as at the next opening
+    std::int32_t i3 = 0, i4 = 0;
+    GSCOTR(joint, i3, i4);
+  };
+  read();
+  const auto said = AllOf(HasSubstr("THE MODEL FILE IS DAMAGED"), Not(HasSubstr("SYSTEM ERROR")));
+  const auto set = [](std::int32_t c, std::int32_t field, std::int32_t v) { pg::put_i(kTypeConcept, c, field, v); };
+  struct Case {
+    const char* what;
+    std::int32_t concept_field, value;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"a member's segments one short of its list", 8, 1, "N *= *1 <> NENTRY *= *2\\b"},
+      {"a member's segments beyond its list's room", 8, 51, "N *= *51 <> NENTRY *= *2\\b"},
+      {"a member's segments far beyond", 8, INT_MAX, "N *= *2147483647 <> NENTRY *= *2\\b"},
+      {"a member's joints one short", 9, 1, "M *= *1 <> NENTRY *= *2\\b"},
+      {"a member's joints beyond", 9, 35, "M *= *35 <> NENTRY *= *2\\b"},
+      {"a member's attributes one short", 11, 1, "NATTR *= *1 <> NENTRY *= *50"},
+      {"a member's segments without their list", 6, kNone, "N *= *2 <> IPLIST *= *-1\\b"},
+      {"a member's joints without their list", 7, kNone, "M *= *2 <> IPLIST *= *-1\\b"},
+      {"a member's description", 2, 0, "IPDESC *= *0\\b"},
+      {"a member turned joint keeps its parts", 3, 1, "KIND *= *1 <> N *= *2"},
+      {"a member turned part keeps its parts", 3, 0, "KIND *= *0 <> IPLIST"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EXIT((set(member, c.concept_field, c.value), read()), ExitedWithCode(1),
+                AllOf(said, ::testing::ContainsRegex(c.named)));
+  }
+  // A pile's parts counted without their list.
+  EXPECT_EXIT((set(member, 3, 6), set(member, 6, kNone), read()), ExitedWithCode(1),
+              AllOf(said, ::testing::ContainsRegex("N *= *2 <> IPLIST *= *-1\\b")));
+  // A parent that is no concept.
+  EXPECT_EXIT((set(joint, 5, 3), read()), ExitedWithCode(1), said);
+  EXPECT_EXIT((set(joint, 5, member), read(), std::exit(0)), ExitedWithCode(0), "");
 }
 
 TEST_F(ConceptTest, ScaRecords) {

@@ -147,10 +147,13 @@ inline const std::vector<char>& seed_model() {
       NEWNDN(n, xyz, node[static_cast<std::size_t>(n)], st);
     }
     std::int32_t mat = kNone, sect = kNone;
-    const float e[2] = {2.1e11f, 0.3f};
-    NEWMAT(1, 1, e, 2, mat, st);
-    const float dims[2] = {0.5f, 0.02f};
-    NEWSCT(1, 2, 0, dims, 2, sect, st);
+    const float e[5] = {2.1e11f, 0.3f, 7850, 0, 0};
+    NEWMAT(1, 1, e, 5, mat, st);
+    // A pipe: its 29 values, the dimensions from the 25th.
+    std::array<float, 29> dims{};
+    dims[24] = 0.5f;
+    dims[25] = 0.02f;
+    NEWSCT(1, 2, 0, dims.data(), 29, sect, st);
     // Beams along the rows; the last 40 nodes stay unconnected.
     for (std::int32_t b = 1; b < kNodes - 40; ++b) {
       if (b % 20 == 0) continue;
@@ -177,8 +180,8 @@ inline const std::vector<char>& seed_model() {
     std::int32_t set = kNone;
     NEWSET(set);
     DMPNAM(set, "EVEN", 4);
-    TYPSET(set, 1, 0, 10);
-    for (std::int32_t n = 2; n <= 100; n += 2) ADDSET(set, 1, 0, 10, node[static_cast<std::size_t>(n)]);
+    TYPSET(set, 1, 1, 10);
+    for (std::int32_t n = 2; n <= 100; n += 2) ADDSET(set, 1, 1, 10, node[static_cast<std::size_t>(n)]);
     SAVFIL();
     CLSFIL(kUnit, -1);
     fio::close(kUnit);

@@ -195,6 +195,7 @@ void forget_caches() {
   putget_state().node_entry.clear();
   putget_state().loads_checked.clear();
   putget_state().concepts_checked.clear();
+  putget_state().sets_checked.clear();
 }
 
 void reset_open_sets() { putget_state().sets = {}; }

@@ -355,6 +355,7 @@ namespace {
 // roads that read it would take words for what they are not.
 
 constexpr std::int32_t kMostInts = 7;
+constexpr std::int32_t kMostLayers = 1024;
 
 // A word of a load that its kind does not allow, and its value.
 struct Misfit {
@@ -423,7 +424,10 @@ std::optional<Misfit> element_misfit(std::int32_t code, std::int32_t ni, std::in
     if (auto c = complex_code(i[0], false)) return c;
     const std::int32_t form = i[4];
     if (form != 1 && form != 2) return Misfit{"IOPT", form};
-    if (i[1] < 0) return Misfit{"NLAY", i[1]};
+    // Integer 2, the layers, is what the temperature commands select a
+    // temperature by: LOAD makes 1, READ up to 1,024 (what one of its
+    // records carries).
+    if (i[1] < 0 || i[1] > kMostLayers) return Misfit{"NLAY", i[1]};
     const std::int64_t values = form == 1 ? 1 : std::int64_t{m} * i[1];
     if (m + values > nr) return Misfit{"NDATA", m};
     return std::nullopt;

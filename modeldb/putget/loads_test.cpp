@@ -509,6 +509,9 @@ const Damaged kDamagedWords[] = {
     {16, "temperature layers", 1, {4}},
     {16, "temperature layers below none", 1, {-1, INT_MIN}, false, "NLAY"},
     {14, "temperature layers, one value", 1, {-1, INT_MIN}},
+    // LOAD makes one layer, READ at most 1,024: the temperature commands
+    // select by the layers, and would find none.
+    {14, "temperature layers beyond what READ takes", 1, {1025, INT_MAX}, true, "NLAY"},
     {6, "prescribed kind", 1, {0, 2, 4, -1, 7, INT_MAX, INT_MIN}, true},
     {8, "node temperature derivative", 1, {0, 4, -1}},
     {16, "temperature form", 4, {0, 3}, true, "IOPT"},

@@ -29,6 +29,15 @@ void NEWBND(std::int32_t number, std::span<const std::int32_t, 6> codes, std::in
 void NEWICO(std::int32_t number, std::int32_t kind, std::span<const float, 6> values,
             std::int32_t& pointer, std::int32_t& status);
 
+// --- shapes --------------------------------------------------------------------------
+// The values a section of KIND (1 to 11) stores, and a material of KIND
+// whose count is fixed; 0 for another kind (a material curve's count is
+// twice its points and a base). A record of another count, or another
+// kind, is damage wherever it is read (the routines below say so).
+
+std::int32_t section_values(std::int32_t kind);
+std::int32_t material_values(std::int32_t kind);
+
 // --- whole-record get and put ---------------------------------------------------------
 // GMATP / GSCTP: COUNT in: room in VALUES; out: min(room, stored count).
 // PMATP / PSCTP: the kind may not change and the count may not shrink

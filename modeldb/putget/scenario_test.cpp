@@ -52,11 +52,14 @@ class ScenarioTest : public PutGetTest {
     EXPECT_EQ(version_, 66001);
     for (std::int32_t n = 1; n <= kNodes; ++n) node(n, static_cast<float>(n), 0, 0);
     std::int32_t status = 0, mat[2] = {}, sect[3] = {};
-    const float e[2] = {2.1e11f, 0.3f};
-    NEWMAT(1, 1, e, 2, mat[0], status);
-    NEWMAT(2, 1, e, 1, mat[1], status);
-    const float dims[2] = {0.5f, 0.02f};
-    for (std::int32_t s = 0; s < 3; ++s) NEWSCT(s + 1, 2, 0, dims, 2, sect[s], status);
+    const float e[5] = {2.1e11f, 0.3f, 7850, 0, 0};
+    NEWMAT(1, 1, e, 5, mat[0], status);
+    NEWMAT(2, 1, e, 5, mat[1], status);
+    // Pipes: 29 values, the dimensions from the 25th.
+    std::array<float, 29> dims{};
+    dims[24] = 0.5f;
+    dims[25] = 0.02f;
+    for (std::int32_t s = 0; s < 3; ++s) NEWSCT(s + 1, 2, 0, dims.data(), 29, sect[s], status);
     for (std::int32_t b = 1; b <= kNodes; ++b) {
       const std::int32_t el = beam(b, gip(b), gip(b % kNodes + 1));
       PELIP(el, 0, 7, mat[b % 2]);
@@ -113,14 +116,14 @@ class ScenarioTest : public PutGetTest {
     std::int32_t even = kNone, beams = kNone;
     NEWSET(even);
     DMPNAM(even, "EVEN", 4);
-    TYPSET(even, 1, 0, 10);
+    TYPSET(even, 1, 1, 10);
     OPNSET(even);
-    for (std::int32_t n = 2; n <= 200; n += 2) ADDSET(even, 1, 0, 10, gip(n));
+    for (std::int32_t n = 2; n <= 200; n += 2) ADDSET(even, 1, 1, 10, gip(n));
     CLSSET(even);
     NEWSET(beams);
     DMPNAM(beams, "Beams", 5);
-    TYPSET(beams, 1, 0, 20);
-    for (std::int32_t b = 1; b <= 50; ++b) ADDSET(beams, 1, 0, 20, element(b));
+    TYPSET(beams, 1, 1, 20);
+    for (std::int32_t b = 1; b <= 50; ++b) ADDSET(beams, 1, 1, 20, element(b));
 
     // Deletions: 100 beams, then the 99 nodes they leave unconnected (with
     // the loads of load case 3 on ten of them).

@@ -26,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "modeldb/putget/node_memo.h"
@@ -245,6 +246,9 @@ struct PutGetState {
   std::vector<std::int32_t> loads_checked;
   // The same for the names of concepts.
   std::vector<std::int32_t> concepts_checked;
+  // Sets checked whole, by current directory and set pointer (sets.cpp);
+  // cleared with the above.
+  std::unordered_set<std::uint64_t> sets_checked;
 
   // Last message number put by SPGMSG.
   std::int32_t last_message = 0;

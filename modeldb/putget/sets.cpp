@@ -72,8 +72,82 @@ void set_entry(const SetSlot& s, std::int32_t t, std::int32_t e, std::int32_t v)
   }
 }
 
+// --- a set as read -----------------------------------------------------------------
+//
+// A set's words hold what the routines here give them: its kind word 0
+// (what WRITE writes of it: its elements and nodes), a name that names it
+// back, as many member types as its table holds (nine entries a type, the
+// entries after them none), and for each type a node or element type of
+// the current super element, its count (the pointers its tree holds, in
+// rising order), its mode, its place as its serial and no position array.
+// Anything else is damage. The first road that opens a set in a directory
+// checks it whole, its trees walked; the routines keep it so afterwards.
+
+std::int32_t tree_next(std::int32_t tree, std::int32_t key);
+
+void check_set(std::int32_t set, std::string_view routine) {
+  PutGetState& st = putget_state();
+  const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(st.current_dir)) << 32) |
+                            static_cast<std::uint32_t>(set);
+  if (st.sets_checked.contains(key)) return;
+  std::int32_t name = kNone, table = kNone, types = 0, kind = 0;
+  {
+    const pg::Rec r = pg::sized(kSet, set, routine);
+    name = r.i(kName);
+    table = r.i(kTable);
+    types = r.i(kTypes);
+    kind = r.i(kLinkField);
+  }
+  if (kind != 0) pg::damaged_value("ISKIND", kind, routine);
+  if (types < 0) pg::damaged_value("NTYPES", types, routine);
+  if ((table != kNone) != (types > 0)) pg::damaged_mismatch("NTYPES", types, "IPTAB", table, routine);
+  if (name != kNone) {
+    std::int32_t name_kind = 0, object = kNone;
+    GNAMP(name, name_kind, object);
+    if (name_kind != kSet || object != set) pg::damaged_mismatch("ISET", set, "IPOBJ", object, routine);
+  }
+  if (types > 0) {
+    SetSlot s;
+    s.types = types;
+    std::int32_t status = 0, capacity = 0;
+    FIXARR(kTypeArray, table, s.array_slot, status);
+    if (status != 0) PGSTAT(status, routine);
+    CAPARR(s.array_slot, capacity);
+    if (capacity / 9 < types) pg::damaged_mismatch("NTYPES", types, "NENTRY", capacity, routine);
+    if (capacity > 9 * types && entry(s, types + 1, kDtype) != kNone)
+      pg::damaged_mismatch("NTYPES", types, "DTYPE", entry(s, types + 1, kDtype), routine);
+    for (std::int32_t t = 1; t <= types; ++t) {
+      const std::int32_t dtype = entry(s, t, kDtype), isutp = entry(s, t, kIsutp),
+                         isuin = entry(s, t, kIsuin), count = entry(s, t, kCount),
+                         mode = entry(s, t, kMode), serial = entry(s, t, kSerial),
+                         root = entry(s, t, kRoot);
+      if (dtype != kTypeNode && dtype != kTypeElement) pg::damaged_value("DTYPE", dtype, routine);
+      // Every road names the member types of the current super element
+      // as it is (the model has no other): a type under other words is
+      // one no road finds again, and a change would add a second.
+      if (isutp != st.se_type || isuin != st.se_instance)
+        pg::damaged_mismatch("ISUTP", isutp, "ISUIN", isuin, routine);
+      if (count < 0) pg::damaged_value("NMEMB", count, routine);
+      if (mode != kExplicit && mode != kComplete) pg::damaged_value("MODE", mode, routine);
+      if (serial != t) pg::damaged_mismatch("SERIAL", serial, "ITYPE", t, routine);
+      if (entry(s, t, kArray) != kNone) pg::damaged_value("IPARR", entry(s, t, kArray), routine);
+      if (entry(s, t, kArray + 1) != kNone) pg::damaged_value("ISPARE", entry(s, t, kArray + 1), routine);
+      if (count > 0 && root == kNone) pg::damaged_mismatch("NMEMB", count, "IPROOT", root, routine);
+      // The count is what the tree holds.
+      std::int32_t found = 0;
+      for (std::int32_t m = tree_next(root, MINKEY()); m != kNone; m = tree_next(root, m))
+        if (++found > count) break;
+      if (found != count) pg::damaged_mismatch("NMEMB", count, "FOUND", found, routine);
+    }
+    std::int32_t root = kNone;
+    RELARR(root, s.array_slot, status);
+  }
+  st.sets_checked.insert(key);
+}
+
 // OPNSLT / LODSLT: SET into slot K with its table opened.
 void open_slot(std::int32_t k, std::int32_t set) {
+  check_set(set, "OPNSET");
   SetSlot& s = slot_at(k);
   s = SetSlot{};
   s.set = set;
@@ -413,6 +487,7 @@ void NEWSET(std::int32_t& set) {
 void GSETNX(std::int32_t& set) { set = GPTNXT(kSet, set == kNone ? 1 : set); }
 
 void GSETLK(std::int32_t set, std::int32_t& pointer) {
+  check_set(set, "GSETLK");
   pointer = pg::sized(kSet, set, "GSETLK").i(kLinkField);
 }
 
@@ -588,6 +663,7 @@ void DMDEL(std::int32_t& set) {
   if (set == kNone) return;
   // A set deleted while open would leave its slot pointing at nothing.
   if (const std::int32_t k = find_slot(set); k >= 0) close_slot(k);
+  check_set(set, "DMDEL");
   std::int32_t name = kNone, table = kNone, types = 0;
   {
     const pg::Rec r = pg::sized(kSet, set, "DMDEL");
@@ -596,7 +672,6 @@ void DMDEL(std::int32_t& set) {
     types = r.i(kTypes);
   }
   if (types > 0) {
-    if (table == kNone) MSGSYS("DMDEL");
     SetSlot s;
     std::int32_t status = 0;
     FIXARR(kTypeArray, table, s.array_slot, status);

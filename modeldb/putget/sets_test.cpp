@@ -1,11 +1,16 @@
 // Sets (opening, member types, members, complete types, the set algebra,
 // deletion) and names and descriptions.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "modeldb/engine/state.h"
+#include "modeldb/putget/internal.h"
 #include "modeldb/putget/testing.h"
 #include "runtime/text/text.h"
 
@@ -297,7 +302,11 @@ TEST_F(SetTest, AlgebraWithCompleteTypes) {
 }
 
 TEST_F(SetTest, SetsSurviveReopening) {
-  const std::int32_t s = set_of(10, {7, 8});
+  // Of super element (1, 1), as every road names the current one.
+  std::int32_t s = kNone;
+  NEWSET(s);
+  TYPSET(s, 1, 1, 10);
+  for (const std::int32_t m : {7, 8}) ADDSET(s, 1, 1, 10, m);
   DMPNAM(s, "LEGS", 4);
   reopen();
   std::int32_t found = kNone;
@@ -472,6 +481,98 @@ TEST_F(SetTest, DescriptionChains) {
   EXPECT_EQ(count, 0);
   EXPECT_EQ(text, "    ");
   EXPECT_EQ(next, kNone);
+}
+
+// --- a damaged set -----------------------------------------------------------------
+
+// A set of nodes 7 and 8 and element 9 of super element (1, 1), as the
+// commands make it, named; one of its words is damaged in the file's
+// buffer, and the caches forgotten as at a new opening.
+class DamagedSetTest : public SetTest {
+ public:
+  void SetUp() override {
+    SetTest::SetUp();
+    NEWSET(set_);
+    TYPSET(set_, 1, 1, 10);
+    TYPSET(set_, 1, 1, 20);
+    ADDSET(set_, 1, 1, 10, 7);
+    ADDSET(set_, 1, 1, 10, 8);
+    ADDSET(set_, 1, 1, 20, 9);
+    DMPNAM(set_, "BRACES", 6);
+  }
+  // Word FIELD of the set record := VALUE.
+  void poke(std::int32_t field, std::int32_t value) const { pg::put_i(kTypeSet, set_, field, value); }
+  // Entry E (1 to 9) of member type T := VALUE.
+  void poke_entry(std::int32_t t, std::int32_t e, std::int32_t value) const {
+    std::int32_t root = pg::get_i(kTypeSet, set_, 1), slot = 0, status = 0;
+    FIXARR(kTypeArray, root, slot, status);
+    PUPARR(slot, 9 * (t - 1) + e, value, status);
+    RELARR(root, slot, status);
+  }
+  std::int32_t set_ = kNone;
+};
+
+// A word of the set or of a member type's entries, a value no set holds,
+// and what the report names.
+struct SetDamage {
+  const char* what;
+  std::function<void(const DamagedSetTest&)> make;
+  const char* named;
+};
+
+// Each word a set's routines fix, given what no set holds, is damage
+// wherever the set is next opened, its kind read or the set deleted, named
+// with the value, never a system error; a set checked once is not checked
+// again until the next opening.
+TEST_F(DamagedSetTest, AWordNoSetHoldsIsDamage) {
+  const std::vector<SetDamage> damages = {
+      {"kind", [](const DamagedSetTest& t) { t.poke(3, 1); }, "ISKIND *= *1\\b"},
+      {"kind below", [](const DamagedSetTest& t) { t.poke(3, -1); }, "ISKIND *= *-1\\b"},
+      {"member types below none", [](const DamagedSetTest& t) { t.poke(2, -1); }, "NTYPES *= *-1\\b"},
+      {"no member types but a table", [](const DamagedSetTest& t) { t.poke(2, 0); }, "NTYPES *= *0 <> IPTAB"},
+      {"one member type less", [](const DamagedSetTest& t) { t.poke(2, 1); }, "NTYPES *= *1 <> DTYPE *= *20"},
+      {"more member types than the table holds", [](const DamagedSetTest& t) { t.poke(2, 6); },
+       "NTYPES *= *6 <> NENTRY *= *50"},
+      {"member types without a table", [](const DamagedSetTest& t) { t.poke(1, kNone); },
+       "NTYPES *= *2 <> IPTAB *= *-1"},
+      {"a data type no set holds", [](const DamagedSetTest& t) { t.poke_entry(2, 1, 30); }, "DTYPE *= *30\\b"},
+      {"another super element", [](const DamagedSetTest& t) { t.poke_entry(1, 2, 0); }, "ISUTP *= *0 <> ISUIN *= *1"},
+      {"another instance", [](const DamagedSetTest& t) { t.poke_entry(2, 3, 0); }, "ISUTP *= *1 <> ISUIN *= *0"},
+      {"a count below none", [](const DamagedSetTest& t) { t.poke_entry(1, 4, INT_MIN); }, "NMEMB *= *-2147483648"},
+      {"a count one short", [](const DamagedSetTest& t) { t.poke_entry(1, 4, 1); }, "NMEMB *= *1 <> FOUND *= *2"},
+      {"a count one over", [](const DamagedSetTest& t) { t.poke_entry(1, 4, 3); }, "NMEMB *= *3 <> FOUND *= *2"},
+      {"a count without a tree", [](const DamagedSetTest& t) { t.poke_entry(2, 7, kNone); }, "NMEMB *= *1 <> IPROOT *= *-1"},
+      {"a mode", [](const DamagedSetTest& t) { t.poke_entry(1, 5, 1); }, "MODE *= *1\\b"},
+      {"a serial", [](const DamagedSetTest& t) { t.poke_entry(2, 6, 1); }, "SERIAL *= *1 <> ITYPE *= *2"},
+      {"a position array", [](const DamagedSetTest& t) { t.poke_entry(1, 8, 35); }, "IPARR *= *35\\b"},
+      {"the spare entry", [](const DamagedSetTest& t) { t.poke_entry(2, 9, 0); }, "ISPARE *= *0\\b"},
+  };
+  const auto said = ::testing::AllOf(::testing::HasSubstr("THE MODEL FILE IS DAMAGED"),
+                                     ::testing::Not(::testing::HasSubstr("SYSTEM ERROR")));
+  const std::vector<std::pair<const char*, std::function<void(std::int32_t)>>> roads = {
+      {"OPNSET", [](std::int32_t s) { OPNSET(s); }},
+      {"GSETLK", [](std::int32_t s) { std::int32_t k = 0; GSETLK(s, k); }},
+      {"DMDEL", [](std::int32_t s) { DMDEL(s); }},
+  };
+  for (std::size_t d = 0; d < damages.size(); ++d) {
+    SCOPED_TRACE(damages[d].what);
+    const auto& [name, road] = roads[d % roads.size()];
+    SCOPED_TRACE(name);
+    EXPECT_EXIT((damages[d].make(*this), pg::forget_caches(), road(set_)), ExitedWithCode(1),
+                ::testing::AllOf(said, ::testing::ContainsRegex(damages[d].named)));
+  }
+  // The name of another record.
+  std::int32_t other = kNone;
+  NEWSET(other);
+  DMPNAM(other, "OTHER", 5);
+  EXPECT_EXIT((poke(0, pg::get_i(kTypeSet, other, 0)), pg::forget_caches(), OPNSET(set_)), ExitedWithCode(1),
+              ::testing::AllOf(said, ::testing::ContainsRegex("ISET *= *" + std::to_string(set_) + " <> IPOBJ *= *" +
+                                                              std::to_string(other))));
+  // The sound set passes every road; once checked it is not checked again.
+  EXPECT_EXIT((pg::forget_caches(), OPNSET(set_), CLSSET(set_), poke(3, 1), OPNSET(set_), std::exit(0)),
+              ExitedWithCode(0), "");
+  EXPECT_EQ(members(set_, 10), (Members{7, 8}));
+  EXPECT_EQ(members(set_, 20), (Members{9}));
 }
 
 }  // namespace

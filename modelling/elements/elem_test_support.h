@@ -122,8 +122,10 @@ class ElementTest : public node_test::NodeTest {
     return pointer;
   }
 
+  // Material NUMBER of KIND: VALUES, then zeros up to its kind's count.
   static std::int32_t material(std::int32_t number, std::int32_t kind,
                                std::vector<float> values) {
+    if (material_values(kind) > 0) values.resize(static_cast<std::size_t>(material_values(kind)), 0.0f);
     std::int32_t pointer = NONEPT();
     std::int32_t status = 0;
     NEWMAT(number, kind, values.data(), static_cast<std::int32_t>(values.size()), pointer, status);

@@ -41,9 +41,11 @@ class MatTest : public elem_test::ElementTest {
     return pointer;
   }
 
-  // A section of KIND with 36 values.
+  // A section of KIND with the values of its kind, all 1.
   static std::int32_t section(std::int32_t number, std::int32_t kind) {
     std::vector<float> values(36, 1.0f);
+    values.resize(static_cast<std::size_t>(section_values(kind) > 0 ? section_values(kind) : values.size()), 0.0f);
+
     std::int32_t pointer = NONEPT();
     std::int32_t status = 0;
     NEWSCT(number, kind, 0, values.data(), static_cast<std::int32_t>(values.size()), pointer,

@@ -1,6 +1,7 @@
 // PROPERTY MATERIAL and CHANGE MATERIAL with their input dialogs.
 #include "modelling/properties/materials.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "control/main/ctlblock.h"
@@ -308,7 +309,8 @@ TEST_F(MaterialTest, ChangeOfAShimOffersItsStiffnessAndOfAnUnknownKindIsRefused)
     values[2] = 3.0f;
     values[3] = 250.0f;
     material(1, 31, values);
-    material(2, 99, {1.0f, 2.0f});
+    // An isotropic hyperelastic material, which only READ makes.
+    material(2, 7, {1.0f, 2.0f, 3.0f, 4.0f, 5.0f});
   };
   run(1, {"2", "1", "", "", "", "END"}, setup);
   EXPECT_TRUE(said("CANNOT CHANGE THIS MATERIAL TYPE"));
@@ -317,19 +319,24 @@ TEST_F(MaterialTest, ChangeOfAShimOffersItsStiffnessAndOfAnUnknownKindIsRefused)
   const Material m = stored(1);
   EXPECT_FLOAT_EQ(m.values[3 + packed(6, 4, 1)], -250.0f);
   EXPECT_FLOAT_EQ(m.values[3 + packed(6, 5, 5)], 250.0f);
-  EXPECT_EQ(stored(2).kind, 99);
+  EXPECT_EQ(stored(2).kind, 7);
 }
 
-TEST_F(MaterialTest, ChangeKeepsTheValuesOfARecordLongerThanItsType) {
-  // A LINEAR-ELASTIC record of eight values, as another program may write it.
-  run(1, {"1", "", "0.25", "", "", "", "END"},
-      [] { material(1, 1, {2e11f, 0.3f, 7800.0f, 0.01f, 1e-5f, 7.0f, 8.0f, 9.0f}); });
-  const Material m = stored(1);
-  ASSERT_EQ(m.count, 8);
-  EXPECT_FLOAT_EQ(m.values[0], 2e11f);
-  EXPECT_FLOAT_EQ(m.values[1], 0.25f);
-  EXPECT_FLOAT_EQ(m.values[3], 0.01f);
-  EXPECT_FLOAT_EQ(m.values[7], 9.0f);
+// A record of more values than its kind stores, or of a kind no road
+// makes, is a damaged model file (files of other programs and versions
+// are refused at their opening): CHANGE stops there and changes nothing.
+TEST_F(MaterialTest, ARecordOfAnotherCountOrKindIsDamage) {
+  const auto damaged = ::testing::HasSubstr("THE MODEL FILE IS DAMAGED");
+  EXPECT_EXIT(run(1, {"1", "", "0.25", "", "", "", "END"},
+                  [] {
+                    // (The builder would cut the values to the kind's five.)
+                    const float v[8] = {2e11f, 0.3f, 7800.0f, 0.01f, 1e-5f, 7.0f, 8.0f, 9.0f};
+                    std::int32_t pointer = NONEPT(), status = 0;
+                    NEWMAT(1, 1, v, 8, pointer, status);
+                  }),
+              ::testing::ExitedWithCode(1), ::testing::AllOf(damaged, ::testing::ContainsRegex("MATKD *= *1 <> NVAL *= *8")));
+  EXPECT_EXIT(run(1, {"2", "END"}, [] { material(2, 99, {1.0f, 2.0f}); }), ::testing::ExitedWithCode(1),
+              ::testing::AllOf(damaged, ::testing::ContainsRegex("MATKD *= *99\\b")));
 }
 
 TEST_F(MaterialTest, AnAbortStoresNothing) {

@@ -2,10 +2,12 @@
 // rewritten, and the refusals.
 #include "modelling/properties/sections.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "control/main/program_test_support.h"
@@ -181,38 +183,34 @@ TEST_F(SectionCommandTest, ChangeOfAnUndefinedSectionIsAskedAgain) {
   EXPECT_EQ(sections(), 0);
 }
 
-TEST_F(SectionCommandTest, ChangeKeepsAStoredCountThatDiffersFromTheType) {
-  // A GENERAL section of 10 values: the dialog asks all 14, but only the
-  // ten stored ones are written back; one of 40 keeps its last four.
-  std::vector<std::string> lines = {"6"};
-  lines.resize(15, "");
-  lines.push_back("7");
-  lines.resize(30, "");
-  lines.push_back("END");
-  open_with(lines);
-  std::vector<float> ten(10, 1.0f);
-  make(6, 1, 0, ten);
-  std::vector<float> forty(40, 2.0f);
-  make(7, 1, 0, forty);
-  section_command(1);
-  EXPECT_EQ(count("SOME SECTION DATA WILL NOT BE SAVED SINCE"), 2);
-  EXPECT_EQ(count("AMOUNT OF SECTION DATA HAVE BEEN EXPANDED"), 2);
-  const Section s6 = read(6);
-  EXPECT_EQ(s6.count, 10);
-  EXPECT_EQ(s6.values, ten);
-  const Section s7 = read(7);
-  ASSERT_EQ(s7.count, 40);
-  EXPECT_EQ(s7.values, forty);
+// A GENERAL section of 10 values or of 40 is a damaged model file (the
+// kind fixes 14; files of other programs and versions are refused at
+// their opening): CHANGE stops there and changes nothing.
+TEST_F(SectionCommandTest, AStoredCountOtherThanTheKindsIsDamage) {
+  for (const std::int32_t n : {10, 40}) {
+    SCOPED_TRACE(n);
+    EXPECT_EXIT(
+        {
+          open_with({"6", "END"});
+          make(6, 1, 0, std::vector<float>(static_cast<std::size_t>(n), 1.0f));
+          section_command(1);
+        },
+        ::testing::ExitedWithCode(1),
+        ::testing::AllOf(::testing::HasSubstr("THE MODEL FILE IS DAMAGED"),
+                         ::testing::ContainsRegex("SCTKD *= *1 <> NVAL *= *" + std::to_string(n))));
+  }
 }
 
 TEST_F(SectionCommandTest, ThicknessAndTOnPlateSectionsCannotBeChanged) {
   open_with({"3", "4", "END"});
-  make(3, 8, 0, {1, 2, 3});
-  make(4, 9, 0, {4, 5, 6, 7});
+  make(3, 8, 0, {1});
+  std::vector<float> tee(31, 0.0f);
+  std::copy_n(std::array<float, 4>{4, 5, 6, 7}.begin(), 4, tee.begin());
+  make(4, 9, 0, tee);
   section_command(1);
   EXPECT_EQ(count("CANNOT CHANGE THIS SECTION TYPE"), 2);
-  EXPECT_EQ(read(3).values, (std::vector<float>{1, 2, 3}));
-  EXPECT_EQ(read(4).values, (std::vector<float>{4, 5, 6, 7}));
+  EXPECT_EQ(read(3).values, (std::vector<float>{1}));
+  EXPECT_EQ(read(4).values, tee);
 }
 
 TEST_F(SectionCommandTest, AbortedChangeLeavesTheSectionAsItWas) {

@@ -37,7 +37,7 @@ class RenumberTest : public SelTest {
     PELIP(element_of(11), 1, 8, section(5));
     PELIP(element_of(11), 2, 8, section(5));
     for (std::int32_t n : {3, 7}) {
-      NEWMAT(n, 1, values, 4, pointer, status);
+      NEWMAT(n, 1, values, 5, pointer, status);
       ASSERT_EQ(status, 0);
     }
     PELIP(element_of(12), 0, 7, material(7));

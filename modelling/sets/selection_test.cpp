@@ -49,7 +49,7 @@ class SelectionTest : public SelTest {
     std::int32_t section = NONEPT(), material = NONEPT(), status = 0;
     NEWSCT(7, 1, 0, values, 14, section, status);
     ASSERT_EQ(status, 0);
-    NEWMAT(3, 1, values, 4, material, status);
+    NEWMAT(3, 1, values, 5, material, status);
     ASSERT_EQ(status, 0);
     PELIP(element_of(101), 1, 8, section);
     PELIP(element_of(102), 1, 8, section);

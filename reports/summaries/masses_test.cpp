@@ -196,7 +196,7 @@ TEST_F(MassesTest, ElementsThatDoNotContribute) {
   const Case cases[] = {
       {"thickness section", 15, 8, 2.0f, 1, 3.0f, false},
       {"zero area", 15, 2, 0.0f, 1, 3.0f, false},
-      {"material of another kind", 15, 2, 2.0f, 2, 3.0f, false},
+      {"material of another kind", 15, 2, 2.0f, 7, 3.0f, false},
       {"zero density", 10, 2, 2.0f, 1, 0.0f, false},
       {"spring to ground", 18, 2, 2.0f, 1, 3.0f, false},
       {"pile", 45, 2, 2.0f, 1, 3.0f, false},

@@ -26,6 +26,7 @@ class SummaryTest : public report_test::ReportTest {
   static std::int32_t area_section(std::int32_t number, float area, std::int32_t kind = 2) {
     std::vector<float> values(16, 0.0f);
     values[0] = area;
+    values.resize(static_cast<std::size_t>(section_values(kind) > 0 ? section_values(kind) : values.size()), 0.0f);
     std::int32_t pointer = NONEPT(), status = 0;
     NEWSCT(number, kind, 0, values.data(), static_cast<std::int32_t>(values.size()), pointer,
            status);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "modeldb/engine/engine.h"
@@ -44,6 +45,7 @@ class ElementTablesTest : public report_test::ReportTest {
                                       float value) {
     std::vector<float> values(34, 0.0f);
     values[static_cast<std::size_t>(at - 1)] = value;
+    values.resize(static_cast<std::size_t>(section_values(kind) > 0 ? section_values(kind) : values.size()), 0.0f);
     std::int32_t pointer = NONEPT(), status = 0;
     NEWSCT(number, kind, 0, values.data(), static_cast<std::int32_t>(values.size()), pointer, status);
     EXPECT_EQ(status, 0);
@@ -239,13 +241,9 @@ TEST_F(ElementTablesTest, FaultsEndTheRunUnderTheRoutinesName) {
     void (*call)();
     const char* name;
   };
+  // A mode a caller may not give.
   const Case cases[] = {
       {[] { PRIELB(1, 1, 24, "F", 2, "F", 6, 0, 0); }, "PRIELB"},
-      {[] {
-         PRTHDG(1);
-         PRIELB(3, 1, 24, "F", 2, "F", 6, 0, 0);
-       },
-       "PRIELB"},
       {[] { PRIELL(3, 1, 24, "F", 3, 0, 0, 0.001f); }, "PRIELL"},
       {[] { PRIELE(3, 1, 24, "F", 3, 0, 0); }, "PRIELE"},
       {[] { PRIELH(2, 1, 24, "F", 3, 0, 0); }, "PRIELH"},
@@ -259,6 +257,17 @@ TEST_F(ElementTablesTest, FaultsEndTheRunUnderTheRoutinesName) {
         ::testing::ExitedWithCode(1), std::string("SYSTEM ERROR IN ROUTINE: ") + c.name)
         << c.name;
   }
+  // A section of a kind no road makes is a damaged model file, its kind
+  // named.
+  EXPECT_EXIT(
+      {
+        program_test::output_to_stderr();
+        PRTHDG(1);
+        PRIELB(3, 1, 24, "F", 2, "F", 6, 0, 0);
+      },
+      ::testing::ExitedWithCode(1),
+      ::testing::AllOf(::testing::HasSubstr("THE MODEL FILE IS DAMAGED"), ::testing::HasSubstr("SCTKD  =         12"),
+                       ::testing::Not(::testing::HasSubstr("SYSTEM ERROR"))));
 }
 
 }  // namespace

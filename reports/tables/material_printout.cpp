@@ -451,8 +451,8 @@ bool write_block(std::int32_t screen, Block& b) {
 }
 
 // The layers of a layered shell, in the order of its continuation chain. A
-// chain longer than the model's material count is cut there: it cannot be
-// longer unless it loops.
+// chain longer than the model's material count goes round: the file is
+// damaged.
 bool write_layers(std::int32_t screen, std::int32_t shell, std::string_view letter,
                   std::int32_t decimals, float threshold, std::int32_t limit) {
   std::int32_t next = NONEPT();
@@ -466,7 +466,10 @@ bool write_layers(std::int32_t screen, std::int32_t shell, std::string_view lett
   for (std::int32_t walked = 0; next != NONEPT(); ++walked) {
     const std::int32_t current = next;
     GMATIP(current, 116, next);
-    if (walked + 1 >= limit) next = NONEPT();
+    if (walked + 1 >= limit && next != NONEPT()) {
+      MSGPUT("A LAYERED MATERIAL'S CHAIN OF LAYERS GOES ROUND");
+      damaged_file("PRIMAT", -15);
+    }
     Block b(letter, decimals, threshold);
     layer(b, read_material(current), next == NONEPT());
     if (!write_block(screen, b)) return false;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "modeldb/engine/engine.h"
@@ -22,6 +23,7 @@ using report_test::Row;
 class MaterialPrintoutTest : public report_test::ReportTest {
  protected:
   static std::int32_t make(std::int32_t number, std::int32_t kind, std::vector<float> values) {
+    if (material_values(kind) > 0) values.resize(static_cast<std::size_t>(material_values(kind)), 0.0f);
     std::int32_t pointer = NONEPT(), status = 0;
     NEWMAT(number, kind, values.data(), static_cast<std::int32_t>(values.size()), pointer, status);
     EXPECT_EQ(status, 0);
@@ -70,37 +72,45 @@ TEST_F(MaterialPrintoutTest, ShortTableLeavesLayersOut) {
   model_lines({});
   make(3, 13, {5.0f});
   make(4, 28, std::vector<float>(21, 1.0f));
-  make(99, 40, {1.0f});
+  make(5, 14, {6.0f});
   const auto lines = to_window([] { PRIMAT(1, 24, "E", 4, NONEPT(), 0, 1); });
   const std::vector<std::string> expected = {
       "",
       Row().put(2, "MATERIAL NO").put(20, "MATERIAL TYPE"),
       Row().put(1, std::string(16, '-')).put(19, std::string(16, '-')),
       Row().right(3, 13, "3").put(20, "Axial spring"),
-      Row().right(3, 13, "99"),
+      Row().right(3, 13, "5").put(20, "Axial damper"),
   };
   EXPECT_EQ(lines, expected);
 }
 
-TEST_F(MaterialPrintoutTest, KindsWithoutTextAndOrthotropicShell) {
+TEST_F(MaterialPrintoutTest, KindWithoutText) {
   model_lines({});
-  make(1, 3, {1.0f});
-  make(2, 6, {1.0f});
-  std::vector<float> shell(15, 0.0f);
-  shell[1] = 1.0f;
-  make(3, 12, shell);
+  // A kinematic hardening curve of no points: eight values, the eighth 0.
+  make(1, 3, std::vector<float>(8, 0.0f));
   const auto lines = blocks("F", 1);
   std::vector<std::string> expected = head("1", "Nonlinear isotropic hyper elastic");
   append(expected, {"", " Text for this material not implemented", ""});
-  append(expected, head("2", "Nonlinear isotropic elasto plastic concrete"));
-  append(expected, {"", " Unknown material type", ""});
-  append(expected, head("3", "Linear orthotropic elastic, 2D shell"));
-  append(expected, {value("Angle x-axis and priciple axis of orthotropy", "0.0"),
-                    value("Young's modulus direction 1", "1.0"),
-                    value("Young's modulus direction 2", "0.0"), value("Poisson's ratio", "0.0"),
-                    value("Shear modulus", "0.0"), value("D11", "0.0"), value("D12", "0.0"),
-                    value("D21", "0.0"), value("D22", "0.0"), value("D33", "0.0"), "", ""});
   EXPECT_EQ(lines, expected);
+}
+
+// A material of a kind no road makes (concrete, an orthotropic shell, a
+// code beyond the kinds) is a damaged model file, its kind named, not a
+// block of unknown type.
+TEST_F(MaterialPrintoutTest, AKindNoRoadMakesIsDamage) {
+  for (const std::int32_t kind : {6, 12, 40}) {
+    SCOPED_TRACE(kind);
+    EXPECT_EXIT(
+        {
+          model_lines({});
+          make(1, kind, std::vector<float>(15, 1.0f));
+          blocks("F", 1);
+        },
+        ::testing::ExitedWithCode(1),
+        ::testing::AllOf(::testing::HasSubstr("THE MODEL FILE IS DAMAGED"),
+                         ::testing::ContainsRegex("MATKD *= *" + std::to_string(kind) + "\\b"),
+                         ::testing::Not(::testing::HasSubstr("SYSTEM ERROR"))));
+  }
 }
 
 TEST_F(MaterialPrintoutTest, StressStrainCurve) {
@@ -205,6 +215,21 @@ TEST_F(MaterialPrintoutTest, LayeredShellWithTwoLayers) {
   // One given layered material prints its layers too.
   const auto one = to_print_file([shell] { PRIMAT(0, 60, "F", 1, shell, 0, 0); });
   EXPECT_EQ(one.size(), 5u + 34u);
+}
+
+// A chain of layers that goes round is a damaged model file, not a
+// printout cut short.
+TEST_F(MaterialPrintoutTest, AChainOfLayersThatGoesRoundIsDamage) {
+  model_lines({});
+  const std::int32_t shell = make(1, 26, {0, 0, 1, 7850, 2});
+  const std::vector<float> layer(21, 50.0f);
+  const std::int32_t first = make(2, 28, layer), second = make(3, 28, layer);
+  PMATIP(shell, 116, first);
+  PMATIP(first, 116, second);
+  PMATIP(second, 116, first);
+  EXPECT_EXIT(PRIMAT(0, 60, "F", 1, shell, 0, 0), ::testing::ExitedWithCode(1),
+              ::testing::AllOf(::testing::HasSubstr("CHAIN OF LAYERS GOES ROUND"),
+                               ::testing::HasSubstr("THE MODEL FILE IS DAMAGED")));
 }
 
 TEST_F(MaterialPrintoutTest, EmptyTable) {

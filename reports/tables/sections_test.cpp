@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "modeldb/engine/engine.h"
@@ -26,6 +27,7 @@ class SectionsTest : public report_test::ReportTest {
     std::vector<float> values(24, 0.0f);
     for (std::size_t k = 0; k < 16; ++k) values[k] = static_cast<float>(k + 1);
     values.insert(values.end(), parameters.begin(), parameters.end());
+    values.resize(static_cast<std::size_t>(section_values(kind) > 0 ? section_values(kind) : values.size()), 0.0f);
     std::int32_t pointer = NONEPT(), status = 0;
     NEWSCT(number, kind, 0, values.data(), static_cast<std::int32_t>(values.size()), pointer, status);
     EXPECT_EQ(status, 0);
@@ -217,7 +219,9 @@ TEST_F(SectionsTest, PrintFilePageAndEmptyModel) {
   EXPECT_EQ(lines[8], " " + std::string(Row().right(1, 16, "7").put(19, "GENERAL")));
 }
 
-TEST_F(SectionsTest, UnknownKindIsASystemError) {
+// A section of a kind no road makes is a damaged model file, the kind
+// named, never a system error of the printout.
+TEST_F(SectionsTest, UnknownKindIsDamage) {
   model_lines({});
   make(4, 12, {1.0f});
   EXPECT_EXIT(
@@ -226,7 +230,9 @@ TEST_F(SectionsTest, UnknownKindIsASystemError) {
         PRTHDG(1);
         PRISCT(1, 1, 24, "F", 6, NONEPT(), 0, 1);
       },
-      ::testing::ExitedWithCode(1), "SYSTEM ERROR IN ROUTINE: PRISCT(.|\n)*ILLEGAL VALUE OF SCTTYP    =       12");
+      ::testing::ExitedWithCode(1),
+      ::testing::AllOf(::testing::HasSubstr("THE MODEL FILE IS DAMAGED"), ::testing::HasSubstr("SCTKD  =         12"),
+                       ::testing::Not(::testing::HasSubstr("SYSTEM ERROR"))));
 }
 
 }  // namespace

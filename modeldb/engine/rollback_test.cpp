@@ -354,8 +354,10 @@ TEST_F(RollbackTest, AFailedWriteLeavesTheRollbackFileForTheNextOpening) {
           std::_Exit(9);
         },
         ::testing::ExitedWithCode(1),
-        // The log that failed is named with its reason, not the model file.
-        c.log_fails ? "NO SAVE POINT[^\n]*\n[^\n]*FILE: M\\.JNL\n[^\n]*NO SPACE LEFT ON DEVICE"
+        // The log that failed is named with its reason; the model file only
+        // as staying at its last save point.
+        c.log_fails ? "NO SAVE POINT[^\n]*\n[^\n]*FILE: M\\.JNL\n[^\n]*NO SPACE LEFT ON DEVICE\n"
+                      "[^\n]*THE MODEL FILE STAYS AT ITS LAST SAVE POINT: "
                     : "FAILURE TO CREATE FILE-RECORD")
         << c.what;
     EXPECT_TRUE(file_bytes(file) == saved) << c.what << ": not the file of the last save point";

@@ -109,8 +109,9 @@ struct ByNumber {
 };
 
 // A transformation is used by the elements' coordinate systems, by the
-// eccentricity records of their ends given in it, and by the nodes'
-// boundary transformations.
+// eccentricity and hinge records of their ends given in it, by the nodes'
+// boundary transformations and by an orthotropic solid's axes: deleted
+// under any of them, it would leave a link to nothing.
 bool transformation_in_use(std::int32_t trn, std::int32_t n) {
   const std::int32_t element = first_element([&](std::int32_t e) {
     std::int32_t p = NONEPT();
@@ -120,11 +121,20 @@ bool transformation_in_use(std::int32_t trn, std::int32_t n) {
     for (std::int32_t k = 1; k <= nodes; ++k) {
       std::int32_t ecc = NONEPT();
       GELIP(e, k, kEccentricityCode, ecc);
-      if (ecc == NONEPT()) continue;
-      std::int32_t number = 0, kind = 0, link1 = NONEPT(), link2 = NONEPT();
-      std::array<float, 6> v{};
-      GECCP(ecc, number, kind, link1, link2, v);
-      if (kind == 3 && link2 == trn) return true;
+      if (ecc != NONEPT()) {
+        std::int32_t number = 0, kind = 0, link1 = NONEPT(), link2 = NONEPT();
+        std::array<float, 6> v{};
+        GECCP(ecc, number, kind, link1, link2, v);
+        if (kind == 3 && link2 == trn) return true;
+      }
+      std::int32_t hng = NONEPT();
+      GELIP(e, k, kHingeCode, hng);
+      if (hng != NONEPT()) {
+        std::int32_t number = 0, option = 0, kind = 0, link = NONEPT();
+        std::array<float, 6> v{};
+        GHNGP(hng, number, option, kind, link, v);
+        if (kind == 3 && link == trn) return true;
+      }
     }
     return false;
   });
@@ -142,6 +152,22 @@ bool transformation_in_use(std::int32_t trn, std::int32_t n) {
       return true;
     }
     GNDNXT(node, node);
+  }
+  std::int32_t materials = 0;
+  NUMMAT(materials);
+  std::int32_t mat = NONEPT();
+  if (materials > 0) GSQMAT(1, mat);
+  for (; mat != NONEPT(); GNXMAT(mat, mat)) {
+    std::int32_t link = NONEPT();
+    GMATIP(mat, kTransformationCode, link);
+    if (link != trn) continue;
+    std::int32_t number = 0, kind = 0, values = 0;
+    GMATP(mat, number, kind, nullptr, values);
+    MSGPUT("TRANSFORMATION $$$$$$ USED BY MATERIAL $$$$$$");
+    MSGINT(n);
+    MSGINT(number);
+    MSGUSE(-1);
+    return true;
   }
   return false;
 }

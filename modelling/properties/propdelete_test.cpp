@@ -148,7 +148,10 @@ TEST_F(DeleteTest, DeletedDefaultsAreNoLongerGivenToNewElements) {
 TEST_F(DeleteTest, TransformationUsersAreFoundInElementsEccentricitiesAndNodes) {
   struct Case {
     std::string name;
-    int user;  // 0 element, 1 eccentricity of an element end, 2 node, 3 none
+    // 0 element, 1 eccentricity of an element end, 2 node, 3 none, 4
+    // hinge of an element end, 5 orthotropic solid, 6 hinge in the
+    // element's axes holding a link it does not read
+    int user;
     std::string message;
   };
   const Case cases[] = {
@@ -156,6 +159,9 @@ TEST_F(DeleteTest, TransformationUsersAreFoundInElementsEccentricitiesAndNodes) 
       {"eccentricity", 1, "TRANSFORMATION      4 USED BY ELEMENT      8"},
       {"node", 2, "TRANSFORMATION      4 USED BY NODE      3"},
       {"none", 3, ""},
+      {"hinge", 4, "TRANSFORMATION      4 USED BY ELEMENT      8"},
+      {"material", 5, "TRANSFORMATION      4 USED BY MATERIAL     11"},
+      {"hinge in other axes", 6, ""},
   };
   for (const Case& c : cases) {
     model({"4", ".."});
@@ -164,10 +170,26 @@ TEST_F(DeleteTest, TransformationUsersAreFoundInElementsEccentricitiesAndNodes) 
     if (c.user == 0) PELIP(e, 0, 3, t);
     if (c.user == 1) eccentricity(1, 3, {0, 0, 1}, e, 2, NONEPT(), t);
     if (c.user == 2) PNODIP(nodes_[2], 0, 3, t);
+    if (c.user == 4 || c.user == 6) {
+      const std::array<float, 6> v{1, 1, 1, 0, 0, 0};
+      std::int32_t h = NONEPT(), status = 0;
+      NEWHNG(1, 1, c.user == 4 ? 3 : 1, t, v, h, status);
+      ASSERT_EQ(status, 0) << c.name;
+      PELIP(e, 2, 10, h);
+    }
+    if (c.user == 5) {
+      material(10);
+      const std::vector<float> v(28, 1.0f);
+      std::int32_t m = NONEPT(), status = 0;
+      NEWMAT(11, 27, v.data(), 28, m, status);
+      ASSERT_EQ(status, 0) << c.name;
+      PMATIP(m, 3, t);
+      material(12);
+    }
     DTRANS();
     std::int32_t p = NONEPT();
     GIPTRN(4, p);
-    if (c.user == 3) {
+    if (c.user == 3 || c.user == 6) {
       EXPECT_EQ(p, NONEPT()) << c.name;
       EXPECT_EQ(times_said("USED BY"), 0u) << c.name;
     } else {

@@ -25,6 +25,7 @@
 # INT_MAX are NaNs, 1 and 35 denormals, INT_MIN -0.0). This test runs a
 # share of them (below); the whole sweep, about 3,700 runs, is run by hand:
 #   SWEEP=all MODEL_WORDS=build/tests/model_words bash tests/record_words_sweep.sh build/belmokar tests
+# (SWEEP_KINDS="material hinge" runs those kinds alone).
 # SWEEP_JOBS is the number of runs at a time (at most 4 by default),
 # KEEP=folder keeps the terminal output of the findings there.
 #
@@ -124,7 +125,7 @@ DISPLAY[set]="DISPLAY ELEMENT SET BRACES NO"
 DELETE[concept]="DELETE MEMBER-CONCEPT BY-NAME CHORD NO;WRITE NO-OPTIMIZATION 1"
 CHANGE[concept]="ASSIGN HYDRODYNAMIC DRAG-COEFF 0.7 0.8 0.9 BY-ELEMENT 1 NO;END;END;WRITE NO-OPTIMIZATION 1"
 DISPLAY[concept]="DISPLAY MEMBER-CONCEPT BY-NAME CHORD NO"
-kinds="section material eccentricity hinge transformation set concept"
+kinds="${SWEEP_KINDS:-section material eccentricity hinge transformation set concept}"
 roads="WRITE PRINT DELETE CHANGE DISPLAY"
 
 # commands KIND ROAD: the command file of ROAD aimed at KIND, on standard

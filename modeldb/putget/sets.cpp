@@ -85,6 +85,28 @@ void set_entry(const SetSlot& s, std::int32_t t, std::int32_t e, std::int32_t v)
 
 std::int32_t tree_next(std::int32_t tree, std::int32_t key);
 
+// Once a directory, with its first set: every name of a set is the name
+// that set holds. A set whose name word lost its name would be left out of
+// what is written, members and all, without a word.
+void check_set_names(std::string_view routine) {
+  PutGetState& st = putget_state();
+  // No set record has pointer 0: it keys the directory's names.
+  const std::uint64_t key = static_cast<std::uint64_t>(static_cast<std::uint32_t>(st.current_dir)) << 32;
+  if (st.sets_checked.contains(key)) return;
+  std::int32_t absent = 1, keys = 0, split = 0;
+  bool f0 = false, f1 = false, f2 = false, f3 = false;
+  ATTTYP(kTypeName, absent, f0, f1, f2, f3, keys, split);
+  const std::int32_t first = absent == 0 ? GPTNXT(kTypeName, 1) : kNone;
+  for (std::int32_t n = first; n != kNone; n = GPTNXT(kTypeName, n)) {
+    std::int32_t kind = 0, owner = kNone;
+    GNAMP(n, kind, owner);
+    if (kind != kSet) continue;
+    const std::int32_t held = pg::sized(kSet, owner, routine).i(kName);
+    if (held != n) pg::damaged_mismatch("IPNAME", n, "ISNAME", held, routine);
+  }
+  st.sets_checked.insert(key);
+}
+
 void check_set(std::int32_t set, std::string_view routine) {
   PutGetState& st = putget_state();
   const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(st.current_dir)) << 32) |
@@ -142,6 +164,7 @@ void check_set(std::int32_t set, std::string_view routine) {
     std::int32_t root = kNone;
     RELARR(root, s.array_slot, status);
   }
+  check_set_names(routine);
   st.sets_checked.insert(key);
 }
 

@@ -568,6 +568,11 @@ TEST_F(DamagedSetTest, AWordNoSetHoldsIsDamage) {
   EXPECT_EXIT((poke(0, pg::get_i(kTypeSet, other, 0)), pg::forget_caches(), OPNSET(set_)), ExitedWithCode(1),
               ::testing::AllOf(said, ::testing::ContainsRegex("ISET *= *" + std::to_string(set_) + " <> IPOBJ *= *" +
                                                               std::to_string(other))));
+  // A name whose set lost it: the set, unnamed, would not be written.
+  const std::int32_t own = pg::get_i(kTypeSet, set_, 0);
+  EXPECT_EXIT((poke(0, kNone), pg::forget_caches(), GSETLK(set_, other)), ExitedWithCode(1),
+              ::testing::AllOf(said, ::testing::ContainsRegex("IPNAME *= *" + std::to_string(own) +
+                                                              " <> ISNAME *= *-1\\b")));
   // The sound set passes every road; once checked it is not checked again.
   EXPECT_EXIT((pg::forget_caches(), OPNSET(set_), CLSSET(set_), poke(3, 1), OPNSET(set_), std::exit(0)),
               ExitedWithCode(0), "");

@@ -88,4 +88,66 @@ for step in new-model-made new-model-begun; do
   [ "$code" -eq 0 ] || fail "$step: the retry failed: exit code $code"
   [ ! -e M.MOD.bak ] && [ ! -e M.JNL.bak ] || fail "$step: the unfinished files were kept as .bak"
 done
+# Killed after its first save point (at its next one, before its command
+# is read), the new model came into being, and what it replaced is kept
+# as .bak. A retry is refused before anything is moved or rolled back, each
+# time, the files byte for byte as they were; an opening of the name opens
+# the killed run's model, rolled back, which ends that; a new model after
+# it keeps that model as .bak, one generation as before. Moving the kept
+# files away ends it too.
+after_first_save_point() {
+  original
+  BLM_KILL_AT=save-point-synced#2 "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M \
+    /COMMAND-FILE=ONE </dev/null >after-killed.txt 2>&1
+  code=$?
+  [ "$code" -eq 137 ] || fail "after the first save point: the run was not killed there: exit code $code"
+  [ -f M.MOD.RBK ] || fail "after the first save point: the killed model has no rollback file"
+  for f in M.MOD M.JNL M.MOD.bak M.JNL.bak M.MOD.RBK; do cp "$f" "killed-$f"; done
+}
+after_first_save_point
+cmp -s orig.MOD M.MOD.bak && cmp -s orig.JNL M.JNL.bak || fail "the killed run did not keep the model it replaced"
+for try in 1 2; do
+  run "refused-$try.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=TWO
+  [ "$code" -eq 1 ] || fail "retry $try over the killed new model: exit code $code"
+  for line in "NO NEW MODEL IS MADE: THE MODEL FILE WAS MADE BY A NEW MODEL OF A RUN" "FILE: M.MOD" \
+    "KEPT: M.MOD.bak" "KEPT: M.JNL.bak" "OPEN THE MODEL WITH /STATUS=OLD, OR MOVE WHAT IS KEPT AWAY, FIRST"; do
+    has "refused-$try.txt" "$line" || fail "retry $try: not said: $line"
+  done
+  for f in M.MOD M.JNL M.MOD.bak M.JNL.bak M.MOD.RBK; do
+    cmp -s "killed-$f" "$f" || fail "retry $try: $f is not as the killed run left it"
+  done
+done
+# The opening: the killed run's model, rolled back to a save point before
+# its node.
+rm -f T1.FEM
+run opened.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=WRI
+[ "$code" -eq 0 ] || fail "the killed new model does not open: exit code $code"
+has opened.txt "ROLLED BACK TO ITS LAST SAVE POINT" || fail "the opening did not roll the killed model back"
+[ "$(nodes T1.FEM)" -eq 0 ] || fail "the opening did not open the killed run's model"
+cmp -s orig.MOD M.MOD.bak || fail "the opening touched the kept model"
+# Then a new model keeps it as .bak.
+run after-old.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=TWO
+[ "$code" -eq 0 ] || fail "a new model after the opening failed: exit code $code"
+has after-old.txt "THE MODEL FILE THAT WAS THERE IS KEPT: M.MOD.bak" || fail "the new model after the opening kept nothing"
+cp M.MOD.bak K.MOD
+cp M.JNL.bak K.JNL
+rm -f T1.FEM
+run kept.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=K /COMMAND-FILE=WRI
+[ "$code" -eq 0 ] && [ "$(nodes T1.FEM)" -eq 0 ] || fail "the model kept after the opening is not the killed run's"
+
+# The kept files moved away: the retry makes the new model.
+after_first_save_point
+mv M.MOD.bak away.MOD
+mv M.JNL.bak away.JNL
+run moved.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=TWO
+[ "$code" -eq 0 ] || fail "the retry after the kept files were moved away failed: exit code $code"
+has moved.txt "NO NEW MODEL IS MADE" && fail "the retry after the kept files were moved away was refused"
+cmp -s orig.MOD away.MOD || fail "the model moved away is not the one the killed run replaced"
+ls M.MOD.*.READ >/dev/null 2>&1 && fail "a mark is left after the retry"
+
+# A run that ends well leaves no mark: the next new model keeps its model.
+original
+run again.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=ONE
+[ "$code" -eq 0 ] || fail "a new model over a model closed well failed: exit code $code"
+ls M.MOD.*.READ >/dev/null 2>&1 && fail "a run that ended well left its mark"
 echo PASS

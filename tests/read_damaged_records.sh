@@ -10,9 +10,8 @@
 # GNODE, which must be shown as the file holds it; and records whose number
 # names no set or concept, a node without its GCOORD and a load type out of
 # range, which must not be dropped or taken as 0 without a word; list
-# entries of GELREF1 that no record number is, single hinge and
-# eccentricity numbers naming none, and a set's name or members without
-# the other. Each is refused whole:
+# entries of GELREF1 that no record number is, and single hinge and
+# eccentricity numbers naming none. Each is refused whole:
 # exit code 1, the model before READ open again as it was, no new model
 # file, and messages that name the record at fault, its line and the value
 # that fixes its length, every location line after its message.
@@ -179,19 +178,6 @@ refused "single hinge number naming none" "^ *\*\* FIXATION +NUMBER +9 DOES NOT 
 damage "$(field $((r + 2)) 3 "  8.00000000E+00")"
 refused "single eccentricity number naming none" "^ *\*\* ECCENTRICITY +NUMBER +8 DOES NOT EXSIST" \
   "$(near $((r + 2)) GELREF1)"
-
-# A set is its TDSETNAM and its GSETMEMB records (set BRACES, number 1: its
-# name on two lines, its elements and its node): a name whose set number no
-# GSETMEMB gives, or members without their name, would lose the set's
-# members or the set itself. Named once, at the set's first record. The
-# name given to set 2 leaves set 1 without one: both are told.
-t=$(line_of TDSETNAM)
-s=$(line_of GSETMEMB)
-damage "$(field "$t" 2 "  2.00000000E+00")"
-refused "TDSETNAM naming no set" "GSETMEMB OF SET NUMBER +2 DOES NOT EXSIST" "$(near $((t + 1)) TDSETNAM)" \
-  "TDSETNAM OF SET NUMBER +1 DOES NOT EXSIST" "$(near $((s + 1)) GSETMEMB)"
-damage "NR != $t && NR != $((t + 1))"
-refused "GSETMEMB without its TDSETNAM" "TDSETNAM OF SET NUMBER +1 DOES NOT EXSIST" "$(near $((s - 1)) GSETMEMB)"
 
 # The sound file is read whole.
 cp SOUND.FEM T7.FEM

@@ -18,6 +18,13 @@
 // So an unfinished model is never opened as a model, never replaces a
 // kept .bak, nor does it bar its name.
 //
+// A new model over a name that replaced a model file or log keeps its
+// mark from its first save point until the run closes it, as NEW MADE:
+// while the .bak files still are the very files it replaced, the mark of a
+// run that did not end refuses a new model over its name, which would roll
+// that model back and put it in their place. An opening of the name ends
+// it; so does moving the kept files away.
+//
 // Temporary files of runs that died are removed, once a run for each
 // folder, and named. The files an opening made new go again when the
 // opening is refused, with the files they replaced put back.
@@ -47,6 +54,7 @@ namespace {
 constexpr std::string_view kUnfinishedTail = ".READ";
 constexpr std::string_view kUnfinished = "UNFINISHED READ";
 constexpr std::string_view kUnfinishedNew = "UNFINISHED NEW";
+constexpr std::string_view kNewMade = "NEW MADE";
 constexpr std::string_view kFinished = "FINISHED READ";
 constexpr std::string_view kNoFile = "-";
 
@@ -57,8 +65,9 @@ std::string identity_of(const std::string& path) {
   return std::to_string(st.st_dev) + " " + std::to_string(st.st_ino);
 }
 
+// The text over the mark's, then cut to it: a kill between the two leaves
+// the new lines first, the rest of the old ones behind them unread.
 void write_mark(int fd, std::string_view text) {
-  if (::ftruncate(fd, 0) != 0) return;
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
@@ -66,6 +75,7 @@ void write_mark(int fd, std::string_view text) {
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
+  if (::ftruncate(fd, static_cast<off_t>(text.size())) != 0) return;
 }
 
 // The folder part of PREFIX (empty: the current folder).
@@ -86,6 +96,9 @@ void rewrite_mark() {
 
 void mark_unfinished(const std::string& model, bool by_read) {
   ModelFileState& st = state();
+  // A mark still held (a model left as a killed run leaves it) stays.
+  if (st.unfinished_fd >= 0) ::close(st.unfinished_fd);
+  st.unfinished_fd = -1;
   std::string path;
   const int fd = fio::make_run_file(model, fio::RunFileStyle::Beside, kUnfinishedTail, O_WRONLY, path);
   if (fd < 0) return;
@@ -120,6 +133,81 @@ void drop_mark(bool finished) {
   ::close(st.unfinished_fd);
   st.unfinished_fd = -1;
   st.unfinished_mark.clear();
+}
+
+void keep_mark_of_replaced() {
+  ModelFileState& st = state();
+  if (st.unfinished_fd < 0) return;
+  if (st.mark_model_was == kNoFile && !st.mark_log_existed) return drop_mark(true);
+  st.mark_kind = std::string(kNewMade);
+  rewrite_mark();
+  ::fsync(st.unfinished_fd);
+}
+
+void drop_made_mark() {
+  if (state().mark_kind == kNewMade) drop_mark(true);
+}
+
+namespace {
+
+// A mark's lines.
+struct Mark {
+  std::string kind, log, existed, model_was, log_was;
+};
+
+Mark read_mark(const std::string& path) {
+  Mark m;
+  std::ifstream in(path);
+  std::getline(in, m.kind);
+  std::getline(in, m.log);
+  std::getline(in, m.existed);
+  std::getline(in, m.model_was);
+  std::getline(in, m.log_was);
+  return m;
+}
+
+// The marks of MODEL's new models, made by runs that did not end.
+std::vector<std::string> made_marks(const std::string& model) {
+  std::vector<std::string> found;
+  for (const std::string& mark : fio::run_files_of(model, kUnfinishedTail))
+    if (fio::left_by_ended_run(mark, kUnfinishedTail) && read_mark(mark).kind == kNewMade)
+      found.push_back(mark);
+  return found;
+}
+
+// FILE is the very file WAS (an identity, "-" for none).
+bool still(const std::string& file, const std::string& was) {
+  return was != kNoFile && identity_of(file) == was;
+}
+
+}  // namespace
+
+bool refuse_new_over_made(const std::string& model) {
+  std::vector<std::string> kept;
+  for (const std::string& mark : made_marks(model)) {
+    const Mark m = read_mark(mark);
+    const bool model_kept = still(model + ".bak", m.model_was);
+    const bool log_kept = !m.log.empty() && still(m.log + ".bak", m.log_was);
+    if (!model_kept && !log_kept) {
+      // What it kept has been moved away: nothing left to keep.
+      std::remove(mark.c_str());
+      continue;
+    }
+    if (model_kept) kept.push_back(model + ".bak");
+    if (log_kept) kept.push_back(m.log + ".bak");
+  }
+  if (kept.empty()) return false;
+  MSGPUT("NO NEW MODEL IS MADE: THE MODEL FILE WAS MADE BY A NEW MODEL OF A RUN");
+  MSGPUT("THAT DID NOT END, AND WHAT THAT NEW MODEL REPLACED IS STILL KEPT");
+  MSGPUT("FILE: " + model);
+  for (const std::string& file : kept) MSGPUT("KEPT: " + file);
+  MSGPUT("OPEN THE MODEL WITH /STATUS=OLD, OR MOVE WHAT IS KEPT AWAY, FIRST");
+  MSGUSE(-1);
+  return true;
+}
+
+void end_made_marks(const std::string& model) {
+  for (const std::string& mark : made_marks(model)) std::remove(mark.c_str());
 }
 
 namespace {
@@ -163,14 +251,9 @@ bool remove_unfinished(const std::string& model) {
   bool by_read = false;
   for (const std::string& mark : fio::run_files_of(model, kUnfinishedTail)) {
     if (!fio::left_by_ended_run(mark, kUnfinishedTail)) continue;
-    std::ifstream in(mark);
-    std::string first, log, existed, model_was, log_was;
-    std::getline(in, first);
-    std::getline(in, log);
-    std::getline(in, existed);
-    std::getline(in, model_was);
-    std::getline(in, log_was);
-    in.close();
+    const auto [first, log, existed, model_was, log_was] = read_mark(mark);
+    // A model that came into being: an opening ends its mark.
+    if (first == kNewMade) continue;
     if (first == kUnfinished || first == kUnfinishedNew) {
       by_read = by_read || first == kUnfinished;
       // The model before its log: the log is put back only beside the

@@ -510,6 +510,11 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     remove_left_temporaries(prefix);
     remove_unfinished(std::string(trimmed(model_name)));
     const bool model_existed = file_exists(std::string(trimmed(model_name)));
+    if (is_new && refuse_new_over_made(std::string(trimmed(model_name)))) {
+      CMDEND();
+      if (retry_or_give_up(-1)) continue;
+      return;
+    }
     if (is_new && model_existed &&
         !settle_old_model(prefix, name, log_choice, std::string(trimmed(model_name)))) {
       CMDEND();
@@ -665,7 +670,8 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     if (is_new) sys::kill_point("new-model-begun");
     save_point();
     // READ's model stays unfinished until it is filled.
-    if (is_new && MODE == 1) drop_mark(true);
+    if (is_new && MODE == 1) keep_mark_of_replaced();
+    if (!is_new) end_made_marks(std::string(trimmed(model_name)));
     if (is_new) tell_kept(st);
     set_eye_direction();
     IERR = 0;

@@ -124,6 +124,8 @@ void save_and_close(bool normal) {
   st.open = false;
   LOGOFF();
   close_log(-1);
+  // Closed well: what a new model replaced may be replaced in turn.
+  drop_made_mark();
   if (int_item(ctl::kCommandFileOpen) == 1) {
     std::int32_t status = 0;
     CLSJNL(int_item(ctl::kCommandFileUnit), status);
@@ -172,6 +174,8 @@ void abandon_model_file() {
     abandon_file(unit);
   } else {
     discard_file(unit);
+    // Left whole, without a rollback file: nothing a retry would roll back.
+    drop_made_mark();
   }
   bool connected = false;
   std::string model;

@@ -142,6 +142,17 @@ void tell_refusal(const LogChoice& choice, std::int32_t severity, std::string_vi
 void mark_unfinished(const std::string& model, bool by_read);
 void mark_log(const std::string& log);
 void drop_mark(bool finished);
+// At a new model's first save point: the mark stays, as NEW MADE, while
+// the model or log it replaced is kept as .bak (else it goes), until the
+// run closes the model (drop_made_mark).
+void keep_mark_of_replaced();
+void drop_made_mark();
+// A new model over MODEL, which a new model of a run that did not end
+// made while the files it replaced are still kept: refused and said
+// (true). Marks that keep nothing any longer go.
+bool refuse_new_over_made(const std::string& model);
+// MODEL opened: the marks of new models that made it go.
+void end_made_marks(const std::string& model);
 // What runs that did not end left of MODEL, or in the folders of PREFIX,
 // removed and said.
 bool remove_unfinished(const std::string& model);

@@ -63,20 +63,13 @@ void RELOAD(std::int32_t mode, std::int32_t code, std::span<float> data, std::in
 
 // --- sets, names and descriptions ------------------------------------------------------
 
-// A set is a "TDSETNAM" and its "GSETMEMB" records, each naming the set
-// by its number: one without the other is damage, for the set or its name
-// would be lost.
-
 // "GSETMEMB" in pass 3: one empty set per set number, entered into the
 // reader's set table SETS (key: set number; data: the set).
 void RSETNW(std::int32_t mode, std::span<float> data, std::int32_t length, std::int32_t sets);
 
-// "TDSETNAM" in pass 3: its set number is named (for RSETMB).
-void set_named(std::span<const float> data);
-
-// "GSETMEMB" in pass 4: the member type (declared by the record of index 1)
-// and the nodes or elements of the set. A set number that no "TDSETNAM"
-// names refuses the first record of the set.
+// "GSETMEMB" in pass 4: the member type (declared once, by the record of
+// index 1, whatever the order of the records) and the nodes or elements of
+// the set. A set that no "TDSETNAM" names stays without a name.
 void RSETMB(std::int32_t mode, std::span<float> data, std::int32_t length, std::int32_t sets,
             std::int32_t unit, std::int32_t& count, std::int32_t form, std::int32_t& end,
             std::int32_t& next_header, std::int32_t& line, std::int32_t& ok,
@@ -84,12 +77,17 @@ void RSETMB(std::int32_t mode, std::span<float> data, std::int32_t length, std::
 
 // "TDSETNAM": the name of a set (text line 1) and its description lines
 // (text lines 2 on). TEXT is the reader's text area. A set number that no
-// "GSETMEMB" gives refuses the record.
+// "GSETMEMB" gives is an empty set: passed over with a note.
 void RTDSET(std::int32_t mode, std::span<float> data, std::int32_t length,
             std::span<const std::string> text, std::int32_t sets, std::int32_t unit,
             std::int32_t& count, std::int32_t form, std::int32_t& end,
             std::int32_t& next_header, std::int32_t& line, std::int32_t& ok,
             std::int32_t& status);
+
+// After the last pass: each set of the reader's set table SETS that no
+// "TDSETNAM" named is told once, at severity 1: it is read without a name,
+// and a set without a name is not written.
+void sets_without_name(std::int32_t sets);
 
 // "TDSECT", "TDMATER", "TDSCONC": the name and description lines of a
 // section, material or concept.

@@ -5,10 +5,12 @@
 #include <cstddef>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "exchange/reader/reader_test_support.h"
 #include "modeldb/putget/testing.h"
+#include "runtime/memory/memory.h"
 
 namespace blm::reader_test {
 namespace {
@@ -66,42 +68,81 @@ TEST_F(Model, SetRecordsOfOneNumberMakeOneNamedSetWithItsMembers) {
   EXPECT_EQ(set, NONEPT()) << "one set";
 }
 
-// A set is its name record and its member records: a "TDSETNAM" whose set
-// no "GSETMEMB" gives would lose the set's members, a "GSETMEMB" without
-// its "TDSETNAM" the set itself (no file written from the model holds a
-// set without a name). Both are damage, told with the set's number, the
-// record and its line; a set of several member records is told once, at
-// its first. Lines: the nodes 2-7, the beams 8-11, the sets from 12.
-TEST_F(Model, SetNameWithoutMembersOrMembersWithoutNameAreDamage) {
+// The sets of the model in the order they were made: name and node members.
+std::vector<std::pair<std::string, std::vector<std::int32_t>>> sets_made() {
+  std::vector<std::pair<std::string, std::vector<std::int32_t>>> out;
+  std::int32_t set = NONEPT();
+  for (GSETNX(set); set != NONEPT(); GSETNX(set)) out.emplace_back(set_name(set), members(set, 10));
+  return out;
+}
+
+// A set's name and its members each name the set by its number, and either
+// may come without the other in a sound file of another writer: a name
+// without members is an empty set, passed over with a note; members
+// without a name are a set without one, read and told once (nothing writes
+// it out again); a set's records of index 2 before 1 declare its member
+// type once. None of these refuses the read. Lines: the nodes 2-7, the
+// beams 8-11, the sets from 12.
+TEST_F(Model, SetNameWithoutMembersOrMembersWithoutNameAreRead) {
+  using Sets = std::vector<std::pair<std::string, std::vector<std::int32_t>>>;
   struct Case {
     const char* what;
     std::vector<Rec> sets;
-    const char* said;
-    const char* where;
+    Sets made;
+    std::vector<const char*> said;
+    int skipped, unnamed;  // how often each note is given
   };
   const Case cases[] = {
       {"name of a set without members",
        {{"TDSETNAM", {4, 1, 104, 0}, {"LEGS"}}, {"GSETMEMB", {6, 1, 1, 1, 0, 3}},
         {"TDSETNAM", {4, 2, 104, 0}, {"NONE"}}},
-       "GSETMEMB OF SET NUMBER       2 DOES NOT EXSIST", "NEAR LINE       17, CARD : TDSETNAM"},
+       {{"LEGS", {3}}},
+       {"Empty set skipped:", "NONE"}, 1, 0},
       {"members of a set without a name, in two records",
        {{"TDSETNAM", {4, 1, 104, 0}, {"LEGS"}}, {"GSETMEMB", {6, 1, 1, 1, 0, 3}},
         {"GSETMEMB", {6, 3, 1, 1, 0, 1}}, {"GSETMEMB", {6, 3, 2, 1, 0, 2}}},
-       "TDSETNAM OF SET NUMBER       3 DOES NOT EXSIST", "NEAR LINE       17, CARD : GSETMEMB"},
+       {{"LEGS", {3}}, {"", {1, 2}}},
+       {"SET NUMBER        3 HAS NO NAME (NO TDSETNAM): READ WITHOUT ONE,",
+        "IT WILL NOT BE WRITTEN"}, 0, 1},
       // The name may come after the members.
-      {"members named by a later record", {{"GSETMEMB", {6, 1, 1, 1, 0, 3}},
-        {"GSETMEMB", {6, 2, 1, 1, 0, 2}}, {"TDSETNAM", {4, 1, 104, 0}, {"LEGS"}}},
-       "TDSETNAM OF SET NUMBER       2 DOES NOT EXSIST", "NEAR LINE       15, CARD : GSETMEMB"},
+      {"members named by a later record",
+       {{"GSETMEMB", {6, 1, 1, 1, 0, 3}}, {"GSETMEMB", {6, 2, 1, 1, 0, 2}},
+        {"TDSETNAM", {4, 1, 104, 0}, {"LEGS"}}},
+       {{"LEGS", {3}}, {"", {2}}},
+       {"SET NUMBER        2 HAS NO NAME"}, 0, 1},
+      {"records of index 2 before 1",
+       {{"TDSETNAM", {4, 4, 104, 0}, {"LEGS"}}, {"GSETMEMB", {6, 4, 2, 1, 0, 1}},
+        {"GSETMEMB", {6, 4, 1, 1, 0, 3}}},
+       {{"LEGS", {1, 3}}},
+       {}, 0, 0},
   };
   for (const Case& c : cases) {
     model_lines({});
     reader::reset_reader_cache();
     read_records(with(c.sets));
-    EXPECT_EQ(complete_, 0) << c.what;
-    EXPECT_TRUE(said(c.said)) << c.what;
-    EXPECT_TRUE(said(c.where)) << c.what;
-    EXPECT_EQ(times_said("NEAR LINE"), 1) << c.what;
+    EXPECT_EQ(complete_, 1) << c.what;
+    EXPECT_EQ(sets_made(), c.made) << c.what;
+    for (const char* text : c.said) EXPECT_TRUE(said(text)) << c.what << ": " << text;
+    // Each told once, and nothing else of the sets.
+    EXPECT_EQ(times_said("Empty set skipped"), c.skipped) << c.what;
+    EXPECT_EQ(times_said("HAS NO NAME"), c.unnamed) << c.what;
+    EXPECT_FALSE(said("TYPES TWICE")) << c.what;
+    EXPECT_EQ(times_said("NEAR LINE"), 0) << c.what;
   }
+}
+
+// A "GSETMEMB" whose set the reader's set table does not hold (never made)
+// is refused naming that set number.
+TEST_F(Model, MemberRecordOfASetTheTableDoesNotHoldNamesItsNumber) {
+  std::int32_t sets = 0;
+  MBTNEW(sets, 1, 1, 1, 0, 0);
+  Data d{6, 5, 1, 1, 0, 1};
+  std::int32_t count = d.count, end = 0, next = 0, line = 12, ok = 1, status = 0;
+  RSETMB(2, d.span(), kReaderDataLength, sets, kUnit, count, 1, end, next, line, ok, status);
+  MBTDEL(sets);
+  EXPECT_EQ(ok, 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(said("SET             NUMBER       5 DOES NOT EXSIST"));
 }
 
 // A member the file does not have would leave the set short of it.
@@ -410,6 +451,8 @@ TEST_F(Model, NumbersThatNameNothingAndTypesOutOfRangeAreDamage) {
     // match by it, not blamed.
     const bool names_nothing = std::string_view(c.said).find("DOES NOT EXSIST") != std::string_view::npos;
     EXPECT_EQ(times_said("DOES NOT EXSIST"), names_nothing ? 1 : 0) << c.what;
+    // Nor is a name whose members were refused an empty set.
+    EXPECT_FALSE(said("Empty set skipped")) << c.what;
   }
 }
 

@@ -21,7 +21,6 @@
 #include <map>
 #include <set>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -61,13 +60,12 @@ struct ReaderCache {
   // Joint and segment concepts still without their node or element: number
   // -> the last line of their "SCONCEPT".
   std::map<std::int32_t, std::int32_t> meshless;
-  // The set numbers that a "TDSETNAM" names (pass 3 on); a "GSETMEMB" of
-  // another number is refused, the first of its set only. A "TDSETNAM" or
-  // "GSETMEMB" whose set number can name no set (refused when the record
-  // is taken) may have been the missing one: set_names_lost and
-  // set_members_lost, from pass 3 on.
-  std::unordered_set<std::int32_t> named_sets;
-  bool set_names_lost = false;
+  // The member types of the sets, as (set number, member type), that a
+  // "GSETMEMB" has declared: by its record of index 1, or by the first
+  // member of a later record met before it.
+  std::set<std::pair<std::int32_t, std::int32_t>> typed_sets;
+  // A "GSETMEMB" whose set number can name no set (refused when the record
+  // is taken) may have been the one a "TDSETNAM" names (pass 3 on).
   bool set_members_lost = false;
   // Nodes still without their "GCOORD": by internal number, the line of
   // their "GNODE" (0: placed, or no node).

@@ -66,7 +66,7 @@ enum class Act : std::uint8_t {
   NotInterpreted,
   // pass 3
   Gcoord, Bnbcd, Bndof, Bnmass, Bninco, Belfix, Gelmnt1, Gunivec, NodeLoad, Sandwich, SetNew,
-  SetNamed, Scon3, Spro,
+  Scon3, Spro,
   // pass 4
   Bldep, Gelref1, ElemLoad, TdSet, SetMembers, TdSect, TdMater, TdScon, Sconmesh, Sconplis,
 };
@@ -130,7 +130,7 @@ constexpr std::array<Entry, 117> kRecords = {{
     none("GIORHR  "), none("GCHANR  "), none("GLSECR  "), pass3("BNLOAX  ", Act::NodeLoad, 6),
     pass4("BELLAX  ", Act::ElemLoad, 6), pass1("TEXT    ", Act::Text), material("MSHGLSP "),
     none("ACDF    "), pass1("DATE    ", Act::Text), material("MCNT    "), material("MGMASS  "),
-    material("MGLDAMP "), material("MGLMASS "), {"TDSETNAM", {S, S, Act::SetNamed, Act::TdSet}},
+    material("MGLDAMP "), material("MGLMASS "), pass4("TDSETNAM", Act::TdSet),
     {"GSETMEMB", {S, S, Act::SetNew, Act::SetMembers}}, none("TSLAYER "),
     pass3("GSLAYER ", Act::Sandwich, 2), pass3("GSLPLATE", Act::Sandwich, 3),
     pass3("GSLSTIFF", Act::Sandwich, 4), pass3("GSEPSPEC", Act::Sandwich, 5),
@@ -666,7 +666,6 @@ reader::RecordLength Reader::length_of(const Entry& e, Act a) const {
     case Act::MorssolFlag:
     case Act::Scon1:
     case Act::SetNew:
-    case Act::SetNamed:
     case Act::NotInterpreted: return {};
   }
   return {};
@@ -846,7 +845,6 @@ void Reader::act(const Entry& e) {
     case Act::NodeLoad: RNLOAD(m, kind, data, count_, ok, st); break;
     case Act::Sandwich: RGSLAY(kind, data, length, ok, st); break;
     case Act::SetNew: RSETNW(m, data, length, sets_); break;
-    case Act::SetNamed: set_named(data); break;
     case Act::Scon3: RSCON3(m, data, count_, line_, ok, st); break;
     case Act::Spro: RSPRO(m, data, count_, line_, ok, st); break;
     case Act::Bldep:
@@ -940,6 +938,7 @@ void Reader::run() {
     const bool placed = nodes_placed();
     if (!concepts_meshed() || !placed) complete_ = 0;
   }
+  if (pass_ > 4 && complete_ != 0) sets_without_name(sets_);
   finish();
   MBTDEL(sets_);
 }

@@ -1,7 +1,9 @@
 // Record handlers of sets, names and descriptions: the sets are made in
 // pass 3 (one per set number of the "GSETMEMB" records) and filled and named
 // in pass 4; "TDSECT", "TDMATER" and "TDSCONC" name sections, materials and
-// concepts in pass 4.
+// concepts in pass 4. A name without members is an empty set, passed over;
+// members without a name make a set without one, which is said, since
+// nothing writes it out again.
 //
 // Names and descriptions come from the reader's text area, whose lines hold
 // the 64 characters of a text line of the file; lengths the file gives are
@@ -9,9 +11,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "exchange/reader/element_readers.h"
 #include "exchange/reader/reader_cache.h"
@@ -56,17 +60,6 @@ bool set_number(std::span<const float> data, std::int32_t& number, std::int32_t&
   reader::illegal_number("ISREF", reader::value(data, 2), 2, 2);
   ok = 0;
   return false;
-}
-
-// A set record that names no set of the file, where a set number refused
-// in another record (LOST) may have been the one: the record is passed
-// over in silence then (the read is refused already), else refused.
-void unmatched(bool lost, std::string_view what, std::int32_t number, std::int32_t& ok) {
-  ok = 0;
-  if (lost)
-    reader::reader_cache().untold = true;
-  else
-    reader::missing(what, number, 2);
 }
 
 // The first N characters of text line K (from 1); N cut to the line.
@@ -206,16 +199,6 @@ void RSETNW(std::int32_t, std::span<float> data, std::int32_t, std::int32_t sets
   MBTINS(sets, key, value, inserted);
 }
 
-void set_named(std::span<const float> data) {
-  reader::ReaderCache& cache = reader::reader_cache();
-  std::int32_t number = 0;
-  // Refused when the record is taken; the set's members may miss it.
-  if (names_a_set(data, number))
-    cache.named_sets.insert(number);
-  else
-    cache.set_names_lost = true;
-}
-
 void RSETMB(std::int32_t, std::span<float> data, std::int32_t, std::int32_t sets,
             std::int32_t unit, std::int32_t& count, std::int32_t form, std::int32_t& end,
             std::int32_t& next_header, std::int32_t& line, std::int32_t& ok,
@@ -228,11 +211,6 @@ void RSETMB(std::int32_t, std::span<float> data, std::int32_t, std::int32_t sets
     ok = 0;
     return;
   }
-  // A set without its name record would be left out of every file written
-  // from the model. Told once: the set's later records pass.
-  reader::ReaderCache& cache = reader::reader_cache();
-  if (cache.named_sets.insert(number).second)
-    return unmatched(cache.set_names_lost, "TDSETNAM OF SET", number, ok);
   const std::int32_t members = ivalue(data, 1) - 5;
   const std::int32_t index = ivalue(data, 3);
   std::int32_t type = 0;
@@ -247,8 +225,12 @@ void RSETMB(std::int32_t, std::span<float> data, std::int32_t, std::int32_t sets
   std::int32_t isutp = 0, isuin = 0, st = 0;
   WHCSEL(isutp, isuin, st);
 
+  // Declared once: a record of a later index met first has declared the
+  // type with its first member already.
+  std::set<std::pair<std::int32_t, std::int32_t>>& typed = reader::reader_cache().typed_sets;
+  const std::pair<std::int32_t, std::int32_t> set_type = {number, type};
   OPNSET(set);
-  if (index == 1) TYPSET(set, isutp, isuin, dtype);
+  if (index == 1 && typed.insert(set_type).second) TYPSET(set, isutp, isuin, dtype);
   RecordCursor cursor(data, count, 5, unit, form, end, next_header, line, status);
   for (std::int32_t k = 1; k <= members; ++k) {
     std::int32_t number = 0;
@@ -268,6 +250,7 @@ void RSETMB(std::int32_t, std::span<float> data, std::int32_t, std::int32_t sets
       break;
     }
     ADDSET(set, isutp, isuin, dtype, member);
+    if (k == 1) typed.insert(set_type);
   }
   CLSSET(set);
 }
@@ -278,16 +261,42 @@ void RTDSET(std::int32_t, std::span<float> data, std::int32_t, std::span<const s
   const std::string_view name = text_line(text, 1, name_length(data));
   std::int32_t number = 0;
   if (!set_number(data, number, ok)) return;
-  // A set that no "GSETMEMB" gives: its members are lost.
   const std::int32_t set = set_numbered(sets, number);
-  if (set == NONEPT())
-    return unmatched(reader::reader_cache().set_members_lost, "GSETMEMB OF SET", number, ok);
+  if (set == NONEPT()) {
+    // A refused "GSETMEMB" may have been its members: the read is refused
+    // already, and the set is not empty.
+    if (reader::reader_cache().set_members_lost) {
+      reader::reader_cache().untold = true;
+      ok = 0;
+      return;
+    }
+    MSGPUT("Empty set skipped:");
+    if (!name.empty()) MSGPUT(name);
+    MSGUSE(1);
+    return;
+  }
   if (!name_free(name, kTypeSet, set)) return name_in_use(name, ok);
   std::int32_t st = 0;
   DMPNAM(set, name, static_cast<std::int32_t>(name.size()), st);
   if (st == kPgNot7Bit) return unstorable_text(name, ok);
   if (name.empty()) return;
   attach_descriptions(data, text, name, ok, status);
+}
+
+void sets_without_name(std::int32_t sets) {
+  std::array<std::int32_t, 1> number = {0};
+  std::array<std::int32_t, 1> set = {NONEPT()};
+  std::int32_t seq = 0, found = 0;
+  for (MBTFST(sets, number, seq, set, found); found != 0; MBTNXT(sets, number, seq, set, found)) {
+    std::string name(kTextChars, ' ');
+    std::int32_t length = 0;
+    DMGNAM(set[0], name, length);
+    if (length > 0) continue;
+    MSGPUT("SET NUMBER $$$$$$$$ HAS NO NAME (NO TDSETNAM): READ WITHOUT ONE,");
+    MSGINT(number[0]);
+    MSGPUT("IT WILL NOT BE WRITTEN");
+    MSGUSE(1);
+  }
 }
 
 void RTDSCT(std::int32_t, std::span<float> data, std::int32_t, std::span<const std::string> text,

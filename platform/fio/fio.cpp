@@ -1055,7 +1055,11 @@ std::int32_t put_in_place(const std::string& temp, const std::string& name, bool
   std::string second;
   if (backup && !is_read_only(name) && !is_read_only(bak) && second_name(name, bak, second)) {
     sys::kill_point("replace-backup-made");
-    if (::rename(second.c_str(), bak.c_str()) != 0) ::unlink(second.c_str());
+    // Where the backup already is a name of that file, the rename does
+    // nothing and the second name would stay behind.
+    struct stat sb {};
+    if (::rename(second.c_str(), bak.c_str()) != 0 || ::lstat(second.c_str(), &sb) == 0)
+      ::unlink(second.c_str());
   }
   sys::kill_point("replace-final-rename");
   return ::rename(temp.c_str(), name.c_str()) == 0 ? kOk : open_errno(errno);

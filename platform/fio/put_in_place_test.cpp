@@ -209,6 +209,19 @@ TEST_P(PutInPlaceTest, TheBackupGoesRoundWhatStandsInItsWay) {
   EXPECT_EQ(names(), (std::vector<std::string>{"T", "T.bak"}));
 }
 
+// A backup that is already a second name of the file it replaces (two
+// links of one file) keeps the older file, and nothing of the run's own is
+// left beside the two names.
+TEST_P(PutInPlaceTest, ABackupThatIsAlreadyALinkOfTheFileLeavesNoNameBehind) {
+  make("T", "old");
+  fs::create_hard_link(path("T"), path("T.bak"));
+  make("T.tmp", "new");
+  ASSERT_EQ(put_in_place(path("T.tmp"), path("T"), true), kOk);
+  EXPECT_EQ(text("T"), "new");
+  EXPECT_EQ(text("T.bak"), "old");
+  EXPECT_EQ(names(), (std::vector<std::string>{"T", "T.bak"}));
+}
+
 // A copy that cannot be made whole (here beyond a file-size limit) is no
 // backup: none is left, the older backup stays, and the new file still
 // takes the name, as where a link cannot be made for another reason.

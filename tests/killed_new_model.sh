@@ -135,6 +135,25 @@ rm -f T1.FEM
 run kept.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=K /COMMAND-FILE=WRI
 [ "$code" -eq 0 ] && [ "$(nodes T1.FEM)" -eq 0 ] || fail "the model kept after the opening is not the killed run's"
 
+# READ into the name, the killed model's file removed by hand: a new log
+# there would put the killed run's log in place of the kept one. Refused
+# the same way, and the name asked again.
+after_first_save_point
+rm -f M.MOD M.MOD.RBK
+printf 'READ\n \nM\n \nN2\n1\n' >READ.JNL
+cp orig.MOD O.MOD
+cp orig.JNL O.JNL
+run written.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=O /COMMAND-FILE=WRI
+[ "$code" -eq 0 ] || fail "the file to read was not written: exit code $code"
+run read.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=R /COMMAND-FILE=READ
+[ "$code" -eq 0 ] || fail "READ after the refused name failed: exit code $code"
+has read.txt "NO NEW MODEL IS MADE: THE MODEL FILE WAS MADE BY A NEW MODEL OF A RUN" ||
+  fail "READ into the name of the killed model was not refused"
+has read.txt "2 NODES READ" && [ -f N2.MOD ] || fail "READ did not go on with the name asked again"
+for f in M.JNL M.MOD.bak M.JNL.bak; do
+  cmp -s "killed-$f" "$f" || fail "READ: $f is not as the killed run left it"
+done
+
 # The kept files moved away: the retry makes the new model.
 after_first_save_point
 mv M.MOD.bak away.MOD

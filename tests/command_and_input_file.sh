@@ -69,8 +69,9 @@ rm -f BELMOKAR.MLG BELMOKAR.MLG.bak
 
 # Either of the two that is a file the run writes, or the two one file
 # (here or by another spelling; it would be run twice): refused, exit code
-# 2, the file and what it is named (on the line after).
-while read -r what named file options; do
+# 2, the file and what it is named (on the line after), and why it may
+# not be.
+while read -r what named why file options; do
   rm -f M.* BELMOKAR.MLG*
   cp two.JNL "$file"
   # shellcheck disable=SC2086
@@ -81,16 +82,17 @@ while read -r what named file options; do
   has err.txt "** $(tr _ ' ' <<<"$what")" || fail "$what: not said as a refusal: $(cat err.txt)"
   grep -A1 -F "** $(tr _ ' ' <<<"$what")" err.txt | tail -n 1 | grep -qF "$(tr _ ' ' <<<"$named")" ||
     fail "$what: what the file is not named: $(cat err.txt)"
+  has err.txt "$(tr _ ' ' <<<"$why")" || fail "$what: why not said: $(cat err.txt)"
   [ -e BELMOKAR.MLG ] && fail "$what: the message log was opened"
   [ -e M.JNL ] && fail "$what: a model was made"
   cmp -s "$file" two.JNL || fail "$what: $file changed"
   rm -f "$file"
 done <<'ROWS'
-THE_INPUT_FILE_M.MOD.RBK_IS_A_FILE_THIS_RUN_WRITES: THE_ROLLBACK_FILE_OF_THE_MODEL_FILE_M.MOD.RBK M.MOD.RBK /COMMAND-FILE=one /INPUT-FILE=M.MOD.RBK
-THE_COMMAND_INPUT_FILE_M.MOD_IS_A_FILE_THIS_RUN_WRITES: THE_MODEL_FILE_M.MOD M.MOD /COMMAND-FILE=M.MOD /INPUT-FILE=two.JNL
-THE_INPUT_FILE_T3.FEM_IS_A_FILE_THIS_RUN_WRITES: THE_INTERFACE_FILE_WRITTEN_AT_EXIT_T3.FEM T3.FEM /COMMAND-FILE=one /INPUT-FILE=T3.FEM /WRITE-SUPERELEMENT=3
-THE_INPUT_FILE_same.JNL_IS_THE_COMMAND_INPUT_FILE: THE_COMMAND_INPUT_FILE_same.JNL same.JNL /COMMAND-FILE=same /INPUT-FILE=same.JNL
-THE_INPUT_FILE_./same.JNL_IS_THE_COMMAND_INPUT_FILE: THE_COMMAND_INPUT_FILE_same.JNL same.JNL /INPUT-FILE=./same.JNL /COMMAND-FILE=same.JNL
+THE_INPUT_FILE_M.MOD.RBK_IS_A_FILE_THIS_RUN_WRITES: THE_ROLLBACK_FILE_OF_THE_MODEL_FILE_M.MOD.RBK RUN_A_COPY_OF_IT M.MOD.RBK /COMMAND-FILE=one /INPUT-FILE=M.MOD.RBK
+THE_COMMAND_INPUT_FILE_M.MOD_IS_A_FILE_THIS_RUN_WRITES: THE_MODEL_FILE_M.MOD RUN_A_COPY_OF_IT M.MOD /COMMAND-FILE=M.MOD /INPUT-FILE=two.JNL
+THE_INPUT_FILE_T3.FEM_IS_A_FILE_THIS_RUN_WRITES: THE_INTERFACE_FILE_WRITTEN_AT_EXIT_T3.FEM RUN_A_COPY_OF_IT T3.FEM /COMMAND-FILE=one /INPUT-FILE=T3.FEM /WRITE-SUPERELEMENT=3
+THE_INPUT_FILE_same.JNL_IS_THE_COMMAND_INPUT_FILE: THE_COMMAND_INPUT_FILE_same.JNL IT_WOULD_BE_RUN_TWICE same.JNL /COMMAND-FILE=same /INPUT-FILE=same.JNL
+THE_INPUT_FILE_./same.JNL_IS_THE_COMMAND_INPUT_FILE: THE_COMMAND_INPUT_FILE_same.JNL IT_WOULD_BE_RUN_TWICE same.JNL /INPUT-FILE=./same.JNL /COMMAND-FILE=same.JNL
 ROWS
 
 # The command file stops (a refused answer, or its end inside a command):

@@ -3,8 +3,8 @@
 # then the input file in place of the terminal; the end of the input file
 # ends the run (/FORCED-EXIT changes nothing), and standard input is never
 # read. Both go to the command log in that order. Either file that cannot
-# be read, or that is a file the run writes, stops the run before anything
-# is opened, naming it. A command file that stops early stops the input
+# be read, or that is a file the run writes, and one file given as both,
+# stop the run before anything is opened, naming it. A command file that stops early stops the input
 # file too (it is not read, and the run says so); an input file that stops
 # is reported with its own name and line.
 source "$(dirname "$0")/common.bash"
@@ -67,9 +67,11 @@ input_file_a_folder INPUT_FILE_CANNOT_BE_READ:_folder.JNL /COMMAND-FILE=one /INP
 ROWS
 rm -f BELMOKAR.MLG BELMOKAR.MLG.bak
 
-# Either of the two that is a file the run writes: refused, exit code 2,
-# the file and what it is named.
-while read -r what file options; do
+# Either of the two that is a file the run writes, or the two one file
+# (here or by another spelling; it would be run twice): refused, exit code
+# 2, the file and what it is named (on the line after), and why it may
+# not be.
+while read -r what named why file options; do
   rm -f M.* BELMOKAR.MLG*
   cp two.JNL "$file"
   # shellcheck disable=SC2086
@@ -78,14 +80,19 @@ while read -r what file options; do
   [ "$code" -eq 2 ] || fail "$what: exit code $code"
   # A refusal: two stars, as every message that stops the run.
   has err.txt "** $(tr _ ' ' <<<"$what")" || fail "$what: not said as a refusal: $(cat err.txt)"
+  grep -A1 -F "** $(tr _ ' ' <<<"$what")" err.txt | tail -n 1 | grep -qF "$(tr _ ' ' <<<"$named")" ||
+    fail "$what: what the file is not named: $(cat err.txt)"
+  has err.txt "$(tr _ ' ' <<<"$why")" || fail "$what: why not said: $(cat err.txt)"
   [ -e BELMOKAR.MLG ] && fail "$what: the message log was opened"
   [ -e M.JNL ] && fail "$what: a model was made"
   cmp -s "$file" two.JNL || fail "$what: $file changed"
   rm -f "$file"
 done <<'ROWS'
-THE_INPUT_FILE_M.MOD.RBK_IS_A_FILE_THIS_RUN_WRITES: M.MOD.RBK /COMMAND-FILE=one /INPUT-FILE=M.MOD.RBK
-THE_COMMAND_INPUT_FILE_M.MOD_IS_A_FILE_THIS_RUN_WRITES: M.MOD /COMMAND-FILE=M.MOD /INPUT-FILE=two.JNL
-THE_INPUT_FILE_T3.FEM_IS_A_FILE_THIS_RUN_WRITES: T3.FEM /COMMAND-FILE=one /INPUT-FILE=T3.FEM /WRITE-SUPERELEMENT=3
+THE_INPUT_FILE_M.MOD.RBK_IS_A_FILE_THIS_RUN_WRITES: THE_ROLLBACK_FILE_OF_THE_MODEL_FILE_M.MOD.RBK RUN_A_COPY_OF_IT M.MOD.RBK /COMMAND-FILE=one /INPUT-FILE=M.MOD.RBK
+THE_COMMAND_INPUT_FILE_M.MOD_IS_A_FILE_THIS_RUN_WRITES: THE_MODEL_FILE_M.MOD RUN_A_COPY_OF_IT M.MOD /COMMAND-FILE=M.MOD /INPUT-FILE=two.JNL
+THE_INPUT_FILE_T3.FEM_IS_A_FILE_THIS_RUN_WRITES: THE_INTERFACE_FILE_WRITTEN_AT_EXIT_T3.FEM RUN_A_COPY_OF_IT T3.FEM /COMMAND-FILE=one /INPUT-FILE=T3.FEM /WRITE-SUPERELEMENT=3
+THE_INPUT_FILE_same.JNL_IS_THE_COMMAND_INPUT_FILE: THE_COMMAND_INPUT_FILE_same.JNL IT_WOULD_BE_RUN_TWICE same.JNL /COMMAND-FILE=same /INPUT-FILE=same.JNL
+THE_INPUT_FILE_./same.JNL_IS_THE_COMMAND_INPUT_FILE: THE_COMMAND_INPUT_FILE_same.JNL IT_WOULD_BE_RUN_TWICE same.JNL /INPUT-FILE=./same.JNL /COMMAND-FILE=same.JNL
 ROWS
 
 # The command file stops (a refused answer, or its end inside a command):

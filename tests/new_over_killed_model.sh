@@ -5,8 +5,8 @@
 # do. Copied under another name without any rollback file, the kept files
 # open as a model (exit code 0, nothing left to roll back) whose log
 # replays to the same model file, byte for byte. The run says what it kept.
-# A rollback file that cannot be used (damaged) stops the new model before
-# anything is moved.
+# A rollback file that cannot be used (damaged), or a model file that a run
+# of another program left, stops the new model before anything is moved.
 source "$(dirname "$0")/common.bash"
 
 pid=""
@@ -89,17 +89,30 @@ has again.txt "ROLLED BACK" && fail "a model closed well was rolled back"
 has again.txt "THE MODEL FILE THAT WAS THERE IS KEPT: M.MOD.bak" || fail "the kept model is not said"
 [ "$(md5sum <M.MOD.bak)" = "$before" ] || fail "the model closed well was changed as it was kept"
 
-# A damaged rollback file: no new model, nothing moved or changed.
-killed damaged 'NODE 1 0 0 0\nEND\nEND\nNODE 2 1 0 0\n' " NODE NUMBER? /3/"
-printf 'NOT A ROLLBACK FILE' | dd of=M.MOD.RBK conv=notrunc status=none
-sums=$(md5sum M.MOD M.JNL M.MOD.RBK)
-run damaged-new.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=NONE
-[ "$code" -eq 1 ] || fail "a new model over a damaged rollback file: exit code $code"
-has damaged-new.txt "ROLLBACK FILE OF THE MODEL FILE DAMAGED" || fail "the damaged rollback file is not said"
-grep -A2 -F "THE MODEL FILE, LEFT BY A RUN THAT DID NOT END, COULD NOT BE ROLLED BACK" damaged-new.txt |
-  grep -qF "NO NEW MODEL IS MADE IN ITS PLACE" || fail "the refusal is not said"
-[ "$(md5sum M.MOD M.JNL M.MOD.RBK)" = "$sums" ] || fail "the old model's files were changed"
-[ ! -e M.MOD.bak ] && [ ! -e M.JNL.bak ] || fail "the old model's files were moved"
+# A killed run's model that cannot be settled: no new model, nothing moved
+# or changed, and what stops it told. The rollback file damaged; or the
+# model file's header naming another program (the run killed at a wait,
+# whose save point leaves nothing to roll back, so the header stays as
+# given): the kept model's status -8. The words given go at a byte of the
+# file (from 0) where it held the words before them; the program's name in
+# the header is held four characters to a word, each word's backwards.
+while IFS='|' read -r label file at before given told; do
+  killed "$label" 'NODE 1 0 0 0\nEND\nEND\nNODE 2 1 0 0\n' " NODE NUMBER? /3/"
+  [ "$(dd if="$file" bs=1 skip="$at" count=${#before} status=none)" = "$before" ] ||
+    fail "$label: $file does not hold \"$before\" at byte $at"
+  printf '%s' "$given" | dd of="$file" bs=1 seek="$at" conv=notrunc status=none
+  sums=$(md5sum M.MOD M.JNL M.MOD.RBK)
+  run "$label-new.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=NONE
+  [ "$code" -eq 1 ] || fail "$label: a new model over it: exit code $code"
+  grep -Eq "$told" "$label-new.txt" || fail "$label: not told: $told"
+  grep -A2 -F "THE MODEL FILE, LEFT BY A RUN THAT DID NOT END, COULD NOT BE ROLLED BACK" "$label-new.txt" |
+    grep -qF "NO NEW MODEL IS MADE IN ITS PLACE" || fail "$label: the refusal is not said"
+  [ "$(md5sum M.MOD M.JNL M.MOD.RBK)" = "$sums" ] || fail "$label: the old model's files were changed"
+  [ ! -e M.MOD.bak ] && [ ! -e M.JNL.bak ] || fail "$label: the old model's files were moved"
+done <<'ROWS'
+damaged|M.MOD.RBK|0|BLMRBK01|NOT A ROLLBACK FILE|ROLLBACK FILE OF THE MODEL FILE DAMAGED
+another-program|M.MOD|65576|05YQ  84|VRIT  LA|THE MODEL FILE CANNOT BE OPENED AS A MODEL, STATUS: +-8$
+ROWS
 # An old model or log that the user may not write: the old model cannot be
 # rolled back with its log, so no new model is made and nothing is moved;
 # the reason is told.

@@ -66,6 +66,11 @@ row setting-comment-in-hand "$(pipe_section)"'\nNODE 1 0 0 0\nEND\nEND\nSET LINE
 row setting-only 'END\nSET DEFAULT SECTION 1\nEND\nEND\nNODE\n5\n' " X COORDINATE?" \
   ' SET DEFAULT SECTION 1| END END' "$(pipe_section)"'\nNODE 1 0 0 0\nEND\nEND\nNODE\n' " NODE?"
 row stored-load 'NODE 1 0 0 0\nEND\nEND\nLOAD 1 NODE FORCE 1 NO GLOBAL 1 2 3 0 0 0 END\n' " LOAD SUBTYPE?" ''
+# A setting of reals only, then a command whose answer has changed a
+# setting (a plot's first text line) before it asks again: the save point
+# there holds the tolerance, which the command before set.
+row setting-real-then-plot 'NODE 1 0 0 0\nEND\nEND\nSET COORDINATE-TOLERANCE 0.5\nEND\nPLOT NONE YES NO NONE NONE NONE NONE FIRST\n' \
+  " TEXT LINE 2?" ' NODE 1 0.0 0.0 0.0| SET COORDINATE-TOLERANCE 0.5'
 # A selection marks the nodes (a change of the model) before it asks for
 # more: the command before it, given with it, is kept.
 row selection-delete 'NODE 3 2 0 0\nEND\nEND\nDELETE NODE 1\n' " SELECT MORE NODES?" ' NODE 3 2.0 0.0 0.0' \

@@ -160,8 +160,9 @@ void flush_logs();
 void sync_command_log();
 // Reports a failed write (STATUS) of the command log, once for each log
 // set by LOGSET: in the message window and on the terminal, and noted so
-// that the run ends with a non-zero exit code.
-void report_log_failure(std::int32_t status);
+// that the run ends with a non-zero exit code. LOG names the log where its
+// unit no longer does (a close that failed).
+void report_log_failure(std::int32_t status, std::string_view log = {});
 // The status of that failure for the log set by LOGSET, 0 when none: the
 // log then lacks lines of what the run did.
 std::int32_t command_log_failure();

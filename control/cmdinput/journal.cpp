@@ -45,7 +45,7 @@ std::string log_record(std::string_view line) {
   return record;
 }
 
-void report_log_failure(std::int32_t status) {
+void report_log_failure(std::int32_t status, std::string_view log) {
   CmdInputState& s = cmdin_state();
   if (s.log_failure_reported) return;
   s.log_failure_reported = true;
@@ -54,9 +54,11 @@ void report_log_failure(std::int32_t status) {
   std::string text(72, ' ');
   IOSTXT(status, text);
   // The log's name on the line after, as the other file messages have it.
-  bool opened = false;
-  std::string name;
-  fio::inquire_unit(s.LOGUNI, opened, name);
+  std::string name(log);
+  if (name.empty()) {
+    bool opened = false;
+    fio::inquire_unit(s.LOGUNI, opened, name);
+  }
   std::vector<std::string> lines = {"     FAILED TO WRITE ON LOG FILE"};
   if (!name.empty()) lines.push_back("     " + name);
   lines.push_back("     " + text.substr(0, static_cast<std::size_t>(trimmed_len(text))));

@@ -171,6 +171,16 @@ std::vector<RunFile> start_up_run_files(std::string_view program) {
 bool start_up_input_free(std::string_view program) {
   const std::vector<StartUpInputFile> inputs = start_up_input_files(text_item(ctl::kJournalExtension, 10));
   if (inputs.empty()) return true;
+  // One file named as both would be run twice over, which is not what its
+  // user means.
+  if (inputs.size() == 2 && fio::same_file(inputs[0].path, inputs[1].path)) {
+    MSGPUT("THE " + inputs[1].kind + " " + inputs[1].path + " IS THE " + inputs[0].kind + ":");
+    MSGPUT("THE " + inputs[0].kind + " " + inputs[0].path);
+    MSGPUT("IT WOULD BE RUN TWICE: GIVE IT ONCE, AS COMMAND FILE OR AS INPUT FILE");
+    MSGPUT("NOTHING HAS BEEN OPENED OR CHANGED");
+    MSGUSE(2);
+    return false;
+  }
   const std::vector<RunFile> run_files = start_up_run_files(program);
   for (const StartUpInputFile& input : inputs) {
     for (const RunFile& run_file : run_files) {

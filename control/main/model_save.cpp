@@ -38,10 +38,12 @@ void close_model_unit() {
 }
 
 void close_log(std::int32_t trailer) {
+  // Its name taken while the unit still has it: the close takes it away.
+  const std::string log = command_log_file();
   std::int32_t status = trailer;
   CLSJNL(int_item(ctl::kCommandLogUnit), status);
   // The closing lines and what was still buffered are written here.
-  if (status != 0 && trailer == -1) report_log_failure(status);
+  if (status != 0 && trailer == -1) report_log_failure(status, log);
 }
 
 // The tag of a save point: the length of the command log with everything

@@ -47,8 +47,9 @@ bool start_up_log_free();
 // named by COMMAND-FILE or INPUT-FILE (if any) is none of the files the
 // run of PROGRAM writes, moves or replaces from the start (its message log,
 // the model file, its rollback file and command log, their backups, the
-// interface file of WRITE-SUPERELEMENT); it is then kept from every writer
-// of the run. Otherwise says which file it is and returns false.
+// interface file of WRITE-SUPERELEMENT), and the two are not one file; it
+// is then kept from every writer of the run. Otherwise says which file it
+// is and returns false.
 bool start_up_input_free(std::string_view program);
 
 // The name of the file on the model-file unit; empty when none is open.

@@ -2,6 +2,9 @@
 // it: real model files in a temporary folder, reopened as a later run would.
 #include "control/main/modelfile.h"
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <array>
 #include <fstream>
 #include <iterator>
@@ -13,6 +16,7 @@
 #include "control/main/ctlcodes.h"
 #include "control/main/modelnumbers.h"
 #include "control/main/program_test_support.h"
+#include "platform/sys/sys.h"
 #include "runtime/util/units.h"
 
 namespace blm {
@@ -229,6 +233,49 @@ TEST_F(ModelFileTest, ALogFailureTheUnitDidNotKeepAllowsNoSavePoint) {
   restart("/STATUS=OLD /NAME=M");
   ASSERT_EQ(open_model(), 0);
   EXPECT_TRUE(has_line(out_lines(), "MODEL FILE ROLLED BACK TO ITS LAST SAVE POINT"));
+}
+
+// Closing lines that the disk does not take at the end of the run are told
+// as every failed write of the log is: the words, the log's name on the
+// line after, the system's reason. Here the file-size limit is where the
+// log ends, the log grown beyond what the model file and its rollback file
+// reach, so that only the log meets the limit.
+TEST_F(ModelFileTest, ALogThatCannotTakeItsClosingLinesIsNamed) {
+  namespace fs = std::filesystem;
+  start("/STATUS=NEW /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  const auto bytes = [this](const char* name) -> std::uintmax_t {
+    return fs::exists(path(name)) ? fs::file_size(path(name)) : 0;
+  };
+  set_save_point_bounds(0.0, 0);
+  save_point_if_due();
+  const std::uintmax_t room = bytes("M.MOD") + bytes("M.MOD.RBK") + 4 * 65536;
+  std::int32_t notes = 0;
+  while (bytes("M.JNL") < room) {
+    for (int i = 0; i < 1000; ++i) log_note("NOTE " + std::to_string(++notes));
+    sync_command_log();
+  }
+  save_point_if_due();
+  set_save_point_bounds(2.0, 1024);
+  sys::catch_file_size_signal();
+  rlimit old{};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  rlimit cut = old;
+  cut.rlim_cur = static_cast<rlim_t>(bytes("M.JNL"));
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &cut), 0);
+  SAVCTL();
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &old), 0);
+  EXPECT_EQ(last_save_status(), 0) << "the model file is saved";
+  EXPECT_TRUE(output_failed()) << "the run is to end with a non-zero exit code";
+  // Shown in the message window (the terminal of a run without one).
+  const std::vector<std::string>& lines = cmdin_test::window().lines;
+  const auto told = std::find(lines.begin(), lines.end(), "     FAILED TO WRITE ON LOG FILE");
+  ASSERT_NE(told, lines.end());
+  ASSERT_EQ(std::count(lines.begin(), lines.end(), *told), 1) << "told once";
+  ASSERT_GE(lines.end() - told, 3);
+  EXPECT_EQ(told[1], "     M.JNL");
+  EXPECT_EQ(told[2].substr(told[2].find_first_not_of(' ')), "609:FILE TOO LARGE");
+  EXPECT_EQ(file_lines("M.JNL").back(), "%% NOTE " + std::to_string(notes)) << "a line cut short";
 }
 
 // A setting kept with the model that the program cannot have written

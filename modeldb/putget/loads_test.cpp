@@ -647,9 +647,20 @@ TEST_F(LoadTest, LoadsOutOfReachOfTheirLoadCaseAreDamage) {
     const auto& road = roads[d % roads.size()].second;
     EXPECT_EXIT((damages[d].make(), reopened(road)), ExitedWithCode(1), said);
   }
-  // A structure load's head holds one index value: two are damage of that word.
-  EXPECT_EXIT((set(kTypeLoadHead, head_of(1, 30, kNone), l.head_nidx, 2), reopened(roads[0].second)),
-              ExitedWithCode(1), AllOf(said, HasSubstr("NIDX")));
+  // A structure load's head holds one index value and no owner: another
+  // count, or an owner there, is damage named with that word and its value,
+  // not with the head that holds it.
+  const std::int32_t structure_head = head_of(1, 30, kNone);
+  struct Word {
+    const char* named;
+    std::int32_t field, value;
+  };
+  for (const Word& w : {Word{"NIDX", l.head_nidx, 2}, Word{"IPNOE", l.head_owner, 4711}}) {
+    SCOPED_TRACE(w.named);
+    EXPECT_EXIT((set(kTypeLoadHead, structure_head, w.field, w.value), reopened(roads[0].second)),
+                ExitedWithCode(1),
+                AllOf(said, ContainsRegex(std::string(w.named) + "[ =:]+" + std::to_string(w.value))));
+  }
   // Walked once: a damage made after the walk is not looked for again
   // until the next opening.
   std::int32_t x = kNone;

@@ -535,7 +535,9 @@ Outcome Reader::record_loop() {
     signal_for_test(pass_, cards_);
     // Ctrl+C or a termination request: the abort test has said so, and
     // the caller, finding the command terminated, abandons the read whole.
-    if (TRMNAT() != 0) {
+    // (Called only when it can find one: its hooks, walked at every
+    // record, slowed the reading of a large file by a tenth.)
+    if (abort_test_due() && TRMNAT() != 0) {
       complete_ = 0;
       abort_ = 1;
       return Outcome::Finish;

@@ -82,7 +82,9 @@ TEST_F(Reasup, HookThatWaitsForAttentionIsAskedOnlyOnceItIsRaised) {
     install_input_seam(hooks);
     g_abort_tests = 0;
     if (raised) raise_abort_attention();
+    begin_command(true);  // as READ runs
     read_records(file_of(nodes_records(3)));
+    end_command();
     install_input_seam(before);
     EXPECT_EQ(g_abort_tests, raised ? 1 : 0);
     EXPECT_EQ(complete_, raised ? 0 : 1);

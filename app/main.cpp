@@ -43,6 +43,9 @@ int main(int argc, char** argv) {
   blm::install_program_seam(graphics);
   blm::InputSeam input;
   input.CheckAbortCommand = abort_check;
+  // Ctrl+C and the termination signals raise the abort test's attention;
+  // the window's hot key has it ask always once registered.
+  input.AbortAfterAttention = true;
   blm::install_input_seam(input);
   const std::string command_line = blm::JoinCommandLine(argc, argv);
   return blm::ProgramEntry(0, 0, command_line, 1);

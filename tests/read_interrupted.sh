@@ -31,15 +31,17 @@ has_node() {
 
 # interrupted LABEL SIGNAL CARD AFTER: model M with node 5, then READ of
 # T1.FEM into the new model NEW (its last answer on line 7), AFTER lines
-# behind it, SIGNAL raised at the CARDth record of the first pass.
+# behind it, SIGNAL raised at the CARDth record of the first pass (with
+# hook=BLM_SIGNAL_AT_ABORT_TEST: at the CARDth abort test after that
+# answer, which the reader's tests count).
 interrupted() {
   local label="$1" signal="$2" card="$3" after="$4"
   rm -f M.* NEW.* BELMOKAR.MLG
   printf 'NODE 5 1 2 3\nEND\nEND\nREAD\n \nNEW\n1\n%s' "$after" >READ.JNL
   local lines_after
   lines_after=$(printf '%s' "$after" | wc -l)
-  BLM_SIGNAL_AT_CARD="$(kill -l "$signal") $card" "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW \
-    /NAME=M /COMMAND-FILE=READ </dev/null >"$label.txt" 2>"err-$label.txt"
+  env "${hook:-BLM_SIGNAL_AT_CARD}=$(kill -l "$signal") $card" "$prog" /INTERFACE=LINE /FORCED-EXIT \
+    /STATUS=NEW /NAME=M /COMMAND-FILE=READ </dev/null >"$label.txt" 2>"err-$label.txt"
   code=$?
   keep_log "$label.txt"
   local reason="CONTROL-C OR <SHIFT><ESC> WAS PRESSED" want=2
@@ -74,6 +76,9 @@ for signal in INT TERM; do
 done
 # At the file's last record (IEND), the other passes still to come.
 interrupted "INT-at-iend" INT 8 $'NODE 6 4 5 6\nEND\nEND\n'
+# In the second pass: a loop that passes the abort test by where nothing
+# can be found still counts the tests when the test hook asks for them.
+hook=BLM_SIGNAL_AT_ABORT_TEST interrupted "INT-at-abort-test" INT 10 ""
 
 # The new model's name is free: a READ without a signal makes it whole.
 printf 'READ\n \nNEW\n1\n' >AGAIN.JNL

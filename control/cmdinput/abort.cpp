@@ -41,14 +41,17 @@ namespace {
 // SIGNAL once in the run, at the Nth abort test after a read of a command
 // (between begin_command and end_command), so that a test can put a signal
 // inside the work of a command at a point of its choosing.
+// (Read at start-up: abort_test_due asks for it at every record.)
+const std::pair<int, int> g_test_hook = [] {
+  std::pair<int, int> h{0, 0};
+  if (const char* text = std::getenv("BLM_SIGNAL_AT_ABORT_TEST"))
+    if (std::sscanf(text, "%d %d", &h.first, &h.second) != 2) h = {0, 0};
+  return h;
+}();
+
 void signal_for_test(std::int32_t tests_since_read) {
   if (cmdin_state().in_command == 0) return;
-  static const std::pair<int, int> hook = [] {
-    std::pair<int, int> h{0, 0};
-    if (const char* text = std::getenv("BLM_SIGNAL_AT_ABORT_TEST"))
-      if (std::sscanf(text, "%d %d", &h.first, &h.second) != 2) h = {0, 0};
-    return h;
-  }();
+  const std::pair<int, int>& hook = g_test_hook;
   static bool raised = false;
   if (raised || hook.second <= 0 || tests_since_read != hook.second) return;
   raised = true;
@@ -109,7 +112,11 @@ std::int32_t TRMNAT() {
   signal_for_test(s.tests_since_read);
   // An abort already taken and waiting is not asked for again.
   std::int32_t code = s.deferred_abort;
-  if (code <= 0) input_seam().CheckAbortCommand(code);
+  if (code <= 0) {
+    // Lowered first: a signal during the asking raises it again.
+    lower_abort_attention();
+    input_seam().CheckAbortCommand(code);
+  }
   if (code <= 0) return s.CMDOK == 0 ? 1 : 0;
   if (s.CMDOK == 1) {
     // Where the model is as the last read left it, a replay ends the
@@ -128,6 +135,15 @@ std::int32_t TRMNAT() {
   s.CMDOK = 0;
   abandon(code);
   return 1;
+}
+
+bool abort_test_due() {
+  const CmdInputState& s = cmdin_state();
+  // A read to mark answered, an abort waiting, a command terminated.
+  if (s.TRMCAL == 0 || s.deferred_abort > 0 || s.CMDOK == 0) return true;
+  // The test hook counts the tests.
+  if (g_test_hook.second > 0 && s.in_command != 0) return true;
+  return !input_seam().AbortAfterAttention || abort_attention_raised();
 }
 
 void begin_command(bool reads_only) {

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -331,6 +332,73 @@ TEST_F(AbortTest, CtrlCAtATerminalIsConfirmedFirst) {
 TEST_F(AbortTest, AbortKeyOfAnotherSourceIsAsked) {
   install_input_seam({.CheckAbortCommand = [](std::int32_t& code) { code = 27; }});
   EXPECT_EQ(TRMNAT(), 1);
+}
+
+// abort_test_due is false only where TRMNAT would find no abort and do
+// nothing else that shows, so that a loop may pass TRMNAT by then; a raised
+// attention is lowered by the asking that follows it.
+std::int32_t g_answer = 0;
+void answer_when_asked(std::int32_t& code) { code = g_answer; }
+
+TEST_F(AbortTest, AbortTestIsDueOnlyWhereItCanFindOrAnswerSomething) {
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    bool due;
+    std::int32_t terminated;  // TRMNAT then
+    bool due_after;
+  };
+  // A hook that says it waits for the attention, answering ANSWER.
+  static const auto waiting_hook = [](std::int32_t answer) {
+    g_answer = answer;
+    InputSeam hooks;
+    hooks.CheckAbortCommand = answer_when_asked;
+    hooks.AbortAfterAttention = true;
+    install_input_seam(hooks);
+  };
+  const Case cases[] = {
+      {"nothing waits", [] {}, false, 0, false},
+      {"Ctrl+C", [] { std::raise(SIGINT); }, true, 1, true},
+      {"attention raised, the hook finds an abort",
+       [] {
+         waiting_hook(kTerminationAbort);
+         raise_abort_attention();
+       },
+       true, 1, true},
+      {"attention raised, the hook finds none",
+       [] {
+         waiting_hook(0);
+         raise_abort_attention();
+       },
+       true, 0, false},
+      {"a hook that waits, nothing raised", [] { waiting_hook(0); }, false, 0, false},
+      {"a hook asked always", [] { install_input_seam({.CheckAbortCommand = answer_when_asked}); }, true, 0,
+       true},
+      {"a window's hot key", [] { ask_abort_key_always(true); }, true, 0, true},
+      {"a read to answer",
+       [this] {
+         type({"NODE"});
+         std::int32_t help = 0;
+         GETPAR("#", help);
+       },
+       true, 0, false},
+      {"a terminated command", [] { TRMSET(); }, true, 1, true},
+      {"an abort waiting", [] { cmdin_state().deferred_abort = kAbortKey; }, true, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    g_answer = 0;
+    {
+      const NoTerminal no_terminal;
+      c.arrange();
+      EXPECT_EQ(abort_test_due(), c.due);
+      EXPECT_EQ(TRMNAT(), c.terminated);
+    }
+    EXPECT_EQ(abort_test_due(), c.due_after);
+    ask_abort_key_always(false);
+    TearDown();
+  }
 }
 
 TEST_F(AbortTest, TerminatedCommandIsReportedUntilTheNextCommand) {

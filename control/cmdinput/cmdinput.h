@@ -78,6 +78,12 @@ std::int32_t DEFTKN();
 // 1 when the current command is terminated; runs the idle hook and the abort
 // hot key (Ctrl+C) check.
 std::int32_t TRMNAT();
+// False when TRMNAT would find no abort and do nothing else that shows
+// (its idle hook does nothing): no read or abort waits to be answered, and
+// the hot key in force can have nothing to find (see
+// InputSeam::AbortAfterAttention). A loop over many records tests this
+// first and calls TRMNAT only when it is true.
+bool abort_test_due();
 // The command loop's brackets of a command, from its accepted word to its
 // end, within which an abort that comes after the command changed the
 // model waits (see TRMNAT); READS_ONLY as reads_model_only.

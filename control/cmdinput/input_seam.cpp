@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "platform/fio/fio.h"
+#include "runtime/util/util.h"
 
 namespace blm {
 
@@ -22,7 +23,10 @@ namespace {
 
 volatile std::sig_atomic_t abort_pending = 0;
 
-extern "C" void on_interrupt(int) { abort_pending = 1; }
+extern "C" void on_interrupt(int) {
+  abort_pending = 1;
+  raise_abort_attention();
+}
 
 bool key_pressed() { return abort_pending != 0; }
 
@@ -58,6 +62,7 @@ InputSeam defaults() {
   seam.WINSIZ = no_window;
   seam.IPCKON = interaction_off;
   seam.CheckAbortCommand = ctrl_c_abort_check;
+  seam.AbortAfterAttention = true;
   seam.ItemEnded = nothing;
   seam.SelectionStarts = nothing;
   seam.TerminationPending = no_termination;
@@ -147,6 +152,7 @@ void install_input_seam(const InputSeam& hooks) {
   take(seam.PMNRST, hooks.PMNRST);
   take(seam.WINSIZ, hooks.WINSIZ);
   take(seam.IPCKON, hooks.IPCKON);
+  if (hooks.CheckAbortCommand != nullptr) seam.AbortAfterAttention = hooks.AbortAfterAttention;
   take(seam.CheckAbortCommand, hooks.CheckAbortCommand);
   take(seam.ItemEnded, hooks.ItemEnded);
   take(seam.SelectionStarts, hooks.SelectionStarts);

@@ -47,6 +47,11 @@ struct InputSeam {
   // Abort hot key: CODE positive when the user asked to abort and confirmed
   // (kAbortKey), or when the run is being terminated (kTerminationAbort).
   void (*CheckAbortCommand)(std::int32_t& code) = nullptr;
+  // True when CheckAbortCommand finds an abort and changes anything only
+  // while the abort test's attention is raised (runtime/util), so that a
+  // loop may pass the test by otherwise (abort_test_due). Installing
+  // CheckAbortCommand installs this with it.
+  bool AbortAfterAttention = false;
   // True once the run is being terminated (a signal): the terminal input
   // then ends, and a line whose reading the signal broke into is not used.
   bool (*TerminationPending)() = nullptr;

@@ -9,9 +9,23 @@
 
 namespace blm {
 
-CmdInputState& cmdin_state() {
+namespace {
+
+// The block is made on first use, out of line: every abort test and token
+// read asks for it, and the way there is then a load and a test.
+[[gnu::noinline]] CmdInputState* made_state() {
   static CmdInputState state;
-  return state;
+  return &state;
+}
+
+CmdInputState* g_state = nullptr;
+
+}  // namespace
+
+CmdInputState& cmdin_state() {
+  if (g_state == nullptr) [[unlikely]]
+    g_state = made_state();
+  return *g_state;
 }
 
 std::string fit(std::string_view text, std::size_t n) { return fitted_text(text, n); }

@@ -53,6 +53,7 @@ extern "C" void on_broken_pipe(int) {}
 
 extern "C" void on_termination(int signal_number) {
   if (g_signal == 0) g_signal = signal_number;
+  raise_abort_attention();
   if (g_null_input >= 0) ::dup2(g_null_input, STDIN_FILENO);
   gui::stop_waits();
 }
@@ -164,6 +165,7 @@ void install_termination_handlers() {
   InputSeam hooks;
   hooks.PICLOP = piclop_with_request;
   hooks.CheckAbortCommand = abort_check_with_request;
+  hooks.AbortAfterAttention = in_force.AbortAfterAttention;
   hooks.TerminationPending = request_pending;
   install_input_seam(hooks);
 }
@@ -193,6 +195,7 @@ void clear_termination_request() {
 
 void request_termination(std::int32_t signal_number) {
   g_signal = signal_number;
+  raise_abort_attention();
   gui::stop_waits();
 }
 

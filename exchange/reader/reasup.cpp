@@ -226,7 +226,7 @@ class Reader {
   Reader(std::int32_t mode, float tolerance, std::int32_t unit, std::int32_t supno,
          std::int32_t form, std::int32_t& complete, std::int32_t& abort)
       : mode_(mode), tolerance_(tolerance), unit_(unit), supno_(supno), form_(form),
-        complete_(complete), abort_(abort) {
+        complete_(complete), abort_(abort), progress_((mode / 10) % 10 == 0) {
     texts_.fill(std::string(kLineLength, ' '));
   }
 
@@ -234,7 +234,7 @@ class Reader {
 
  private:
   std::int32_t units() const { return mode_ % 10; }
-  bool reports_progress() const { return (mode_ / 10) % 10 == 0; }
+  bool reports_progress() const { return progress_; }
 
   bool start_pass(std::int32_t shown);
   Outcome record_loop();
@@ -268,6 +268,8 @@ class Reader {
   std::int32_t form_;
   std::int32_t& complete_;
   std::int32_t& abort_;
+  // Progress messages (the tens digit of the mode 0), asked for each record.
+  const bool progress_;
 
   // Record buffers.
   std::string name_ = std::string(8, ' ');
@@ -535,7 +537,9 @@ Outcome Reader::record_loop() {
     signal_for_test(pass_, cards_);
     // Ctrl+C or a termination request: the abort test has said so, and
     // the caller, finding the command terminated, abandons the read whole.
-    if (TRMNAT() != 0) {
+    // (Called only when it can find one: its hooks, walked at every
+    // record, slowed the reading of a large file by a tenth.)
+    if (abort_test_due() && TRMNAT() != 0) {
       complete_ = 0;
       abort_ = 1;
       return Outcome::Finish;

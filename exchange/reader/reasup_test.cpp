@@ -59,6 +59,40 @@ TEST_F(Reasup, AbortBeforeARecordEndsTheReadingNotWhole) {
   EXPECT_FALSE(said("NODES READ"));
 }
 
+// A hook that finds an abort only after the abort test's attention was
+// raised (as Ctrl+C and the termination signals do) is asked only then:
+// not at all while nothing is raised, and at the next record once it is.
+void abort_key_pressed(std::int32_t& code) {
+  ++g_abort_tests;
+  code = kAbortKey;
+}
+
+TEST_F(Reasup, HookThatWaitsForAttentionIsAskedOnlyOnceItIsRaised) {
+  for (const bool raised : {false, true}) {
+    SCOPED_TRACE(raised ? "raised" : "nothing raised");
+    if (raised) {
+      TearDown();
+      SetUp();
+    }
+    TRMNAT();  // READ's parameters read and answered
+    const InputSeam before = input_seam();
+    InputSeam hooks;
+    hooks.CheckAbortCommand = abort_key_pressed;
+    hooks.AbortAfterAttention = true;
+    install_input_seam(hooks);
+    g_abort_tests = 0;
+    if (raised) raise_abort_attention();
+    begin_command(true);  // as READ runs
+    read_records(file_of(nodes_records(3)));
+    end_command();
+    install_input_seam(before);
+    EXPECT_EQ(g_abort_tests, raised ? 1 : 0);
+    EXPECT_EQ(complete_, raised ? 0 : 1);
+    EXPECT_EQ(said("        3 NODES READ"), !raised);
+    EXPECT_EQ(said("TERMINATED BY CONTROL-C OR <SHIFT><ESC>"), raised);
+  }
+}
+
 TEST_F(Reasup, MorssolTakesAFourthPassAndFindsATransformationWrittenAfterIt) {
   std::vector<float> morssol(30, 0.0f);
   morssol[0] = 3;      // material number

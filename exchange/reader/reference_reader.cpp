@@ -99,8 +99,10 @@ class References {
   // FIXNO, ...): a number of a record, or 0. A negative or fractional value,
   // or one beyond every number, is none that a list holds: the record is
   // refused naming it and its place, as the field itself would be. False
-  // then, and when the record ends first or its rest cannot be read.
-  bool entry(std::string_view what, std::int32_t& v) {
+  // then, and when the record ends first or its rest cannot be read. (Out
+  // of line: the lists are rare, and its four copies spread the common
+  // path of RGELR1 over twice the cache lines.)
+  [[gnu::noinline]] bool entry(std::string_view what, std::int32_t& v) {
     float f = 0.0f;
     if (!list_.next(f)) {
       ok_ = 0;

@@ -1,6 +1,8 @@
-// Walkback, exit, standard units, windup flag, named values, trimmed length.
+// Walkback, exit, standard units, windup flag, named values, trimmed length,
+// the abort test's attention.
 #include "runtime/util/util.h"
 
+#include <csignal>
 #include <cstdlib>
 
 #include "platform/fio/fio.h"
@@ -124,5 +126,20 @@ std::int32_t FNBLNK(std::string_view text) {
 void TIMBGN(std::int32_t, std::string_view) {}
 void TIMEND(std::int32_t, std::string_view) {}
 void IDLHOK() {}
+
+namespace {
+
+volatile std::sig_atomic_t g_attention = 0;
+bool g_ask_always = false;
+
+}  // namespace
+
+void raise_abort_attention() { g_attention = 1; }
+
+void ask_abort_key_always(bool always) { g_ask_always = always; }
+
+bool abort_attention_raised() { return g_ask_always || g_attention != 0; }
+
+void lower_abort_attention() { g_attention = 0; }
 
 }  // namespace blm

@@ -64,6 +64,16 @@ void TIMEND(std::int32_t index, std::string_view name);
 // Idle hook called by the abort test; does nothing.
 void IDLHOK();
 
+// The abort test's attention. What can abort a running command without
+// being asked (a signal) raises it, from its handler too; a hot key that
+// only asking finds (a window's) keeps it raised while it is registered
+// (ALWAYS). The abort test lowers what was raised as it asks; a loop over
+// many records asks only while it is raised (see abort_test_due).
+void raise_abort_attention();
+void ask_abort_key_always(bool always);
+bool abort_attention_raised();
+void lower_abort_attention();
+
 // Text of an input/output status CODE into TEXT (filled to TEXT's size): the
 // 72-character row of the code, or "OPERATING SYSTEM MESSAGE NO.:" with the
 // code in columns 31-36 when there is no row.

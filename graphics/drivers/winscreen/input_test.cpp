@@ -372,6 +372,8 @@ class HotKeyCommand : public cmdin_test::CmdInputTest {
   void TearDown() override {
     GSHUTD();
     gui::install_window_system(nullptr);
+    // The window with the hot key is gone with its window system.
+    ask_abort_key_always(false);
     CmdInputTest::TearDown();
   }
 };
@@ -390,6 +392,24 @@ TEST_F(HotKeyCommand, ScriptedHotKeyAndYesAbortTheCommand) {
   read_word();
   EXPECT_EQ(TRMNAT(), 1);
   EXPECT_EQ(shown(), (std::vector<std::string>{"    * TERMINATED BY CONTROL-C OR <SHIFT><ESC>"}));
+}
+
+// Only asking finds the window's hot key: from its registration on the
+// abort test is due wherever a loop would pass it by.
+TEST_F(HotKeyCommand, RegisteredHotKeyMakesTheAbortTestDue) {
+  InputSeam hooks;
+  hooks.CheckAbortCommand = CheckAbortCommand;
+  hooks.AbortAfterAttention = true;
+  install_input_seam(hooks);
+  gui::HeadlessSetup setup;
+  setup.script = "hotkey\nanswer YES\n";
+  gui::install_window_system(gui::make_headless(setup));
+  GRAX();
+  EXPECT_FALSE(abort_test_due());
+  screen_test::window_options(20, 340, 400, 640);
+  NITDEV(72);
+  EXPECT_TRUE(abort_test_due());
+  EXPECT_EQ(TRMNAT(), 1);
 }
 
 }  // namespace

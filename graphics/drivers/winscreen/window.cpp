@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "graphics/drivers/winscreen/screen.h"
+#include "runtime/util/util.h"
 
 namespace blm::wscr {
 
@@ -111,6 +112,7 @@ bool initialise_screen(std::int32_t colour_request, std::int32_t background_mode
   // top-level window it makes: the window layer may be another one (even
   // one at the same address), and the window of an earlier start is gone.
   s.hot_registered = false;
+  ask_abort_key_always(false);
   s.hot_window = 0;
   s.ws = &gui::window_system();
   const gui::ScreenInfo info = s.ws->screen();
@@ -172,6 +174,8 @@ bool create_window(std::int32_t n, std::int32_t kind, std::intptr_t parent, cons
       s.hot_window = handle;
       s.ws->register_hot_key(handle, 27);
       s.hot_registered = true;
+      // Only asking finds the key: the abort test is to ask every time.
+      ask_abort_key_always(true);
     }
   }
   r.handle = handle;

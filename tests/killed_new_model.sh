@@ -109,10 +109,11 @@ cmp -s orig.MOD M.MOD.bak && cmp -s orig.JNL M.JNL.bak || fail "the killed run d
 for try in 1 2; do
   run "refused-$try.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=TWO
   [ "$code" -eq 1 ] || fail "retry $try over the killed new model: exit code $code"
-  for line in "NO NEW MODEL IS MADE: THE MODEL FILE WAS MADE BY A NEW MODEL OF A RUN" "FILE: M.MOD" \
+  for line in "** NO NEW MODEL IS MADE: THE MODEL FILE WAS MADE BY A NEW MODEL OF A RUN" "FILE: M.MOD" \
     "KEPT: M.MOD.bak" "KEPT: M.JNL.bak" "OPEN THE MODEL WITH /STATUS=OLD, OR MOVE WHAT IS KEPT AWAY, FIRST"; do
     has "refused-$try.txt" "$line" || fail "retry $try: not said: $line"
   done
+  has "refused-$try.txt" "ILLEGAL USE" && fail "retry $try: the refusal came with a misuse of a routine"
   for f in M.MOD M.JNL M.MOD.bak M.JNL.bak M.MOD.RBK; do
     cmp -s "killed-$f" "$f" || fail "retry $try: $f is not as the killed run left it"
   done

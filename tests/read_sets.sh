@@ -50,14 +50,15 @@ read_write() {
 # A name without members.
 awk '/^[^ ]/ { skip = ($1 == "GSETMEMB") } !skip' SOUND.FEM >T1.FEM
 read_write empty.txt
-grep -A1 -F "Empty set skipped:" empty.txt | grep -q "S7 *$" || fail "the empty set was not named after its note"
+# Notes of severity 1: one star.
+grep -A1 -E '^ +\* Empty set skipped:$' empty.txt | grep -q "S7 *$" || fail "the empty set was not named after its note"
 has empty.txt "HAS NO NAME" && fail "the empty set was told as a set without a name"
 [ -z "$(records TDSETNAM T1.FEM)$(records GSETMEMB T1.FEM)" ] || fail "the empty set was written"
 
 # Members without a name.
 awk '/^[^ ]/ { skip = ($1 == "TDSETNAM") } !skip' SOUND.FEM >T1.FEM
 read_write unnamed.txt
-has unnamed.txt "SET NUMBER        1 HAS NO NAME (NO TDSETNAM): READ WITHOUT ONE," &&
+grep -qE '^ +\* SET NUMBER +1 HAS NO NAME \(NO TDSETNAM\): READ WITHOUT ONE,$' unnamed.txt &&
   has unnamed.txt "IT WILL NOT BE WRITTEN" || fail "the set without a name was not told"
 has unnamed.txt "Empty set skipped" && fail "the set without a name was told as empty"
 [ -z "$(records TDSETNAM T1.FEM)$(records GSETMEMB T1.FEM)" ] || fail "the set without a name was written"

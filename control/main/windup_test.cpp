@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "control/cmdinput/cmdinput.h"
+#include "control/cmdinput/input_seam.h"
 #include "control/main/program_test_support.h"
 
 namespace blm {
@@ -87,6 +89,10 @@ TEST_F(WindupTest, SystemErrorDuringWorkSavesTheModelOnce) {
 TEST_F(WindupTest, TerminationRequestEndsReadsAndAbandonsTheCommand) {
   start("/STATUS=NEW /NAME=M");
   install_termination_handlers();
+  // Wrapped, the abort test still finds something only after a signal, so
+  // a long loop need not ask it at every step.
+  EXPECT_TRUE(input_seam().AbortAfterAttention);
+  EXPECT_FALSE(abort_test_due());
   std::int32_t code = 0;
   input_seam().CheckAbortCommand(code);
   EXPECT_EQ(code, 0);

@@ -166,12 +166,15 @@ Mark read_mark(const std::string& path) {
   return m;
 }
 
-// The marks of MODEL's new models, made by runs that did not end.
-std::vector<std::string> made_marks(const std::string& model) {
-  std::vector<std::string> found;
-  for (const std::string& mark : fio::run_files_of(model, kUnfinishedTail))
-    if (fio::left_by_ended_run(mark, kUnfinishedTail) && read_mark(mark).kind == kNewMade)
-      found.push_back(mark);
+// The marks of MODEL's new models, made by runs that did not end: each
+// mark's path and lines.
+std::vector<std::pair<std::string, Mark>> made_marks(const std::string& model) {
+  std::vector<std::pair<std::string, Mark>> found;
+  for (const std::string& path : fio::run_files_of(model, kUnfinishedTail)) {
+    if (!fio::left_by_ended_run(path, kUnfinishedTail)) continue;
+    Mark m = read_mark(path);
+    if (m.kind == kNewMade) found.emplace_back(path, std::move(m));
+  }
   return found;
 }
 
@@ -184,8 +187,7 @@ bool still(const std::string& file, const std::string& was) {
 
 bool refuse_new_over_made(const std::string& model) {
   std::vector<std::string> kept;
-  for (const std::string& mark : made_marks(model)) {
-    const Mark m = read_mark(mark);
+  for (const auto& [mark, m] : made_marks(model)) {
     const bool model_kept = still(model + ".bak", m.model_was);
     const bool log_kept = !m.log.empty() && still(m.log + ".bak", m.log_was);
     if (!model_kept && !log_kept) {
@@ -207,7 +209,7 @@ bool refuse_new_over_made(const std::string& model) {
 }
 
 void end_made_marks(const std::string& model) {
-  for (const std::string& mark : made_marks(model)) std::remove(mark.c_str());
+  for (const auto& [mark, m] : made_marks(model)) std::remove(mark.c_str());
 }
 
 namespace {

@@ -138,7 +138,8 @@ run kept.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=K /COMMAND-FILE=WRI
 
 # READ into the name, the killed model's file removed by hand: a new log
 # there would put the killed run's log in place of the kept one. Refused
-# the same way, and the name asked again.
+# the same way; a command file stops there, as at any refused name, and
+# the model before READ is open again.
 after_first_save_point
 rm -f M.MOD M.MOD.RBK
 printf 'READ\n \nM\n \nN2\n1\n' >READ.JNL
@@ -147,10 +148,14 @@ cp orig.JNL O.JNL
 run written.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=O /COMMAND-FILE=WRI
 [ "$code" -eq 0 ] || fail "the file to read was not written: exit code $code"
 run read.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=R /COMMAND-FILE=READ
-[ "$code" -eq 0 ] || fail "READ after the refused name failed: exit code $code"
+[ "$code" -eq 2 ] || fail "READ into the name of the killed model: exit code $code"
 has read.txt "NO NEW MODEL IS MADE: THE MODEL FILE WAS MADE BY A NEW MODEL OF A RUN" ||
   fail "READ into the name of the killed model was not refused"
-has read.txt "2 NODES READ" && [ -f N2.MOD ] || fail "READ did not go on with the name asked again"
+has read.txt "READING OF COMMAND INPUT FILE STOPPED: AN ANSWER WAS NOT ACCEPTED" ||
+  fail "the command file did not stop at the refused name"
+has read.txt "NOTHING HAS BEEN READ. THE MODEL IS AS BEFORE READ:" || fail "the model before READ is not open again"
+has read.txt "NODES READ" && fail "READ went on with the lines after the refused name"
+[ ! -e N2.MOD ] || fail "READ took the lines after the refused name as answers"
 for f in M.JNL M.MOD.bak M.JNL.bak; do
   cmp -s "killed-$f" "$f" || fail "READ: $f is not as the killed run left it"
 done

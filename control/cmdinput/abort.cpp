@@ -61,9 +61,10 @@ void signal_for_test(std::int32_t tests_since_read) {
 // After the abort CODE the rest of a command-input file is not run: where
 // it stopped is told, and the run's exit code says so.
 void stop_file_for(std::int32_t code) {
-  if (reading_from_file())
-    leave_command_file(code == kTerminationAbort ? "THE RUN IS BEING TERMINATED"
-                                                 : "CONTROL-C OR <SHIFT><ESC> WAS PRESSED");
+  if (!reading_from_file()) return;
+  cmdin_state().stopped_by_abort = true;
+  leave_command_file(code == kTerminationAbort ? "THE RUN IS BEING TERMINATED"
+                                               : "CONTROL-C OR <SHIFT><ESC> WAS PRESSED");
 }
 
 // The command is abandoned (its log line already marked): the abort key is

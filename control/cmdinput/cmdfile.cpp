@@ -264,6 +264,8 @@ void leave_command_file_at_refusal() { leave_file("AN ANSWER WAS NOT ACCEPTED", 
 
 bool command_file_cut_short() { return cmdin_state().FILSTP == 1; }
 
+bool command_file_stopped_by_abort() { return cmdin_state().stopped_by_abort; }
+
 std::int32_t FRCEXT(std::string_view setting) {
   CmdInputState& s = cmdin_state();
   if (s.FRCFST == 1) {

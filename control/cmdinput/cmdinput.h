@@ -186,6 +186,8 @@ void CMDFIL(std::int32_t unit, std::string_view ext);
 // no terminal (an input file, a pipe, a here-document) counts as such a
 // file.
 bool command_file_cut_short();
+// ... by the abort key (Ctrl+C) or a termination request.
+bool command_file_stopped_by_abort();
 // Stops reading the command-input file, when one is being read, as an
 // answer it gave that was not accepted stops it: WHY, the file, the line
 // and the lines not read are reported, input returns to the terminal (or,

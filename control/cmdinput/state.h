@@ -102,6 +102,8 @@ struct CmdInputState {
   // stopped by an answer not accepted or a line too long, or ended inside
   // a command.
   std::int32_t FILSTP = 0;
+  // The file was stopped by the abort key or a termination request.
+  bool stopped_by_abort = false;
   // 1 once the terminal input unit, read as a file (it is no terminal), has
   // been stopped: nothing more is read from it.
   std::int32_t TRMSTP = 0;

@@ -3,39 +3,55 @@
 //
 // A new model file, made by READ or by a new model over a name
 // (/STATUS=NEW), is marked unfinished, from before anything of it is moved
-// or made until it is whole and saved, by a run file beside it
-// (runfiles.h) named MODEL.<pid>.READ. Its lines: whether the model is
-// unfinished and how it was made; the command log the opening begins and
-// whether it replaced one; the identity (device and inode) of the model
-// file and of the log that were there before, "-" for none. A run killed
-// before the mark goes leaves it behind, unlocked; the next opening of
-// that name, or a READ asked to make it, removes what the run made and
-// puts back what it moved aside, and says so. A file is taken for one the
-// run made only when it is not the one that was there, and put back only
-// when the .bak is that very file: the mark is written before each step,
-// so a kill between two steps finds each file either as it was or as the
-// run left it, never a file of the user's taken for the unfinished one.
-// So an unfinished model is never opened as a model, never replaces a
-// kept .bak, nor does it bar its name.
+// or made until it is whole and saved, by a mark beside it (runfiles.h)
+// named MODEL.<pid>.READ. Its lines: whether the model is unfinished and
+// how it was made; the command log the opening begins, by its name in the
+// model's folder (a log elsewhere by its whole path), and whether it
+// replaced one; the identity of the model file and of the log that were
+// there before, "-" for none. A path in a mark names the same file from
+// whatever folder a later run opens the model, and in a copy of the folder
+// the copy's file.
 //
-// A new model over a name that replaced a model file or log keeps its
-// mark from its first save point until the run closes it, as NEW MADE:
-// while the .bak files still are the very files it replaced, the mark of a
-// run that did not end refuses a new model over its name, which would roll
-// that model back and put it in their place. An opening of the name ends
-// it; so does moving the kept files away.
+// What must hold, and is tested:
+//  - A mark's run lives while its lock is held (runfiles.h): a free lock is
+//    a run that has ended, whatever process now has its number and
+//    whichever user made it.
+//  - A mark is written before each step it covers, and a run that cannot
+//    write it stops before the step: each file is found either as it was
+//    or as the run left it. A file's identity is its content (its size and
+//    a digest of its first and last 64 KiB), which a copy or a move to
+//    another file system keeps: a file is taken for the run's only when it
+//    is not the one that was there, and put back only when the .bak is.
+//    So an unfinished model is never opened as a model, never replaces a
+//    kept .bak, nor does it bar its name; a model file of the user's is
+//    never removed on the strength of a mark.
+//  - The next opening of that name, or a READ asked to make it, removes
+//    what such a run made and puts back what it moved aside, and says so;
+//    a file it cannot remove keeps the mark and refuses the opening.
+//
+// A new model over a name that replaced a model file or log keeps its mark
+// from its first save point as NEW MADE, until the run closes it at EXIT
+// or at the end of its input (a run stopped by a signal keeps it, as a
+// killed one does): while a .bak of what it replaced is there at all, the
+// mark of a run that has ended refuses a new model over its name, which
+// would roll that model back and put it in its place. An opening of the
+// name ends it; so does moving the kept files away.
 //
 // Temporary files of runs that died are removed, once a run for each
 // folder, and named. The files an opening made new go again when the
-// opening is refused, with the files they replaced put back.
+// opening is refused, with the files they replaced put back, and said.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,8 +60,10 @@
 #include "modeldb/engine/engine.h"
 #include "platform/fio/fio.h"
 #include "platform/fio/runfiles.h"
+#include "platform/sys/sys.h"
 #include "runtime/messages/messages.h"
 #include "runtime/util/units.h"
+#include "runtime/util/util.h"
 
 namespace blm::mf {
 
@@ -57,91 +75,200 @@ constexpr std::string_view kUnfinishedNew = "UNFINISHED NEW";
 constexpr std::string_view kNewMade = "NEW MADE";
 constexpr std::string_view kFinished = "FINISHED READ";
 constexpr std::string_view kNoFile = "-";
+constexpr std::size_t kDigestSpan = 64 * 1024;
 
-// The identity of the file PATH ("device inode"), "-" when there is none.
-std::string identity_of(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) return std::string(kNoFile);
-  return std::to_string(st.st_dev) + " " + std::to_string(st.st_ino);
+// The system's reason for ERROR, as every file message gives it: that of a
+// write, or of an open where a write's says no more.
+std::string reason(int error) {
+  std::int32_t status = fio::write_status(error);
+  if (status == fio::kWriteError && fio::open_status(error) != fio::kOpenFailure) status = fio::open_status(error);
+  std::string text(80, ' ');
+  IOSTXT(status, text);
+  return std::string(trimmed(text));
 }
 
-// The text over the mark's, then cut to it: a kill between the two leaves
-// the new lines first, the rest of the old ones behind them unread.
-void write_mark(int fd, std::string_view text) {
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<std::size_t>(n);
+// FNV-1a over BYTES, on from HASH.
+std::uint64_t digest(std::uint64_t hash, const char* bytes, std::size_t size) {
+  for (std::size_t i = 0; i < size; ++i) {
+    hash ^= static_cast<unsigned char>(bytes[i]);
+    hash *= 1099511628211ull;
   }
-  if (::ftruncate(fd, static_cast<off_t>(text.size())) != 0) return;
+  return hash;
 }
 
-// The folder part of PREFIX (empty: the current folder).
-std::string folder_of(std::string_view prefix) {
-  const std::string_view p = trimmed(prefix);
-  const std::size_t slash = p.rfind('/');
-  return slash == std::string_view::npos ? std::string() : std::string(p.substr(0, slash + 1));
+// The identity of the file PATH: "device inode size digest", the digest
+// over its first and last 64 KiB (the whole of a smaller file); "-" when
+// there is none.
+std::string identity_of(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    if (fd >= 0) ::close(fd);
+    // There, but not to be read: known by where it is alone.
+    if (fd < 0 && errno != ENOENT && ::stat(path.c_str(), &st) == 0)
+      return std::to_string(st.st_dev) + " " + std::to_string(st.st_ino);
+    return std::string(kNoFile);
+  }
+  std::uint64_t hash = 14695981039346656037ull;
+  std::vector<char> buffer(kDigestSpan);
+  const off_t size = st.st_size;
+  const off_t spans[2] = {0, size > static_cast<off_t>(2 * kDigestSpan) ? size - static_cast<off_t>(kDigestSpan)
+                                                                        : static_cast<off_t>(kDigestSpan)};
+  for (const off_t from : spans) {
+    ssize_t n = 0;
+    while ((n = ::pread(fd, buffer.data(), buffer.size(), from)) < 0 && errno == EINTR) {
+    }
+    if (n > 0) hash = digest(hash, buffer.data(), static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  char hex[17];
+  std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(hash));
+  return std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) + " " + std::to_string(size) + " " + hex;
+}
+
+std::vector<std::string> words(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<std::string> w;
+  for (std::string word; in >> word;) w.push_back(word);
+  return w;
+}
+
+// Whether FILE is the file that WAS (an identity) stands for: by its size
+// and digest, which a copy keeps; by its device and inode for a mark of an
+// older kind, which has no digest. Unknown for a file that is there but
+// cannot be read to be compared.
+enum class Same { Yes, No, Unknown };
+
+Same same_file(const std::string& file, const std::string& was) {
+  const std::vector<std::string> now = words(identity_of(file));
+  if (was.empty() || was == kNoFile || now.size() < 2) return Same::No;
+  const std::vector<std::string> then = words(was);
+  if (then.size() == 4) {
+    if (now.size() < 4) return Same::Unknown;
+    return now[2] == then[2] && now[3] == then[3] ? Same::Yes : Same::No;
+  }
+  return then.size() == 2 && now[0] == then[0] && now[1] == then[1] ? Same::Yes : Same::No;
+}
+
+bool exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+// The folder part of PATH, with its closing slash (empty: the current
+// folder).
+std::string folder_of(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(path.substr(0, slash + 1));
+}
+
+std::string base_of(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+// LOG as a mark beside MODEL keeps it: its name in the model's folder, or,
+// elsewhere, its whole path.
+std::string log_as_kept(const std::string& model, const std::string& log) {
+  if (log.empty() || folder_of(log) == folder_of(model)) return base_of(log);
+  if (log.front() == '/') return log;
+  const std::optional<std::string> here = sys::current_dir();
+  return here ? *here + "/" + log : log;
+}
+
+// The log a mark at MARK names with KEPT, from this run's folder. A name
+// is taken in the mark's folder, also when an older mark kept it as its
+// run gave it: a model's log lies beside the model.
+std::string log_named(const std::string& mark, const std::string& kept) {
+  if (kept.empty() || kept.front() == '/') return kept;
+  return folder_of(mark) + base_of(kept);
 }
 
 // The mark's text as the state holds it.
-void rewrite_mark() {
+std::string mark_text() {
   const ModelFileState& st = state();
-  write_mark(st.unfinished_fd, st.mark_kind + "\n" + st.mark_log + "\n" + (st.mark_log_existed ? "1" : "0") +
-                                   "\n" + st.mark_model_was + "\n" + st.mark_log_was + "\n");
+  return st.mark_kind + "\n" + log_as_kept(st.mark_model, st.mark_log) + "\n" +
+         (st.mark_log_existed ? "1" : "0") + "\n" + st.mark_model_was + "\n" + st.mark_log_was + "\n";
+}
+
+// The mark that could not be made or written, with the system's reason.
+void tell_mark_failure(const std::string& mark, int error, std::string_view what) {
+  MSGPUT("THE MARK OF THE NEW MODEL COULD NOT BE WRITTEN: " + std::string(what));
+  MSGPUT("FILE: " + mark);
+  MSGPUT(reason(error));
+  MSGUSE(-1);
+}
+
+// The mark rewritten as the state holds it; told when it fails.
+bool rewrite_mark(std::string_view what) {
+  ModelFileState& st = state();
+  if (fio::rewrite_run_file(st.unfinished_fd, mark_text())) return true;
+  tell_mark_failure(st.unfinished_mark, errno, what);
+  return false;
 }
 
 }  // namespace
 
-void mark_unfinished(const std::string& model, bool by_read) {
+bool mark_unfinished(const std::string& model, bool by_read) {
   ModelFileState& st = state();
   // A mark still held (a model left as a killed run leaves it) stays.
   if (st.unfinished_fd >= 0) ::close(st.unfinished_fd);
   st.unfinished_fd = -1;
-  std::string path;
-  const int fd = fio::make_run_file(model, fio::RunFileStyle::Beside, kUnfinishedTail, O_WRONLY, path);
-  if (fd < 0) return;
-  st.unfinished_fd = fd;
-  st.unfinished_mark = path;
+  st.unfinished_mark = model + "." + std::to_string(::getpid()) + std::string(kUnfinishedTail);
+  st.mark_model = model;
   st.mark_kind = std::string(by_read ? kUnfinished : kUnfinishedNew);
   st.mark_model_was = identity_of(model);
   st.mark_log.clear();
   st.mark_log_existed = false;
   st.mark_log_was = std::string(kNoFile);
-  rewrite_mark();
-  ::fsync(fd);
+  std::string path;
+  const int fd = fio::make_mark(model, kUnfinishedTail, mark_text(), path);
+  if (fd < 0) {
+    tell_mark_failure(st.unfinished_mark, errno, "NOTHING HAS BEEN MOVED OR MADE");
+    st.unfinished_mark.clear();
+    return false;
+  }
+  st.unfinished_fd = fd;
+  st.unfinished_mark = path;
+  return true;
 }
 
-void mark_log(const std::string& log) {
+bool mark_log(const std::string& log) {
   ModelFileState& st = state();
-  if (st.unfinished_fd < 0) return;
+  if (st.unfinished_fd < 0) return true;
   st.mark_log = log;
   st.mark_log_was = identity_of(log);
   st.mark_log_existed = st.mark_log_was != kNoFile;
-  rewrite_mark();
-  ::fsync(st.unfinished_fd);
+  return rewrite_mark("THE COMMAND LOG IS NOT MADE");
 }
 
-// The mark goes: the model is whole, or gone. A mark that cannot be removed
-// says that the model is finished.
-void drop_mark(bool finished) {
+bool drop_mark(bool finished) {
   ModelFileState& st = state();
-  if (st.unfinished_fd < 0) return;
-  if (::unlink(st.unfinished_mark.c_str()) != 0 && finished)
-    write_mark(st.unfinished_fd, std::string(kFinished) + "\n");
+  if (st.unfinished_fd < 0) return true;
+  bool dropped = true;
+  const int failed = sys::fail_point("mark-remove");
+  if (failed != 0 || ::unlink(st.unfinished_mark.c_str()) != 0) {
+    const int error = failed != 0 ? failed : errno;
+    // A mark that cannot be removed says that the model is finished.
+    if (!finished || !fio::rewrite_run_file(st.unfinished_fd, std::string(kFinished) + "\n")) {
+      MSGPUT("THE MARK OF THE NEW MODEL COULD NOT BE REMOVED: " + st.unfinished_mark);
+      MSGPUT(reason(error));
+      MSGUSE(finished ? -1 : 1);
+      dropped = !finished;
+    }
+  }
   ::close(st.unfinished_fd);
   st.unfinished_fd = -1;
   st.unfinished_mark.clear();
+  return dropped;
 }
 
-void keep_mark_of_replaced() {
+bool keep_mark_of_replaced() {
   ModelFileState& st = state();
-  if (st.unfinished_fd < 0) return;
+  if (st.unfinished_fd < 0) return true;
   if (st.mark_model_was == kNoFile && !st.mark_log_existed) return drop_mark(true);
   st.mark_kind = std::string(kNewMade);
-  rewrite_mark();
-  ::fsync(st.unfinished_fd);
+  return rewrite_mark("WHAT THE NEW MODEL REPLACED WOULD NOT BE KEPT");
 }
 
 void drop_made_mark() {
@@ -150,7 +277,7 @@ void drop_made_mark() {
 
 namespace {
 
-// A mark's lines.
+// A mark's lines, its log named from this run's folder.
 struct Mark {
   std::string kind, log, existed, model_was, log_was;
 };
@@ -163,120 +290,173 @@ Mark read_mark(const std::string& path) {
   std::getline(in, m.existed);
   std::getline(in, m.model_was);
   std::getline(in, m.log_was);
+  m.log = log_named(path, m.log);
   return m;
 }
 
-// The marks of MODEL's new models, made by runs that did not end: each
-// mark's path and lines.
-std::vector<std::pair<std::string, Mark>> made_marks(const std::string& model) {
+// The marks of MODEL left by runs that have ended, with their paths; marks
+// that cannot be read into UNREADABLE, when given.
+std::vector<std::pair<std::string, Mark>> ended_marks(const std::string& model,
+                                                      std::vector<std::string>* unreadable = nullptr) {
   std::vector<std::pair<std::string, Mark>> found;
   for (const std::string& path : fio::run_files_of(model, kUnfinishedTail)) {
-    if (!fio::left_by_ended_run(path, kUnfinishedTail)) continue;
-    Mark m = read_mark(path);
-    if (m.kind == kNewMade) found.emplace_back(path, std::move(m));
+    const fio::MarkRun run = fio::mark_run(path, kUnfinishedTail);
+    if (run == fio::MarkRun::Unreadable && unreadable != nullptr) unreadable->push_back(path);
+    if (run == fio::MarkRun::Ended) found.emplace_back(path, read_mark(path));
   }
   return found;
 }
 
-// FILE is the very file WAS (an identity, "-" for none).
-bool still(const std::string& file, const std::string& was) {
-  return was != kNoFile && identity_of(file) == was;
+// What a NEW MADE mark M of MODEL still keeps: each .bak of what its model
+// replaced that is there at all (a copy of it, or another file put in its
+// place, is kept the same: a refusal too many is told, a model lost is not).
+std::vector<std::string> still_kept(const std::string& model, const Mark& m) {
+  std::vector<std::string> kept;
+  if (m.model_was != kNoFile && !m.model_was.empty() && exists(model + ".bak")) kept.push_back(model + ".bak");
+  if (!m.log.empty() && m.existed == "1" && exists(m.log + ".bak")) kept.push_back(m.log + ".bak");
+  return kept;
 }
 
 }  // namespace
 
 bool refuse_new_over_made(const std::string& model) {
-  std::vector<std::string> kept;
-  for (const auto& [mark, m] : made_marks(model)) {
-    const bool model_kept = still(model + ".bak", m.model_was);
-    const bool log_kept = !m.log.empty() && still(m.log + ".bak", m.log_was);
-    if (!model_kept && !log_kept) {
-      // What it kept has been moved away: nothing left to keep.
-      std::remove(mark.c_str());
-      continue;
-    }
-    if (model_kept) kept.push_back(model + ".bak");
-    if (log_kept) kept.push_back(m.log + ".bak");
+  std::vector<std::string> kept, unreadable;
+  for (const auto& [mark, m] : ended_marks(model, &unreadable)) {
+    if (m.kind != kNewMade) continue;
+    const std::vector<std::string> files = still_kept(model, m);
+    // What it kept has been moved away: nothing left to keep.
+    if (files.empty()) std::remove(mark.c_str());
+    for (const std::string& file : files)
+      if (std::find(kept.begin(), kept.end(), file) == kept.end()) kept.push_back(file);
   }
-  if (kept.empty()) return false;
-  MSGPUT("NO NEW MODEL IS MADE: THE MODEL FILE WAS MADE BY A NEW MODEL OF A RUN");
-  MSGPUT("THAT DID NOT END, AND WHAT THAT NEW MODEL REPLACED IS STILL KEPT");
-  MSGPUT("FILE: " + model);
-  for (const std::string& file : kept) MSGPUT("KEPT: " + file);
-  MSGPUT("OPEN THE MODEL WITH /STATUS=OLD, OR MOVE WHAT IS KEPT AWAY, FIRST");
+  if (kept.empty() && unreadable.empty()) return false;
+  if (!kept.empty()) {
+    MSGPUT("NO NEW MODEL IS MADE: THE MODEL FILE WAS MADE BY A NEW MODEL OF A RUN");
+    MSGPUT("THAT DID NOT END, AND WHAT THAT NEW MODEL REPLACED IS STILL KEPT");
+    MSGPUT("FILE: " + model);
+    for (const std::string& file : kept) MSGPUT("KEPT: " + file);
+    MSGPUT("OPEN THE MODEL WITH /STATUS=OLD, OR MOVE WHAT IS KEPT AWAY, FIRST");
+  } else {
+    // Whatever it says, it may guard a model.
+    MSGPUT("NO NEW MODEL IS MADE: A MARK OF A RUN ON THIS MODEL CANNOT BE READ");
+    MSGPUT("FILE: " + model);
+    for (const std::string& mark : unreadable) MSGPUT("MARK: " + mark);
+    MSGPUT("MAKE THE MARK READABLE, OR MOVE IT AWAY, FIRST");
+  }
   MSGUSE(-1);
   return true;
 }
 
 void end_made_marks(const std::string& model) {
-  for (const auto& [mark, m] : made_marks(model)) std::remove(mark.c_str());
+  for (const auto& [mark, m] : ended_marks(model))
+    if (m.kind == kNewMade) std::remove(mark.c_str());
 }
 
 namespace {
 
-// What a mark left by a run that ended undid: whether it removed a file
-// the run made, and put back the model file or the log it had moved aside.
+// What undoing a new model's files did: whether it removed a file the run
+// made, put back the model file or the log it had moved aside, and what
+// it could not do (each a line, with the system's reason).
 struct Undone {
   bool removed = false, model_back = false, log_back = false;
   std::string log;
+  std::vector<std::string> failed;
 };
 
 // FILE, which the run made when it is not the file WAS that was there, is
 // removed (with EXTRA, its rollback file, when given); then the one moved
 // aside as FILE.bak is put back when it is that very file. A mark of an
 // older kind, without identities (WAS empty), took FILE for the run's
-// whatever it was and put back a .bak when EXISTED.
-void undo_file(const std::string& file, const std::string& was, bool existed, const std::string& extra,
-               bool& removed, bool& back) {
+// whatever it was and put back a .bak when EXISTED. False when FILE, the
+// run's, is still there.
+bool undo_file(const std::string& file, const std::string& was, bool existed, const std::string& extra,
+               bool& removed, bool& back, std::vector<std::string>& failed) {
   const bool legacy = was.empty();
-  const std::string now = identity_of(file);
-  if (now != kNoFile && (legacy || now != was)) {
-    std::remove(file.c_str());
+  const Same same = legacy ? Same::No : same_file(file, was);
+  if (same == Same::Unknown) {
+    // Never removed unseen: it may be the user's.
+    failed.push_back("NOT REMOVED: " + file + ": " + reason(EACCES));
+    return false;
+  }
+  if (exists(file) && same == Same::No) {
+    const int error = sys::fail_point("remove-unfinished");
+    if (error != 0 || std::remove(file.c_str()) != 0) {
+      failed.push_back("NOT REMOVED: " + file + ": " + reason(error != 0 ? error : errno));
+      return false;
+    }
     removed = true;
   }
-  if (identity_of(file) != kNoFile) return;
+  if (exists(file)) return true;
   if (!extra.empty()) std::remove(extra.c_str());
-  const bool ours = legacy ? existed : (was != kNoFile && identity_of(file + ".bak") == was);
-  if (!ours) return;
+  const bool ours = legacy ? existed : same_file(file + ".bak", was) == Same::Yes;
+  if (!ours) return true;
   std::int32_t status = 0;
   RENBAK(file + ".bak", file, status);
   back = status == 0;
+  if (!back) failed.push_back("NOT PUT BACK: " + file + ".bak, " + reason(errno));
+  return true;
+}
+
+// The model and log of a mark undone.
+bool undo_marked(const std::string& model, const std::string& model_was, const std::string& log,
+                 const std::string& log_was, bool log_existed, Undone& undone) {
+  // The model before its log: the log is put back only beside the model
+  // it belongs to.
+  if (!undo_file(model, model_was, false, rollback_name(model), undone.removed, undone.model_back, undone.failed))
+    return false;
+  if (log.empty()) return true;
+  bool back = false;
+  const bool settled = undo_file(log, log_was, log_existed, {}, undone.removed, back, undone.failed);
+  if (back) {
+    undone.log_back = true;
+    undone.log = log;
+  }
+  return settled;
+}
+
+void tell_failures(const Undone& undone) {
+  for (const std::string& line : undone.failed) MSGPUT(line);
 }
 
 }  // namespace
 
 // Removes what a run that did not end left of the new model file MODEL it
-// was making (see above) and puts back what it moved aside; true when
-// there was such a model.
+// was making (see above) and puts back what it moved aside. False when a
+// file that run made is still there (said): its mark stays, and the model
+// is not opened.
 bool remove_unfinished(const std::string& model) {
   Undone undone;
-  bool by_read = false;
-  for (const std::string& mark : fio::run_files_of(model, kUnfinishedTail)) {
-    if (!fio::left_by_ended_run(mark, kUnfinishedTail)) continue;
-    const auto [first, log, existed, model_was, log_was] = read_mark(mark);
+  bool by_read = false, settled = true;
+  for (const auto& [mark, m] : ended_marks(model)) {
     // A model that came into being: an opening ends its mark.
-    if (first == kNewMade) continue;
-    if (first == kUnfinished || first == kUnfinishedNew) {
-      by_read = by_read || first == kUnfinished;
-      // The model before its log: the log is put back only beside the
-      // model it belongs to.
-      undo_file(model, model_was, false, rollback_name(model), undone.removed, undone.model_back);
-      if (!log.empty()) {
-        undo_file(log, log_was, existed == "1", {}, undone.removed, undone.log_back);
-        if (undone.log_back) undone.log = log;
+    if (m.kind == kNewMade) continue;
+    if (m.kind == kUnfinished || m.kind == kUnfinishedNew) {
+      by_read = by_read || m.kind == kUnfinished;
+      if (!undo_marked(model, m.model_was, m.log, m.log_was, m.existed == "1", undone)) {
+        settled = false;
+        continue;
       }
     }
     std::remove(mark.c_str());
   }
-  if (undone.removed) {
+  if (undone.removed || !settled) {
     MSGPUT("THE MODEL FILE " + model + " WAS LEFT UNFINISHED");
-    MSGPUT(by_read ? "BY A READ THAT DID NOT END: IT HELD NO MODEL AND HAS BEEN REMOVED"
-                   : "BY A NEW MODEL THAT DID NOT COME INTO BEING: IT HELD NO MODEL AND HAS BEEN REMOVED");
+    if (!settled)
+      MSGPUT(by_read ? "BY A READ THAT DID NOT END: IT HOLDS NO MODEL AND IS NOT OPENED"
+                     : "BY A NEW MODEL THAT DID NOT COME INTO BEING: IT HOLDS NO MODEL AND IS NOT OPENED");
+    else
+      MSGPUT(by_read ? "BY A READ THAT DID NOT END: IT HELD NO MODEL AND HAS BEEN REMOVED"
+                     : "BY A NEW MODEL THAT DID NOT COME INTO BEING: IT HELD NO MODEL AND HAS BEEN REMOVED");
   }
   if (undone.model_back) MSGPUT("THE MODEL FILE IT REPLACED IS BACK: " + model);
   if (undone.log_back && !by_read) MSGPUT("THE COMMAND LOG IT REPLACED IS BACK: " + undone.log);
-  if (undone.removed || undone.model_back || (undone.log_back && !by_read)) MSGUSE(0);
-  return undone.removed || undone.model_back;
+  tell_failures(undone);
+  if (!settled) {
+    MSGUSE(-1);
+  } else if (undone.removed || undone.model_back || (undone.log_back && !by_read) || !undone.failed.empty()) {
+    MSGUSE(undone.failed.empty() ? 0 : 1);
+  }
+  return settled;
 }
 
 // Removes, once a run for each folder, the temporary files that runs which
@@ -284,7 +464,7 @@ bool remove_unfinished(const std::string& model) {
 // names them.
 void remove_left_temporaries(std::string_view prefix) {
   ModelFileState& st = state();
-  for (const std::string& folder : {std::string(), folder_of(prefix)}) {
+  for (const std::string& folder : {std::string(), folder_of(trimmed(prefix))}) {
     if (std::find(st.swept.begin(), st.swept.end(), folder) != st.swept.end()) continue;
     st.swept.push_back(folder);
     const std::vector<std::string> removed = fio::remove_left_temporaries(folder);
@@ -296,22 +476,46 @@ void remove_left_temporaries(std::string_view prefix) {
 }
 
 // Removes the (closed) files that the last opening made new and puts back
-// the files they replaced.
+// the files they replaced; then what its mark says was moved aside before
+// its new file was made (a create that failed). Said when anything was
+// put back, or could not be.
 void undo_new_files() {
   ModelFileState& st = state();
-  const std::pair<const std::string*, bool> files[] = {{&st.new_model, st.model_existed},
-                                                      {&st.new_log, st.log_existed}};
+  Undone undone;
+  std::string model = st.mark_model;
+  const std::array<std::pair<const std::string*, bool>, 2> files = {
+      {{&st.new_model, st.model_existed}, {&st.new_log, st.log_existed}}};
   for (const auto& [name, existed] : files) {
     if (name->empty()) continue;
-    std::remove(name->c_str());
+    if (std::remove(name->c_str()) != 0 && errno != ENOENT)
+      undone.failed.push_back("NOT REMOVED: " + *name + ": " + reason(errno));
+    if (!existed) continue;
     std::int32_t status = 0;
-    if (existed) RENBAK(*name + ".bak", *name, status);
+    RENBAK(*name + ".bak", *name, status);
+    if (status != 0) {
+      undone.failed.push_back("NOT PUT BACK: " + *name + ".bak, " + reason(errno));
+    } else if (name == &st.new_model) {
+      undone.model_back = true;
+      model = *name;
+    } else {
+      undone.log_back = true;
+      undone.log = *name;
+    }
   }
   st.new_model.clear();
   st.new_log.clear();
+  const bool settled =
+      st.unfinished_fd < 0 ||
+      undo_marked(st.mark_model, st.mark_model_was, st.mark_log, st.mark_log_was, st.mark_log_existed, undone);
+  if (undone.model_back || undone.log_back || !undone.failed.empty()) {
+    MSGPUT("WHAT THE NEW MODEL WAS TO REPLACE IS PUT BACK:");
+    if (undone.model_back) MSGPUT("THE MODEL FILE: " + model);
+    if (undone.log_back) MSGPUT("THE COMMAND LOG: " + undone.log);
+    tell_failures(undone);
+    MSGUSE(undone.failed.empty() ? 0 : -1);
+  }
   // Last: a mark stands as long as any of its model does.
-  drop_mark(false);
+  if (settled) drop_mark(false);
 }
 
 }  // namespace blm::mf
-

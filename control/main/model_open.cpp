@@ -105,6 +105,8 @@ bool ask_new_model_name(std::string_view prefix, std::string& name) {
       continue;
     }
     const std::string_view typed = std::string_view(answer).substr(0, static_cast<std::size_t>(length));
+    // One left unfinished that cannot be removed is still there: refused
+    // below as a model file of that name.
     remove_unfinished(std::string(trimmed(full)));
     if (!UsableFileName(typed)) {
       MSGPUT("NO MODEL NAME: A BLANK AT EITHER END OR A CONTROL CHARACTER");
@@ -117,6 +119,8 @@ bool ask_new_model_name(std::string_view prefix, std::string& name) {
                                                              : fio::kFileAlreadyExists);
     } else if (const LogChoice log = choose_log(prefix, answer); !log.refusal.empty()) {
       tell_refusal(log, -1);
+    } else if (refuse_new_over_made(std::string(trimmed(full)))) {
+      // Said: the name of a model whose replaced model is still kept.
     } else {
       name = answer;
       return true;
@@ -483,6 +487,16 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
       }
       return true;
     };
+    // A refusal of the names: READ's new model name is refused as its
+    // question refuses one (a command file stops there); other names are
+    // asked again or given up.
+    auto refused = [&](std::int32_t failure) {
+      if (MODE == 0)
+        NEWTRY(1);
+      else
+        CMDEND();
+      return retry_or_give_up(failure);
+    };
 
     PUTC(ctl::kFilePrefix, prefix);
     PUTC(ctl::kPlotFilePrefix, prefix);
@@ -495,8 +509,7 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     const LogChoice log_choice = choose_log(prefix, name);
     if (!log_choice.refusal.empty()) {
       tell_refusal(log_choice, -1);
-      CMDEND();
-      if (retry_or_give_up(-1)) continue;
+      if (refused(-1)) continue;
       return;
     }
     tell_log_name(log_choice);
@@ -508,32 +521,36 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     std::string model_name(90, ' ');
     BLDFNM(prefix, name, text_item(ctl::kModelExtension, 10), model_name);
     remove_left_temporaries(prefix);
-    remove_unfinished(std::string(trimmed(model_name)));
+    if (!remove_unfinished(std::string(trimmed(model_name)))) {
+      if (refused(-1)) continue;
+      return;
+    }
     const bool model_existed = file_exists(std::string(trimmed(model_name)));
     if (is_new && refuse_new_over_made(std::string(trimmed(model_name)))) {
-      CMDEND();
-      if (retry_or_give_up(-1)) continue;
+      if (refused(-1)) continue;
       return;
     }
     if (is_new && model_existed &&
         !settle_old_model(prefix, name, log_choice, std::string(trimmed(model_name)))) {
-      CMDEND();
-      if (retry_or_give_up(-1)) continue;
+      if (refused(-1)) continue;
       return;
     }
     // A new model is unfinished until its first save point: a run that
     // dies before it leaves nothing that passes for a model or displaces a
-    // kept one.
-    if (is_new) mark_unfinished(std::string(trimmed(model_name)), MODE == 0);
+    // kept one. Without its mark nothing is moved or made.
+    if (is_new && !mark_unfinished(std::string(trimmed(model_name)), MODE == 0)) {
+      if (refused(-1)) continue;
+      return;
+    }
     if (is_new) sys::kill_point("new-model-marked");
     OPNDIR(unit, prefix, name, text_item(ctl::kModelExtension, 10), status,
            int_item(ctl::kRecordLength), io);
     if (is_new) sys::kill_point("new-model-made");
     if (io != 0) {
-      drop_mark(false);
       report_open_failure("MODEL", prefix, name, text_item(ctl::kModelExtension, 10), io);
-      CMDEND();
-      if (retry_or_give_up(io)) continue;
+      // The model file moved aside for it is back.
+      if (is_new) undo_new_files();
+      if (refused(io)) continue;
       return;
     }
     PUTI(ctl::kModelFileUnit, unit);
@@ -551,7 +568,12 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     bool log_exists = false, log_opened = false;
     std::int32_t log_unit = -1;
     fio::inquire_file(log_name, log_exists, log_opened, log_unit);
-    if (is_new) mark_log(std::string(trimmed(log_name)));
+    if (is_new && !mark_log(std::string(trimmed(log_name)))) {
+      close_model_unit();
+      undo_new_files();
+      if (refused(-1)) continue;
+      return;
+    }
     OPNJNL(log, prefix, stem, text_item(ctl::kJournalExtension, 10),
            is_new || !log_exists ? "NEW" : "APPEND", io);
     // An old model whose log has gone gets one new, which a refusal of the
@@ -564,11 +586,10 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     if (io != 0) {
       report_open_failure("LOG", prefix, stem, text_item(ctl::kJournalExtension, 10), io);
       close_model_unit();
-      // A new model without its log does not come into being: the file it
-      // would have replaced is back.
+      // A new model without its log does not come into being: the files it
+      // would have replaced are back.
       undo_new_files();
-      CMDEND();
-      if (retry_or_give_up(io)) continue;
+      if (refused(io)) continue;
       return;
     }
     write_identification(log);
@@ -606,8 +627,7 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
       close_model_unit();
       close_log(0);
       undo_new_files();
-      CMDEND();
-      if (retry_or_give_up(db)) continue;
+      if (refused(db)) continue;
       return;
     }
 
@@ -669,8 +689,17 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     if (!is_new) save_point_marks_opening(unit);
     if (is_new) sys::kill_point("new-model-begun");
     save_point();
-    // READ's model stays unfinished until it is filled.
-    if (is_new && MODE == 1) keep_mark_of_replaced();
+    // READ's model stays unfinished until it is filled. A mark that cannot
+    // say that the model came into being would have the next opening take
+    // it for unfinished: the new model, as yet empty, goes again.
+    if (is_new && MODE == 1 && !keep_mark_of_replaced()) {
+      IERR = -1;
+      LOGOFF();
+      close_model_unit();
+      close_log(0);
+      undo_new_files();
+      return;
+    }
     if (!is_new) end_made_marks(std::string(trimmed(model_name)));
     if (is_new) tell_kept(st);
     set_eye_direction();

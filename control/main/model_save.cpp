@@ -18,6 +18,7 @@
 #include "control/main/ctlvalues.h"
 #include "control/main/modelfile.h"
 #include "control/main/modelfile_state.h"
+#include "control/main/windup.h"
 #include "modeldb/engine/engine.h"
 #include "platform/fio/fio.h"
 #include "runtime/messages/messages.h"
@@ -126,8 +127,12 @@ void save_and_close(bool normal) {
   st.open = false;
   LOGOFF();
   close_log(-1);
-  // Closed well: what a new model replaced may be replaced in turn.
-  drop_made_mark();
+  // Closed well, at EXIT or at the end of the input: what a new model
+  // replaced may be replaced in turn. A run stopped by a signal (a
+  // termination request, the abort key that stopped its input) or wound up
+  // keeps the mark, as a killed one does: its model is as unfinished to
+  // the user, and the retry must not replace what it replaced.
+  if (normal && termination_requested() == 0 && !command_file_stopped_by_abort()) drop_made_mark();
   if (int_item(ctl::kCommandFileOpen) == 1) {
     std::int32_t status = 0;
     CLSJNL(int_item(ctl::kCommandFileUnit), status);
@@ -145,10 +150,10 @@ void SAVCTL() {
 
 void close_model_as_at_exit() { save_and_close(true); }
 
-void finish_new_model() {
-  if (!state().open) return;
+bool finish_new_model() {
+  if (!state().open) return true;
   save_point();
-  drop_mark(true);
+  return drop_mark(true);
 }
 
 void discard_model() {

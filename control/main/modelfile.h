@@ -77,8 +77,10 @@ void reopen_model(std::string_view prefix, std::string_view name, std::int32_t& 
 // point, and from then on it is a model like any other. Until then it is
 // marked unfinished beside its file, and the next opening of its name, or
 // a READ asked to make it, removes what a run that did not end left of it
-// (saying so) instead of opening it.
-void finish_new_model();
+// (saying so) instead of opening it. False when its mark could not be
+// taken away (told): the model would be taken for unfinished, and READ
+// does not keep it.
+bool finish_new_model();
 
 // Closes the model that the last OPNMOD made new without keeping it: the
 // model file and its command log are removed, and the files of those names

@@ -81,10 +81,12 @@ struct ModelFileState {
   bool model_existed = false, log_existed = false;
   // The files of a closed model that this run keeps held (keep_model_files).
   std::vector<fio::FileId> kept;
-  // The mark of a new model that READ is filling (see mark_unfinished):
-  // its name and descriptor, -1 when there is none.
+  // The mark of a new model that READ is filling or a new opening makes
+  // (see mark_unfinished): its name and descriptor, -1 when there is none,
+  // and the model file it stands for.
   std::string unfinished_mark;
   int unfinished_fd = -1;
+  std::string mark_model;
   // What the mark says: its kind, the log begun (and whether one was
   // there), the identities of the model file and log that were there.
   std::string mark_kind, mark_log, mark_model_was, mark_log_was;
@@ -138,24 +140,30 @@ void tell_refusal(const LogChoice& choice, std::int32_t severity, std::string_vi
 
 // The mark of a new model that READ fills (BY_READ) or that a new opening
 // makes: made before anything is moved, told its log before that is moved
-// or made, dropped.
-void mark_unfinished(const std::string& model, bool by_read);
-void mark_log(const std::string& log);
-void drop_mark(bool finished);
+// or made, dropped. A mark that cannot be made or written is told (false):
+// the step it was to cover is not taken.
+bool mark_unfinished(const std::string& model, bool by_read);
+bool mark_log(const std::string& log);
+// False when a FINISHED model's mark could be neither removed nor marked
+// finished (told): the next opening would take the model for unfinished.
+bool drop_mark(bool finished);
 // At a new model's first save point: the mark stays, as NEW MADE, while
 // the model or log it replaced is kept as .bak (else it goes), until the
-// run closes the model (drop_made_mark).
-void keep_mark_of_replaced();
+// run closes the model well (drop_made_mark). False when it could not be
+// written (told).
+bool keep_mark_of_replaced();
 void drop_made_mark();
 // A new model over MODEL, which a new model of a run that did not end
-// made while the files it replaced are still kept: refused and said
-// (true). Marks that keep nothing any longer go.
+// made while what it replaced is still kept (or whose mark cannot be
+// read): refused and said (true). Marks that keep nothing any longer go.
 bool refuse_new_over_made(const std::string& model);
 // MODEL opened: the marks of new models that made it go.
 void end_made_marks(const std::string& model);
-// What runs that did not end left of MODEL, or in the folders of PREFIX,
-// removed and said.
+// What runs that did not end left of MODEL removed and said; false when a
+// file such a run made could not be removed (said): the model is then not
+// opened.
 bool remove_unfinished(const std::string& model);
+// The temporary files such runs left in the folders of PREFIX, removed.
 void remove_left_temporaries(std::string_view prefix);
 // Removes the (closed) files that the last opening made new and puts back
 // the files they replaced.

@@ -4,6 +4,8 @@
 
 #include <sys/resource.h>
 
+#include <csignal>
+
 #include <algorithm>
 #include <array>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include "control/main/ctlcodes.h"
 #include "control/main/modelnumbers.h"
 #include "control/main/program_test_support.h"
+#include "control/main/windup.h"
 #include "platform/sys/sys.h"
 #include "runtime/util/units.h"
 
@@ -455,6 +458,50 @@ TEST_F(ModelFileTest, AKeptModelHasNoAbnormalClosingOfTheRunsBeforeToReport) {
   ASSERT_EQ(open_model(), 0);
   EXPECT_FALSE(has_line(out_lines(), "ABNORMALLY CLOSED"));
   EXPECT_EQ(int_slot(2), 0);
+}
+
+// A new model that replaced a model keeps the mark of what it replaced
+// until it is closed well, at EXIT or at the end of its input: a run
+// stopped by a signal, or wound up, keeps it, as a killed one does. A
+// model put back as it was given (found damaged) leaves nothing a retry
+// would roll back, and no mark.
+TEST_F(ModelFileTest, TheMarkOfWhatANewModelReplacedStaysUntilItIsClosedWell) {
+  const auto marks = [this] {
+    int n = 0;
+    for (const auto& e : std::filesystem::directory_iterator(path(".")))
+      if (e.path().filename().string().rfind("M.MOD.", 0) == 0 && e.path().extension() == ".READ") ++n;
+    return n;
+  };
+  struct Case {
+    const char* what;
+    void (*end)();
+    bool kept;
+  };
+  const Case cases[] = {
+      {"closed as at EXIT", [] { SAVCTL(); }, false},
+      {"closed on a termination request",
+       [] {
+         request_termination(SIGTERM);
+         close_model_as_at_exit();
+         clear_termination_request();
+       },
+       true},
+      {"wound up", [] { WINDUP(); }, true},
+      {"put back as it was given", [] { abandon_model_file(); }, false},
+  };
+  for (const Case& c : cases) {
+    restart("/STATUS=NEW /NAME=M");
+    ASSERT_EQ(open_model(), 0) << c.what;
+    SAVCTL();
+    for (const auto& e : std::filesystem::directory_iterator(path(".")))
+      if (e.path().extension() == ".READ") std::filesystem::remove(e.path());
+    restart("/STATUS=NEW /NAME=M");
+    ASSERT_EQ(open_model(), 0) << c.what;
+    ASSERT_TRUE(has_line(out_lines(), "THE MODEL FILE THAT WAS THERE IS KEPT: M.MOD.bak")) << c.what;
+    ASSERT_EQ(marks(), 1) << c.what;
+    c.end();
+    EXPECT_EQ(marks(), c.kept ? 1 : 0) << c.what;
+  }
 }
 
 TEST_F(ModelFileTest, WindupBeforeAnyModelFileSavesAndSaysNothing) {

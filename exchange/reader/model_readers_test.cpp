@@ -90,31 +90,37 @@ TEST_F(Model, SetNameWithoutMembersOrMembersWithoutNameAreRead) {
     std::vector<Rec> sets;
     Sets made;
     std::vector<const char*> said;
-    int skipped, unnamed;  // how often each note is given
+    int skipped, unnamed, empty;  // how often each note is given
   };
   const Case cases[] = {
       {"name of a set without members",
        {{"TDSETNAM", {4, 1, 104, 0}, {"LEGS"}}, {"GSETMEMB", {6, 1, 1, 1, 0, 3}},
         {"TDSETNAM", {4, 2, 104, 0}, {"NONE"}}},
        {{"LEGS", {3}}},
-       {"Empty set skipped:", "NONE"}, 1, 0},
+       {"Empty set skipped:", "NONE"}, 1, 0, 0},
       {"members of a set without a name, in two records",
        {{"TDSETNAM", {4, 1, 104, 0}, {"LEGS"}}, {"GSETMEMB", {6, 1, 1, 1, 0, 3}},
         {"GSETMEMB", {6, 3, 1, 1, 0, 1}}, {"GSETMEMB", {6, 3, 2, 1, 0, 2}}},
        {{"LEGS", {3}}, {"", {1, 2}}},
        {"SET NUMBER        3 HAS NO NAME (NO TDSETNAM): READ WITHOUT ONE,",
-        "IT WILL NOT BE WRITTEN"}, 0, 1},
+        "IT WILL NOT BE WRITTEN"}, 0, 1, 0},
       // The name may come after the members.
       {"members named by a later record",
        {{"GSETMEMB", {6, 1, 1, 1, 0, 3}}, {"GSETMEMB", {6, 2, 1, 1, 0, 2}},
         {"TDSETNAM", {4, 1, 104, 0}, {"LEGS"}}},
        {{"LEGS", {3}}, {"", {2}}},
-       {"SET NUMBER        2 HAS NO NAME"}, 0, 1},
+       {"SET NUMBER        2 HAS NO NAME"}, 0, 1, 0},
+      // A name there, but empty: said as it is.
+      {"members of a set whose name is empty",
+       {{"GSETMEMB", {6, 2, 1, 1, 0, 2}}, {"TDSETNAM", {4, 2, 100, 0}, {""}}},
+       {{"", {2}}},
+       {"SET NUMBER        2 HAS AN EMPTY NAME IN ITS TDSETNAM: READ WITHOUT ONE,", "IT WILL NOT BE WRITTEN"},
+       0, 0, 1},
       {"records of index 2 before 1",
        {{"TDSETNAM", {4, 4, 104, 0}, {"LEGS"}}, {"GSETMEMB", {6, 4, 2, 1, 0, 1}},
         {"GSETMEMB", {6, 4, 1, 1, 0, 3}}},
        {{"LEGS", {1, 3}}},
-       {}, 0, 0},
+       {}, 0, 0, 0},
   };
   for (const Case& c : cases) {
     model_lines({});
@@ -126,6 +132,7 @@ TEST_F(Model, SetNameWithoutMembersOrMembersWithoutNameAreRead) {
     // Each told once, and nothing else of the sets.
     EXPECT_EQ(times_said("Empty set skipped"), c.skipped) << c.what;
     EXPECT_EQ(times_said("HAS NO NAME"), c.unnamed) << c.what;
+    EXPECT_EQ(times_said("EMPTY NAME"), c.empty) << c.what;
     EXPECT_FALSE(said("TYPES TWICE")) << c.what;
     EXPECT_EQ(times_said("NEAR LINE"), 0) << c.what;
   }
@@ -146,14 +153,17 @@ TEST_F(Model, MemberRecordOfASetTheTableDoesNotHoldNamesItsNumber) {
 }
 
 // A member the file does not have would leave the set short of it.
+// A refused read makes no model: its sets without a name are not told.
 TEST_F(Model, SetMemberThatTheFileDoesNotHaveIsDamage) {
   read_records(with({{"TDSETNAM", {4, 1, 104, 0}, {"LEGS"}},
                      {"GSETMEMB", {7, 1, 1, 1, 0, 1, 9}},
-                     {"GSETMEMB", {7, 1, 1, 2, 0, 2, 5}}}));
+                     {"GSETMEMB", {7, 1, 1, 2, 0, 2, 5}},
+                     {"GSETMEMB", {6, 2, 1, 1, 0, 2}}}));
   EXPECT_TRUE(said("NODE            NUMBER       9 DOES NOT EXSIST"));
   EXPECT_TRUE(said("ELEMENT         NUMBER       5 DOES NOT EXSIST"));
   EXPECT_EQ(times_said("NEAR LINE"), 2u);
   EXPECT_EQ(complete_, 0);
+  EXPECT_EQ(times_said("HAS NO NAME"), 0u);
 }
 
 TEST_F(Model, SetRecordLongerThanTheDataAreaIsReadOnInTheLastPass) {

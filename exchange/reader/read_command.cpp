@@ -151,8 +151,10 @@ void READCM(std::int32_t& status) {
     discard_model();
     back_to(before);
     if (!terminated) note_failed_output();
-  } else {
-    finish_new_model();
+  } else if (!finish_new_model()) {
+    discard_model();
+    back_to(before);
+    note_failed_output();
   }
   release_model_files();
   refill_set_list();

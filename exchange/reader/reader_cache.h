@@ -67,6 +67,8 @@ struct ReaderCache {
   // A "GSETMEMB" whose set number can name no set (refused when the record
   // is taken) may have been the one a "TDSETNAM" names (pass 3 on).
   bool set_members_lost = false;
+  // Set numbers whose "TDSETNAM" gives an empty name.
+  std::set<std::int32_t> sets_named_empty;
   // Nodes still without their "GCOORD": by internal number, the line of
   // their "GNODE" (0: placed, or no node).
   std::vector<std::int32_t> unplaced;

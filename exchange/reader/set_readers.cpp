@@ -279,7 +279,10 @@ void RTDSET(std::int32_t, std::span<float> data, std::int32_t, std::span<const s
   std::int32_t st = 0;
   DMPNAM(set, name, static_cast<std::int32_t>(name.size()), st);
   if (st == kPgNot7Bit) return unstorable_text(name, ok);
-  if (name.empty()) return;
+  if (name.empty()) {
+    reader::reader_cache().sets_named_empty.insert(number);
+    return;
+  }
   attach_descriptions(data, text, name, ok, status);
 }
 
@@ -292,7 +295,9 @@ void sets_without_name(std::int32_t sets) {
     std::int32_t length = 0;
     DMGNAM(set[0], name, length);
     if (length > 0) continue;
-    MSGPUT("SET NUMBER $$$$$$$$ HAS NO NAME (NO TDSETNAM): READ WITHOUT ONE,");
+    MSGPUT(reader::reader_cache().sets_named_empty.count(number[0]) != 0
+               ? "SET NUMBER $$$$$$$$ HAS AN EMPTY NAME IN ITS TDSETNAM: READ WITHOUT ONE,"
+               : "SET NUMBER $$$$$$$$ HAS NO NAME (NO TDSETNAM): READ WITHOUT ONE,");
     MSGINT(number[0]);
     MSGPUT("IT WILL NOT BE WRITTEN");
     MSGUSE(1);

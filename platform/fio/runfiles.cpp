@@ -11,7 +11,10 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
+
+#include "platform/sys/sys.h"
 
 namespace blm::fio {
 
@@ -20,6 +23,19 @@ namespace {
 constexpr std::size_t kHiddenBaseLimit = 200;
 
 int link_failure = 0;  // fail_links_with
+int lock_failure = 0;  // fail_locks_with
+
+// flock, or the failure of a file system without locks (fail_locks_with).
+int lock(int fd, int operation) {
+  if (lock_failure != 0) {
+    errno = lock_failure;
+    return -1;
+  }
+  return ::flock(fd, operation);
+}
+
+// Errors of a file system that gives no locks.
+bool no_locks(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS || error == EINVAL; }
 
 struct Split {
   std::string folder;  // with its closing slash, or empty
@@ -91,7 +107,7 @@ int claim_left(const std::string& path, std::string_view tail) {
   const bool ours = ::fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode) && sb.st_uid == ::geteuid();
   // Locked first: a live run holds its lock until it closes the file, so
   // that a process number seen as gone below cannot be one in its window.
-  if (!ours || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || process_exists(parsed->pid)) {
+  if (!ours || lock(fd, LOCK_EX | LOCK_NB) != 0 || process_exists(parsed->pid)) {
     ::close(fd);
     return -1;
   }
@@ -134,7 +150,7 @@ int make_run_file(const std::string& name, RunFileStyle style, std::string_view 
     // A remover that has just opened the new file may hold the lock for a
     // moment (and then leaves the file, as this process exists). A file
     // system without locks keeps only the test of the process number.
-    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    while (lock(fd, LOCK_EX) != 0 && errno == EINTR) {
     }
     return fd;
   }
@@ -159,6 +175,84 @@ int link_run_file(const std::string& target, const std::string& name, RunFileSty
 }
 
 void fail_links_with(int error) { link_failure = error; }
+
+void fail_locks_with(int error) { lock_failure = error; }
+
+bool rewrite_run_file(int fd, std::string_view text) {
+  if (const int error = sys::fail_point("mark-write"); error != 0) {
+    errno = error;
+    return false;
+  }
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::pwrite(fd, text.data() + done, text.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return ::ftruncate(fd, static_cast<off_t>(text.size())) == 0 && ::fsync(fd) == 0;
+}
+
+int make_mark(const std::string& name, std::string_view tail, std::string_view text, std::string& path) {
+  // Made, written and locked under a name of its own, which the sweep of
+  // temporary files takes away if the run dies before the mark has its.
+  std::string own;
+  const int fd = make_run_file(name, RunFileStyle::Hidden, kTemporaryTail, O_RDWR, own);
+  if (fd < 0) return -1;
+  // Read by every run that opens the model, whoever started it.
+  const auto fail = [&] {
+    const int error = errno;
+    ::unlink(own.c_str());
+    ::close(fd);
+    errno = error;
+    return -1;
+  };
+  if (::fchmod(fd, 0644) != 0 || !rewrite_run_file(fd, text)) return fail();
+  const Split s = split(name);
+  for (int k = 0; k < 100; ++k) {
+    path = name_for(s, RunFileStyle::Beside, tail, k);
+    // Never over a mark of that name: it may be one a run left of the same
+    // process number.
+    if (::renameat2(AT_FDCWD, own.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return fd;
+    if (errno == EEXIST) continue;
+    if (errno != EINVAL && errno != ENOSYS) return fail();
+    // A file system without that rename: a second name, then the first one
+    // goes.
+    if (::link(own.c_str(), path.c_str()) == 0) {
+      ::unlink(own.c_str());
+      return fd;
+    }
+    if (errno != EEXIST) return fail();
+  }
+  errno = EEXIST;
+  return fail();
+}
+
+MarkRun mark_run(const std::string& path, std::string_view tail) {
+  const auto parsed = parse(split(path).base, tail);
+  if (!parsed) return MarkRun::None;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT || errno == ELOOP ? MarkRun::None : MarkRun::Unreadable;
+  struct stat sb {};
+  if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode)) {
+    ::close(fd);
+    return MarkRun::None;
+  }
+  // Shared: two runs asking at once do not take each other for the live
+  // run, which holds its mark's lock exclusively.
+  int locked = 0;
+  while ((locked = lock(fd, LOCK_SH | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  const int error = errno;
+  ::close(fd);
+  if (locked == 0) return MarkRun::Ended;
+  if (!no_locks(error)) return MarkRun::Live;
+  return process_exists(parsed->pid) ? MarkRun::Live : MarkRun::Ended;
+}
 
 bool left_by_ended_run(const std::string& path, std::string_view tail) {
   const int fd = claim_left(path, tail);

@@ -6,8 +6,9 @@
 // Each such file is named after the file it stands for with the number of
 // the process that made it, and that process holds an advisory lock
 // (flock) on it from the moment it is made for as long as it has it open.
-// A file is taken for one left by a run that has ended only when all of
-// these hold, so that a live run's file is never taken:
+//
+// A temporary file is taken for one left by a run that has ended only when
+// all of these hold, so that a live run's file is never taken:
 //  1. its name has the form of ours, with a process number;
 //  2. it is a plain file of this user;
 //  3. it can be locked: no open descriptor of a live run holds it;
@@ -15,6 +16,13 @@
 //     making a file and locking it, and the one between closing it and
 //     giving it its name. A number given again to another process only
 //     keeps a leftover a little longer.
+//
+// A mark has no such moments: it is made and written under a private
+// name, locked, and only then given its name (make_mark), and its run
+// holds it open until it goes. So what a mark says of its run is its lock
+// alone: held, the run lives; free, the run has ended, whatever process now
+// has its number and whichever user made it. Only on a file system that
+// gives no locks does the process number stand in for the lock.
 #pragma once
 
 #include <string>
@@ -48,6 +56,27 @@ int link_run_file(const std::string& target, const std::string& name, RunFileSty
 // With ERROR other than 0, link_run_file fails with it as the link would
 // (EPERM: a file system without links). For tests.
 void fail_links_with(int error);
+
+// Makes the mark for NAME, NAME.<pid>TAIL (or NAME.<pid>-<k>TAIL while
+// that is taken), holding TEXT, synced, locked before it has its name and
+// readable by every user who shares the folder: its descriptor, open for
+// writing, or -1 with errno set (nothing is then left).
+int make_mark(const std::string& name, std::string_view tail, std::string_view text, std::string& path);
+// TEXT over the content of the run file open on FD, cut to it, synced:
+// false with errno set when it could not be written whole.
+bool rewrite_run_file(int fd, std::string_view text);
+
+// What a mark's lock says of the run that made it.
+enum class MarkRun {
+  Live,        // its lock is held (without locks: its process exists)
+  Ended,       // its lock is free
+  Unreadable,  // it is there, but cannot be opened to be asked
+  None,        // no mark of that name: gone, not a plain file, or not named as one
+};
+MarkRun mark_run(const std::string& path, std::string_view tail);
+// With ERROR other than 0, every lock taken or asked fails with it as on a
+// file system without locks (ENOLCK). For tests.
+void fail_locks_with(int error);
 
 // True when the run file PATH was left by a run that has ended (the tests
 // above); false for one of a live run, and for any other file.

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,79 @@ TEST_F(RunFilesTest, ARunFileIsLockedWhileItsMakerHasItOpen) {
             std::vector<std::string>{"T9.FEM." + std::to_string(child) + ".tmp"});
   ::close(b);
   ::close(c);
+}
+
+// A mark is whole, locked and readable by everyone from the moment it has
+// its name; nothing of it is left under another name; a second mark of
+// the same file and process takes the next name.
+TEST_F(RunFilesTest, AMarkHasItsNameOnlyWhenWrittenAndLocked) {
+  const std::string pid = std::to_string(::getpid());
+  const mode_t mask = ::umask(077);
+  std::string first, second;
+  const int a = make_mark(path("M.MOD"), ".READ", "UNFINISHED NEW\n", first);
+  const int b = make_mark(path("M.MOD"), ".READ", "NEW MADE\n", second);
+  ::umask(mask);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  held_.push_back(a);
+  held_.push_back(b);
+  EXPECT_EQ(first, path("M.MOD." + pid + ".READ"));
+  EXPECT_EQ(second, path("M.MOD." + pid + "-1.READ"));
+  EXPECT_EQ(names(), (std::vector<std::string>{"M.MOD." + pid + "-1.READ", "M.MOD." + pid + ".READ"}));
+  std::ifstream in(first);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text, "UNFINISHED NEW\n");
+  EXPECT_TRUE(locked_elsewhere(first));
+  struct stat sb {};
+  ASSERT_EQ(::stat(first.c_str(), &sb), 0);
+  EXPECT_EQ(sb.st_mode & 0777, 0644u);
+  // Rewritten shorter, the rest goes.
+  ASSERT_TRUE(rewrite_run_file(a, "MADE\n"));
+  std::ifstream again(first);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), "MADE\n");
+}
+
+// What a mark says of its run is its lock: held, the run lives; free, it
+// has ended, whatever process has its number now and whoever made it. Only
+// without locks does the number count.
+TEST_F(RunFilesTest, AMarksRunIsItsLock) {
+  const std::string ended = std::to_string(ended_process());
+  const std::string alive = std::to_string(::getpid());
+  struct Case {
+    std::string name;
+    bool held, other_user;
+    MarkRun with_locks, without_locks;
+  };
+  const std::vector<Case> cases = {
+      {"A.MOD." + ended + ".READ", true, false, MarkRun::Live, MarkRun::Ended},
+      {"B.MOD." + ended + ".READ", false, false, MarkRun::Ended, MarkRun::Ended},
+      // Its number given again to a live process.
+      {"C.MOD." + alive + ".READ", false, false, MarkRun::Ended, MarkRun::Live},
+      {"D.MOD." + alive + "-2.READ", true, false, MarkRun::Live, MarkRun::Live},
+      {"E.MOD." + ended + ".READ", false, true, MarkRun::Ended, MarkRun::Ended},
+      {"F.MOD.READ", false, false, MarkRun::None, MarkRun::None},
+      {"G.MOD." + ended + ".tmp", false, false, MarkRun::None, MarkRun::None},
+  };
+  for (const Case& c : cases) {
+    make(c.name);
+    if (c.held) hold(c.name);
+    if (c.other_user && ::geteuid() == 0) {
+      ASSERT_EQ(::chown(path(c.name).c_str(), 65534, 65534), 0);
+    }
+  }
+  fs::create_directory(dir_ / ("H.MOD." + ended + ".READ"));
+  for (const Case& c : cases) EXPECT_EQ(mark_run(path(c.name), ".READ"), c.with_locks) << c.name;
+  EXPECT_EQ(mark_run(path("H.MOD." + ended + ".READ"), ".READ"), MarkRun::None);
+  EXPECT_EQ(mark_run(path("I.MOD." + ended + ".READ"), ".READ"), MarkRun::None) << "gone";
+  fail_locks_with(ENOLCK);
+  for (const Case& c : cases) EXPECT_EQ(mark_run(path(c.name), ".READ"), c.without_locks) << c.name;
+  fail_locks_with(0);
+  // One that cannot be opened may guard a model all the same.
+  if (::geteuid() != 0) {
+    make("J.MOD." + ended + ".READ");
+    ::chmod(path("J.MOD." + ended + ".READ").c_str(), 0);
+    EXPECT_EQ(mark_run(path("J.MOD." + ended + ".READ"), ".READ"), MarkRun::Unreadable);
+  }
 }
 
 }  // namespace

@@ -115,21 +115,45 @@ mode_t default_file_mode() {
 
 // ---- Environment and profile files -----------------------------------------
 
-void kill_point(std::string_view step) {
-  const char* wanted = std::getenv("BLM_KILL_AT");
-  if (wanted == nullptr || *wanted == '\0') return;
-  const std::string_view text(wanted);
-  const std::size_t hash = text.find('#');
-  if (text.substr(0, hash) != step) return;
-  static std::vector<std::pair<std::string, long>> passages;
+namespace {
+
+// True when the environment variable VARIABLE names STEP at this, its
+// passage counted in COUNTS; VARIABLE may name several, separated by
+// commas.
+bool step_named(const char* variable, std::string_view step,
+                std::vector<std::pair<std::string, long>>& counts) {
+  const char* wanted = std::getenv(variable);
+  if (wanted == nullptr || *wanted == '\0') return false;
+  std::vector<long> at;
+  std::string_view rest(wanted);
+  while (!rest.empty()) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view item = rest.substr(0, comma);
+    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    const std::size_t hash = item.find('#');
+    if (item.substr(0, hash) != step) continue;
+    at.push_back(hash == std::string_view::npos ? 1 : std::atol(std::string(item.substr(hash + 1)).c_str()));
+  }
+  if (at.empty()) return false;
   long count = 1;
-  auto it = std::find_if(passages.begin(), passages.end(), [&](const auto& p) { return p.first == step; });
-  if (it == passages.end())
-    passages.emplace_back(std::string(step), 1);
+  auto it = std::find_if(counts.begin(), counts.end(), [&](const auto& p) { return p.first == step; });
+  if (it == counts.end())
+    counts.emplace_back(std::string(step), 1);
   else
     count = ++it->second;
-  const long at = hash == std::string_view::npos ? 1 : std::atol(std::string(text.substr(hash + 1)).c_str());
-  if (count == at) ::kill(::getpid(), SIGKILL);
+  return std::find(at.begin(), at.end(), count) != at.end();
+}
+
+}  // namespace
+
+void kill_point(std::string_view step) {
+  static std::vector<std::pair<std::string, long>> passages;
+  if (step_named("BLM_KILL_AT", step, passages)) ::kill(::getpid(), SIGKILL);
+}
+
+int fail_point(std::string_view step) {
+  static std::vector<std::pair<std::string, long>> passages;
+  return step_named("BLM_FAIL_AT", step, passages) ? EIO : 0;
 }
 
 std::optional<std::string> env(const std::string& name) {

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# A new model over a saved one on a file system with room for none, one,
+# two ... more files: wherever it cannot make a file (its mark, the model
+# file, the log, the rollback file), it puts back every file it moved
+# aside, removes what it made and says so, and the run ends with exit code
+# 1; where it can make them all, it keeps the model and log as .bak. The
+# user's model opens afterwards, with its two nodes, either way.
+source "$(dirname "$0")/full_disk.bash"
+
+printf 'NODE 1 0 0 0; 2 10 0 0\nEND\nEND\n' >TWO.JNL
+printf 'NODE 7 0 0 7\nEND\nEND\n' >ONE.JNL
+printf 'WRITE 1\n' >WRI.JNL
+"$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=TWO </dev/null >/dev/null 2>&1 ||
+  fail "the model to keep was not made"
+orig="$terminal_out"
+cp M.MOD M.JNL "$orig/"
+
+# free N: room for N more files, as many bytes as before.
+free() {
+  local used
+  mount -o remount,nr_inodes=1000000 "$work" || fail "the file system cannot be given its room back"
+  used=$(df --output=iused "$work" | tail -n 1 | tr -d ' ')
+  mount -o remount,nr_inodes=$((used + $1)) "$work" 2>/dev/null
+}
+
+model_failed=0
+log_failed=0
+made=0
+for n in 0 1 2 3 4 5 6 7 8; do
+  free 1000000
+  rm -f M.* BELMOKAR.MLG* T1.FEM .*.tmp ./*.tmp
+  cp "$orig/M.MOD" "$orig/M.JNL" .
+  free "$n" || { echo "NOTE: the file count of this file system cannot be set"; break; }
+  "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=ONE </dev/null >"$orig/out$n.txt" 2>&1
+  code=$?
+  free 1000000
+  cp "$orig/out$n.txt" out.txt
+  keep_log out.txt
+  if [ "$code" -eq 0 ]; then
+    made=1
+    cmp -s "$orig/M.MOD" M.MOD.bak && cmp -s "$orig/M.JNL" M.JNL.bak || fail "room for $n: the model kept is not the user's"
+    continue
+  fi
+  [ "$code" -eq 1 ] || fail "room for $n: exit code $code"
+  cmp -s "$orig/M.MOD" M.MOD || fail "room for $n: the user's model file is not back"
+  cmp -s "$orig/M.JNL" M.JNL || fail "room for $n: the user's command log is not back"
+  [ ! -e M.MOD.bak ] && [ ! -e M.JNL.bak ] || fail "room for $n: a file is left moved aside"
+  ls M.MOD.*.READ .M.MOD.* >/dev/null 2>&1 && fail "room for $n: a mark is left"
+  # Told as "ERROR WHEN OPENING MODEL FILE", the words padded.
+  if has out.txt "ERROR WHEN OPENING MODEL "; then
+    model_failed=1
+    has out.txt "THE MODEL FILE: M.MOD" || fail "room for $n: the model file put back was not said"
+  fi
+  if has out.txt "ERROR WHEN OPENING LOG "; then
+    log_failed=1
+    has out.txt "THE MODEL FILE: M.MOD" && has out.txt "THE COMMAND LOG: M.JNL" ||
+      fail "room for $n: the model and log put back were not said"
+  fi
+  run old.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=WRI
+  [ "$code" -eq 0 ] && [ "$(grep -c '^GCOORD' T1.FEM)" -eq 2 ] || fail "room for $n: the user's model does not open"
+done
+[ "$model_failed" -eq 1 ] || fail "no room left that failed the model file's create"
+[ "$log_failed" -eq 1 ] || fail "no room left that failed the log's create"
+[ "$made" -eq 1 ] || fail "no room that made the new model"
+echo PASS

@@ -231,10 +231,7 @@ done
 # removes it, or else writes it finished.
 for at in 1 2 3; do
   original
-  BLM_FAIL_AT="mark-write#$at" "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=ONE \
-    </dev/null >failed.txt 2>&1
-  code=$?
-  keep_log failed.txt
+  BLM_FAIL_AT="mark-write#$at" run failed.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=ONE
   [ "$code" -eq 1 ] || fail "mark write $at failed: exit code $code"
   has failed.txt "THE MARK OF THE NEW MODEL COULD NOT BE WRITTEN" || fail "mark write $at: the failure was not told"
   grep -A2 -F "FILE: M.MOD." failed.txt | grep -qF "ERROR DURING WRITE" ||
@@ -252,10 +249,7 @@ run written.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=W
 for fails in "mark-remove|0" "mark-remove,mark-write#3|1"; do
   IFS='|' read -r at expected <<<"$fails"
   rm -f NEW.*
-  BLM_FAIL_AT="$at" "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=READ \
-    </dev/null >read-failed.txt 2>&1
-  code=$?
-  keep_log read-failed.txt
+  BLM_FAIL_AT="$at" run read-failed.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=READ
   [ "$code" -eq "$expected" ] || fail "READ with $at failing: exit code $code"
   run reopened.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=NEW /COMMAND-FILE=WRI
   if [ "$expected" -eq 0 ]; then
@@ -272,10 +266,7 @@ done
 # and the mark stays, until one can.
 original
 killed new-model-made
-BLM_FAIL_AT=remove-unfinished "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=WRI \
-  </dev/null >unremoved.txt 2>&1
-code=$?
-keep_log unremoved.txt
+BLM_FAIL_AT=remove-unfinished run unremoved.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=WRI
 [ "$code" -eq 1 ] || fail "an unfinished model that could not be removed: exit code $code"
 has unremoved.txt "IT HOLDS NO MODEL AND IS NOT OPENED" || fail "the unfinished model not removed was not said"
 has unremoved.txt "NOT REMOVED: M.MOD" || fail "what could not be removed was not named"

@@ -182,6 +182,19 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
   has unread.txt "NOT REMOVED: M.MOD" || fail "a model file the user may not read: not said"
   cmp -s private.MOD M.MOD || fail "a model file the user may not read was removed or changed"
   [ -n "$(marks)" ] || fail "a model file the user may not read: the mark went"
+  # A mark the next user may not read guards the model all the same.
+  rm -f M.* .M.*
+  "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=TWO </dev/null >/dev/null 2>&1
+  killed save-point-synced#2
+  chmod 000 "$(marks)"
+  sums=$(md5sum M.MOD M.JNL M.MOD.bak M.JNL.bak)
+  setpriv --reuid=65534 --regid=65534 --clear-groups "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M \
+    /COMMAND-FILE=TWO </dev/null >unreadable.txt 2>&1
+  code=$?
+  [ "$code" -eq 1 ] || fail "a mark the user may not read: exit code $code"
+  has unreadable.txt "NO NEW MODEL IS MADE: A MARK OF A RUN ON THIS MODEL CANNOT BE READ" ||
+    fail "a mark the user may not read: not said"
+  [ "$(md5sum M.MOD M.JNL M.MOD.bak M.JNL.bak)" = "$sums" ] || fail "a mark the user may not read: a file changed"
   cd "$work"
 else
   echo "NOTE: not the superuser: another user's mark is not tried"

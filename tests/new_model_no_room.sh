@@ -15,25 +15,30 @@ printf 'WRITE 1\n' >WRI.JNL
 orig="$terminal_out"
 cp M.MOD M.JNL "$orig/"
 
-# free N: room for N more files, as many bytes as before.
+# free N: room for N more files, as many bytes as before; false where the
+# file count cannot be set.
 free() {
   local used
-  mount -o remount,nr_inodes=1000000 "$work" || fail "the file system cannot be given its room back"
+  mount -o remount,nr_inodes=1000000 "$work" 2>/dev/null || return 1
   used=$(df --output=iused "$work" | tail -n 1 | tr -d ' ')
-  mount -o remount,nr_inodes=$((used + $1)) "$work" 2>/dev/null
+  [ -n "$used" ] && mount -o remount,nr_inodes=$((used + $1)) "$work" 2>/dev/null
 }
+if ! free 1000000; then
+  echo "SKIP: the file count of this file system cannot be set"
+  exit 0
+fi
 
 model_failed=0
 log_failed=0
 made=0
 for n in 0 1 2 3 4 5 6 7 8; do
-  free 1000000
+  free 1000000 || fail "the file system cannot be given its room back"
   rm -f M.* BELMOKAR.MLG* T1.FEM .*.tmp ./*.tmp
   cp "$orig/M.MOD" "$orig/M.JNL" .
-  free "$n" || { echo "NOTE: the file count of this file system cannot be set"; break; }
+  free "$n" || fail "room for $n cannot be set"
   "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=ONE </dev/null >"$orig/out$n.txt" 2>&1
   code=$?
-  free 1000000
+  free 1000000 || fail "the file system cannot be given its room back"
   cp "$orig/out$n.txt" out.txt
   keep_log out.txt
   if [ "$code" -eq 0 ]; then

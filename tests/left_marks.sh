@@ -206,6 +206,11 @@ killed save-point-synced#2
 rm -rf copy && mkdir copy && cp -a M.* TWO.JNL WRI.JNL orig.MOD orig.JNL copy/
 cd copy
 refused_twice "the folder copied after the kill"
+# Two killed runs' marks of the model name what they keep once.
+cp -p "$(marks)" M.MOD.999999999.READ
+run refused.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=TWO
+[ "$code" -eq 1 ] && [ "$(grep -c "KEPT: M.MOD.bak" BELMOKAR.MLG)" -eq 1 ] ||
+  fail "two marks: not refused, or what is kept named more than once"
 cd "$work"
 # The kept files copied over themselves: the same bytes under a new inode.
 for f in M.MOD.bak M.JNL.bak; do

@@ -30,6 +30,7 @@ fi
 
 model_failed=0
 log_failed=0
+init_failed=0
 made=0
 for n in 0 1 2 3 4 5 6 7 8; do
   free 1000000 || fail "the file system cannot be given its room back"
@@ -61,10 +62,17 @@ for n in 0 1 2 3 4 5 6 7 8; do
     has out.txt "THE MODEL FILE: M.MOD" && has out.txt "THE COMMAND LOG: M.JNL" ||
       fail "room for $n: the model and log put back were not said"
   fi
+  # Its rollback file not made: the new model and log it made go.
+  if has out.txt "ERROR WHEN INITIALIZING MODEL"; then
+    init_failed=1
+    has out.txt "THE MODEL FILE: M.MOD" && has out.txt "THE COMMAND LOG: M.JNL" ||
+      fail "room for $n: the model and log put back were not said"
+  fi
   run old.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=WRI
   [ "$code" -eq 0 ] && [ "$(grep -c '^GCOORD' T1.FEM)" -eq 2 ] || fail "room for $n: the user's model does not open"
 done
 [ "$model_failed" -eq 1 ] || fail "no room left that failed the model file's create"
 [ "$log_failed" -eq 1 ] || fail "no room left that failed the log's create"
+[ "$init_failed" -eq 1 ] || fail "no room left that failed the rollback file's create"
 [ "$made" -eq 1 ] || fail "no room that made the new model"
 echo PASS

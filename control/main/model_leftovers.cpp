@@ -167,27 +167,19 @@ std::string base_of(std::string_view path) {
   return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-// LOG as a mark beside MODEL keeps it: its name in the model's folder, or,
-// elsewhere, its whole path.
-std::string log_as_kept(const std::string& model, const std::string& log) {
-  if (log.empty() || folder_of(log) == folder_of(model)) return base_of(log);
-  if (log.front() == '/') return log;
-  const std::optional<std::string> here = sys::current_dir();
-  return here ? *here + "/" + log : log;
-}
-
-// The log a mark at MARK names with KEPT, from this run's folder. A name
-// is taken in the mark's folder, also when an older mark kept it as its
-// run gave it: a model's log lies beside the model.
+// The log a mark at MARK names with KEPT, from this run's folder. A
+// model's log lies beside the model (its prefix and name, or name_LOG), so
+// a mark keeps its name alone, taken in the mark's folder; so is the path
+// an older mark kept as its run gave it.
 std::string log_named(const std::string& mark, const std::string& kept) {
-  if (kept.empty() || kept.front() == '/') return kept;
+  if (kept.empty()) return kept;
   return folder_of(mark) + base_of(kept);
 }
 
 // The mark's text as the state holds it.
 std::string mark_text() {
   const ModelFileState& st = state();
-  return st.mark_kind + "\n" + log_as_kept(st.mark_model, st.mark_log) + "\n" +
+  return st.mark_kind + "\n" + base_of(st.mark_log) + "\n" +
          (st.mark_log_existed ? "1" : "0") + "\n" + st.mark_model_was + "\n" + st.mark_log_was + "\n";
 }
 

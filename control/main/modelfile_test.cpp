@@ -495,12 +495,20 @@ TEST_F(ModelFileTest, TheMarkOfWhatANewModelReplacedStaysUntilItIsClosedWell) {
     SAVCTL();
     for (const auto& e : std::filesystem::directory_iterator(path(".")))
       if (e.path().extension() == ".READ") std::filesystem::remove(e.path());
+    const auto descriptors = [] {
+      return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
+    };
+    const auto open_before = descriptors();
     restart("/STATUS=NEW /NAME=M");
     ASSERT_EQ(open_model(), 0) << c.what;
     ASSERT_TRUE(has_line(out_lines(), "THE MODEL FILE THAT WAS THERE IS KEPT: M.MOD.bak")) << c.what;
     ASSERT_EQ(marks(), 1) << c.what;
     c.end();
     EXPECT_EQ(marks(), c.kept ? 1 : 0) << c.what;
+    // Nothing held but a mark that stays.
+    if (!c.kept) {
+      EXPECT_EQ(descriptors(), open_before) << c.what;
+    }
   }
 }
 

@@ -24,6 +24,16 @@ constexpr std::size_t kHiddenBaseLimit = 200;
 
 int link_failure = 0;  // fail_links_with
 int lock_failure = 0;  // fail_locks_with
+int rename_failure = 0;  // fail_mark_renames_with
+
+// renameat2 that keeps an existing TO, or the failure set for tests.
+int rename_keeping(const std::string& from, const std::string& to) {
+  if (rename_failure != 0) {
+    errno = rename_failure;
+    return -1;
+  }
+  return ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+}
 
 // flock, or the failure of a file system without locks (fail_locks_with).
 int lock(int fd, int operation) {
@@ -178,6 +188,8 @@ void fail_links_with(int error) { link_failure = error; }
 
 void fail_locks_with(int error) { lock_failure = error; }
 
+void fail_mark_renames_with(int rename) { rename_failure = rename; }
+
 bool rewrite_run_file(int fd, std::string_view text) {
   if (const int error = sys::fail_point("mark-write"); error != 0) {
     errno = error;
@@ -217,7 +229,7 @@ int make_mark(const std::string& name, std::string_view tail, std::string_view t
     path = name_for(s, RunFileStyle::Beside, tail, k);
     // Never over a mark of that name: it may be one a run left of the same
     // process number.
-    if (::renameat2(AT_FDCWD, own.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) == 0) return fd;
+    if (rename_keeping(own, path) == 0) return fd;
     if (errno == EEXIST) continue;
     if (errno != EINVAL && errno != ENOSYS) return fail();
     // A file system without that rename: a second name, then the first one

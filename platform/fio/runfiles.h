@@ -75,8 +75,11 @@ enum class MarkRun {
 };
 MarkRun mark_run(const std::string& path, std::string_view tail);
 // With ERROR other than 0, every lock taken or asked fails with it as on a
-// file system without locks (ENOLCK). For tests.
+// file system without locks (ENOLCK); a mark's rename that keeps an
+// existing name fails with RENAME as on a file system without it (EINVAL).
+// For tests.
 void fail_locks_with(int error);
+void fail_mark_renames_with(int rename);
 
 // True when the run file PATH was left by a run that has ended (the tests
 // above); false for one of a live run, and for any other file.

@@ -201,6 +201,33 @@ TEST_F(RunFilesTest, AMarkHasItsNameOnlyWhenWrittenAndLocked) {
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(again)), {}), "MADE\n");
 }
 
+// Where the rename that keeps an existing name is missing, a mark gets its
+// name as a second link; where that fails too, there is no mark and nothing
+// of it is left.
+TEST_F(RunFilesTest, AMarkIsLinkedWhereTheRenameIsMissing) {
+  const std::string pid = std::to_string(::getpid());
+  std::string first, second, third;
+  fail_mark_renames_with(EINVAL);
+  const int a = make_mark(path("M.MOD"), ".READ", "ONE\n", first);
+  const int b = make_mark(path("M.MOD"), ".READ", "TWO\n", second);
+  fail_mark_renames_with(EXDEV);
+  const int c = make_mark(path("N.MOD"), ".READ", "THREE\n", third);
+  const int error = errno;
+  fail_mark_renames_with(0);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  held_.push_back(a);
+  held_.push_back(b);
+  EXPECT_EQ(c, -1);
+  EXPECT_EQ(error, EXDEV);
+  EXPECT_EQ(first, path("M.MOD." + pid + ".READ"));
+  EXPECT_EQ(second, path("M.MOD." + pid + "-1.READ"));
+  EXPECT_EQ(names(), (std::vector<std::string>{"M.MOD." + pid + "-1.READ", "M.MOD." + pid + ".READ"}));
+  std::ifstream in(second);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "TWO\n");
+  EXPECT_TRUE(locked_elsewhere(second));
+}
+
 // What a mark says of its run is its lock: held, the run lives; free, it
 // has ended, whatever process has its number now and whoever made it. Only
 // without locks does the number count.

@@ -232,6 +232,17 @@ for step in new-model-marked new-model-made new-log-made; do
   cd "$work"
 done
 
+# A mark of an earlier version, which knew files by device and inode
+# alone: read as before.
+original
+killed new-log-made
+mark=$(marks)
+awk 'NR >= 4 && NF == 4 { $0 = $1 " " $2 } { print }' "$mark" >old-mark && cat old-mark >"$mark"
+run older.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=WRI
+[ "$code" -eq 0 ] && [ "$(nodes T1.FEM)" -eq 2 ] || fail "an earlier version's mark: the user's model does not open"
+has older.txt "THE MODEL FILE IT REPLACED IS BACK: M.MOD" || fail "an earlier version's mark: the model was not put back"
+cmp -s orig.MOD M.MOD || fail "an earlier version's mark: the model put back is not the user's"
+
 # ---- A new model stopped by a signal keeps its mark, as a killed one does.
 for sig in 15 1 2; do
   original

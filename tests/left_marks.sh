@@ -194,6 +194,7 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
   [ "$code" -eq 1 ] || fail "a mark the user may not read: exit code $code"
   has unreadable.txt "NO NEW MODEL IS MADE: A MARK OF A RUN ON THIS MODEL CANNOT BE READ" ||
     fail "a mark the user may not read: not said"
+  has unreadable.txt "MARK: $(marks)" || fail "a mark the user may not read: not named"
   [ "$(md5sum M.MOD M.JNL M.MOD.bak M.JNL.bak)" = "$sums" ] || fail "a mark the user may not read: a file changed"
   cd "$work"
 else

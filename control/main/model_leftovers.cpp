@@ -180,7 +180,7 @@ std::string log_named(const std::string& mark, const std::string& kept) {
 std::string mark_text() {
   const ModelFileState& st = state();
   return st.mark_kind + "\n" + base_of(st.mark_log) + "\n" +
-         (st.mark_log_existed ? "1" : "0") + "\n" + st.mark_model_was + "\n" + st.mark_log_was + "\n";
+         (st.mark_log_was != kNoFile ? "1" : "0") + "\n" + st.mark_model_was + "\n" + st.mark_log_was + "\n";
 }
 
 // The mark that could not be made or written, with the system's reason.
@@ -211,7 +211,6 @@ bool mark_unfinished(const std::string& model, bool by_read) {
   st.mark_kind = std::string(by_read ? kUnfinished : kUnfinishedNew);
   st.mark_model_was = identity_of(model);
   st.mark_log.clear();
-  st.mark_log_existed = false;
   st.mark_log_was = std::string(kNoFile);
   std::string path;
   const int fd = fio::make_mark(model, kUnfinishedTail, mark_text(), path);
@@ -230,7 +229,6 @@ bool mark_log(const std::string& log) {
   if (st.unfinished_fd < 0) return true;
   st.mark_log = log;
   st.mark_log_was = identity_of(log);
-  st.mark_log_existed = st.mark_log_was != kNoFile;
   return rewrite_mark("THE COMMAND LOG IS NOT MADE");
 }
 
@@ -258,7 +256,7 @@ bool drop_mark(bool finished) {
 bool keep_mark_of_replaced() {
   ModelFileState& st = state();
   if (st.unfinished_fd < 0) return true;
-  if (st.mark_model_was == kNoFile && !st.mark_log_existed) return drop_mark(true);
+  if (st.mark_model_was == kNoFile && st.mark_log_was == kNoFile) return drop_mark(true);
   st.mark_kind = std::string(kNewMade);
   return rewrite_mark("WHAT THE NEW MODEL REPLACED WOULD NOT BE KEPT");
 }
@@ -498,7 +496,8 @@ void undo_new_files() {
   st.new_log.clear();
   const bool settled =
       st.unfinished_fd < 0 ||
-      undo_marked(st.mark_model, st.mark_model_was, st.mark_log, st.mark_log_was, st.mark_log_existed, undone);
+      undo_marked(st.mark_model, st.mark_model_was, st.mark_log, st.mark_log_was,
+                                           st.mark_log_was != kNoFile, undone);
   if (undone.model_back || undone.log_back || !undone.failed.empty()) {
     MSGPUT("WHAT THE NEW MODEL WAS TO REPLACE IS PUT BACK:");
     if (undone.model_back) MSGPUT("THE MODEL FILE: " + model);

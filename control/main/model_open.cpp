@@ -497,6 +497,14 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
         CMDEND();
       return retry_or_give_up(failure);
     };
+    // An opening given up once its files are open: nothing of it is left,
+    // and what it replaced is back.
+    auto undo_opening = [] {
+      LOGOFF();
+      close_model_unit();
+      close_log(0);
+      undo_new_files();
+    };
 
     PUTC(ctl::kFilePrefix, prefix);
     PUTC(ctl::kPlotFilePrefix, prefix);
@@ -526,7 +534,8 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
       return;
     }
     const bool model_existed = file_exists(std::string(trimmed(model_name)));
-    if (is_new && refuse_new_over_made(std::string(trimmed(model_name)))) {
+    // READ's name was judged so when it was asked.
+    if (is_new && MODE == 1 && refuse_new_over_made(std::string(trimmed(model_name)))) {
       if (refused(-1)) continue;
       return;
     }
@@ -623,10 +632,7 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
       db = -9;
     }
     if (db != 0) {
-      LOGOFF();
-      close_model_unit();
-      close_log(0);
-      undo_new_files();
+      undo_opening();
       if (refused(db)) continue;
       return;
     }
@@ -654,10 +660,7 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
       }
       if (aborted || !have_number || unreadable != 0) {
         // Nothing is left of a model that did not come into being.
-        LOGOFF();
-        close_model_unit();
-        close_log(0);
-        undo_new_files();
+        undo_opening();
         IERR = unreadable != 0 ? unreadable : aborted ? -1 : -10;
         return;
       }
@@ -678,10 +681,7 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
       MSGINT(failure);
       MSGUSE(-1);
       IERR = failure;
-      LOGOFF();
-      close_model_unit();
-      close_log(0);
-      undo_new_files();
+      undo_opening();
       return;
     }
     // A run that ends on a damaged model before its next save point leaves
@@ -694,10 +694,7 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     // it for unfinished: the new model, as yet empty, goes again.
     if (is_new && MODE == 1 && !keep_mark_of_replaced()) {
       IERR = -1;
-      LOGOFF();
-      close_model_unit();
-      close_log(0);
-      undo_new_files();
+      undo_opening();
       return;
     }
     if (!is_new) end_made_marks(std::string(trimmed(model_name)));

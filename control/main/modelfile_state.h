@@ -87,10 +87,9 @@ struct ModelFileState {
   std::string unfinished_mark;
   int unfinished_fd = -1;
   std::string mark_model;
-  // What the mark says: its kind, the log begun (and whether one was
-  // there), the identities of the model file and log that were there.
+  // What the mark says: its kind, the log begun, the identities of the
+  // model file and log that were there ("-": none).
   std::string mark_kind, mark_log, mark_model_was, mark_log_was;
-  bool mark_log_existed = false;
   // The folders whose left temporary files this run has looked for.
   std::vector<std::string> swept;
   MendedLog mended;

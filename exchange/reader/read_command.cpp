@@ -147,14 +147,11 @@ void READCM(std::int32_t& status) {
     MSGUSE(-1);
   }
   CMDEND();
-  if (terminated || abort != 0 || complete == 0) {
+  // A model read whole that cannot be marked so is not kept either.
+  if (terminated || abort != 0 || complete == 0 || !finish_new_model()) {
     discard_model();
     back_to(before);
     if (!terminated) note_failed_output();
-  } else if (!finish_new_model()) {
-    discard_model();
-    back_to(before);
-    note_failed_output();
   }
   release_model_files();
   refill_set_list();

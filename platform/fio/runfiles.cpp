@@ -225,23 +225,19 @@ int make_mark(const std::string& name, std::string_view tail, std::string_view t
   };
   if (::fchmod(fd, 0644) != 0 || !rewrite_run_file(fd, text)) return fail();
   const Split s = split(name);
-  for (int k = 0; k < 100; ++k) {
-    path = name_for(s, RunFileStyle::Beside, tail, k);
-    // Never over a mark of that name: it may be one a run left of the same
-    // process number.
-    if (rename_keeping(own, path) == 0) return fd;
-    if (errno == EEXIST) continue;
-    if (errno != EINVAL && errno != ENOSYS) return fail();
-    // A file system without that rename: a second name, then the first one
-    // goes.
-    if (::link(own.c_str(), path.c_str()) == 0) {
-      ::unlink(own.c_str());
-      return fd;
-    }
-    if (errno != EEXIST) return fail();
-  }
+  // Never over a mark of that name: it may be one a run left of the same
+  // process number.
   errno = EEXIST;
-  return fail();
+  for (int k = 0; k < 100 && errno == EEXIST; ++k) {
+    path = name_for(s, RunFileStyle::Beside, tail, k);
+    if (rename_keeping(own, path) == 0) return fd;
+  }
+  if (errno != EINVAL && errno != ENOSYS) return fail();
+  // A file system without that rename: a second name, then the first one
+  // goes.
+  if (link_run_file(own, name, RunFileStyle::Beside, tail, path) != 0) return fail();
+  ::unlink(own.c_str());
+  return fd;
 }
 
 MarkRun mark_run(const std::string& path, std::string_view tail) {

@@ -111,6 +111,18 @@ for row in "${rows[@]}"; do
   done
 done
 
+# A mark begun under its private name by a run killed before it had its
+# own: removed from the model's folder, also when the name gives the
+# folder.
+sh -c 'exit 0' &
+ended=$!
+wait "$ended"
+: >"inner/.M.MOD.$ended-1.tmp"
+run swept.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=inner/M /COMMAND-FILE=WRI
+[ "$code" -eq 0 ] || fail "the model in inner does not open: exit code $code"
+has swept.txt "inner/.M.MOD.$ended-1.tmp" && [ ! -e "inner/.M.MOD.$ended-1.tmp" ] ||
+  fail "the private mark of a killed run was not removed from the model's folder"
+
 # ---- A mark's run is its lock: a free lock is a run that has ended, also
 # when a live process has its number.
 sleep 600 &

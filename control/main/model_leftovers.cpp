@@ -450,11 +450,11 @@ bool remove_unfinished(const std::string& model) {
 }
 
 // Removes, once a run for each folder, the temporary files that runs which
-// did not end left in the current folder and in the folder of PREFIX, and
+// did not end left in the current folder and in the folder of MODEL, and
 // names them.
-void remove_left_temporaries(std::string_view prefix) {
+void remove_left_temporaries(std::string_view model) {
   ModelFileState& st = state();
-  for (const std::string& folder : {std::string(), folder_of(trimmed(prefix))}) {
+  for (const std::string& folder : {std::string(), folder_of(model)}) {
     if (std::find(st.swept.begin(), st.swept.end(), folder) != st.swept.end()) continue;
     st.swept.push_back(folder);
     const std::vector<std::string> removed = fio::remove_left_temporaries(folder);

@@ -528,7 +528,7 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     st.new_log.clear();
     std::string model_name(90, ' ');
     BLDFNM(prefix, name, text_item(ctl::kModelExtension, 10), model_name);
-    remove_left_temporaries(prefix);
+    remove_left_temporaries(trimmed(model_name));
     if (!remove_unfinished(std::string(trimmed(model_name)))) {
       if (refused(-1)) continue;
       return;

@@ -162,8 +162,9 @@ void end_made_marks(const std::string& model);
 // file such a run made could not be removed (said): the model is then not
 // opened.
 bool remove_unfinished(const std::string& model);
-// The temporary files such runs left in the folders of PREFIX, removed.
-void remove_left_temporaries(std::string_view prefix);
+// The temporary files such runs left in the current folder and in that of
+// the model file MODEL (the marks' own among them), removed.
+void remove_left_temporaries(std::string_view model);
 // Removes the (closed) files that the last opening made new and puts back
 // the files they replaced.
 void undo_new_files();

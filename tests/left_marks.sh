@@ -281,6 +281,7 @@ for at in 1 2 3; do
   as_original "mark write $at"
   [ ! -e M.MOD.bak ] && [ ! -e M.JNL.bak ] || fail "mark write $at: a file is left moved aside"
   [ -z "$(marks)" ] && ! ls .M.MOD.* >/dev/null 2>&1 || fail "mark write $at: a mark is left"
+  has failed.txt "NODE 7 0 0 7" && fail "mark write $at: the commands were run without their model"
   [ "$at" -eq 1 ] || has failed.txt "WHAT THE NEW MODEL WAS TO REPLACE IS PUT BACK:" ||
     fail "mark write $at: what was put back was not said"
 done
@@ -312,6 +313,7 @@ BLM_FAIL_AT=remove-unfinished run unremoved.txt /INTERFACE=LINE /FORCED-EXIT /ST
 [ "$code" -eq 1 ] || fail "an unfinished model that could not be removed: exit code $code"
 has unremoved.txt "IT HOLDS NO MODEL AND IS NOT OPENED" || fail "the unfinished model not removed was not said"
 has unremoved.txt "NOT REMOVED: M.MOD" || fail "what could not be removed was not named"
+has unremoved.txt "ILLEGAL" && fail "the refusal came with a misuse of a routine"
 [ -n "$(marks)" ] || fail "the mark went with the unfinished model still there"
 cmp -s orig.MOD M.MOD.bak || fail "the user's model was touched"
 rm -f T1.FEM

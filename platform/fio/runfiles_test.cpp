@@ -260,8 +260,10 @@ TEST_F(RunFilesTest, AMarksRunIsItsLock) {
   for (const Case& c : cases) EXPECT_EQ(mark_run(path(c.name), ".READ"), c.with_locks) << c.name;
   EXPECT_EQ(mark_run(path("H.MOD." + ended + ".READ"), ".READ"), MarkRun::None);
   EXPECT_EQ(mark_run(path("I.MOD." + ended + ".READ"), ".READ"), MarkRun::None) << "gone";
-  fail_locks_with(ENOLCK);
-  for (const Case& c : cases) EXPECT_EQ(mark_run(path(c.name), ".READ"), c.without_locks) << c.name;
+  for (const int error : {ENOLCK, EOPNOTSUPP, ENOSYS, EINVAL}) {
+    fail_locks_with(error);
+    for (const Case& c : cases) EXPECT_EQ(mark_run(path(c.name), ".READ"), c.without_locks) << c.name << " " << error;
+  }
   fail_locks_with(0);
   // One that cannot be opened may guard a model all the same.
   if (::geteuid() != 0) {

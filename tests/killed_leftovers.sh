@@ -171,18 +171,18 @@ rm -f M.* NEW.* OTHER.*
 printf 'NODE 5 1 2 3\nEND\nEND\nREAD\n \nNEW\n%s\n1\n' "$hook_line" >RUN.JNL
 start_at_hook M read-asking.txt NEW
 kill_at_hook
-[ -e NEW.MOD ] || fail "read: no model file made before the kill"
+[ ! -e NEW.MOD ] && ls -A | grep -q '^\.NEW\.MOD\.' || fail "read: the model being made is not private: $(ls -A)"
 printf 'READ\n \nNEW\n1\n' >AGAIN.JNL
 run again.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=AGAIN
 [ "$code" -eq 0 ] || fail "read again into the name of the unfinished model: exit code $code"
 has again.txt "2 NODES READ" || fail "read again: the file was not read"
-has again.txt "THE MODEL FILE NEW.MOD WAS LEFT UNFINISHED" || fail "read again: the removal not said"
+grep -A3 -F "REMOVED, LEFT BY A RUN THAT DID NOT END:" again.txt | grep -qF ".NEW.MOD." ||
+  fail "read again: the removal not said"
 
 rm -f M.* NEW.* OTHER.*
 printf 'NODE 5 1 2 3\nEND\nEND\nREAD\n \nNEW\n1\n' >RUN.JNL
-# The log of a model NEW whose model file has gone: the READ begins a log
-# of that name (the old one kept aside), which goes with the unfinished
-# model, the old one put back as it was.
+# The log of a model NEW whose model file has gone: the READ begins its
+# log under a private name, and the old one is at its name as it was.
 printf '%%%%\n%%%% OPENED DATE: 01-JAN-2020  10:00:00\n%%%%\n NODE 7 0.0 0.0 0.0\n END\n END\n' >NEW.JNL
 cp NEW.JNL old-log
 mkfifo terminal
@@ -197,14 +197,13 @@ kill -KILL "$reading"
 wait "$reading" 2>/dev/null
 exec 5<&-
 has reading.txt "UNKNOWN IDENTIFIER" || fail "read: the reading never began"
-[ -e NEW.MOD ] || fail "read: no model file at the kill"
-cmp -s NEW.JNL.bak old-log || fail "read: the old log not kept aside at the kill: $(ls -A)"
+[ ! -e NEW.MOD ] || fail "read: a model file at the name at the kill"
+cmp -s NEW.JNL old-log && [ ! -e NEW.JNL.bak ] || fail "read: the old log not at its name at the kill: $(ls -A)"
 run opened.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=NEW /COMMAND-FILE=NONE
 [ "$code" -eq 1 ] || fail "the unfinished model opened, exit code $code"
-has opened.txt "THE MODEL FILE NEW.MOD WAS LEFT UNFINISHED" || fail "the unfinished model not said"
-has opened.txt "FILE NOT FOUND" || fail "the unfinished model not refused"
+has opened.txt "FILE NOT FOUND" || fail "the missing model not refused"
 [ ! -e NEW.MOD ] && [ ! -e NEW.MOD.RBK ] || fail "the unfinished model left: $(ls -A)"
-cmp -s NEW.JNL old-log && [ ! -e NEW.JNL.bak ] || fail "the log the READ began is not put back: $(ls -A)"
+cmp -s NEW.JNL old-log && [ ! -e NEW.JNL.bak ] || fail "the old log is not as it was: $(ls -A)"
 ls NEW.MOD.*.READ >/dev/null 2>&1 && fail "its mark left: $(ls -A)"
 
 # --- a live run's files are left alone ---------------------------------------
@@ -233,7 +232,7 @@ printf 'READ\n \nNEW\n1\n' >AGAIN.JNL
 run refused.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=OTHER /COMMAND-FILE=AGAIN
 grep -A1 -E "MODEL FILE IN USE|FILE ALREADY EXISTS" refused.txt | grep -qF "NEW.MOD" ||
   fail "live read: the model being made was not refused"
-has refused.txt "LEFT UNFINISHED" && fail "live read: the model being made was taken for a leftover"
+has refused.txt "REMOVED, LEFT BY" && fail "live read: the model being made was taken for a leftover"
 release_hook
 [ "$code" -eq 0 ] || fail "live read: exit code $code"
 ls NEW.MOD.*.READ >/dev/null 2>&1 && fail "live read: its mark left: $(ls -A)"

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # A new model (/STATUS=NEW) killed while it is being made, between any two
-# of its steps (marked, the old model file moved aside, the new one made,
-# the old command log moved aside, the new one made, the model begun but
-# not yet at its first save point): the model file it was making never
-# passes for a model. The natural retry, /STATUS=NEW again, keeps the model
-# and log that were there as .bak, byte for byte, and makes the new model;
-# an opening of the name (/STATUS=OLD) says what it found, puts back what
-# the killed run moved aside and opens the model that was there.
+# of its steps (marked, its model file and its log made under private
+# names, the model begun, at its first save point, its mark saying what it
+# replaces, what it replaces kept as .bak): the user's model and log stay
+# at their names, byte for byte, and nothing unfinished ever stands at a
+# user's name. The natural retry, /STATUS=NEW again, keeps them as .bak and
+# makes the new model; an opening of the name (/STATUS=OLD) opens the model
+# that was there and leaves no private file behind.
 source "$(dirname "$0")/common.bash"
 
 printf 'NODE 1 0 0 0; 2 10 0 0\nEND\nEND\n' >TWO.JNL
@@ -18,7 +18,7 @@ nodes() { grep -c '^GCOORD' "$1"; }
 
 # original: the model M of two nodes, made and kept as orig.* to compare.
 original() {
-  rm -f M.* T1.FEM* BELMOKAR.MLG*
+  rm -f M.* .M.* T1.FEM* BELMOKAR.MLG*
   run made.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=TWO
   [ "$code" -eq 0 ] || fail "the model to keep was not made: exit code $code"
   cp M.MOD orig.MOD
@@ -33,22 +33,13 @@ killed() {
   [ "$code" -eq 137 ] || fail "$1: the run was not killed there: exit code $code"
 }
 
-# step|what the opening after it says (empty: nothing)
-rows=(
-  "new-model-marked|"
-  "moved-aside:M.MOD|THE MODEL FILE IT REPLACED IS BACK: M.MOD"
-  "new-model-made|WAS LEFT UNFINISHED"
-  "moved-aside:M.JNL|THE COMMAND LOG IT REPLACED IS BACK: M.JNL"
-  "new-log-made|WAS LEFT UNFINISHED"
-  "new-model-begun|BY A NEW MODEL THAT DID NOT COME INTO BEING"
-)
-
-for row in "${rows[@]}"; do
-  IFS='|' read -r step said <<<"$row"
-
-  # The retry keeps the old model and log, whole, and makes the new model.
+for step in new-model-marked new-model-made new-log-made new-model-begun new-model-saved new-model-kept; do
+  # At the kill the user's files are at their names as they were.
   original
   killed "$step"
+  cmp -s orig.MOD M.MOD && cmp -s orig.JNL M.JNL || fail "$step: the user's files are not at their names"
+
+  # The retry keeps the old model and log, whole, and makes the new model.
   run "$step-retry.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=ONE
   [ "$code" -eq 0 ] || fail "$step: the retry failed: exit code $code"
   cmp -s orig.MOD M.MOD.bak || fail "$step: the kept model file is not the model that was there"
@@ -68,26 +59,56 @@ for row in "${rows[@]}"; do
   [ "$(nodes T1.FEM)" -eq 2 ] || fail "$step: the opening did not open the model that was there"
   has "$step-old.txt" "DAMAGED" && fail "$step: the opening called the model damaged"
   has "$step-old.txt" "ABNORMALLY CLOSED" && fail "$step: the opening called the model abnormally closed"
-  if [ -n "$said" ]; then
-    has "$step-old.txt" "$said" || fail "$step: the opening did not say \"$said\""
-  fi
+  cmp -s orig.JNL <(head -c "$(stat -c %s orig.JNL)" M.JNL) || fail "$step: the user's log was not appended to"
+  ls -A | grep -q '^\.M\.' && fail "$step: a private file of the killed run is left: $(ls -A)"
   ls M.MOD.*.READ >/dev/null 2>&1 && fail "$step: the mark of the killed run is still there"
 done
 
-# Without a model before it: the retry makes the new model and keeps
-# nothing as .bak; an opening finds no model file.
+# A file the user puts at the name while the killed run's files are
+# private is never removed: it opens, or is refused, as it stands.
+original
+cp M.MOD other.MOD
+killed new-model-begun
+printf 'NODE 9 9 9 9\nEND\nEND\n' >NINE.JNL
+run other-made.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=OTHER /COMMAND-FILE=NINE
+cp OTHER.MOD M.MOD
+cp M.MOD copied.MOD
+rm -f T1.FEM
+run copied.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=WRI
+[ "$code" -eq 0 ] && [ "$(nodes T1.FEM)" -eq 1 ] || fail "the model copied to the name does not open: exit code $code"
+
+# Without a model before it: an opening finds no model file, and the retry
+# makes the new model and keeps nothing as .bak.
 for step in new-model-made new-model-begun; do
-  rm -f M.* BELMOKAR.MLG*
+  rm -f M.* .M.* BELMOKAR.MLG*
   killed "$step"
+  [ ! -e M.MOD ] && [ ! -e M.JNL ] || fail "$step: a file at the user's names: $(ls -A)"
   run "$step-fresh-old.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=WRI
-  [ "$code" -eq 1 ] || fail "$step: an unfinished model with nothing before it opened: exit code $code"
-  has "$step-fresh-old.txt" "WAS LEFT UNFINISHED" || fail "$step: the unfinished model was not said"
-  [ ! -e M.MOD ] && [ ! -e M.JNL ] || fail "$step: the unfinished model or its log is still there"
+  [ "$code" -eq 1 ] || fail "$step: a model with nothing before it opened: exit code $code"
+  has "$step-fresh-old.txt" "FILE NOT FOUND" || fail "$step: the missing model was not said"
   killed "$step"
   run "$step-fresh.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=ONE
   [ "$code" -eq 0 ] || fail "$step: the retry failed: exit code $code"
-  [ ! -e M.MOD.bak ] && [ ! -e M.JNL.bak ] || fail "$step: the unfinished files were kept as .bak"
+  [ ! -e M.MOD.bak ] && [ ! -e M.JNL.bak ] || fail "$step: something was kept as .bak"
+  ls -A | grep -q '^\.M\.' && fail "$step: a private file is left: $(ls -A)"
 done
+
+# Killed between its model's rename and its log's: the model has its
+# name, and the next opening puts its log in place (the user's log is
+# kept as .bak).
+original
+killed new-model-named
+cmp -s orig.MOD M.MOD.bak && cmp -s orig.JNL M.JNL.bak || fail "named: what it replaced is not kept"
+cmp -s orig.JNL M.JNL || fail "named: the log at the name is not the user's"
+rm -f T1.FEM
+run named.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=WRI
+[ "$code" -eq 0 ] || fail "named: the new model does not open: exit code $code"
+grep -A1 -F "IS PUT IN PLACE:" named.txt | grep -qx "FILE: M.JNL" || fail "named: the log put in place was not said"
+[ "$(nodes T1.FEM)" -eq 0 ] || fail "named: the model opened is not the new one"
+cmp -s orig.JNL M.JNL.bak || fail "named: the user's log is not kept"
+has M.JNL " NODE 1" && fail "named: the new model's log holds the user's commands"
+ls -A | grep -q '^\.M\.' && fail "named: a private file is left: $(ls -A)"
+
 # Killed after its first save point (at its next one, before its command
 # is read), the new model came into being, and what it replaced is kept
 # as .bak. A retry is refused before anything is moved or rolled back, each
@@ -175,4 +196,21 @@ original
 run again.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=ONE
 [ "$code" -eq 0 ] || fail "a new model over a model closed well failed: exit code $code"
 ls M.MOD.*.READ >/dev/null 2>&1 && fail "a run that ended well left its mark"
+# Every end but exit code 0 keeps the mark: a command file that stops at a
+# refused answer (exit 2) or inside a command, and the retry that mends it
+# is refused with the files as they were; the user's model is still kept.
+printf 'NODE 7 0 0 7\nEND\nEND\nELEMNT BEAM 1 1 2\n' >STOPS.JNL
+printf 'NODE 7 0 0 7; END\n' >INSIDE.JNL
+for file in STOPS INSIDE; do
+  original
+  run "$file-stopped.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=$file
+  [ "$code" -eq 2 ] || fail "$file: the command file did not stop: exit code $code"
+  ls M.MOD.*.READ >/dev/null 2>&1 || fail "$file: the stopped run dropped its mark"
+  run "$file-retry.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=ONE
+  [ "$code" -eq 1 ] || fail "$file: the retry after the stop: exit code $code"
+  has "$file-retry.txt" "KEPT: M.MOD.bak" || fail "$file: the retry was not refused"
+  cmp -s orig.MOD M.MOD.bak && cmp -s orig.JNL M.JNL.bak || fail "$file: the user's model is not kept"
+done
+# No message line is cut inside a word by the line wrap.
+grep -n ' &$' ./*.txt && fail "a message line is cut by the wrap"
 echo PASS

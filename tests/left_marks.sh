@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # What a run that did not end leaves beside a new model (its mark) guards
 # the user's model on every road a later run can take: opened from another
-# folder, after another process got the run's number, by another user, in
-# a copy of the folder, after a signal, and when the mark itself cannot be
-# written. Each road ends with the user's model and log byte for byte.
+# folder, with the mark held by another program or a live process's
+# number, by another user, in a copy of the folder, after a signal, and
+# when the mark itself cannot be written. Each road ends with the user's
+# model and log byte for byte; a run never passes over a live mark.
 source "$(dirname "$0")/common.bash"
 
 printf 'NODE 1 0 0 0; 2 10 0 0\nEND\nEND\n' >TWO.JNL
@@ -72,7 +73,9 @@ opens_and_ends_it() {
   [ -z "$(marks)" ] || fail "$1: the opening left the mark"
 }
 
-# ---- The log a mark names is the one beside the model, from any folder.
+# ---- A log left under its private name is put in place beside its model,
+# from whatever folder the next run opens it; another folder's files are
+# never touched.
 mkdir j1 j2 inner
 cp TWO.JNL ONE.JNL j2/
 (cd j2 && "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=TWO </dev/null >/dev/null 2>&1)
@@ -89,31 +92,29 @@ for row in "${rows[@]}"; do
   for status in OLD NEW; do
     what="killed in $first as $name, then $status in $then as $again"
     original "$dir"
-    (cd "$first" && BLM_KILL_AT=new-log-made "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME="$name" \
+    (cd "$first" && BLM_KILL_AT=new-model-named "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME="$name" \
       /COMMAND-FILE="$(realpath --relative-to=. "$work/ONE")" </dev/null >/dev/null 2>&1)
     [ $? -eq 137 ] || fail "$what: the run was not killed"
     (cd "$then" && "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS="$status" /NAME="$again" \
       /COMMAND-FILE="$(realpath --relative-to=. "$work/WRI")" </dev/null >"$work/next.txt" 2>&1)
     code=$?
-    cp "$then/BELMOKAR.MLG" next.mlg 2>/dev/null
-    [ "$code" -eq 0 ] || fail "$what: exit code $code"
-    has next.txt "THE COMMAND LOG IT REPLACED IS BACK: $again.JNL" || fail "$what: the user's log was not put back"
+    cat "$then/BELMOKAR.MLG" >>next.txt 2>/dev/null
+    grep -A1 -F "IS PUT IN PLACE:" next.txt | grep -qF "FILE: $again.JNL" || fail "$what: the new model's log was not put in place"
     cmp -s j2-orig.JNL j2/M.JNL && cmp -s j2-orig.MOD j2/M.MOD || fail "$what: the model in j2 was touched"
+    kept_original "$what" "$dir"
     if [ "$status" = OLD ]; then
-      cmp -s orig.MOD "$dir/M.MOD" || fail "$what: the user's model was not put back"
-      # The user's log, written on by this opening.
-      cmp -s orig.JNL <(head -c "$(stat -c %s orig.JNL)" "$dir/M.JNL") || fail "$what: the log written is not the user's"
-      [ ! -e "$dir/M.JNL.bak" ] || fail "$what: a log is left as .bak"
+      [ "$code" -eq 0 ] || fail "$what: exit code $code"
+      grep -q "NODE 1" "$dir/M.JNL" && fail "$what: the log at the name is not the new model's"
     else
-      kept_original "$what" "$dir"
+      [ "$code" -eq 1 ] || fail "$what: the retry was not refused: exit code $code"
+      has next.txt "KEPT: $again.MOD.bak" || fail "$what: what is kept was not named"
     fi
-    ls "$dir"/M.MOD.*.READ >/dev/null 2>&1 && fail "$what: the mark is still there"
+    ls -A "$dir" | grep -q '^\.M\.' && fail "$what: a private file is left: $(ls -A "$dir")"
   done
 done
 
-# A mark begun under its private name by a run killed before it had its
-# own: removed from the model's folder, also when the name gives the
-# folder.
+# A private file of a killed run: removed from the model's folder, also
+# when the name gives the folder.
 sh -c 'exit 0' &
 ended=$!
 wait "$ended"
@@ -121,10 +122,12 @@ wait "$ended"
 run swept.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=inner/M /COMMAND-FILE=WRI
 [ "$code" -eq 0 ] || fail "the model in inner does not open: exit code $code"
 has swept.txt "inner/.M.MOD.$ended-1.tmp" && [ ! -e "inner/.M.MOD.$ended-1.tmp" ] ||
-  fail "the private mark of a killed run was not removed from the model's folder"
+  fail "the private file of a killed run was not removed from the model's folder"
 
-# ---- A mark's run is its lock: a free lock is a run that has ended, also
-# when a live process has its number.
+# ---- A mark's run is its lock. One that another program holds, or whose
+# number a live process has on a file system without locks, is a live
+# run's: a new model or READ of the name is refused as in use, every file
+# as it was.
 sleep 600 &
 live=$!
 trap 'kill $live 2>/dev/null; rm -rf "$work"' EXIT
@@ -133,35 +136,41 @@ renumber() {
   mark=$(ls "$1".*.READ) || fail "no mark of $1"
   mv "$mark" "$1.$live.READ"
 }
-
-# READ killed while it makes its model NEW: never opened as an empty model.
+# in_use WHAT [ENV...]: NEW and READ into M refused as in use, nothing changed.
+in_use() {
+  local what="$1" sums
+  shift
+  sums=$(md5sum M.* | grep -v '\.READ$')
+  env "$@" "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=TWO </dev/null >in-use.txt 2>&1
+  code=$?
+  [ "$code" -eq 1 ] || fail "$what: a new model was not refused: exit code $code"
+  has in-use.txt "MODEL FILE IN USE: ANOTHER RUN HAS IT OPEN" || fail "$what: not refused as in use"
+  has in-use.txt "MARK: M.MOD." || fail "$what: the mark was not named"
+  cp orig.MOD O.MOD && cp orig.JNL O.JNL
+  printf 'READ\n \nM\n1\n' >READM.JNL
+  env "$@" "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=O /COMMAND-FILE=READM </dev/null >in-use-read.txt 2>&1
+  code=$?
+  [ "$code" -eq 2 ] || fail "$what: READ into the name was not refused: exit code $code"
+  has in-use-read.txt "MODEL FILE IN USE: ANOTHER RUN HAS IT OPEN" || fail "$what: READ not refused as in use"
+  [ "$(md5sum M.* | grep -v '\.READ$')" = "$sums" ] || fail "$what: a file changed"
+  rm -f O.*
+}
 original
-rm -f NEW.*
-run written.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=WRI
-BLM_KILL_AT=new-model-begun "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=READ \
-  </dev/null >killed.txt 2>&1
-[ $? -eq 137 ] || fail "READ was not killed"
-renumber NEW.MOD
-run reused.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=NEW /COMMAND-FILE=TWO
-[ "$code" -eq 1 ] || fail "the unfinished model of a killed READ opened: exit code $code"
-has reused.txt "BY A READ THAT DID NOT END: IT HELD NO MODEL AND HAS BEEN REMOVED" ||
-  fail "the unfinished model of a killed READ was not removed"
-[ ! -e NEW.MOD ] && ! ls NEW.MOD.*.READ >/dev/null 2>&1 || fail "the killed READ left its model or mark"
-
-# A new model killed after its first save point: the retry is refused.
+killed save-point-synced#2
+mark=$(marks)
+flock -x "$mark" sleep 600 &
+holder=$!
+wait_until "the lock on the mark" "" sh -c "! flock -n -s '$mark' true"
+in_use "a killed new model's mark another program holds"
+kill "$holder"
+wait "$holder" 2>/dev/null
+refused_twice "the mark once the other program let it go"
 original
 killed save-point-synced#2
 renumber M.MOD
-refused_twice "a killed new model's mark with a live number"
-opens_and_ends_it "a killed new model's mark with a live number"
-
-# ... and before it: the retry keeps the user's model, not the empty one.
-original
-killed new-model-made
-renumber M.MOD
-run retry.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=TWO
-[ "$code" -eq 0 ] || fail "the retry after an unfinished new model failed: exit code $code"
-kept_original "an unfinished new model's mark with a live number"
+in_use "a mark with a live number, without locks" BLM_NO_LOCKS=1
+refused_twice "a mark with a live number, with locks"
+opens_and_ends_it "a mark with a live number, with locks"
 
 # ---- Another user's mark guards the model as one's own (the superuser
 # tries another user's).
@@ -180,20 +189,6 @@ if [ "$(id -u)" -eq 0 ] && command -v setpriv >/dev/null; then
   killed save-point-synced#2 setpriv --reuid=65534 --regid=65534 --clear-groups
   [ "$(stat -c %u "$(marks)")" -eq 65534 ] || fail "the mark is not the other user's"
   refused_twice "another user's killed new model"
-  # A model file the next user may not read is never removed on the
-  # strength of a mark: it may be the model itself.
-  rm -f M.* .M.*
-  "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=TWO </dev/null >/dev/null 2>&1
-  chmod 600 M.MOD
-  cp M.MOD private.MOD
-  killed new-model-marked
-  setpriv --reuid=65534 --regid=65534 --clear-groups "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M \
-    /COMMAND-FILE=WRI </dev/null >unread.txt 2>&1
-  code=$?
-  [ "$code" -eq 1 ] || fail "a model file the user may not read: exit code $code"
-  has unread.txt "NOT REMOVED: M.MOD" || fail "a model file the user may not read: not said"
-  cmp -s private.MOD M.MOD || fail "a model file the user may not read was removed or changed"
-  [ -n "$(marks)" ] || fail "a model file the user may not read: the mark went"
   # A mark the next user may not read guards the model all the same.
   rm -f M.* .M.*
   "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=TWO </dev/null >/dev/null 2>&1
@@ -225,36 +220,26 @@ run refused.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=T
 [ "$code" -eq 1 ] && [ "$(grep -c "KEPT: M.MOD.bak" BELMOKAR.MLG)" -eq 1 ] ||
   fail "two marks: not refused, or what is kept named more than once"
 cd "$work"
-# The kept files copied over themselves: the same bytes under a new inode.
-for f in M.MOD.bak M.JNL.bak; do
-  cp "$f" "$f.new" && mv "$f.new" "$f"
-done
-refused_twice "the kept files copied over themselves"
 
-# Killed before anything was moved, or after the model was made: in the
-# copy, the user's model is the one that opens.
-for step in new-model-marked new-model-made new-log-made; do
-  original
-  killed "$step"
-  rm -rf copy && mkdir copy && cp -a M.* WRI.JNL copy/
-  cd copy
-  run copied.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=WRI
-  [ "$code" -eq 0 ] || fail "$step, copied: the user's model does not open: exit code $code"
-  [ "$(nodes T1.FEM)" -eq 2 ] || fail "$step, copied: the model opened is not the user's"
-  cmp -s ../orig.MOD M.MOD || fail "$step, copied: the user's model file changed"
-  cd "$work"
-done
-
-# A mark of an earlier version, which knew files by device and inode
-# alone: read as before.
+# ---- A mark of an earlier version that says its model was left
+# unfinished cannot tell which file is that run's: every opening is
+# refused with the files as they stand, until the mark is moved away.
 original
-killed new-log-made
-mark=$(marks)
-awk 'NR >= 4 && NF == 4 { $0 = $1 " " $2 } { print }' "$mark" >old-mark && cat old-mark >"$mark"
-run older.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=WRI
-[ "$code" -eq 0 ] && [ "$(nodes T1.FEM)" -eq 2 ] || fail "an earlier version's mark: the user's model does not open"
-has older.txt "THE MODEL FILE IT REPLACED IS BACK: M.MOD" || fail "an earlier version's mark: the model was not put back"
-cmp -s orig.MOD M.MOD || fail "an earlier version's mark: the model put back is not the user's"
+cp orig.MOD M.MOD.bak
+printf 'UNFINISHED NEW\nM.JNL\n1\n1 2 655360 0123456789abcdef\n3 4 100 0123456789abcdef\n' >M.MOD.999999998.READ
+sums=$(md5sum M.MOD M.JNL M.MOD.bak)
+for status in OLD NEW; do
+  run earlier.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=$status /NAME=M /COMMAND-FILE=WRI
+  [ "$code" -eq 1 ] || fail "an earlier version's mark, $status: exit code $code"
+  has earlier.txt "A RUN OF AN EARLIER VERSION THAT DID NOT END" || fail "an earlier version's mark, $status: not said"
+  has earlier.txt "MARK: M.MOD.999999998.READ" || fail "an earlier version's mark, $status: not named"
+  has earlier.txt "KEPT: M.MOD.bak" || fail "an earlier version's mark, $status: what is kept not named"
+  [ "$(md5sum M.MOD M.JNL M.MOD.bak)" = "$sums" ] || fail "an earlier version's mark, $status: a file changed"
+done
+mv M.MOD.999999998.READ away.READ
+rm -f T1.FEM
+run earlier-moved.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=WRI
+[ "$code" -eq 0 ] && [ "$(nodes T1.FEM)" -eq 2 ] || fail "the mark moved away: the model does not open"
 
 # ---- A new model stopped by a signal keeps its mark, as a killed one does.
 for sig in 15 1 2; do
@@ -268,55 +253,27 @@ for sig in 15 1 2; do
   opens_and_ends_it "a new model stopped by signal $sig"
 done
 
-# ---- A mark that cannot be written: told, and the step it covers is not
-# taken. The counts: 1 made, 2 its log, 3 the model made; READ's finish
-# removes it, or else writes it finished.
-for at in 1 2 3; do
+# ---- A mark that cannot be written is told as an error, and the step it
+# covers is not taken: 1 the mark made, 2 it says what the model replaces.
+# A write that fails is never retried for ever.
+for at in 1 2; do
   original
   BLM_FAIL_AT="mark-write#$at" run failed.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=ONE
   [ "$code" -eq 1 ] || fail "mark write $at failed: exit code $code"
-  has failed.txt "THE MARK OF THE NEW MODEL COULD NOT BE WRITTEN" || fail "mark write $at: the failure was not told"
-  grep -A2 -F "FILE: M.MOD." failed.txt | grep -qF "ERROR DURING WRITE" ||
+  has failed.txt "** THE MARK OF THE NEW MODEL COULD NOT BE WRITTEN" || fail "mark write $at: not told as an error"
+  grep -A3 -F "FILE: M.MOD." failed.txt | grep -qF "ERROR DURING WRITE" ||
     fail "mark write $at: the mark and the system's reason were not named"
   as_original "mark write $at"
-  [ ! -e M.MOD.bak ] && [ ! -e M.JNL.bak ] || fail "mark write $at: a file is left moved aside"
-  [ -z "$(marks)" ] && ! ls .M.MOD.* >/dev/null 2>&1 || fail "mark write $at: a mark is left"
+  [ ! -e M.MOD.bak ] && [ ! -e M.JNL.bak ] || fail "mark write $at: a file is kept as .bak"
+  [ -z "$(marks)" ] && ! ls -A | grep -q '^\.M\.' || fail "mark write $at: a mark or private file is left: $(ls -A)"
   has failed.txt "NODE 7 0 0 7" && fail "mark write $at: the commands were run without their model"
-  [ "$at" -eq 1 ] || has failed.txt "WHAT THE NEW MODEL WAS TO REPLACE IS PUT BACK:" ||
-    fail "mark write $at: what was put back was not said"
 done
-# READ's model made whole, its mark not removed: written finished, the
-# model is kept; neither: READ does not keep it.
+# The mark of a run that ends well cannot be removed: told, exit code 1,
+# and the mark stays (a retry is refused, not lost).
 original
-run written.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=WRI
-for fails in "mark-remove|0" "mark-remove,mark-write#3|1"; do
-  IFS='|' read -r at expected <<<"$fails"
-  rm -f NEW.*
-  BLM_FAIL_AT="$at" run read-failed.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=READ
-  [ "$code" -eq "$expected" ] || fail "READ with $at failing: exit code $code"
-  run reopened.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=NEW /COMMAND-FILE=WRI
-  if [ "$expected" -eq 0 ]; then
-    [ "$code" -eq 0 ] || fail "READ with $at failing: its model does not open: exit code $code"
-    has reopened.txt "LEFT UNFINISHED" && fail "READ with $at failing: its model was taken for unfinished"
-  else
-    has read-failed.txt "THE MARK OF THE NEW MODEL COULD NOT BE REMOVED" || fail "READ with $at: not told"
-    has read-failed.txt "NOTHING HAS BEEN READ. THE MODEL IS AS BEFORE READ:" || fail "READ with $at: kept its model"
-    [ "$code" -eq 1 ] || fail "READ with $at failing: a model was left: exit code $code"
-  fi
-done
-
-# A file a killed run made that cannot be removed: the opening is refused
-# and the mark stays, until one can.
-original
-killed new-model-made
-BLM_FAIL_AT=remove-unfinished run unremoved.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=WRI
-[ "$code" -eq 1 ] || fail "an unfinished model that could not be removed: exit code $code"
-has unremoved.txt "IT HOLDS NO MODEL AND IS NOT OPENED" || fail "the unfinished model not removed was not said"
-has unremoved.txt "NOT REMOVED: M.MOD" || fail "what could not be removed was not named"
-has unremoved.txt "ILLEGAL" && fail "the refusal came with a misuse of a routine"
-[ -n "$(marks)" ] || fail "the mark went with the unfinished model still there"
-cmp -s orig.MOD M.MOD.bak || fail "the user's model was touched"
-rm -f T1.FEM
-run removed.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=WRI
-[ "$code" -eq 0 ] && [ "$(nodes T1.FEM)" -eq 2 ] || fail "the user's model did not open after: exit code $code"
+BLM_FAIL_AT=mark-remove run unremoved.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=ONE
+[ "$code" -eq 1 ] || fail "a mark not removed at a good end: exit code $code"
+has unremoved.txt "THE MARK OF THE NEW MODEL COULD NOT BE REMOVED" || fail "a mark not removed: not told"
+[ -n "$(marks)" ] || fail "a mark not removed: it went"
+kept_original "a mark not removed"
 echo PASS

@@ -105,9 +105,6 @@ bool ask_new_model_name(std::string_view prefix, std::string& name) {
       continue;
     }
     const std::string_view typed = std::string_view(answer).substr(0, static_cast<std::size_t>(length));
-    // One left unfinished that cannot be removed is still there: refused
-    // below as a model file of that name.
-    remove_unfinished(std::string(trimmed(full)));
     if (!UsableFileName(typed)) {
       MSGPUT("NO MODEL NAME: A BLANK AT EITHER END OR A CONTROL CHARACTER");
       MSGPUT("'" + std::string(typed) + "'");
@@ -119,8 +116,9 @@ bool ask_new_model_name(std::string_view prefix, std::string& name) {
                                                              : fio::kFileAlreadyExists);
     } else if (const LogChoice log = choose_log(prefix, answer); !log.refusal.empty()) {
       tell_refusal(log, -1);
-    } else if (refuse_new_over_made(std::string(trimmed(full)))) {
-      // Said: the name of a model whose replaced model is still kept.
+    } else if (!settle_marks(std::string(trimmed(full)), true)) {
+      // Said: a name another run is making a model of, or whose replaced
+      // model is still kept.
     } else {
       name = answer;
       return true;
@@ -280,11 +278,76 @@ bool settle_old_model(std::string_view prefix, std::string_view name, const LogC
 }
 
 // What a new model's files replaced, kept as .bak.
-void tell_kept(const ModelFileState& st) {
-  if (!st.model_existed && !st.log_existed) return;
-  if (st.model_existed) MSGPUT("THE MODEL FILE THAT WAS THERE IS KEPT: " + st.new_model + ".bak");
-  if (st.log_existed) MSGPUT("THE COMMAND LOG THAT WAS THERE IS KEPT: " + st.new_log + ".bak");
+void tell_kept(const NewFiles& made) {
+  if (!made.model_existed && !made.log_existed) return;
+  if (made.model_existed) MSGPUT("THE MODEL FILE THAT WAS THERE IS KEPT: " + made.model + ".bak");
+  if (made.log_existed) MSGPUT("THE COMMAND LOG THAT WAS THERE IS KEPT: " + made.log + ".bak");
   MSGUSE(0);
+}
+
+// An old model's files opened: the model file, and its command log
+// appended to (one that has gone is begun anew, and taken away again by a
+// refusal of the model). False when one could not be opened (told).
+bool open_old_files(std::string_view prefix, std::string_view name, const LogChoice& log_choice,
+                    std::int32_t& io) {
+  ModelFileState& st = state();
+  const std::int32_t unit = int_item(ctl::kModelFileUnit);
+  const std::string model_ext = text_item(ctl::kModelExtension, 10);
+  OPNDIR(unit, prefix, name, model_ext, fitted_text("OLD", 9), int_item(ctl::kRecordLength), io);
+  if (io != 0) {
+    report_open_failure("MODEL", prefix, name, model_ext, io);
+    return false;
+  }
+  const std::string log_ext = text_item(ctl::kJournalExtension, 10);
+  std::string log_name(90, ' ');
+  BLDFNM(prefix, log_choice.stem, log_ext, log_name);
+  const bool log_exists = file_exists(std::string(trimmed(log_name)));
+  OPNJNL(int_item(ctl::kCommandLogUnit), prefix, log_choice.stem, log_ext, log_exists ? "APPEND" : "NEW", io);
+  if (io != 0) {
+    report_open_failure("LOG", prefix, log_choice.stem, log_ext, io);
+    close_model_unit();
+    return false;
+  }
+  if (!log_exists) st.new_log = std::string(trimmed(log_name));
+  return true;
+}
+
+// The model file on UNIT as NPGFIL finds it: one of this program and of
+// its version, else refused (said) with the status.
+std::int32_t check_model_file(std::int32_t unit, bool is_new, const std::string& file) {
+  std::string owner(10, ' ');
+  std::int32_t file_version = 0, db = 0;
+  NPGFIL(unit, int_item(ctl::kBackupFileUnit), is_new ? 1 : 0, owner, file_version, db);
+  // Each refusal names the file it refuses.
+  const std::string file_line = "FILE: " + file;
+  if (db != 0) {
+    BLMMSG(-6);
+    MSGPUT(file_line);
+    MSGUSE(-1);
+  } else if (owner != text_item(ctl::kProgramId, 10)) {
+    BLMMSG(-8);
+    MSGTXT(trimmed(owner));
+    MSGPUT(file_line);
+    MSGUSE(-1);
+    db = -8;
+  } else if (file_version != int_item(ctl::kModelFileVersion)) {
+    BLMMSG(-9);
+    MSGINT(int_item(ctl::kModelFileVersion));
+    MSGINT(file_version);
+    MSGPUT(file_line);
+    MSGUSE(-1);
+    db = -9;
+  }
+  return db;
+}
+
+// An opening given up once its files are open: nothing of it is left but
+// what already has its name.
+void undo_opening() {
+  LOGOFF();
+  close_model_unit();
+  close_log(0);
+  undo_new_files();
 }
 
 // A new model: its first control values, then its super element.
@@ -479,31 +542,16 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     if (MODE == 1 && given == 1 && st.first_opening == 1 && trimmed(status) == "NEW")
       status = fitted_text("OLD", 9);
     const bool is_new = trimmed(status) == "NEW";
-    // To ask again, or to give up when the names came from options.
-    auto retry_or_give_up = [&](std::int32_t failure) {
-      if (given == 1) {
+    // A refusal of the names: asked again, or given up when they came from
+    // options. READ's name was judged when it was asked: what fails now is
+    // a file that could not be made, and READ fails with it.
+    auto refused = [&](std::int32_t failure) {
+      if (MODE == 0 || given == 1) {
         IERR = failure != 0 ? failure : -1;
         return false;
       }
+      CMDEND();
       return true;
-    };
-    // A refusal of the names: READ's new model name is refused as its
-    // question refuses one (a command file stops there); other names are
-    // asked again or given up.
-    auto refused = [&](std::int32_t failure) {
-      if (MODE == 0)
-        NEWTRY(1);
-      else
-        CMDEND();
-      return retry_or_give_up(failure);
-    };
-    // An opening given up once its files are open: nothing of it is left,
-    // and what it replaced is back.
-    auto undo_opening = [] {
-      LOGOFF();
-      close_model_unit();
-      close_log(0);
-      undo_new_files();
     };
 
     PUTC(ctl::kFilePrefix, prefix);
@@ -522,116 +570,49 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     }
     tell_log_name(log_choice);
 
-    std::int32_t unit = int_item(ctl::kModelFileUnit);
-    std::int32_t io = 0;
-    st.new_model.clear();
-    st.new_log.clear();
+    const std::int32_t unit = int_item(ctl::kModelFileUnit);
+    const std::int32_t log = int_item(ctl::kCommandLogUnit);
     std::string model_name(90, ' ');
     BLDFNM(prefix, name, text_item(ctl::kModelExtension, 10), model_name);
-    remove_left_temporaries(trimmed(model_name));
-    if (!remove_unfinished(std::string(trimmed(model_name)))) {
+    const std::string model(trimmed(model_name));
+    st.new_log.clear();
+    st.made = NewFiles{};
+    // The marks before the sweep: a log a new model left under its private
+    // name is put in place first.
+    if (!settle_marks(model, is_new)) {
       if (refused(-1)) continue;
       return;
     }
-    const bool model_existed = file_exists(std::string(trimmed(model_name)));
-    // READ's name was judged so when it was asked.
-    if (is_new && MODE == 1 && refuse_new_over_made(std::string(trimmed(model_name)))) {
+    remove_left_temporaries(model);
+    const bool model_existed = file_exists(model);
+    if (is_new && model_existed && !settle_old_model(prefix, name, log_choice, model)) {
       if (refused(-1)) continue;
       return;
     }
-    if (is_new && model_existed &&
-        !settle_old_model(prefix, name, log_choice, std::string(trimmed(model_name)))) {
-      if (refused(-1)) continue;
-      return;
-    }
-    // A new model is unfinished until its first save point: a run that
-    // dies before it leaves nothing that passes for a model or displaces a
-    // kept one. Without its mark nothing is moved or made.
-    if (is_new && !mark_unfinished(std::string(trimmed(model_name)), MODE == 0)) {
-      if (refused(-1)) continue;
-      return;
-    }
-    if (is_new) sys::kill_point("new-model-marked");
-    OPNDIR(unit, prefix, name, text_item(ctl::kModelExtension, 10), status,
-           int_item(ctl::kRecordLength), io);
-    if (is_new) sys::kill_point("new-model-made");
-    if (io != 0) {
-      report_open_failure("MODEL", prefix, name, text_item(ctl::kModelExtension, 10), io);
-      // The model file moved aside for it is back.
-      if (is_new) undo_new_files();
+    std::int32_t io = 0;
+    if (is_new) {
+      st.made.model = model;
+      st.made.log = log_choice.file;
+      st.made.model_existed = model_existed;
+      st.made.log_existed = file_exists(log_choice.file);
+      st.made.by_read = MODE == 0;
+      if ((io = make_new_files(st.made, unit, log)) != 0) {
+        st.made = NewFiles{};
+        if (refused(io)) continue;
+        return;
+      }
+    } else if (!open_old_files(prefix, name, log_choice, io)) {
       if (refused(io)) continue;
       return;
     }
     PUTI(ctl::kModelFileUnit, unit);
-    if (is_new) {
-      st.new_model = std::string(trimmed(model_name));
-      st.model_existed = model_existed;
-    }
-
-    // The log of an old model is appended to; a model whose log has gone
-    // gets a new one rather than being refused.
-    const std::int32_t log = int_item(ctl::kCommandLogUnit);
-    const std::string& stem = log_choice.stem;
-    std::string log_name(90, ' ');
-    BLDFNM(prefix, stem, text_item(ctl::kJournalExtension, 10), log_name);
-    bool log_exists = false, log_opened = false;
-    std::int32_t log_unit = -1;
-    fio::inquire_file(log_name, log_exists, log_opened, log_unit);
-    if (is_new && !mark_log(std::string(trimmed(log_name)))) {
-      close_model_unit();
-      undo_new_files();
-      if (refused(-1)) continue;
-      return;
-    }
-    OPNJNL(log, prefix, stem, text_item(ctl::kJournalExtension, 10),
-           is_new || !log_exists ? "NEW" : "APPEND", io);
-    // An old model whose log has gone gets one new, which a refusal of the
-    // model takes away again.
-    if (io == 0 && (is_new || !log_exists)) {
-      st.new_log = std::string(trimmed(log_name));
-      st.log_existed = log_exists;
-    }
-    if (is_new && io == 0) sys::kill_point("new-log-made");
-    if (io != 0) {
-      report_open_failure("LOG", prefix, stem, text_item(ctl::kJournalExtension, 10), io);
-      close_model_unit();
-      // A new model without its log does not come into being: the files it
-      // would have replaced are back.
-      undo_new_files();
-      if (refused(io)) continue;
-      return;
-    }
     write_identification(log);
     LOGSET(log);
 
-    std::string owner(10, ' ');
-    std::int32_t file_version = 0;
-    std::int32_t db = 0;
     set_save_point_tag(log_length);
     set_save_point_tag_file(command_log_file);
     set_rollback_hook(mend_log);
-    NPGFIL(unit, int_item(ctl::kBackupFileUnit), is_new ? 1 : 0, owner, file_version, db);
-    // Each refusal names the file it refuses.
-    const std::string file_line = "FILE: " + std::string(trimmed(model_name));
-    if (db != 0) {
-      BLMMSG(-6);
-      MSGPUT(file_line);
-      MSGUSE(-1);
-    } else if (owner != text_item(ctl::kProgramId, 10)) {
-      BLMMSG(-8);
-      MSGTXT(trimmed(owner));
-      MSGPUT(file_line);
-      MSGUSE(-1);
-      db = -8;
-    } else if (file_version != int_item(ctl::kModelFileVersion)) {
-      BLMMSG(-9);
-      MSGINT(int_item(ctl::kModelFileVersion));
-      MSGINT(file_version);
-      MSGPUT(file_line);
-      MSGUSE(-1);
-      db = -9;
-    }
-    if (db != 0) {
+    if (const std::int32_t db = check_model_file(unit, is_new, model); db != 0) {
       undo_opening();
       if (refused(db)) continue;
       return;
@@ -689,16 +670,15 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     if (!is_new) save_point_marks_opening(unit);
     if (is_new) sys::kill_point("new-model-begun");
     save_point();
-    // READ's model stays unfinished until it is filled. A mark that cannot
-    // say that the model came into being would have the next opening take
-    // it for unfinished: the new model, as yet empty, goes again.
-    if (is_new && MODE == 1 && !keep_mark_of_replaced()) {
+    // NEW's model is whole at its first save point and takes its names;
+    // READ's when it has been read.
+    if (is_new && MODE == 1 && !give_new_names()) {
       IERR = -1;
       undo_opening();
       return;
     }
-    if (!is_new) end_made_marks(std::string(trimmed(model_name)));
-    if (is_new) tell_kept(st);
+    if (!is_new) end_made_marks(model);
+    if (is_new && MODE == 1) tell_kept(st.made);
     set_eye_direction();
     IERR = 0;
     st.first_opening = 1;
@@ -710,8 +690,8 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
 void reopen_model(std::string_view prefix, std::string_view name, std::int32_t& status) {
   ModelFileState& st = state();
   status = 0;
-  st.new_model.clear();
   st.new_log.clear();
+  st.made = NewFiles{};
   PUTC(ctl::kFilePrefix, prefix);
   PUTC(ctl::kPlotFilePrefix, prefix);
   PUTC(ctl::kModelFileName, name);

@@ -127,12 +127,6 @@ void save_and_close(bool normal) {
   st.open = false;
   LOGOFF();
   close_log(-1);
-  // Closed well, at EXIT or at the end of the input: what a new model
-  // replaced may be replaced in turn. A run stopped by a signal (a
-  // termination request, the abort key that stopped its input) or wound up
-  // keeps the mark, as a killed one does: its model is as unfinished to
-  // the user, and the retry must not replace what it replaced.
-  if (normal && termination_requested() == 0 && !command_file_stopped_by_abort()) drop_made_mark();
   if (int_item(ctl::kCommandFileOpen) == 1) {
     std::int32_t status = 0;
     CLSJNL(int_item(ctl::kCommandFileUnit), status);
@@ -153,12 +147,12 @@ void close_model_as_at_exit() { save_and_close(true); }
 bool finish_new_model() {
   if (!state().open) return true;
   save_point();
-  return drop_mark(true);
+  return give_new_names();
 }
 
 void discard_model() {
   ModelFileState& st = state();
-  if (!st.open || st.new_model.empty()) return;
+  if (!st.open || st.made.model.empty() || st.made.named) return;
   LOGOFF();
   close_model_unit();
   close_log(-1);
@@ -181,8 +175,6 @@ void abandon_model_file() {
     abandon_file(unit);
   } else {
     discard_file(unit);
-    // Left whole, without a rollback file: nothing a retry would roll back.
-    drop_made_mark();
   }
   bool connected = false;
   std::string model;

@@ -33,6 +33,9 @@ std::int32_t last_save_status() { return mf::state().save_status; }
 
 void reset_model_file_state() {
   release_model_files();
+  // Marks still held go as at the end of a run that did all it was asked.
+  mf::drop_marks_at_end(true);
+  mf::drop_making_mark();
   mf::state() = mf::ModelFileState{};
 }
 

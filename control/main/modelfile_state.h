@@ -71,25 +71,38 @@ struct WaitPoint {
   bool saved_inside = false;
 };
 
+// A new model's files: the names they are to take and their private
+// names until they have them.
+struct NewFiles {
+  std::string model, log;
+  std::string private_model, private_log;
+  bool model_existed = false, log_existed = false;
+  bool by_read = false;
+  bool named = false;
+};
+
+struct HeldMark {
+  std::string path;
+  int fd = -1;
+};
+
 struct ModelFileState {
   std::int32_t first_opening = 0;
   bool open = false;
   std::int32_t save_status = 0;
-  // The files the last opening made new, and whether each replaced an
-  // existing file (kept as NAME.bak).
-  std::string new_model, new_log;
-  bool model_existed = false, log_existed = false;
+  // The command log the last opening made new (a new model's, or an old
+  // model's whose log had gone): it holds nothing of the model, and a
+  // refused opening of an old model takes it away again.
+  std::string new_log;
   // The files of a closed model that this run keeps held (keep_model_files).
   std::vector<fio::FileId> kept;
-  // The mark of a new model that READ is filling or a new opening makes
-  // (see mark_unfinished): its name and descriptor, -1 when there is none,
-  // and the model file it stands for.
-  std::string unfinished_mark;
-  int unfinished_fd = -1;
-  std::string mark_model;
-  // What the mark says: its kind, the log begun, the identities of the
-  // model file and log that were there ("-": none).
-  std::string mark_kind, mark_log, mark_model_was, mark_log_was;
+  // The new model of the last opening, under private names until it is
+  // whole (see model_leftovers.cpp).
+  NewFiles made;
+  // The mark of the new model being made, then the marks of this run's
+  // new models that replaced files, held until the run ends.
+  HeldMark making;
+  std::vector<HeldMark> marks;
   // The folders whose left temporary files this run has looked for.
   std::vector<std::string> swept;
   MendedLog mended;
@@ -137,36 +150,48 @@ void tell_refusal(const LogChoice& choice, std::int32_t severity, std::string_vi
 
 // ---- model_leftovers.cpp
 
-// The mark of a new model that READ fills (BY_READ) or that a new opening
-// makes: made before anything is moved, told its log before that is moved
-// or made, dropped. A mark that cannot be made or written is told (false):
-// the step it was to cover is not taken.
-bool mark_unfinished(const std::string& model, bool by_read);
-bool mark_log(const std::string& log);
-// False when a FINISHED model's mark could be neither removed nor marked
-// finished (told): the next opening would take the model for unfinished.
-bool drop_mark(bool finished);
-// At a new model's first save point: the mark stays, as NEW MADE, while
-// the model or log it replaced is kept as .bak (else it goes), until the
-// run closes the model well (drop_made_mark). False when it could not be
-// written (told).
-bool keep_mark_of_replaced();
-void drop_made_mark();
-// A new model over MODEL, which a new model of a run that did not end
-// made while what it replaced is still kept (or whose mark cannot be
-// read): refused and said (true). Marks that keep nothing any longer go.
-bool refuse_new_over_made(const std::string& model);
-// MODEL opened: the marks of new models that made it go.
+// The marks beside MODEL, at every opening before anything else: a new
+// model's log left under its private name is put in place; with REPLACING
+// (a new model or READ's), a mark of a live run, one that cannot be read,
+// or an ended NEW MADE mark whose .bak is still there refuses the name
+// (said, false), and NEW MADE marks that keep nothing go. A mark of an
+// earlier version's unfinished model refuses any opening (said, false).
+bool settle_marks(const std::string& model, bool replacing);
+// MODEL opened: the ended marks of new models that made it go.
 void end_made_marks(const std::string& model);
-// What runs that did not end left of MODEL removed and said; false when a
-// file such a run made could not be removed (said): the model is then not
-// opened.
-bool remove_unfinished(const std::string& model);
+// The mark of a new model (READ's: BY_READ) made before any of its files:
+// false when it could not be made, or when a live run has a mark of MODEL
+// (told; nothing is left).
+bool mark_making(const std::string& model, bool by_read);
+// That mark said NEW MADE for FILES, before any of their names is given;
+// false when it could not be written (told).
+bool mark_new_made(const NewFiles& files);
+// The mark of the new model being made removed (its files have their
+// names and replaced nothing, or the opening gave up).
+void drop_making_mark();
+// The mark just made removed (the new model gave up before its names).
+void drop_last_mark();
+// At the end of the run: with WELL (exit code 0) the run's marks are
+// removed, else left as a killed run leaves them. False when one could not
+// be removed (told).
+bool drop_marks_at_end(bool well);
 // The temporary files such runs left in the current folder and in that of
 // the model file MODEL (the marks' own among them), removed.
 void remove_left_temporaries(std::string_view model);
-// Removes the (closed) files that the last opening made new and puts back
-// the files they replaced.
+// ---- model_new_files.cpp
+
+// Makes the new model file and its command log under private names in the
+// model's folder and opens them on UNIT and LOG_UNIT (FILES: the names they
+// are to take). The status of the failure when one could not be made
+// (told; nothing is left), else 0.
+std::int32_t make_new_files(NewFiles& files, std::int32_t unit, std::int32_t log_unit);
+// The new model, whole and at a save point, takes its names: what it
+// replaces kept as .bak under its mark, then the model with its rollback
+// file, then the log. False when that could not be done (told); what
+// stands at the names is then whole.
+bool give_new_names();
+// Removes what the last opening made under private names (its units
+// closed), and an old model's new log.
 void undo_new_files();
 
 // ---- model_controls.cpp

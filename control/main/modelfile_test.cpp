@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "control/main/ctlcodes.h"
+#include "control/main/modelfile_state.h"
 #include "control/main/modelnumbers.h"
 #include "control/main/program_test_support.h"
 #include "control/main/windup.h"
@@ -461,11 +462,10 @@ TEST_F(ModelFileTest, AKeptModelHasNoAbnormalClosingOfTheRunsBeforeToReport) {
 }
 
 // A new model that replaced a model keeps the mark of what it replaced
-// until it is closed well, at EXIT or at the end of its input: a run
-// stopped by a signal, or wound up, keeps it, as a killed one does. A
-// model put back as it was given (found damaged) leaves nothing a retry
-// would roll back, and no mark.
-TEST_F(ModelFileTest, TheMarkOfWhatANewModelReplacedStaysUntilItIsClosedWell) {
+// whatever closes it (EXIT, a termination request, the windup, a model put
+// back as it was given): the mark goes exactly when the run ends with exit
+// code 0, and a run that ends otherwise leaves it, holding nothing open.
+TEST_F(ModelFileTest, TheMarkOfWhatANewModelReplacedGoesOnlyWithARunThatEndsWell) {
   const auto marks = [this] {
     int n = 0;
     for (const auto& e : std::filesystem::directory_iterator(path(".")))
@@ -475,38 +475,37 @@ TEST_F(ModelFileTest, TheMarkOfWhatANewModelReplacedStaysUntilItIsClosedWell) {
   struct Case {
     const char* what;
     void (*end)();
-    bool kept;
   };
   const Case cases[] = {
-      {"closed as at EXIT", [] { SAVCTL(); }, false},
+      {"closed as at EXIT", [] { SAVCTL(); }},
       {"closed on a termination request",
        [] {
          request_termination(SIGTERM);
          close_model_as_at_exit();
          clear_termination_request();
-       },
-       true},
-      {"wound up", [] { WINDUP(); }, true},
-      {"put back as it was given", [] { abandon_model_file(); }, false},
+       }},
+      {"wound up", [] { WINDUP(); }},
+      {"put back as it was given", [] { abandon_model_file(); }},
   };
-  for (const Case& c : cases) {
-    restart("/STATUS=NEW /NAME=M");
-    ASSERT_EQ(open_model(), 0) << c.what;
-    SAVCTL();
-    for (const auto& e : std::filesystem::directory_iterator(path(".")))
-      if (e.path().extension() == ".READ") std::filesystem::remove(e.path());
-    const auto descriptors = [] {
-      return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {});
-    };
-    const auto open_before = descriptors();
-    restart("/STATUS=NEW /NAME=M");
-    ASSERT_EQ(open_model(), 0) << c.what;
-    ASSERT_TRUE(has_line(out_lines(), "THE MODEL FILE THAT WAS THERE IS KEPT: M.MOD.bak")) << c.what;
-    ASSERT_EQ(marks(), 1) << c.what;
-    c.end();
-    EXPECT_EQ(marks(), c.kept ? 1 : 0) << c.what;
-    // Nothing held but a mark that stays.
-    if (!c.kept) {
+  const auto descriptors = [] { return std::distance(std::filesystem::directory_iterator("/proc/self/fd"), {}); };
+  for (const bool well : {true, false}) {
+    for (const Case& c : cases) {
+      // A fresh model, whose run ended well.
+      for (const auto& e : std::filesystem::directory_iterator(path(".")))
+        if (e.path().extension() == ".READ" || e.path().extension() == ".bak") std::filesystem::remove(e.path());
+      restart("/STATUS=NEW /NAME=M");
+      ASSERT_EQ(open_model(), 0) << c.what;
+      SAVCTL();
+      ASSERT_TRUE(mf::drop_marks_at_end(true));
+      const auto open_before = descriptors();
+      restart("/STATUS=NEW /NAME=M");
+      ASSERT_EQ(open_model(), 0) << c.what;
+      ASSERT_TRUE(has_line(out_lines(), "THE MODEL FILE THAT WAS THERE IS KEPT: M.MOD.bak")) << c.what;
+      ASSERT_EQ(marks(), 1) << c.what;
+      c.end();
+      EXPECT_EQ(marks(), 1) << c.what;
+      EXPECT_TRUE(mf::drop_marks_at_end(well)) << c.what;
+      EXPECT_EQ(marks(), well ? 0 : 1) << c.what << (well ? ", ended well" : ", ended otherwise");
       EXPECT_EQ(descriptors(), open_before) << c.what;
     }
   }

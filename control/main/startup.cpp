@@ -21,6 +21,7 @@
 #include "control/main/ctlvalues.h"
 #include "control/main/mainloop.h"
 #include "control/main/modelfile.h"
+#include "control/main/modelfile_state.h"
 #include "control/main/program_seam.h"
 #include "control/main/windup.h"
 #include "control/shell/shell.h"
@@ -531,6 +532,9 @@ std::int32_t ProgramEntry(std::intptr_t instance, std::intptr_t previous,
   // A log that could not be written is work lost: the run did not do all
   // it was asked.
   if (code == 0 && output_failed()) code = 1;
+  // A new model's mark goes exactly when the run did all it was asked: a
+  // retry after any other end must not replace what the model replaced.
+  if (!mf::drop_marks_at_end(code == 0 && termination_requested() == 0) && code == 0) code = 1;
   ENDRUN(code);
 }
 

@@ -190,6 +190,11 @@ RollbackReport last_rollback();
 // The rollback file of MODEL_FILE.
 std::string rollback_name(std::string_view model_file);
 
+// The model file on UNIT has been given another name (fio::rename_unit_file):
+// its rollback file takes the name that goes with it, never over an
+// existing file. 0, or the status of the rename that failed.
+std::int32_t follow_model_name(std::int32_t unit);
+
 // The status of the first failure in this run to remove a rollback file
 // when its model file was closed (reported then), or 0. Such a file is
 // emptied where that is possible, so that it rolls nothing back later.

@@ -355,6 +355,17 @@ std::int32_t settle_rollback(std::int32_t unit, bool (*fit)(std::int64_t tag), b
   return 0;
 }
 
+std::int32_t follow_model_name(std::int32_t unit) {
+  Rollback* r = attached(unit);
+  bool opened = false;
+  std::string name;
+  fio::inquire_unit(unit, opened, name);
+  if (!r || !opened || name.empty() || r->model == name) return 0;
+  if (const std::int32_t st = r->file.rename_to(rollback_name(name))) return st;
+  r->model = name;
+  return 0;
+}
+
 void detach_rollback(std::int32_t unit) {
   EngineState& s = engine();
   Rollback* r = attached(unit);

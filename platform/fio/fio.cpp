@@ -1065,6 +1065,26 @@ std::int32_t put_in_place(const std::string& temp, const std::string& name, bool
   return ::rename(temp.c_str(), name.c_str()) == 0 ? kOk : open_errno(errno);
 }
 
+std::int32_t backup_second_name(const std::string& name, std::string& path) {
+  if (const int error = sys::fail_point("keep-backup"); error != 0) return open_errno(error);
+  errno = 0;
+  if (!second_name(name, name + ".bak", path)) return open_errno(errno != 0 ? errno : EIO);
+  return kOk;
+}
+
+std::int32_t put_backup(const std::string& second, const std::string& name) {
+  if (::rename(second.c_str(), (name + ".bak").c_str()) != 0) {
+    const int error = errno;
+    ::unlink(second.c_str());
+    return open_errno(error);
+  }
+  // Where the backup already was a name of that file, the rename did
+  // nothing and the second name stays behind.
+  struct stat sb {};
+  if (::lstat(second.c_str(), &sb) == 0) ::unlink(second.c_str());
+  return kOk;
+}
+
 std::int32_t open_status(int error) { return open_errno(error); }
 std::int32_t write_status(int error) { return write_errno(error); }
 
@@ -1073,6 +1093,16 @@ std::int32_t inquire_unit(std::int32_t unit, bool& opened, std::string& name) {
   if (!u) return kInvalidUnit;
   opened = u->connected || u->stream;
   name = !u->connected ? std::string() : u->final_name.empty() ? u->name : u->final_name;
+  return kOk;
+}
+
+std::int32_t rename_unit_file(std::int32_t unit, const std::string& name, bool replace) {
+  Unit* u = lookup(unit);
+  if (!u || !u->connected || u->scratch || !u->final_name.empty()) return kInvalidUnit;
+  if (const int error = sys::fail_point("rename-unit"); error != 0) return open_errno(error);
+  if (::renameat2(AT_FDCWD, u->name.c_str(), AT_FDCWD, name.c_str(), replace ? 0 : RENAME_NOREPLACE) != 0)
+    return open_errno(errno);
+  u->name = name;
   return kOk;
 }
 

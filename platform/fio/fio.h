@@ -253,6 +253,14 @@ bool is_open(std::int32_t unit);
 // went on has a hole.
 std::int32_t write_failure(std::int32_t unit);
 
+// NAME kept as NAME.bak while it keeps its own name, in two steps: a
+// second name of it (or a whole copy where links cannot be made) under a
+// run-file name, PATH, then that put over an older NAME.bak in one rename.
+// 0, or the status of the failure (the second name is then gone and
+// NAME.bak as it was).
+std::int32_t backup_second_name(const std::string& name, std::string& path);
+std::int32_t put_backup(const std::string& second, const std::string& name);
+
 // The status of an open, and of a write, that failed with the system's
 // error number ERROR.
 std::int32_t open_status(int error);
@@ -263,6 +271,11 @@ std::int32_t write_status(int error);
 // to get). Returns kInvalidUnit for a unit
 // outside 1..99, else 0.
 std::int32_t inquire_unit(std::int32_t unit, bool& opened, std::string& name);
+
+// Gives the file connected to UNIT the name NAME in one rename, over an
+// existing file only with REPLACE (else kFileAlreadyExists); the unit stays
+// connected to it under that name. 0, or the status of the failure.
+std::int32_t rename_unit_file(std::int32_t unit, const std::string& name, bool replace);
 
 // True when NAME (trailing blanks ignored) names an existing file that
 // cannot be positioned: a pipe, a terminal, a socket.

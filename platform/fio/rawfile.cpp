@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 
 #include "platform/fio/file_lock.h"
 #include "platform/fio/fio.h"
@@ -47,6 +48,12 @@ std::int32_t RawFile::open(const std::string& path, bool create) {
     return kOk;
   }
   return kLockedAgainstWriting;
+}
+
+std::int32_t RawFile::rename_to(const std::string& path) {
+  if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) return status_of(errno);
+  path_ = path;
+  return kOk;
 }
 
 void RawFile::close() {

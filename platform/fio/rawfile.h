@@ -36,6 +36,9 @@ class RawFile {
   std::int32_t sync();
   std::int32_t truncate(std::int64_t bytes);
   std::int32_t length(std::int64_t& bytes);
+  // Gives the open file the name PATH in one rename (never over an
+  // existing file); it stays open and held. 0, or the status of the failure.
+  std::int32_t rename_to(const std::string& path);
 
  private:
   int fd_ = -1;

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/sys/sys.h"
@@ -39,6 +40,12 @@ int rename_keeping(const std::string& from, const std::string& to) {
 int lock(int fd, int operation) {
   if (lock_failure != 0) {
     errno = lock_failure;
+    return -1;
+  }
+  // A whole run as on a file system without locks, for tests.
+  static const bool none = std::getenv("BLM_NO_LOCKS") != nullptr;
+  if (none) {
+    errno = ENOLCK;
     return -1;
   }
   return ::flock(fd, operation);

@@ -163,7 +163,8 @@ void end_made_marks(const std::string& model);
 // opened.
 bool remove_unfinished(const std::string& model);
 // The temporary files such runs left in the current folder and in that of
-// the model file MODEL (the marks' own among them), removed.
+// the model file MODEL (the marks' own among them), removed, and named;
+// those it may not remove named with the reason.
 void remove_left_temporaries(std::string_view model);
 // Removes the (closed) files that the last opening made new and puts back
 // the files they replaced.

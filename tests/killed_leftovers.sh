@@ -149,6 +149,7 @@ for c in "${cases[@]}"; do
   [ ! -e "$left" ] || fail "$what_in: $left left by the next run"
   grep -A1 -F "REMOVED, LEFT BY A RUN THAT DID NOT END:" "next-$what_in.txt" | grep -qF "$left" ||
     fail "$what_in: the removal of $left not said"
+  has "next-$what_in.txt" "NOT REMOVED" && fail "$what_in: a file not removed said where all were"
 done
 
 # --- an interface file: the name a killed WRITE leaves -----------------------
@@ -203,11 +204,16 @@ for prefix in "" elsewhere/; do
   done
 done
 if [ -n "$theirs" ]; then
+  # One folder keeps a file: each such header names it (the message log
+  # repeats both).
+  [ "$(grep -cF "NOT REMOVED:" next-users.txt)" -eq "$(grep -cF "IT IS ANOTHER USER'S FILE" next-users.txt)" ] ||
+    fail "users: a folder that keeps nothing said to keep a file"
   [ "$(cat "elsewhere/$theirs")" = theirs ] || fail "users: another user's leftover was removed"
   said_after "LEFT BY A RUN THAT DID NOT END, NOT REMOVED:" "elsewhere/$theirs" ||
     fail "users: another user's leftover not named"
   has next-users.txt "IT IS ANOTHER USER'S FILE" || fail "users: why another user's leftover stays not said"
 else
+  has next-users.txt "NOT REMOVED" && fail "users: a file not removed said where all were"
   echo "NOTE: not the superuser: another user's leftover is not tried"
 fi
 

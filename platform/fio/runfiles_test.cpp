@@ -116,6 +116,7 @@ TEST_F(RunFilesTest, OnlyPrivateFilesOfEndedRunsAreRemoved) {
       {".T1.FEM." + ended + "-1.blmtmp.bak", false, false},
       {".T1.FEM." + ended + "-1.blmtmp.RBK.RBK", false, false},
       {".T1.FEM." + ended + "-1.RBK", false, false},
+      {".draft." + ended + "-2.backup", false, false},
       {"." + std::string(201, 'B') + "." + ended + "-1.blmtmp", false, false},
   };
   for (const Case& c : cases) {

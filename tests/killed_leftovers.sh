@@ -118,10 +118,10 @@ plot() {
   echo "$hook_line"
 }
 cases=(
-  "print_new     M.LIS.*.tmp        M.LIS  ."
-  "print_append  M.LIS.*.tmp        M.LIS  ."
-  "plot          .M.PLO.*-1.tmp     M.PLO  ."
-  "plot          .M.PLO.*-1.tmp     M.PLO  elsewhere"
+  "print_new     .M.LIS.*-1.blmtmp  M.LIS  ."
+  "print_append  .M.LIS.*-1.blmtmp  M.LIS  ."
+  "plot          .M.PLO.*-1.blmtmp  M.PLO  ."
+  "plot          .M.PLO.*-1.blmtmp  M.PLO  elsewhere"
 )
 mkdir elsewhere
 for c in "${cases[@]}"; do
@@ -149,17 +149,73 @@ for c in "${cases[@]}"; do
   [ ! -e "$left" ] || fail "$what_in: $left left by the next run"
   grep -A1 -F "REMOVED, LEFT BY A RUN THAT DID NOT END:" "next-$what_in.txt" | grep -qF "$left" ||
     fail "$what_in: the removal of $left not said"
+  has "next-$what_in.txt" "NOT REMOVED" && fail "$what_in: a file not removed said where all were"
 done
 
 # --- an interface file: the name a killed WRITE leaves -----------------------
 # No point of WRITE waits; a process that wrote the file and has ended
 # stands in for the killed run.
 rm -f M.* OTHER.*
-sh -c 'echo "IDENT     1.0" >T1.FEM.$$.tmp'
-left=$(ls T1.FEM.*.tmp)
+sh -c 'echo "IDENT     1.0" >.T1.FEM.$$-1.blmtmp'
+left=$(ls -A .T1.FEM.*-1.blmtmp)
 next_run next-write.txt
 [ "$code" -eq 0 ] || fail "write: the next run ended with exit code $code"
 [ ! -e "$left" ] || fail "write: $left left by the next run"
+
+# --- only the program's own form is swept -----------------------------------
+# A user's files named like temporaries, whatever number they hold, stay in
+# the current folder and in the model's; a dead process's files of the
+# program's form (a temporary model file and its rollback file) go, and are
+# named; one of another user is named, not removed.
+rm -f M.* OTHER.* elsewhere/*
+sh -c 'exit 0' &
+ended=$!
+wait "$ended"
+users=(report.20261218.tmp notes.99999.tmp "notes.$ended.tmp" .x.123.tmp "T1.FEM.$ended.tmp" "T1.FEM.bak.$ended.tmp")
+private=(".NEW.MOD.$ended-1.blmtmp" ".NEW.MOD.$ended-1.blmtmp.RBK")
+for dir in . elsewhere; do
+  for f in "${users[@]}"; do echo "the user's" >"$dir/$f"; done
+  for f in "${private[@]}"; do echo "left" >"$dir/$f"; done
+done
+theirs=""
+if [ "$(id -u)" -eq 0 ]; then
+  theirs=".T1.FEM.$ended-1.blmtmp"
+  echo "theirs" >"elsewhere/$theirs"
+  chown 65534:65534 "elsewhere/$theirs"
+fi
+next_run next-users.txt elsewhere/
+[ "$code" -eq 0 ] || fail "users: the next run ended with exit code $code"
+# said_after HEADER LINE: LINE (blanks before it aside) follows HEADER.
+said_after() {
+  awk -v head="$1" -v line="$2" '
+    index($0, head) { inside = 1; next }
+    inside && /^ *$/ { inside = 0 }
+    inside { sub(/^ +/, ""); if ($0 == line) found = 1 }
+    END { exit !found }' next-users.txt
+}
+for prefix in "" elsewhere/; do
+  for f in "${users[@]}"; do
+    [ "$(cat "$prefix$f" 2>/dev/null)" = "the user's" ] || fail "users: the user's $prefix$f was removed"
+    has next-users.txt "$prefix$f" && fail "users: the user's $prefix$f was named"
+  done
+  for f in "${private[@]}"; do
+    [ ! -e "$prefix$f" ] || fail "users: $prefix$f left"
+    said_after "REMOVED, LEFT BY A RUN THAT DID NOT END:" "$prefix$f" || fail "users: the removal of $prefix$f not said"
+  done
+done
+if [ -n "$theirs" ]; then
+  # One folder keeps a file: each such header names it (the message log
+  # repeats both).
+  [ "$(grep -cF "NOT REMOVED:" next-users.txt)" -eq "$(grep -cF "IT IS ANOTHER USER'S FILE" next-users.txt)" ] ||
+    fail "users: a folder that keeps nothing said to keep a file"
+  [ "$(cat "elsewhere/$theirs")" = theirs ] || fail "users: another user's leftover was removed"
+  said_after "LEFT BY A RUN THAT DID NOT END, NOT REMOVED:" "elsewhere/$theirs" ||
+    fail "users: another user's leftover not named"
+  has next-users.txt "IT IS ANOTHER USER'S FILE" || fail "users: why another user's leftover stays not said"
+else
+  has next-users.txt "NOT REMOVED" && fail "users: a file not removed said where all were"
+  echo "NOTE: not the superuser: another user's leftover is not tried"
+fi
 
 # --- READ killed while it asks the super element, and while it reads ---------
 # The first READ stops after the new model file is made; the second after
@@ -215,7 +271,7 @@ rm -f M.* NEW.* OTHER.* .M.*
   printf 'SET PRINT DESTINATION FILE\nEND\nEND\nPRINT STATUS YES\n%s\nEND\n' "$hook_line"
 } >RUN.JNL
 start_at_hook M live.txt NEW
-live=$(ls -A M.LIS.*.tmp .M.PLO.*.tmp)
+live=$(ls -A .M.LIS.*.blmtmp .M.PLO.*.blmtmp)
 [ "$(echo "$live" | wc -l)" -eq 2 ] || fail "live: not two temporary files: $live"
 next_run next-live.txt
 [ "$code" -eq 0 ] || fail "live: the other run ended with exit code $code"
@@ -223,7 +279,7 @@ for f in $live; do [ -e "$f" ] || fail "live: $f of a live run removed"; done
 release_hook
 [ "$code" -eq 0 ] || fail "live: exit code $code"
 [ -s M.LIS ] && [ -s M.PLO ] || fail "live: the files did not get their names: $(ls -A)"
-ls -A | grep -q '\.tmp$' && fail "live: temporary files left: $(ls -A)"
+ls -A | grep -q '\.blmtmp$' && fail "live: temporary files left: $(ls -A)"
 
 # A READ into a model that a live run is reading into is refused.
 printf 'NODE 5 1 2 3\nEND\nEND\nREAD\n \nNEW\n%s\n1\n' "$hook_line" >RUN.JNL

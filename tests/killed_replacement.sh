@@ -48,11 +48,11 @@ next_run() { run "$1" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=OTHER /COMM
 # has a line for each pipe beam, the last one of beam 10.
 steps_with_backup="replace-backup-made replace-final-rename"
 cases=(
-  "write            T1.FEM      T1.FEM.[0-9]*.tmp      ^IEND       yes  $steps_with_backup"
-  "end_cuts         ENDCUT.INP  ENDCUT.INP.[0-9]*.tmp  ^[[:space:]]+10[[:space:]]  yes  $steps_with_backup"
-  "print            M.LIS       M.LIS.[0-9]*.tmp       ''          yes  $steps_with_backup"
-  "neutral_plot     M.PLO       .M.PLO.[0-9]*-1.tmp    ''          yes  $steps_with_backup"
-  "postscript_plot  M.PS        .M.PS.[0-9]*-1.tmp     ^%%Pages:    no    replace-final-rename"
+  "write            T1.FEM      .T1.FEM.[0-9]*-1.blmtmp      ^IEND       yes  $steps_with_backup"
+  "end_cuts         ENDCUT.INP  .ENDCUT.INP.[0-9]*-1.blmtmp  ^[[:space:]]+10[[:space:]]  yes  $steps_with_backup"
+  "print            M.LIS       .M.LIS.[0-9]*-1.blmtmp       ''          yes  $steps_with_backup"
+  "neutral_plot     M.PLO       .M.PLO.[0-9]*-1.blmtmp       ''          yes  $steps_with_backup"
+  "postscript_plot  M.PS        .M.PS.[0-9]*-1.blmtmp        ^%%Pages:    no    replace-final-rename"
 )
 older="AN OLDER FILE"
 older_bak="AN OLDER BACKUP"
@@ -63,7 +63,7 @@ for c in "${cases[@]}"; do
   # shellcheck disable=SC2086
   for step in $steps; do
     label="$what-$step"
-    rm -rf -- M.* OTHER.* .M.* ./*.bak ./*.tmp "$final"
+    rm -rf -- M.* OTHER.* .M.* ./*.bak ./.*.blmtmp "$final"
     echo "$older" >"$final"
     echo "$older_bak" >"$final.bak"
     BLM_KILL_AT=$step run "$label.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=RUN
@@ -78,7 +78,7 @@ for c in "${cases[@]}"; do
     [ "$(echo "$made" | grep -c .)" -eq 1 ] || fail "$label: not one finished file: $(ls -A | tr '\n' ' ')"
     [ -s "$made" ] || fail "$label: the finished file $made is empty"
     [ -z "$last" ] || tail -n 1 "$made" | grep -qE -- "$last" || fail "$label: $made is not whole"
-    left=$(ls -A | grep '\.tmp$')
+    left=$(ls -A | grep '\.blmtmp$')
     next_run "next-$label.txt"
     [ "$code" -eq 0 ] || fail "$label: the next run ended with exit code $code"
     for f in $left; do
@@ -86,11 +86,11 @@ for c in "${cases[@]}"; do
         grep -qxE " *$(printf '%s' "$f" | sed 's/\./\\./g')" ||
         fail "$label: the removal of $f not said"
     done
-    ls -A | grep -q '\.tmp$' && fail "$label: left by the next run: $(ls -A | grep '\.tmp$')"
+    ls -A | grep -q '\.blmtmp$' && fail "$label: left by the next run: $(ls -A | grep '\.blmtmp$')"
     [ "$(cat "$final" 2>/dev/null)" = "$older" ] || fail "$label: the next run changed $final"
   done
   # Not killed: the new file in place, the older one its backup.
-  rm -rf -- M.* OTHER.* .M.* ./*.bak ./*.tmp
+  rm -rf -- M.* OTHER.* .M.* ./*.bak ./.*.blmtmp
   echo "$older" >"$final"
   echo "$older_bak" >"$final.bak"
   run "$what.txt" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=RUN
@@ -100,6 +100,6 @@ for c in "${cases[@]}"; do
   want=$older
   [ $backup = yes ] || want=$older_bak
   [ "$(cat "$final.bak")" = "$want" ] || fail "$what: $final.bak holds \"$(cat "$final.bak")\""
-  ls -A | grep -q '\.tmp$' && fail "$what: left: $(ls -A | grep '\.tmp$')"
+  ls -A | grep -q '\.blmtmp$' && fail "$what: left: $(ls -A | grep '\.blmtmp$')"
 done
 echo "PASS"

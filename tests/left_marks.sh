@@ -20,7 +20,7 @@ marks() { ls M.MOD.*.READ 2>/dev/null; }
 # as orig.* (in this folder) to compare.
 original() {
   local dir="${1:-.}"
-  (cd "$dir" && rm -f M.* T1.FEM* BELMOKAR.MLG* .*.tmp && cp "$work/TWO.JNL" "$work/ONE.JNL" . 2>/dev/null
+  (cd "$dir" && rm -f M.* T1.FEM* BELMOKAR.MLG* ./.*.blmtmp && cp "$work/TWO.JNL" "$work/ONE.JNL" . 2>/dev/null
    "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=TWO </dev/null >/dev/null 2>&1) ||
     fail "the model to keep was not made in $dir"
   cp "$dir/M.MOD" orig.MOD
@@ -118,10 +118,10 @@ done
 sh -c 'exit 0' &
 ended=$!
 wait "$ended"
-: >"inner/.M.MOD.$ended-1.tmp"
+: >"inner/.M.MOD.$ended-1.blmtmp"
 run swept.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=inner/M /COMMAND-FILE=WRI
 [ "$code" -eq 0 ] || fail "the model in inner does not open: exit code $code"
-has swept.txt "inner/.M.MOD.$ended-1.tmp" && [ ! -e "inner/.M.MOD.$ended-1.tmp" ] ||
+has swept.txt "inner/.M.MOD.$ended-1.blmtmp" && [ ! -e "inner/.M.MOD.$ended-1.blmtmp" ] ||
   fail "the private file of a killed run was not removed from the model's folder"
 
 # ---- A mark's run is its lock. One that another program holds, or whose

@@ -36,7 +36,7 @@ init_failed=0
 made=0
 for n in 0 1 2 3 4 5 6 7 8; do
   free 1000000 || fail "the file system cannot be given its room back"
-  rm -f M.* BELMOKAR.MLG* T1.FEM .*.tmp ./*.tmp
+  rm -f M.* BELMOKAR.MLG* T1.FEM ./.*.blmtmp
   cp "$orig/M.MOD" "$orig/M.JNL" .
   free "$n" || fail "room for $n cannot be set"
   "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=ONE </dev/null >"$orig/out$n.txt" 2>&1

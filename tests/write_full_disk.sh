@@ -37,7 +37,7 @@ has "$terminal_out/out1.txt" "NO SPACE LEFT ON DEVICE" || fail "no status text"
 has "$terminal_out/out1.txt" "No KUVRA Interface File written: T1.FEM" || fail "file not named"
 # What did reach the disk was only a part of the file: none of it is left.
 [ ! -e T1.FEM ] || fail "an interface file of $(stat -c %s T1.FEM) bytes under its name on a full disk"
-ls ./*.tmp >/dev/null 2>&1 && fail "temporary files left: $(ls ./*.tmp)"
+ls ./.*.blmtmp >/dev/null 2>&1 && fail "temporary files left: $(ls ./.*.blmtmp)"
 
 # The end-cut file: one line for each pipe beam, none of which finds room.
 rm -f filler T1.FEM BELMOKAR.MLG M.*
@@ -52,7 +52,7 @@ grep -A1 -E "Error occured when (writing|closing) ENDCUT.INP" "$terminal_out/out
   fail "end-cut file not told with its status: $(tail -n 20 "$terminal_out/out2.txt")"
 has "$terminal_out/out2.txt" "Endcut data successfully written" && fail "end-cut file told as written"
 [ ! -e ENDCUT.INP ] || fail "an empty end-cut file under its name"
-ls ./*.tmp >/dev/null 2>&1 && fail "temporary files left: $(ls ./*.tmp)"
+ls ./.*.blmtmp >/dev/null 2>&1 && fail "temporary files left: $(ls ./.*.blmtmp)"
 
 # The print file: its pages find no room. A print file started anew is not
 # left under its name, and an older one stays as it was (no .bak made of
@@ -85,7 +85,7 @@ for c in new older continued; do
     *) cmp -s M.LIS before.LIS || fail "the print file ($c) changed: $(cat M.LIS)" ;;
   esac
   [ ! -e M.LIS.bak ] || fail "print file ($c): a .bak made of a file that was not replaced"
-  ls ./*.tmp >/dev/null 2>&1 && fail "print file ($c): temporary files left: $(ls ./*.tmp)"
+  ls ./.*.blmtmp >/dev/null 2>&1 && fail "print file ($c): temporary files left: $(ls ./.*.blmtmp)"
 done
 
 # replays LABEL: the command log of M, replayed into a new model R where

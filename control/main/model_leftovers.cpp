@@ -348,17 +348,26 @@ bool drop_marks_at_end(bool well) {
 
 // Removes, once a run for each folder, the temporary files that runs which
 // did not end left in the current folder and in the folder of MODEL, and
-// names them.
+// names them, and those it may not remove with the reason.
 void remove_left_temporaries(std::string_view model) {
   ModelFileState& st = state();
   for (const std::string& folder : {std::string(), folder_of(model)}) {
     if (std::find(st.swept.begin(), st.swept.end(), folder) != st.swept.end()) continue;
     st.swept.push_back(folder);
-    const std::vector<std::string> removed = fio::remove_left_temporaries(folder);
-    if (removed.empty()) continue;
-    MSGPUT("REMOVED, LEFT BY A RUN THAT DID NOT END:");
-    for (const std::string& name : removed) MSGPUT(folder + name);
-    MSGUSE(0);
+    const fio::Swept swept = fio::remove_left_temporaries(folder);
+    if (!swept.removed.empty()) {
+      MSGPUT("REMOVED, LEFT BY A RUN THAT DID NOT END:");
+      for (const std::string& name : swept.removed) MSGPUT(folder + name);
+      MSGUSE(0);
+    }
+    if (swept.kept.empty()) continue;
+    // The reason on a line of its own: a long name is not cut into it.
+    MSGPUT("LEFT BY A RUN THAT DID NOT END, NOT REMOVED:");
+    for (const fio::NotRemoved& kept : swept.kept) {
+      MSGPUT(folder + kept.name);
+      MSGPUT("  " + (kept.error == 0 ? std::string("IT IS ANOTHER USER'S FILE") : reason(kept.error)));
+    }
+    MSGUSE(1);
   }
 }
 

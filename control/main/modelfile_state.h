@@ -176,7 +176,8 @@ void drop_last_mark();
 // be removed (told).
 bool drop_marks_at_end(bool well);
 // The temporary files such runs left in the current folder and in that of
-// the model file MODEL (the marks' own among them), removed.
+// the model file MODEL (the marks' own among them), removed, and named;
+// those it may not remove named with the reason.
 void remove_left_temporaries(std::string_view model);
 // ---- model_new_files.cpp
 

@@ -59,11 +59,11 @@ class WriteCommandTest : public WriterTest {
     };
     install_input_seam(key);
   }
-  // The files of the test's folder whose names end in ".tmp".
+  // The temporary files in the test's folder.
   std::vector<std::string> temporary_files() const {
     std::vector<std::string> out;
     for (const auto& e : std::filesystem::directory_iterator(path("")))
-      if (e.path().extension() == ".tmp") out.push_back(e.path().filename().string());
+      if (e.path().extension() == ".blmtmp") out.push_back(e.path().filename().string());
     return out;
   }
   // A new model whose terminal gives LINES; BUILD makes the model, then the

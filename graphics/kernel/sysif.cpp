@@ -110,10 +110,10 @@ std::int32_t OpenOutputFile(std::string_view name) {
   // The table first: it is then destroyed only after the clean-up has run.
   static const bool cleanup = (output_files(), std::atexit(remove_unfinished) == 0);
   (void)cleanup;
-  // ".NAME.<pid>-<k>.tmp" beside NAME (runfiles.h), out of sight of the
+  // Under its private name beside NAME (runfiles.h), out of sight of the
   // plot files themselves.
   std::string temp;
-  const int fd = fio::make_run_file(path, fio::RunFileStyle::Hidden, fio::kTemporaryTail, O_RDWR, temp);
+  const int fd = fio::make_temporary(path, O_RDWR, temp);
   if (fd < 0) return -fio::open_status(errno);
   output_files().push_back({fd, path, temp, 0, ::getpid()});
   return fd;

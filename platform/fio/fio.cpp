@@ -754,11 +754,10 @@ int copy_file(const std::string& from_name, int to) {
   return error;
 }
 
-// A new file beside FINAL under a name of its own ("FINAL.<pid>.tmp", a
-// count added while that is taken, see runfiles.h), opened with FLAGS;
-// PATH gets the name. With COPY it starts as a copy of FINAL.
+// A new file beside FINAL under its private name (runfiles.h), opened with
+// FLAGS; PATH gets the name. With COPY it starts as a copy of FINAL.
 int make_staged(const std::string& final, int flags, bool copy, std::string& path) {
-  const int fd = make_run_file(final, RunFileStyle::Beside, kTemporaryTail, flags, path);
+  const int fd = make_temporary(final, flags, path);
   if (fd < 0 || !copy) return fd;
   const int error = copy_file(final, fd);
   if (error == 0) return fd;
@@ -774,15 +773,15 @@ bool no_link_here(int error) {
   return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EXDEV || error == EMLINK;
 }
 
-// NAME once more under a run-file name for BACKUP, PATH: a link, or where
+// NAME once more under a private name for BACKUP, PATH: a link, or where
 // none can be made a whole copy, on disk, with NAME's permissions. False
 // when NAME is not there or neither could be made.
 bool second_name(const std::string& name, const std::string& backup, std::string& path) {
-  if (link_run_file(name, backup, RunFileStyle::Beside, kTemporaryTail, path) == 0) return true;
+  if (link_temporary(name, backup, path) == 0) return true;
   if (!no_link_here(errno)) return false;
   struct stat sb {};
   if (::stat(name.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode)) return false;
-  const int fd = make_run_file(backup, RunFileStyle::Beside, kTemporaryTail, O_WRONLY, path);
+  const int fd = make_temporary(backup, O_WRONLY, path);
   if (fd < 0) return false;
   bool ok = copy_file(name, fd) == 0 && ::fchmod(fd, sb.st_mode & 07777) == 0;
   while (ok && ::fdatasync(fd) != 0) ok = errno == EINTR;

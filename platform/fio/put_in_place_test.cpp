@@ -188,7 +188,7 @@ TEST_P(PutInPlaceTest, ACommandInputBackupIsLeftAlone) {
 // run of the same process number) is passed over and kept; a backup whose
 // name a folder has taken is left out, nothing left of it.
 TEST_P(PutInPlaceTest, TheBackupGoesRoundWhatStandsInItsWay) {
-  const std::string leftover = "T.bak." + std::to_string(::getpid()) + ".tmp";
+  const std::string leftover = ".T.bak." + std::to_string(::getpid()) + "-1.blmtmp";
   make("T", "old");
   make("T.bak", "older");
   make(leftover, "left");
@@ -197,7 +197,7 @@ TEST_P(PutInPlaceTest, TheBackupGoesRoundWhatStandsInItsWay) {
   EXPECT_EQ(text("T"), "new");
   EXPECT_EQ(text("T.bak"), "old");
   EXPECT_EQ(text(leftover), "left");
-  EXPECT_EQ(names(), (std::vector<std::string>{"T", "T.bak", leftover}));
+  EXPECT_EQ(names(), (std::vector<std::string>{leftover, "T", "T.bak"}));
 
   empty_folder();
   make("T", "old");

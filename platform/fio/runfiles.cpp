@@ -111,34 +111,75 @@ std::optional<Parsed> parse(std::string_view entry, std::string_view tail) {
   return Parsed{std::string(entry.substr(0, dot)), pid};
 }
 
-bool process_exists(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
-
-// The descriptor of the run file PATH, locked, when a run that has ended
-// left it; -1 otherwise. The lock is held until the descriptor is closed.
-int claim_left(const std::string& path, std::string_view tail) {
-  const auto parsed = parse(split(path).base, tail);
-  if (!parsed) return -1;
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return -1;
-  struct stat sb {};
-  const bool ours = ::fstat(fd, &sb) == 0 && S_ISREG(sb.st_mode) && sb.st_uid == ::geteuid();
-  // Locked first: a live run holds its lock until it closes the file, so
-  // that a process number seen as gone below cannot be one in its window.
-  if (!ours || lock(fd, LOCK_EX | LOCK_NB) != 0 || process_exists(parsed->pid)) {
-    ::close(fd);
-    return -1;
-  }
-  return fd;
+// A number as the private name gives it: digits, none leading 0, at most
+// LIMIT of them.
+bool plain_number(std::string_view s, std::size_t limit) {
+  return all_digits(s) && s.size() <= limit && s.front() != '0';
 }
 
-// Removes PATH while FD, its claimed descriptor, still names it.
-bool remove_claimed(const std::string& path, int fd) {
+// The process number in a folder entry's name when it is a private name,
+// .BASE.<pid>-<k>.blmtmp, or the rollback file of one; nothing for any
+// other name.
+std::optional<pid_t> parse_private(std::string_view entry) {
+  if (entry.size() > kRollbackTail.size() && entry.substr(entry.size() - kRollbackTail.size()) == kRollbackTail)
+    entry.remove_suffix(kRollbackTail.size());
+  if (entry.size() <= kTemporaryTail.size() || entry.substr(entry.size() - kTemporaryTail.size()) != kTemporaryTail)
+    return std::nullopt;
+  entry.remove_suffix(kTemporaryTail.size());
+  const std::size_t dot = entry.rfind('.');
+  // A dot leads, and BASE is there, no longer than a private name keeps.
+  if (entry.front() != '.' || dot == std::string_view::npos || dot < 2 || dot - 1 > kHiddenBaseLimit)
+    return std::nullopt;
+  const std::string_view number = entry.substr(dot + 1);
+  const std::size_t dash = number.find('-');
+  if (dash == std::string_view::npos || !plain_number(number.substr(dash + 1), 3) ||
+      !plain_number(number.substr(0, dash), 9))
+    return std::nullopt;
+  return static_cast<pid_t>(std::stol(std::string(number.substr(0, dash))));
+}
+
+bool process_exists(pid_t pid) { return ::kill(pid, 0) == 0 || errno != ESRCH; }
+
+// Removes PATH while FD, its claimed descriptor, still names it: 0, the
+// errno of a removal that failed, or -1 when PATH names another file now.
+int remove_claimed(const std::string& path, int fd) {
   struct stat held {}, named {};
   const bool same = ::fstat(fd, &held) == 0 && ::lstat(path.c_str(), &named) == 0 &&
                     held.st_dev == named.st_dev && held.st_ino == named.st_ino;
-  const bool removed = same && ::unlink(path.c_str()) == 0;
+  int error = same ? sys::fail_point("remove-left-temporary") : -1;
+  if (error == 0 && ::unlink(path.c_str()) != 0) error = errno;
   ::close(fd);
-  return removed;
+  return error;
+}
+
+// What the sweep finds of a file with a private name.
+enum class Found {
+  Not,        // not a leftover: a live run's, gone, or no plain file
+  Ours,       // a leftover of this user, locked on the descriptor
+  Others,     // a leftover of another user
+  Unopenable, // a leftover that cannot be opened
+};
+
+// What PATH, a run file of process PID, is; FD gets the descriptor of a
+// leftover of ours, locked, ERROR why one cannot be opened.
+Found look_at(const std::string& path, pid_t pid, int& fd, int& error) {
+  fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    // Whether a live run holds it cannot be asked: its process answers.
+    return error == ENOENT || error == ELOOP || process_exists(pid) ? Found::Not : Found::Unopenable;
+  }
+  struct stat sb {};
+  // Locked first: a live run holds its lock until it closes the file, so
+  // that a process number seen as gone below cannot be one in its window.
+  if (::fstat(fd, &sb) != 0 || !S_ISREG(sb.st_mode) || lock(fd, LOCK_EX | LOCK_NB) != 0 ||
+      process_exists(pid)) {
+    ::close(fd);
+    return Found::Not;
+  }
+  if (sb.st_uid == ::geteuid()) return Found::Ours;
+  ::close(fd);
+  return Found::Others;
 }
 
 std::vector<std::string> entries(const std::string& folder) {
@@ -191,6 +232,18 @@ int link_run_file(const std::string& target, const std::string& name, RunFileSty
   return -1;
 }
 
+std::string private_name(const std::string& final, int k) {
+  return name_for(split(final), RunFileStyle::Hidden, kTemporaryTail, k - 1);
+}
+
+int make_temporary(const std::string& final, int flags, std::string& path) {
+  return make_run_file(final, RunFileStyle::Hidden, kTemporaryTail, flags, path);
+}
+
+int link_temporary(const std::string& target, const std::string& final, std::string& path) {
+  return link_run_file(target, final, RunFileStyle::Hidden, kTemporaryTail, path);
+}
+
 void fail_links_with(int error) { link_failure = error; }
 
 void fail_locks_with(int error) { lock_failure = error; }
@@ -220,7 +273,7 @@ int make_mark(const std::string& name, std::string_view tail, std::string_view t
   // Made, written and locked under a name of its own, which the sweep of
   // temporary files takes away if the run dies before the mark has its.
   std::string own;
-  const int fd = make_run_file(name, RunFileStyle::Hidden, kTemporaryTail, O_RDWR, own);
+  const int fd = make_temporary(name, O_RDWR, own);
   if (fd < 0) return -1;
   // Read by every run that opens the model, whoever started it.
   const auto fail = [&] {
@@ -270,8 +323,9 @@ MarkRun mark_run(const std::string& path, std::string_view tail) {
 }
 
 bool left_by_ended_run(const std::string& path, std::string_view tail) {
-  const int fd = claim_left(path, tail);
-  if (fd < 0) return false;
+  const auto parsed = parse(split(path).base, tail);
+  int fd = -1, error = 0;
+  if (!parsed || look_at(path, parsed->pid, fd, error) != Found::Ours) return false;
   ::close(fd);
   return true;
 }
@@ -287,17 +341,35 @@ std::vector<std::string> run_files_of(const std::string& name, std::string_view 
   return found;
 }
 
-std::vector<std::string> remove_left_temporaries(const std::string& folder) {
+Swept remove_left_temporaries(const std::string& folder) {
   std::string prefix = folder;
   if (!prefix.empty() && prefix.back() != '/') prefix += '/';
-  std::vector<std::string> removed;
+  Swept swept;
   for (const std::string& entry : entries(folder)) {
-    if (!parse(entry, kTemporaryTail)) continue;
+    const auto pid = parse_private(entry);
+    if (!pid) continue;
     const std::string path = prefix + entry;
-    const int fd = claim_left(path, kTemporaryTail);
-    if (fd >= 0 && remove_claimed(path, fd)) removed.push_back(entry);
+    int fd = -1, error = 0;
+    switch (look_at(path, *pid, fd, error)) {
+      case Found::Not:
+        break;
+      case Found::Others:
+        swept.kept.push_back({entry, 0});
+        break;
+      case Found::Unopenable:
+        swept.kept.push_back({entry, error});
+        break;
+      case Found::Ours:
+        error = remove_claimed(path, fd);
+        if (error == 0) {
+          swept.removed.push_back(entry);
+        } else if (error > 0) {
+          swept.kept.push_back({entry, error});
+        }
+        break;
+    }
   }
-  return removed;
+  return swept;
 }
 
 }  // namespace blm::fio

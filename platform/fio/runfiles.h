@@ -1,21 +1,30 @@
 // Files a run makes beside the files it writes and removes again when it
-// ends well: the temporary files under which files other programs read are
-// written whole, and the marks of work in progress. A run that is killed
-// leaves them behind; the next run finds them and removes them.
+// ends well: the temporary files under which files are written whole, and
+// the marks of work in progress. A run that is killed leaves them behind;
+// the next run finds them and removes them.
 //
 // Each such file is named after the file it stands for with the number of
 // the process that made it, and that process holds an advisory lock
 // (flock) on it from the moment it is made for as long as it has it open.
 //
+// A temporary file has a private name, of a form no user gives a file:
+// FOLDER/.BASE.<pid>-<k>.blmtmp beside the file FOLDER/BASE it becomes
+// (private_name). A temporary model file's rollback file is that name and
+// ".RBK". Only names of exactly these forms are swept: a user's
+// "notes.99999.tmp" is the user's, whatever its number says.
+//
 // A temporary file is taken for one left by a run that has ended only when
 // all of these hold, so that a live run's file is never taken:
-//  1. its name has the form of ours, with a process number;
-//  2. it is a plain file of this user;
+//  1. its name has the private form;
+//  2. it is a plain file;
 //  3. it can be locked: no open descriptor of a live run holds it;
 //  4. no process of that number exists. This covers the moment between
 //     making a file and locking it, and the one between closing it and
 //     giving it its name. A number given again to another process only
 //     keeps a leftover a little longer.
+// Such a file is removed when it is this user's; one of another user, or
+// one that cannot be removed, is kept and reported, never passed over
+// without a word.
 //
 // A mark has no such moments: it is made and written under a private
 // name, locked, and only then given its name (make_mark), and its run
@@ -37,8 +46,25 @@ enum class RunFileStyle {
   Hidden,  // FOLDER/.BASE.<pid>-<k>TAIL, k from 1 (BASE cut to 200 bytes)
 };
 
-// The tail of a temporary file: the next run removes those left behind.
-inline constexpr std::string_view kTemporaryTail = ".tmp";
+// The tail of a temporary file's private name.
+inline constexpr std::string_view kTemporaryTail = ".blmtmp";
+// What a temporary model file's rollback file adds to its name.
+inline constexpr std::string_view kRollbackTail = ".RBK";
+
+// The private name under which this process makes the file FINAL, its Kth
+// (K from 1): FOLDER/.BASE.<pid>-<K>.blmtmp. Whoever makes a file under it
+// makes it with O_EXCL (the next K while a name is taken) and holds an
+// exclusive flock on it while it has it open: the sweep of a later run
+// takes the file (and its rollback file, the name and ".RBK") only when
+// that lock is free and this process has ended.
+std::string private_name(const std::string& final, int k);
+
+// Makes a new temporary file for FINAL under the first free private name,
+// opened with FLAGS, locked, as make_run_file does.
+int make_temporary(const std::string& final, int flags, std::string& path);
+// Gives TARGET a second name, the first free private name for FINAL, as
+// link_run_file does.
+int link_temporary(const std::string& target, const std::string& final, std::string& path);
 
 // Makes a new run file for NAME with the open flags FLAGS (O_CREAT and
 // O_EXCL added, mode 0666 less the umask) and locks it: the descriptor, or
@@ -89,8 +115,17 @@ bool left_by_ended_run(const std::string& path, std::string_view tail);
 // order.
 std::vector<std::string> run_files_of(const std::string& name, std::string_view tail);
 
-// Removes from FOLDER (empty: the current folder) the temporary files that
-// runs which have ended left there; returns their names as found in FOLDER.
-std::vector<std::string> remove_left_temporaries(const std::string& folder);
+// A temporary file left by a run that has ended and not removed.
+struct NotRemoved {
+  std::string name;  // as found in its folder
+  int error;         // why the removal failed; 0: the file is another user's
+};
+struct Swept {
+  std::vector<std::string> removed;  // as found in the folder, in name order
+  std::vector<NotRemoved> kept;
+};
+// Removes from FOLDER (empty: the current folder) the temporary files, and
+// their rollback files, that runs which have ended left there.
+Swept remove_left_temporaries(const std::string& folder);
 
 }  // namespace blm::fio

@@ -423,8 +423,7 @@ bool save_png(const Bitmap& b, const std::filesystem::path& path) {
   // Written beside PATH under a name of its own (runfiles.h), which a run
   // killed meanwhile leaves for the next run to remove.
   std::string temp;
-  const int fd = fio::make_run_file(path.string(), fio::RunFileStyle::Beside, fio::kTemporaryTail,
-                                    O_WRONLY, temp);
+  const int fd = fio::make_temporary(path.string(), O_WRONLY, temp);
   if (fd < 0) return false;
   std::FILE* f = ::fdopen(fd, "wb");
   if (f == nullptr) {

@@ -110,7 +110,7 @@ while IFS='|' read -r label file at before given told; do
   [ "$(md5sum M.MOD M.JNL M.MOD.RBK)" = "$sums" ] || fail "$label: the old model's files were changed"
   [ ! -e M.MOD.bak ] && [ ! -e M.JNL.bak ] || fail "$label: the old model's files were moved"
 done <<'ROWS'
-damaged|M.MOD.RBK|0|BLMRBK01|NOT A ROLLBACK FILE|ROLLBACK FILE OF THE MODEL FILE DAMAGED
+damaged|M.MOD.RBK|0|BLMRBK02|NOT A ROLLBACK FILE|ROLLBACK FILE OF THE MODEL FILE DAMAGED
 another-program|M.MOD|65576|05YQ  84|VRIT  LA|THE MODEL FILE CANNOT BE OPENED AS A MODEL, STATUS: +-8$
 ROWS
 # An old model or log that the user may not write: the old model cannot be

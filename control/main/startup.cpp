@@ -438,6 +438,9 @@ void BLMINI() {
   ARCHON(int_item(ctl::kIntBytes), int_item(ctl::kInt2Bytes), int_item(ctl::kInt4Bytes),
          int_item(ctl::kRealBytes), int_item(ctl::kReal4Bytes), int_item(ctl::kReal8Bytes));
   set_up_record_layouts(true);
+  // Every model file of the program keeps a token: a rollback file that
+  // shows none is not known to be its.
+  require_file_token(true);
   // The maths library's surface normals read the element types through a seam.
   install_element_tables();
 

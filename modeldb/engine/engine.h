@@ -176,6 +176,12 @@ std::int64_t pool_read_count();
 // that an opening after a run that died (CURDIR of record 1) first rolls
 // the file back to its last save point. CLSFIL ends with a save point and
 // removes the rollback file (a failure to remove it is reported).
+// A rollback file is applied only to the file it was made for (see
+// note_file_token): one made for another file, or one that cannot show
+// which (with require_file_token), is renamed aside - NAME.RBK.SET-ASIDE,
+// or the first of NAME.RBK.SET-ASIDE-2, -3 ... that no file has - never
+// applied, the run told so, and the opening goes on as for a file without
+// one.
 // ===========================================================================
 
 // What the last opening of a model file found: whether it rolled the file
@@ -214,6 +220,21 @@ void set_save_point_tag_file(std::string (*file)());
 // takes a new one: what the hook does to match is done again when a run
 // dies in between. nullptr: none.
 void set_rollback_hook(void (*hook)(std::int64_t tag));
+
+// The token of the model file on UNIT: two words of a data page of the
+// file (buffer offsets HIGH_OFFSET and LOW_OFFSET, its high and its low
+// half) that no one but the engine writes, and TOKEN, what they hold now
+// (0: none). Told once the file is open and before anything of it is
+// written; a file whose rollback file is not attached is passed over.
+// From then on each save point that changes the file writes a new random
+// token there, and the rollback file keeps it with where it stands; the
+// close clears it (a file closed well holds none).
+void note_file_token(std::int32_t unit, std::uint64_t token, std::int32_t high_offset,
+                     std::int32_t low_offset);
+// REQUIRED: a rollback file without a token (none was told, or of an
+// earlier version) is set aside as one made for another file; otherwise
+// (engine tests, benchmarks) it is applied.
+void require_file_token(bool required);
 
 // True when a save point is due: some seconds since the last one, or many
 // pages changed.
@@ -268,7 +289,9 @@ bool abandon_file(std::int32_t unit);
 // with the save point's tag (to fit what goes with the file, as the
 // rollback hook does; false when that failed), and the rollback file is
 // removed, so that the file is whole at that save point without it.
-// last_rollback() reports what was done. Before anything goes with the
+// last_rollback() reports what was done. A rollback file made for another
+// file is set aside and nothing else is done (0), as for a file without
+// one. Before anything goes with the
 // file, JUDGE (when given) reads it as an opening would, with nothing
 // attached to it, told whether it was rolled back; a file it finds
 // damaged ends the run there, or it returns false (said): the rollback

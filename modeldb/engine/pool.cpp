@@ -627,7 +627,7 @@ void CLSFIL(std::int32_t unit, std::int32_t backup) {
   prepare_save_point();
   save_buffers(unit, false, "CLSFIL");
   commit_save_point(unit);
-  detach_rollback(unit);
+  detach_rollback(unit, true);
   if (s.cur != 0 && s.unit[s.cur] == unit) s.cur = 0;
   forget_types();
   forget_unit(unit);

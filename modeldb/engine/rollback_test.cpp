@@ -709,5 +709,293 @@ TEST_F(RollbackTest, KilledAtRandomMomentsNewAndOldModels) {
   EXPECT_GE(reopened_after_changes, 6) << "most runs got past a save point";
 }
 
+// ---------------------------------------------------------------------------
+// A rollback file is applied only to the file it was made for, known by the
+// file's token: here the two words of the one instance of kToken, told to
+// the engine at each opening as the put/get layer tells its header's.
+
+constexpr std::int32_t kToken = 11;
+
+// Where the token stands in the file (its instance never moves).
+std::int32_t g_token_record = 0, g_token_word = 0;
+
+// Tells the engine where the file's token stands and what it holds; the
+// data directory is current.
+void tell_token() {
+  std::int32_t off = 0, len = 0;
+  BUFDAT(kToken, GPTNXT(kToken, 1), off, len);
+  const std::int32_t b = (off - 1) / kPageWords + 1;
+  g_token_record = buffer_info(b).record;
+  g_token_word = off - (b - 1) * kPageWords;
+  const std::uint64_t token = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(read_word(off))) << 32) |
+                              static_cast<std::uint32_t>(read_word(off + 1));
+  note_file_token(kUnit, token, off, off + 1);
+}
+
+// The token words of FILE's bytes.
+std::uint64_t token_in(const std::string& file) {
+  const std::vector<char> bytes = file_bytes(file);
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(file_word(bytes, g_token_record, g_token_word)))
+          << 32) |
+         static_cast<std::uint32_t>(file_word(bytes, g_token_record, g_token_word + 1));
+}
+
+class FileTokenTest : public RollbackTest {
+ protected:
+  void SetUp() override {
+    RollbackTest::SetUp();
+    require_file_token(true);
+  }
+  void TearDown() override {
+    require_file_token(false);
+    RollbackTest::TearDown();
+  }
+  // A closed model of BASE items with a token instance; the first STEPS
+  // steps on it made with their items changed in another order (ORDER),
+  // so that two such files differ page by page.
+  void token_model(const std::string& file, std::int32_t base, std::int32_t steps = 0, std::int32_t order = 0) {
+    new_file(file);
+    std::int32_t st = 0;
+    NEWTYP(kToken, 1, 1, 1, 0, 0, 0, 0, st);
+    ASSERT_EQ(st, 0);
+    NEWDAT(kToken, 2, st);
+    ASSERT_EQ(st, 0);
+    tell_token();
+    for (std::int32_t i = 1; i <= base; ++i) make_item(i);
+    for (std::int32_t i = 1; i <= steps; ++i) step(base + i, order == 0 ? base : order);
+    CLSFIL(kUnit, -1);
+    fio::close(kUnit);
+  }
+  void reopen_told(const std::string& file) {
+    reopen(file);
+    tell_token();
+  }
+  // FILE as a run leaves it that reopened it and was killed at KILL_AT
+  // (save points after 1,000 and 2,000 steps) or, without one, 2,000 steps
+  // after its save point.
+  void killed_run(const std::string& file, const char* kill_at) {
+    ::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (kill_at) ::setenv("BLM_KILL_AT", kill_at, 1);
+      start_libraries();
+      start_engine(buffers());
+      set_save_point_tag(steps_made);
+      g_steps = 0;
+      reopen_told(file);
+      for (g_steps = 1; g_steps <= 3000; ++g_steps) {
+        step(kKilledBase + g_steps, kKilledBase);
+        if (g_steps % 1000 == 0 && g_steps < 3000) SAVFIL();
+      }
+      std::_Exit(kill_at ? 3 : 0);
+    }
+    int wstatus = 0;
+    ASSERT_EQ(::waitpid(child, &wstatus, 0), child);
+    if (kill_at) {
+      ASSERT_TRUE(WIFSIGNALED(wstatus) && WTERMSIG(wstatus) == SIGKILL) << "not killed at " << kill_at;
+    } else {
+      ASSERT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
+    }
+    start_engine(buffers());
+  }
+};
+
+// A closed file holds no token (as before tokens); the save points of a
+// run give it one, a new one whenever something changed, and keep it when
+// nothing did.
+TEST_F(FileTokenTest, SavePointsThatChangeTheFileGiveItANewTokenAndTheCloseClearsIt) {
+  const std::string file = dir_.file("m.mod");
+  token_model(file, 600);
+  ASSERT_GT(g_token_record, 1);
+  EXPECT_EQ(token_in(file), 0u) << "a file closed well holds a token";
+  reopen_told(file);
+  step(601, 600);
+  SAVFIL();
+  const std::uint64_t first = token_in(file);
+  EXPECT_NE(first, 0u);
+  SAVFIL();
+  EXPECT_EQ(token_in(file), first) << "a save point with nothing in it changed the token";
+  step(602, 600);
+  SAVFIL();
+  const std::uint64_t second = token_in(file);
+  EXPECT_NE(second, 0u);
+  EXPECT_NE(second, first);
+  CLSFIL(kUnit, -1);
+  fio::close(kUnit);
+  EXPECT_EQ(token_in(file), 0u);
+  EXPECT_FALSE(std::filesystem::exists(file + ".RBK"));
+}
+
+// The rollback file of a killed run beside another file: one copied over
+// the model from an earlier state of it (another length), and one of
+// another model of the same length. Whether the opening or a new model's
+// settle finds it, it is set aside under a name of its own, never applied
+// and never replacing one set aside before; the file is left byte for
+// byte, and the run says so.
+TEST_F(FileTokenTest, ARollbackFileBesideAnotherFileIsSetAsideAndTheFileLeftAsItIs) {
+  const std::string file = dir_.file("m.mod"), rbk = file + ".RBK";
+  const std::string earlier = dir_.file("earlier.mod"), other = dir_.file("other.mod");
+  token_model(file, kKilledBase);
+  std::filesystem::copy_file(file, earlier);
+  token_model(other, kKilledBase, 2000, kKilledBase / 3);
+  killed_run(file, nullptr);
+  const std::vector<char> dead_rbk = file_bytes(rbk);
+  ASSERT_GT(dead_rbk.size(), 512u + kPageBytes) << "the killed run left no copies";
+
+  struct Case {
+    const char* what;
+    std::string put_there;
+    bool settle;
+    const char* aside;
+  };
+  const Case cases[] = {
+      {"an earlier copy, at the opening", earlier, false, ".RBK.SET-ASIDE"},
+      {"another model of the same length, at the opening", other, false, ".RBK.SET-ASIDE-2"},
+      {"another model of the same length, settled", other, true, ".RBK.SET-ASIDE-3"},
+  };
+  std::int32_t saved_records = 0;
+  std::memcpy(&saved_records, dead_rbk.data() + 12, 4);
+  ASSERT_EQ(std::filesystem::file_size(other), static_cast<std::uintmax_t>(saved_records) * kPageBytes)
+      << "not a file of the length the rollback file gives";
+  for (const Case& c : cases) {
+    std::filesystem::copy_file(c.put_there, file, std::filesystem::copy_options::overwrite_existing);
+    write_file(rbk, dead_rbk);
+    const std::vector<char> given = file_bytes(file);
+    start_engine(buffers());
+    window_lines().clear();
+    g_fitted.clear();
+    ASSERT_EQ(open_model(kUnit, file, "OLD"), 0);
+    if (c.settle) {
+      EXPECT_EQ(settle_rollback(kUnit, record_fit), 0) << c.what;
+      EXPECT_TRUE(g_fitted.empty()) << c.what << ": a log fitted for another file";
+      EXPECT_FALSE(std::filesystem::exists(rbk)) << c.what;
+    } else {
+      EXPECT_TRUE(make_current(1)) << c.what;
+    }
+    EXPECT_FALSE(last_rollback().rolled_back) << c.what;
+    fio::close(kUnit);
+    EXPECT_TRUE(file_bytes(file) == given) << c.what << ": the file was changed";
+    EXPECT_TRUE(file_bytes(file + c.aside) == dead_rbk) << c.what << ": not set aside as " << c.aside;
+    const std::string told = all_window_text();
+    EXPECT_NE(told.find("WAS MADE FOR ANOTHER FILE"), std::string::npos) << c.what << told;
+    EXPECT_NE(told.find("SET ASIDE AS: "), std::string::npos) << c.what << told;
+  }
+}
+
+// The killed run's own file pairs with its rollback file at every moment:
+// between two save points, and killed between the sync of a save point's
+// pages and its new header (the file then holds the coming token), at the
+// first save point of an opening too, whose file held no token. An earlier
+// copy of the file put in its place in the same state is set aside.
+TEST_F(FileTokenTest, TheKilledRunsOwnFileIsRolledBackWhereverItWasKilled) {
+  const std::string file = dir_.file("m.mod"), rbk = file + ".RBK";
+  const std::string earlier = dir_.file("earlier.mod");
+  struct Case {
+    const char* kill_at;
+    std::int64_t tag;
+  };
+  const Case cases[] = {
+      {nullptr, 2000},
+      {"save-point-synced#1", 0},
+      {"save-point-synced#2", 1000},
+  };
+  for (const Case& c : cases) {
+    const std::string what = c.kill_at ? c.kill_at : "between save points";
+    std::filesystem::remove(file);
+    std::filesystem::remove(earlier);
+    token_model(file, kKilledBase);
+    std::filesystem::copy_file(file, earlier);
+    killed_run(file, c.kill_at);
+    const std::vector<char> dead_model = file_bytes(file), dead_rbk = file_bytes(rbk);
+
+    std::filesystem::copy_file(earlier, file, std::filesystem::copy_options::overwrite_existing);
+    const std::vector<char> given = file_bytes(file);
+    ASSERT_EQ(open_model(kUnit, file, "OLD"), 0);
+    EXPECT_TRUE(make_current(1)) << what;
+    EXPECT_FALSE(last_rollback().rolled_back) << what << ": applied to an earlier copy";
+    fio::close(kUnit);
+    EXPECT_TRUE(file_bytes(file) == given) << what;
+    std::filesystem::remove(file + ".RBK.SET-ASIDE");
+
+    write_file(file, dead_model);
+    write_file(rbk, dead_rbk);
+    start_engine(buffers());
+    reopen(file);
+    EXPECT_TRUE(last_rollback().rolled_back) << what;
+    EXPECT_EQ(last_rollback().tag, c.tag) << what;
+    EXPECT_FALSE(std::filesystem::exists(file + ".RBK.SET-ASIDE")) << what << ": its own rollback file set aside";
+    fio::close(kUnit);
+    start_engine(buffers());
+    expect_model_after(file, kKilledBase, c.tag);
+  }
+}
+
+// A rollback file that cannot show which file it was made for - no token
+// was told to the run that wrote it, or it is of the version before tokens
+// - is set aside when a token is required, and applied as before when not.
+TEST_F(FileTokenTest, ARollbackFileWithoutATokenIsSetAsideWhenOneIsRequired) {
+  const std::string file = dir_.file("m.mod"), rbk = file + ".RBK";
+  left_by_a_killed_run(file);  // no token told
+  const std::vector<char> dead_model = file_bytes(file), untold = file_bytes(rbk);
+  // The same header as the version before wrote it.
+  std::vector<char> before = untold;
+  std::memcpy(before.data(), "BLMRBK01", 8);
+  std::fill(before.begin() + 32, before.begin() + 512, '\0');
+  std::uint32_t h = 2166136261u;
+  for (int i = 0; i < 32; ++i) h = (h ^ static_cast<unsigned char>(before[static_cast<std::size_t>(i)])) * 16777619u;
+  std::memcpy(before.data() + 32, &h, 4);
+
+  struct Case {
+    const char* what;
+    const std::vector<char>& header;
+    bool required;
+  };
+  const Case cases[] = {
+      {"no token told", untold, true},
+      {"the version before", before, true},
+      {"the version before, no token required", before, false},
+  };
+  for (const Case& c : cases) {
+    write_file(file, dead_model);
+    write_file(rbk, c.header);
+    std::filesystem::remove(file + ".RBK.SET-ASIDE");
+    require_file_token(c.required);
+    start_engine(buffers());
+    window_lines().clear();
+    ASSERT_EQ(open_model(kUnit, file, "OLD"), 0);
+    std::int32_t value = 0, prev = 0, next = 0, status = 0;
+    CURDIR(kUnit, -1, 1, value, prev, next, status);
+    fio::close(kUnit);
+    EXPECT_EQ(last_rollback().rolled_back, !c.required) << c.what;
+    EXPECT_EQ(std::filesystem::exists(file + ".RBK.SET-ASIDE"), c.required) << c.what;
+    if (c.required) {
+      EXPECT_TRUE(file_bytes(file) == dead_model) << c.what;
+      EXPECT_NE(all_window_text().find("DOES NOT SHOW ITS FILE"), std::string::npos) << c.what;
+    } else {
+      start_engine(buffers());
+      expect_model_after(file, kKilledBase, 1000);
+    }
+  }
+
+  // One without a token that holds nothing (a run killed while it opened
+  // the file, before anything was written) is taken as none: nothing set
+  // aside, nothing told.
+  require_file_token(true);
+  std::filesystem::remove(file + ".RBK.SET-ASIDE");
+  base_model(file, 300);
+  reopen(file);
+  die();
+  ASSERT_EQ(std::filesystem::file_size(rbk), 512u);
+  const std::vector<char> closed = file_bytes(file);
+  window_lines().clear();
+  reopen(file);
+  fio::close(kUnit);
+  EXPECT_FALSE(last_rollback().rolled_back);
+  EXPECT_FALSE(std::filesystem::exists(file + ".RBK.SET-ASIDE"));
+  EXPECT_EQ(all_window_text(), "");
+  EXPECT_TRUE(file_bytes(file) == closed);
+}
+
 }  // namespace
 }  // namespace blm::enginetest

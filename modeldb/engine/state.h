@@ -91,6 +91,18 @@ struct Rollback {
   // takes the mark back too.
   bool opening = false;
   std::vector<std::pair<std::int32_t, std::vector<std::int32_t>>> given;
+  // The file's token: record and word of its two halves (record 0: not
+  // told), the token of the last save point (0: none), and the one of the
+  // save point in progress, told in the header before the file holds it.
+  std::int32_t token_record[2] = {0, 0};
+  std::int32_t token_word[2] = {0, 0};
+  std::uint64_t token = 0;
+  std::uint64_t next_token = 0;
+  // The file holds NEXT_TOKEN already (written ahead of the save point's
+  // other pages).
+  bool next_in_file = false;
+  // The header was written since the last sync of the rollback file.
+  bool header_unsynced = false;
 };
 
 // The engine's word space: the pool's buffers one after the other, buffer
@@ -235,6 +247,9 @@ struct EngineState {
   bool unwritable = false;
   // The status of the first rollback file that could not be removed.
   std::int32_t rollback_left = 0;
+  // A rollback file that does not show which file it was made for is set
+  // aside rather than applied.
+  bool require_file_token = false;
 };
 
 // The one state block (defined in pool.cpp).
@@ -452,8 +467,9 @@ void drop_deferred();
 // left by a run that died is first rolled back. 0, or the status of a
 // failure (reported, with severity 2).
 std::int32_t attach_rollback(std::int32_t unit, bool fresh);
-// Unties it and removes the rollback file (the file was just saved).
-void detach_rollback(std::int32_t unit);
+// Unties it and removes the rollback file (the file was just saved); with
+// CLEAR_TOKEN (a close) the file's token is then cleared.
+void detach_rollback(std::int32_t unit, bool clear_token = false);
 // Before RECORD of UNIT is written: its content of the last save point is
 // copied to the rollback file and synced, when it has to be.
 void protect_record(std::int32_t unit, std::int32_t record);

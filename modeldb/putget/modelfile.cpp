@@ -42,6 +42,21 @@ void not_a_model_file(bool header, std::int32_t word, std::int32_t& status) {
 // The first header record of the main directory (which must be current).
 std::int32_t header_record() { return GPTNXT(kTypeFileHeader, 1); }
 
+// The integer slots of the header that hold the file's token (high, low):
+// the engine writes them, no routine of this layer.
+constexpr std::int32_t kTokenSlot = 99;
+
+// Tells the engine where the file's token stands in the header record REC
+// and what it holds; a file made with fewer slots has no room for one.
+void note_token(std::int32_t unit, const Rec& rec, std::int32_t slots) {
+  const AdminLayout& a = putget_state().admin;
+  if (slots < kTokenSlot + 1 || rec.len < a.hdr_ints + kTokenSlot + 1) return;
+  const std::int32_t high = a.hdr_ints + kTokenSlot - 1;
+  const std::uint64_t token = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(rec.i(high))) << 32) |
+                              static_cast<std::uint32_t>(rec.i(high + 1));
+  note_file_token(unit, token, rec.off + high, rec.off + high + 1);
+}
+
 // Slot access shared by GDBVDT and PDBVDT: WRITE false reads.
 void slot_access(bool write, std::int32_t& ivalue, std::int32_t ixiarr, float& rvalue,
                  std::int32_t ixrarr, std::int32_t& status, std::string_view routine) {
@@ -118,6 +133,8 @@ void NPGFIL(std::int32_t unit, std::int32_t backup, std::int32_t newflag, std::s
       PUCHVA(rec.off, a.hdr_owner, rec.len, s.program, 20);
       rec.set(a.hdr_ni, s.ni_slots);
       rec.set(a.hdr_nr, s.nr_slots);
+      // None yet: the first save point gives it one.
+      note_token(unit, rec, s.ni_slots);
     }
     const std::int32_t root =
         pg::create(kTypeActualSuperElement, a.asu_length, status, "NPGFIL");
@@ -182,6 +199,7 @@ void NPGFIL(std::int32_t unit, std::int32_t backup, std::int32_t newflag, std::s
   const std::int64_t fixed = a.hdr_length - s.ni_slots - static_cast<std::int64_t>(s.nr_slots) * s.r;
   if (ni < 0 || nr < 0 || again.len != fixed + ni + static_cast<std::int64_t>(nr) * s.r)
     pg::damaged_mismatch("NI", ni, "NR", nr, "NPGFIL");
+  note_token(unit, again, ni);
   s.checked_dirs.push_back(1);
 }
 

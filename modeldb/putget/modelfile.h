@@ -33,7 +33,8 @@ void NPGFIL(std::int32_t unit, std::int32_t backup, std::int32_t newflag, std::s
 
 // Integer slot IXIARR and real slot IXRARR of the header record (1..100);
 // an index of 0 or less skips that part, one above the stored count is a
-// system error.
+// system error. Integer slots 99 and 100 hold the file's token, which the
+// engine writes (see note_file_token): no caller writes them.
 void GDBVDT(std::int32_t& ivalue, std::int32_t ixiarr, float& rvalue, std::int32_t ixrarr,
             std::int32_t& status);
 void PDBVDT(std::int32_t ivalue, std::int32_t ixiarr, float rvalue, std::int32_t ixrarr,

@@ -1099,8 +1099,14 @@ std::int32_t rename_unit_file(std::int32_t unit, const std::string& name, bool r
   Unit* u = lookup(unit);
   if (!u || !u->connected || u->scratch || !u->final_name.empty()) return kInvalidUnit;
   if (const int error = sys::fail_point("rename-unit"); error != 0) return open_errno(error);
-  if (::renameat2(AT_FDCWD, u->name.c_str(), AT_FDCWD, name.c_str(), replace ? 0 : RENAME_NOREPLACE) != 0)
-    return open_errno(errno);
+  if (replace ? ::rename(u->name.c_str(), name.c_str()) != 0
+              : ::renameat2(AT_FDCWD, u->name.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) != 0) {
+    if (replace || (errno != EINVAL && errno != ENOSYS)) return open_errno(errno);
+    // A file system without that rename: a second name, which a taken
+    // name refuses, then the first goes.
+    if (::link(u->name.c_str(), name.c_str()) != 0) return open_errno(errno);
+    ::unlink(u->name.c_str());
+  }
   u->name = name;
   return kOk;
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 #include "platform/fio/file_lock.h"
 #include "platform/fio/fio.h"
@@ -26,6 +27,25 @@ std::int32_t status_of(int e) {
     case ENAMETOOLONG: case ENOTDIR: case EINVAL: return kFileNameError;
     default: return kOpenFailure;
   }
+}
+
+// Renames FROM to TO unless TO exists: 0, or the error.
+int rename_keeping(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  // The file system cannot refuse a replacement itself: a second name, which
+  // a taken one refuses, then the first goes.
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    if (::unlink(from.c_str()) == 0) return 0;
+    const int error = errno;
+    ::unlink(to.c_str());
+    return error;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP) return errno;
+  // Nor links.
+  struct stat sb {};
+  if (::lstat(to.c_str(), &sb) == 0) return EEXIST;
+  return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
 }  // namespace
@@ -51,7 +71,7 @@ std::int32_t RawFile::open(const std::string& path, bool create) {
 }
 
 std::int32_t RawFile::rename_to(const std::string& path) {
-  if (::renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, path.c_str(), RENAME_NOREPLACE) != 0) return status_of(errno);
+  if (const int error = rename_keeping(path_, path); error != 0) return status_of(error);
   path_ = path;
   return kOk;
 }
@@ -118,6 +138,16 @@ bool file_exists(const std::string& path) {
 std::int32_t remove_file(const std::string& path) {
   if (::unlink(path.c_str()) == 0 || errno == ENOENT) return kOk;
   return status_of(errno);
+}
+
+std::int32_t set_aside(const std::string& path, std::string_view suffix, std::string& name) {
+  for (int n = 1; n < 10000; ++n) {
+    name = path + std::string(suffix) + (n == 1 ? std::string() : "-" + std::to_string(n));
+    const int error = rename_keeping(path, name);
+    if (error == 0) return kOk;
+    if (error != EEXIST) return status_of(error);
+  }
+  return status_of(EEXIST);
 }
 
 }  // namespace blm::fio

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace blm::fio {
 
@@ -49,5 +50,9 @@ class RawFile {
 bool file_exists(const std::string& path);
 // Removes PATH; 0, or a status when it exists and cannot be removed.
 std::int32_t remove_file(const std::string& path);
+// Gives the file PATH the first name of PATH + SUFFIX, PATH + SUFFIX + "-2",
+// "-3" ... that no file has, never replacing one; NAME: the name it got.
+// 0, or the status of the failure (PATH is then as it was).
+std::int32_t set_aside(const std::string& path, std::string_view suffix, std::string& name);
 
 }  // namespace blm::fio

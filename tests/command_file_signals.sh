@@ -74,9 +74,10 @@ trap 'kill "$writer" 2>/dev/null; rm -rf "$work"' EXIT
 "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=PIPE </dev/null >pipe.txt 2>err-pipe.txt &
 program=$!
 wait_for pipe.txt "% ALL WRITTEN" "$program"
-# All that was written has been read: a wait in a pipe's read is the wait
-# for the next line (standard input is empty, the outputs are files).
-in_pipe_read() { grep -q pipe "/proc/$program/wchan" 2>/dev/null; }
+# All that was written has been read: a wait for the pipe's input (a poll
+# of it, or a read) is the wait for the next line (standard input is
+# empty, the outputs are files).
+in_pipe_read() { grep -qE 'poll|pipe' "/proc/$program/wchan" 2>/dev/null; }
 wait_until "the wait for the pipe's next line" "$program" in_pipe_read
 kill -TERM "$program"
 wait_end "SIGTERM in the wait for a pipe's line"

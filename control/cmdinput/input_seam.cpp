@@ -75,6 +75,8 @@ InputSeam& seam_in_force() {
   return seam;
 }
 
+bool key_or_request() { return abort_pending != 0 || seam_in_force().TerminationPending(); }
+
 template <class F>
 void take(F& target, F source) {
   if (source != nullptr) target = source;
@@ -176,6 +178,13 @@ void install_abort_key_handler() {
 std::int32_t read_terminal_line(std::int32_t unit, std::string& line, std::size_t limit) {
   const fio::InterruptibleReads by_the_key(SIGINT, key_pressed);
   return fio::read_record(unit, line, limit, fio::LongRecord::PassOver);
+}
+
+std::int32_t read_waiting_line(std::int32_t unit, std::string& line, std::size_t limit) {
+  // A request to end the run is held back with the key: one that came just
+  // before the wait must end it as surely as one that comes during it.
+  const fio::InterruptibleReads by_key_or_request({SIGINT, SIGTERM, SIGHUP}, key_or_request);
+  return fio::read_record(unit, line, limit);
 }
 
 void forget_abort_key() { abort_pending = 0; }

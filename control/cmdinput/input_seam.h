@@ -89,6 +89,11 @@ void ctrl_c_abort_check(std::int32_t& code);
 // abort check, or for forget_abort_key where nothing is to be abandoned.
 // A line longer than LIMIT is passed over (fio::kInputRecordTooLong).
 std::int32_t read_terminal_line(std::int32_t unit, std::string& line, std::size_t limit);
+// A record of UNIT, a file that may wait for its lines (a pipe), read so
+// that Ctrl+C or a termination request ends the wait at once: the status
+// of fio::read_record, or fio::kInterrupted (LINE empty). The key stays
+// pending for the abort check.
+std::int32_t read_waiting_line(std::int32_t unit, std::string& line, std::size_t limit);
 void forget_abort_key();
 
 }  // namespace blm

@@ -95,6 +95,25 @@ bool abort_at_prompt() {
   return true;
 }
 
+// Ctrl+C while a command-input file (a pipe) waits for its next line: the
+// file stops now, as at the abort test after a line, not when a line comes,
+// which may be never. A command in hand is abandoned at this read, so that
+// its log line replays to the same point. Returns true when LINBUF holds
+// the abort characters for it; false when the abort was not confirmed (the
+// wait goes on) or nothing was in hand (the input goes on after the stop).
+bool abort_at_file_wait() {
+  CmdInputState& s = cmdin_state();
+  std::int32_t code = 0;
+  input_seam().CheckAbortCommand(code);
+  // A termination request takes its own road at the next read.
+  if (code != kAbortKey) return false;
+  const bool in_hand = s.CMDWRD == 0;
+  if (in_hand) issue_line("TERMINATED BY CONTROL-C OR <SHIFT><ESC>", 1);
+  s.stopped_by_abort = true;
+  stop_command_file("CONTROL-C OR <SHIFT><ESC> WAS PRESSED");
+  return in_hand;
+}
+
 // Obtains the next input line into LINBUF (steps of a new line): comment
 // lines and operating-system lines are handled here and skipped. Returns
 // false when no line could be had (end of input, too many read errors).
@@ -154,7 +173,7 @@ bool next_input_line(std::string_view prompt) {
     // road says where the input stopped.
     if (status != 0 && input_seam().TerminationPending()) return false;
     if (status == fio::kInterrupted) {
-      if (abort_at_prompt()) return true;
+      if (reading_from_file() ? abort_at_file_wait() : abort_at_prompt()) return true;
       continue;
     }
     if (status != 0) {
@@ -265,10 +284,17 @@ void GETLIN(std::int32_t unit, std::string& line, std::int32_t& eof, std::int32_
     bool at_end = false;
     const bool first = fio::records_read(unit, records, at_end) == fio::kOk && records == 0;
     const std::size_t limit = line.size() + (first ? kByteOrderMarkLength : 0);
-    // At the keyboard the abort key ends the wait for the line at once.
+    // At the keyboard the abort key ends the wait for the line at once; so
+    // does it, or a termination request, the wait for a pipe's next line,
+    // which its writer may never send.
     std::string record;
-    const std::int32_t st = terminal && fio::console_is_interactive() ? read_terminal_line(unit, record, limit)
-                                                                      : fio::read_record(unit, record, limit);
+    std::int32_t st = fio::kOk;
+    if (terminal && fio::console_is_interactive())
+      st = read_terminal_line(unit, record, limit);
+    else if (fio::can_wait(unit))
+      st = read_waiting_line(unit, record, limit);
+    else
+      st = fio::read_record(unit, record, limit);
     // A termination request that came during the read has ended the
     // terminal input (not the input itself): what the read got may be the
     // start of a line only, and no line is run after the request.

@@ -35,6 +35,7 @@
 #include "modeldb/putget/putget.h"
 #include "platform/fio/record_wait.h"
 #include "platform/gui/gui.h"
+#include "platform/sys/sys.h"
 #include "runtime/messages/messages.h"
 #include "runtime/options/options.h"
 #include "runtime/text/text.h"
@@ -384,6 +385,7 @@ std::int32_t BLMMAI() {
   std::int32_t code = 1;
   if (model_file_open()) {
     SAVCTL();
+    sys::signal_point("exit-saved");
     seam.RELDEV(0);
     code = last_save_status() == 0 ? 0 : 1;
   }
@@ -394,6 +396,10 @@ std::int32_t BLMMAI() {
   // The model is saved; the code tells a script that not all of the
   // command-input file was run.
   if (code == 0 && command_file_cut_short()) code = kExitCommandFileCutShort;
+  // A request to end the run that came during the windup: the model stays
+  // saved, and the run ends as a terminated one, said while the message
+  // log is still open.
+  code = exit_code_after_request(code);
   // A failure to write out the message log's last lines is told and
   // counted (output_failed) before the log is closed.
   flush_logs();

@@ -514,6 +514,7 @@ std::int32_t ProgramEntry(std::intptr_t instance, std::intptr_t previous,
   install_termination_handlers();
   ControlSeam hooks;
   hooks.WINDUP = WINDUP;
+  hooks.ExitCode = settle_exit_code;
   install_control_seam(hooks);
   REGVER();
 

@@ -16,7 +16,10 @@
 // the running command, the next read reports the end of input (also when
 // the request came while the picture window was waiting for it), and the
 // main program takes the windup road (terminate_on_request) at a point where
-// no command is half done.
+// no command is half done. A request that comes once that road is passed
+// (as the run winds up after EXIT, its model saved) changes only how the run
+// ends: its exit code, settled once at the end of the process, is then 1,
+// and the request is told.
 #include "control/main/windup.h"
 
 #include <fcntl.h>
@@ -45,6 +48,8 @@ namespace {
 
 volatile std::sig_atomic_t g_signal = 0;
 int g_null_input = -1;
+// The request has been told (by its road, or late as the run ends).
+bool g_told = false;
 
 // SIGPIPE is caught rather than ignored, so that the commands the program
 // starts get the default again; the write to the closed pipe fails with
@@ -89,6 +94,25 @@ void abort_check_with_request(std::int32_t& code) {
 }
 
 void write_line(std::int32_t unit, std::string_view text) { fio::write_record(unit, text); }
+
+// The request, said on the terminal, standard error and the message log.
+void tell_request() {
+  const std::int32_t signal_number = g_signal;
+  g_told = true;
+  MSGPUT(signal_number == SIGHUP ? "TERMINAL CLOSED (SIGNAL $$$): PROGRAM TERMINATED"
+                                 : "TERMINATION REQUESTED (SIGNAL $$$): PROGRAM TERMINATED");
+  MSGINT(signal_number);
+  MSGUSE(1);
+}
+
+// The request signals, whose handler marks a termination request.
+sigset_t request_signals() {
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTERM);
+  sigaddset(&set, SIGHUP);
+  return set;
+}
 
 // WINDUP; COUNTED: the windup is counted in the model file, which then
 // reports an abnormal closing at its next opening. The road of a
@@ -173,22 +197,47 @@ void install_termination_handlers() {
 std::int32_t termination_requested() { return g_signal; }
 
 void terminate_on_request() {
-  const std::int32_t signal_number = g_signal;
   // Input from a file that no abort test has stopped yet (the request came
   // between two commands, or while the input was opened) stops here, so
   // that its report is never missing.
   stop_command_file("THE RUN IS BEING TERMINATED");
-  MSGPUT(signal_number == SIGHUP ? "TERMINAL CLOSED (SIGNAL $$$): PROGRAM TERMINATED"
-                                 : "TERMINATION REQUESTED (SIGNAL $$$): PROGRAM TERMINATED");
-  MSGINT(signal_number);
-  MSGUSE(1);
+  tell_request();
   wind_up(false);
   program_seam().RELDEV(0);
   PRGSTP("BELMOKAR");
   ENDRUN(1);
 }
 
+std::int32_t exit_code_after_request(std::int32_t code) {
+  if (g_signal == 0) return code;
+  if (!g_told) tell_request();
+  return 1;
+}
+
+std::int32_t settle_exit_code(std::int32_t code) {
+  // From here on a request finds a run that has ended: it is held, and
+  // dies with the process.
+  const sigset_t held = request_signals();
+  ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
+  // One that came in the moment before is pending, its handler not run.
+  sigset_t pending;
+  sigemptyset(&pending);
+  if (g_signal == 0 && ::sigpending(&pending) == 0) {
+    if (sigismember(&pending, SIGTERM) == 1)
+      g_signal = SIGTERM;
+    else if (sigismember(&pending, SIGHUP) == 1)
+      g_signal = SIGHUP;
+  }
+  // The message log is closed by now, and its unit would write on the
+  // terminal a second time what the message window writes there.
+  const std::int32_t log_unit = set_message_log_unit(0);
+  code = exit_code_after_request(code);
+  set_message_log_unit(log_unit);
+  return code;
+}
+
 void clear_termination_request() {
+  g_told = false;
   g_signal = 0;
   gui::resume_waits();
 }

@@ -31,6 +31,14 @@ std::int32_t termination_requested();
 // not counted: no command is half done), stops and ends the run with exit
 // code 1.
 [[noreturn]] void terminate_on_request();
+// The exit code of a run about to end with CODE: 1 when a termination
+// request has come (late in the windup, say, after the model was saved),
+// told now unless its road has told it.
+std::int32_t exit_code_after_request(std::int32_t code);
+// The same as the process ends (the control seam's ExitCode): the request
+// signals are held from then on, so that the code returned is final, and
+// one held in the moment before counts.
+std::int32_t settle_exit_code(std::int32_t code);
 // Clears a pending request (for tests).
 void clear_termination_request();
 // Marks a termination request as a signal would (for tests).

@@ -5,11 +5,13 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "control/cmdinput/cmdinput.h"
 #include "control/cmdinput/input_seam.h"
 #include "control/main/program_test_support.h"
+#include "runtime/util/seam.h"
 
 namespace blm {
 namespace {
@@ -145,6 +147,102 @@ TEST_F(WindupTest, SignalOnlyMarksTheRequestAndEndsAWaitingRead) {
         if (termination_requested() != SIGHUP) std::_Exit(4);
         char c = 0;
         std::_Exit(::read(STDIN_FILENO, &c, 1) == 0 ? 0 : 5);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// How many lines of LINES hold TEXT.
+std::size_t count_lines(const std::vector<std::string>& lines, std::string_view text) {
+  std::size_t n = 0;
+  for (const std::string& line : lines) n += line.find(text) != std::string::npos ? 1 : 0;
+  return n;
+}
+
+// The code a run ends with when a request came late in its windup (the
+// model saved, no road of the request taken): 1 whatever it would have
+// been, the request told once however often the code is asked for; without
+// a request the code stays and nothing is told.
+TEST_F(WindupTest, ALateRequestMakesTheExitCodeOneAndIsToldOnce) {
+  struct Case {
+    std::int32_t code;
+    int signal;
+    std::int32_t expected;
+    std::string_view told;
+  };
+  const Case cases[] = {
+      {0, 0, 0, ""},
+      {2, 0, 2, ""},
+      {0, SIGTERM, 1, "TERMINATION REQUESTED (SIGNAL  15): PROGRAM TERMINATED"},
+      {2, SIGHUP, 1, "TERMINAL CLOSED (SIGNAL   1): PROGRAM TERMINATED"},
+      {1, SIGTERM, 1, "TERMINATION REQUESTED (SIGNAL  15): PROGRAM TERMINATED"},
+  };
+  start("/STATUS=NEW /NAME=M");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "code " << c.code << ", signal " << c.signal);
+    clear_termination_request();
+    if (c.signal != 0) request_termination(c.signal);
+    const std::size_t before = count_lines(out_lines(), "PROGRAM TERMINATED");
+    EXPECT_EQ(exit_code_after_request(c.code), c.expected);
+    EXPECT_EQ(exit_code_after_request(c.code), c.expected);
+    const std::vector<std::string> lines = out_lines();
+    EXPECT_EQ(count_lines(lines, "PROGRAM TERMINATED"), before + (c.told.empty() ? 0 : 1));
+    if (!c.told.empty()) {
+      EXPECT_TRUE(has_line(lines, c.told));
+    }
+  }
+  clear_termination_request();
+}
+
+// The request's own road has told it: the end of the process does not
+// tell it again.
+TEST_F(WindupTest, TheEndOfTheProcessDoesNotTellTheRoadsRequestAgain) {
+  start("/STATUS=NEW /NAME=M");
+  ASSERT_EQ(open_model(), 0);
+  EXPECT_EXIT(
+      {
+        output_to_stderr();
+        ControlSeam hooks;
+        hooks.ExitCode = settle_exit_code;
+        install_control_seam(hooks);
+        request_termination(SIGTERM);
+        terminate_on_request();
+      },
+      ::testing::ExitedWithCode(1),
+      ::testing::AllOf(::testing::HasSubstr("TERMINATION REQUESTED (SIGNAL  15)"),
+                       ::testing::Not(::testing::ContainsRegex(
+                           "TERMINATION REQUESTED(.*\n)*.*TERMINATION REQUESTED"))));
+}
+
+// As the process ends the code is settled once: a request held back by the
+// moment before counts (its handler has not run yet); one that comes after
+// is held and changes nothing. The process ends through ENDRUN.
+TEST_F(WindupTest, TheExitCodeIsSettledOnceAsTheProcessEnds) {
+  start("/STATUS=NEW /NAME=M");
+  install_termination_handlers();
+  // Standard output stays apart from standard error, which the request
+  // reaches.
+  const auto settled = [] {
+    ControlSeam hooks;
+    hooks.ExitCode = settle_exit_code;
+    install_control_seam(hooks);
+  };
+  EXPECT_EXIT(
+      {
+        settled();
+        sigset_t held;
+        sigemptyset(&held);
+        sigaddset(&held, SIGHUP);
+        ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
+        ::raise(SIGHUP);
+        ENDRUN(0);
+      },
+      ::testing::ExitedWithCode(1), "TERMINAL CLOSED \\(SIGNAL   1\\): PROGRAM TERMINATED");
+  EXPECT_EXIT(
+      {
+        settled();
+        if (settle_exit_code(2) != 2) std::_Exit(5);
+        ::raise(SIGTERM);
+        std::_Exit(termination_requested() == 0 ? 0 : 6);
       },
       ::testing::ExitedWithCode(0), "");
 }

@@ -288,10 +288,10 @@ std::int32_t write_stream(int fd, std::string_view a, std::string_view b) {
   return write_out(fd, a, b);
 }
 
-// The reads that a signal may end (InterruptibleReads): its number and
-// the test of whether it asked to.
+// The reads that signals may end (InterruptibleReads): their numbers (0
+// for none) and the test of whether they asked to.
 struct ReadInterruption {
-  int signal = 0;
+  std::array<int, 4> signals{};
   bool (*stop)() = nullptr;
 };
 
@@ -301,18 +301,20 @@ ReadInterruption& read_interruption() {
 }
 
 // Waits until FD has input (or its end, or an error, which the read then
-// finds). False when the interrupting signal asked to stop first: the
-// signal is held back while that is tested and let through only while
+// finds). False when an interrupting signal asked to stop first: the
+// signals are held back while that is tested and let through only while
 // the wait lasts, so that one arriving just before the wait is not lost.
 bool wait_for_input(int fd) {
   const ReadInterruption& r = read_interruption();
   sigset_t held;
   sigset_t before;
   sigemptyset(&held);
-  sigaddset(&held, r.signal);
+  for (const int signal : r.signals)
+    if (signal != 0) sigaddset(&held, signal);
   ::pthread_sigmask(SIG_BLOCK, &held, &before);
   sigset_t during = before;
-  sigdelset(&during, r.signal);
+  for (const int signal : r.signals)
+    if (signal != 0) sigdelset(&during, signal);
   bool input = true;
   for (;;) {
     if (r.stop()) {
@@ -339,7 +341,7 @@ ssize_t read_at(Unit& u, char* p, std::size_t n, off_t off) {
   // What was said before the program waits for input must be out.
   if (u.stream) flush_console();
   if (u.in_order() && nothing_ready(u.fd)) before_wait();
-  const bool interruptible = u.stream && read_interruption().stop != nullptr;
+  const bool interruptible = u.in_order() && read_interruption().stop != nullptr;
   std::size_t got = 0;
   while (got < n) {
     if (interruptible && !wait_for_input(u.fd)) {
@@ -1396,26 +1398,35 @@ std::string read_console_line(std::size_t longest) {
   return line;
 }
 
-InterruptibleReads::InterruptibleReads(int signal, bool (*stop)())
-    : signal_(signal), previous_stop_(read_interruption().stop), previous_signal_(read_interruption().signal) {
-  // The signal breaks into a read that found input and then lost it (the
-  // terminal drops a line begun when the interrupt key is typed).
-  struct sigaction action {};
-  if (::sigaction(signal, nullptr, &action) == 0 && (action.sa_flags & SA_RESTART) != 0) {
-    saved_flags_ = action.sa_flags;
-    action.sa_flags &= ~SA_RESTART;
-    changed_flags_ = ::sigaction(signal, &action, nullptr) == 0;
+InterruptibleReads::InterruptibleReads(int signal, bool (*stop)()) : InterruptibleReads({signal}, stop) {}
+
+InterruptibleReads::InterruptibleReads(std::initializer_list<int> signals, bool (*stop)())
+    : previous_signals_(read_interruption().signals), previous_stop_(read_interruption().stop) {
+  ReadInterruption now{{}, stop};
+  std::size_t n = 0;
+  for (const int signal : signals) {
+    if (n == now.signals.size()) break;
+    now.signals[n++] = signal;
+    // The signal breaks into a read that found input and then lost it (the
+    // terminal drops a line begun when the interrupt key is typed).
+    struct sigaction action {};
+    if (::sigaction(signal, nullptr, &action) == 0 && (action.sa_flags & SA_RESTART) != 0) {
+      const int flags = action.sa_flags;
+      action.sa_flags &= ~SA_RESTART;
+      if (::sigaction(signal, &action, nullptr) == 0) restarted_[restarted_count_++] = {signal, flags};
+    }
   }
-  read_interruption() = {signal, stop};
+  read_interruption() = now;
 }
 
 InterruptibleReads::~InterruptibleReads() {
-  read_interruption() = {previous_signal_, previous_stop_};
-  if (!changed_flags_) return;
-  struct sigaction action {};
-  if (::sigaction(signal_, nullptr, &action) != 0) return;
-  action.sa_flags = saved_flags_;
-  ::sigaction(signal_, &action, nullptr);
+  read_interruption() = {previous_signals_, previous_stop_};
+  for (std::size_t k = 0; k < restarted_count_; ++k) {
+    struct sigaction action {};
+    if (::sigaction(restarted_[k].signal, nullptr, &action) != 0) continue;
+    action.sa_flags = restarted_[k].flags;
+    ::sigaction(restarted_[k].signal, &action, nullptr);
+  }
 }
 
 std::int64_t write_position(std::int32_t unit) {

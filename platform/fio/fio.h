@@ -40,6 +40,7 @@
 // reads as 0. The blanks that pad a short record are never read as zeros.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -396,27 +397,32 @@ bool console_is_interactive();
 // than LONGEST is none: its rest is passed over, never held.
 std::string read_console_line(std::size_t longest);
 
-// While one is alive, a read of a stream (standard input) that has to wait
-// for input can be ended by the signal SIGNAL: it ends with kInterrupted as
-// soon as STOP() is true, also when it already was before the read began
-// waiting, and what it had read of a line is dropped. The signal's handler
-// only sets what STOP() reads. While one is alive the signal restarts no
-// call it breaks into (a wait that found a line which the terminal then
-// dropped must not go on waiting); the transfers other than these reads
-// repeat such a call themselves.
+// While one is alive, a read of a unit read in order (standard input, a
+// pipe) that has to wait for input can be ended by the signals SIGNALS: it
+// ends with kInterrupted as soon as STOP() is true, also when it already
+// was before the read began waiting, and what it had read of a line is
+// dropped. The signals' handlers only set what STOP() reads. While one is
+// alive the signals restart no call they break into (a wait that found a
+// line which the terminal then dropped must not go on waiting); the
+// transfers other than these reads repeat such a call themselves.
 class InterruptibleReads {
  public:
   InterruptibleReads(int signal, bool (*stop)());
+  InterruptibleReads(std::initializer_list<int> signals, bool (*stop)());
   ~InterruptibleReads();
   InterruptibleReads(const InterruptibleReads&) = delete;
   InterruptibleReads& operator=(const InterruptibleReads&) = delete;
 
  private:
-  int signal_;
+  static constexpr std::size_t kMostSignals = 4;
+  struct Restarted {
+    int signal = 0;
+    int flags = 0;
+  };
+  std::array<Restarted, kMostSignals> restarted_{};
+  std::size_t restarted_count_ = 0;
+  std::array<int, kMostSignals> previous_signals_{};
   bool (*previous_stop_)();
-  int previous_signal_;
-  bool changed_flags_ = false;
-  int saved_flags_ = 0;
 };
 
 // Where the next byte written to UNIT goes, its buffered bytes counted,

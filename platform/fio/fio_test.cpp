@@ -1525,6 +1525,79 @@ TEST_F(FioTest, TheSignalEndsAReadThatWaits) {
   EXPECT_EQ(line, "");
 }
 
+// A named pipe opened on a unit waits for its next line as standard input
+// does, and any signal of the set ends that wait: here the second, sent
+// while the first one's handler restarts what it breaks into. The line
+// begun before the wait is dropped; the next read takes what comes later.
+volatile std::sig_atomic_t g_request = 0;
+extern "C" void on_request(int) { g_request = 1; }
+bool key_or_request_typed() { return g_key != 0 || g_request != 0; }
+
+TEST_F(FioTest, AnySignalOfTheSetEndsTheWaitOfAPipeOnAUnit) {
+  const std::string fifo = path("cmds.pipe");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::write(writer, "A\nPART", 6), 6);
+  ASSERT_EQ(open(9, {.file = fifo, .status = "OLD"}), kOk);
+  struct sigaction key {};
+  struct sigaction request {};
+  struct sigaction key_before {};
+  struct sigaction request_before {};
+  key.sa_handler = on_key;
+  key.sa_flags = SA_RESTART;
+  sigemptyset(&key.sa_mask);
+  request.sa_handler = on_request;
+  request.sa_flags = SA_RESTART;
+  sigemptyset(&request.sa_mask);
+  ::sigaction(SIGUSR1, &key, &key_before);
+  ::sigaction(SIGUSR2, &request, &request_before);
+  g_key = 0;
+  g_request = 0;
+  const pthread_t reader = ::pthread_self();
+  std::mutex m;
+  std::condition_variable cv;
+  bool done = false;
+  std::string first, cut = "X";
+  std::int32_t first_status = kOk, cut_status = kOk;
+  {
+    const InterruptibleReads reads({SIGUSR1, SIGUSR2}, key_or_request_typed);
+    first_status = read_record(9, first);
+    std::thread sender([&] {
+      ::pthread_kill(reader, SIGUSR2);
+      // A wait the signal did not end gets the rest of the line, and the
+      // test fails rather than hangs.
+      std::unique_lock lock(m);
+      if (!cv.wait_for(lock, std::chrono::seconds(600), [&] { return done; }))
+        (void)!::write(writer, "LATE\n", 5);
+    });
+    cut_status = read_record(9, cut);
+    {
+      const std::lock_guard lock(m);
+      done = true;
+    }
+    cv.notify_one();
+    sender.join();
+  }
+  const int key_after = handler_flags(SIGUSR1);
+  const int request_after = handler_flags(SIGUSR2);
+  ::sigaction(SIGUSR1, &key_before, nullptr);
+  ::sigaction(SIGUSR2, &request_before, nullptr);
+  EXPECT_EQ(first_status, kOk);
+  EXPECT_EQ(first, "A");
+  EXPECT_EQ(cut_status, kInterrupted);
+  EXPECT_EQ(cut, "");
+  EXPECT_EQ(g_key, 0);
+  ASSERT_EQ(::write(writer, "B\n", 2), 2);
+  std::string next;
+  ASSERT_EQ(read_record(9, next), kOk);
+  EXPECT_EQ(next, "B") << "the dropped start came back";
+  EXPECT_NE(key_after & SA_RESTART, 0);
+  EXPECT_NE(request_after & SA_RESTART, 0);
+  EXPECT_EQ(close(9), kOk);
+  ::close(writer);
+}
+
 // A write of collected lines that fails at the end of a batch (a closed
 // pipe) is heard by the next write to standard output.
 TEST_F(FioTest, AFailedWriteOfCollectedLinesIsReportedByTheNextWrite) {

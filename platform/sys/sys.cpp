@@ -151,6 +151,14 @@ void kill_point(std::string_view step) {
   if (step_named("BLM_KILL_AT", step, passages)) ::kill(::getpid(), SIGKILL);
 }
 
+void signal_point(std::string_view step) {
+  static std::vector<std::pair<std::string, long>> passages;
+  if (!step_named("BLM_SIGNAL_AT", step, passages)) return;
+  const char* number = std::getenv("BLM_SIGNAL");
+  const int signal = number != nullptr && *number != '\0' ? std::atoi(number) : SIGTERM;
+  ::kill(::getpid(), signal);
+}
+
 int fail_point(std::string_view step) {
   static std::vector<std::pair<std::string, long>> passages;
   return step_named("BLM_FAIL_AT", step, passages) ? EIO : 0;

@@ -94,6 +94,10 @@ void catch_file_size_signal();
 // process kills itself there with SIGKILL, leaving exactly what a kill at
 // that moment leaves. Unset, it costs one lookup of the environment.
 void kill_point(std::string_view step);
+// The same for a signal from outside: when $BLM_SIGNAL_AT names STEP, the
+// process sends itself there the signal numbered $BLM_SIGNAL (SIGTERM when
+// unset), whose handler runs before this returns.
+void signal_point(std::string_view step);
 // The same for a failing system call: when $BLM_FAIL_AT names STEP, the
 // error the step is to fail with there (EIO), else 0.
 int fail_point(std::string_view step);

@@ -50,10 +50,13 @@ void default_windup() {
   ENDRUN(1);
 }
 
+std::int32_t default_exit_code(std::int32_t code) { return code; }
+
 constexpr ControlSeam kDefaults{
     default_cortol,        default_getc,         default_have_window,
     default_write_window,  default_write_window, default_log_msg_line,
     default_show_msg_box,  default_windup,       default_have_window,
+    default_exit_code,
 };
 
 ControlSeam g_seam = kDefaults;
@@ -77,6 +80,7 @@ void install_control_seam(const ControlSeam& hooks) {
   take(g_seam.ShowMsgBox, hooks.ShowMsgBox);
   take(g_seam.WINDUP, hooks.WINDUP);
   take(g_seam.HavePrintWin, hooks.HavePrintWin);
+  take(g_seam.ExitCode, hooks.ExitCode);
 }
 
 void reset_control_seam() { g_seam = kDefaults; }

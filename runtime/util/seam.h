@@ -33,6 +33,10 @@ struct ControlSeam {
   void (*WINDUP)() = nullptr;
   // 1 when the print window exists, else 0; also stored in FLAG.
   std::int32_t (*HavePrintWin)(std::int32_t& flag) = nullptr;
+  // The exit code of a run that ends with CODE, settled once as the process
+  // ends (ENDRUN): what came since CODE was chosen (a request to end the
+  // run) may change it, and from then on nothing does. The default keeps it.
+  std::int32_t (*ExitCode)(std::int32_t code) = nullptr;
 };
 
 // The hooks in force. Every member is always callable: members left null by

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include "platform/fio/fio.h"
+#include "platform/sys/sys.h"
+#include "runtime/util/seam.h"
 
 namespace blm {
 
@@ -62,8 +64,11 @@ void WALK() {
 }
 
 void ENDRUN(std::int32_t code) {
-  fio::exit_all(code);
-  CEXIT(code);
+  sys::signal_point("process-end");
+  // Settled here, once: the code the process ends with.
+  const std::int32_t final_code = control_seam().ExitCode(code);
+  fio::exit_all(final_code);
+  CEXIT(final_code);
 }
 
 void CEXIT(std::int32_t code) { std::exit(code); }

@@ -19,8 +19,10 @@ namespace blm {
 // Writes the six walkback records on the standard output unit.
 void WALK();
 
-// Ends the process with CODE: the record run time closes and flushes every
-// unit first. Never returns.
+// Ends the process with CODE as the control seam's ExitCode settles it (a
+// termination request that came late makes it 1): the one moment at which
+// the run's exit code is final. The record run time then closes and
+// flushes every unit. Never returns.
 [[noreturn]] void ENDRUN(std::int32_t code);
 
 // Ends the process through the standard library's exit. Never returns.

@@ -86,6 +86,15 @@ int write_text(int fd, std::string_view text) {
   ENDRUN(kExitUsage);
 }
 
+// The exit code the process ends with, settled once; a new model's mark
+// goes exactly when that is 0, the run having done all it was asked: a
+// retry after any other end must not replace what the model replaced.
+std::int32_t final_exit_code(std::int32_t code) {
+  code = settle_exit_code(code);
+  if (!mf::drop_marks_at_end(code == 0) && code == 0) code = 1;
+  return code;
+}
+
 IdentRoutine or_absent(IdentRoutine routine) { return routine != nullptr ? routine : absent_library; }
 
 // The value of a text option upper-cased in 30 characters; false when the
@@ -514,7 +523,7 @@ std::int32_t ProgramEntry(std::intptr_t instance, std::intptr_t previous,
   install_termination_handlers();
   ControlSeam hooks;
   hooks.WINDUP = WINDUP;
-  hooks.ExitCode = settle_exit_code;
+  hooks.ExitCode = final_exit_code;
   install_control_seam(hooks);
   REGVER();
 
@@ -536,9 +545,6 @@ std::int32_t ProgramEntry(std::intptr_t instance, std::intptr_t previous,
   // A log that could not be written is work lost: the run did not do all
   // it was asked.
   if (code == 0 && output_failed()) code = 1;
-  // A new model's mark goes exactly when the run did all it was asked: a
-  // retry after any other end must not replace what the model replaced.
-  if (!mf::drop_marks_at_end(code == 0 && termination_requested() == 0) && code == 0) code = 1;
   ENDRUN(code);
 }
 

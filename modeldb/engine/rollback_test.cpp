@@ -827,6 +827,20 @@ TEST_F(FileTokenTest, SavePointsThatChangeTheFileGiveItANewTokenAndTheCloseClear
   EXPECT_FALSE(std::filesystem::exists(file + ".RBK"));
 }
 
+// Token words the engine cannot write as they stand (in a directory page,
+// whose page list it writes through its references) are a misuse.
+TEST_F(FileTokenTest, TokenWordsOutsideADataPageAreAMisuse) {
+  const std::string file = dir_.file("m.mod");
+  token_model(file, 10);
+  reopen(file);
+  std::int32_t b = 0, d = 0, o = 0, st = 0;
+  GFIREC(kUnit, 1, 0, b, d, o, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EXIT(note_file_token(kUnit, 0, o + 20, o + 21), ::testing::ExitedWithCode(1),
+              "NOT IN A DATA PAGE OF THE FILE[^\n]*\n(.*\n)*.*SYSTEM ERROR IN ROUTINE: NOTTOK");
+  fio::close(kUnit);
+}
+
 // The rollback file of a killed run beside another file: one copied over
 // the model from an earlier state of it (another length), and one of
 // another model of the same length. Whether the opening or a new model's

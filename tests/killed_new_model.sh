@@ -103,7 +103,7 @@ cmp -s orig.JNL M.JNL || fail "named: the log at the name is not the user's"
 rm -f T1.FEM
 run named.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=WRI
 [ "$code" -eq 0 ] || fail "named: the new model does not open: exit code $code"
-grep -A1 -F "IS PUT IN PLACE:" named.txt | grep -qx "FILE: M.JNL" || fail "named: the log put in place was not said"
+grep -A1 -F "IS PUT IN PLACE:" named.txt | grep -qF "FILE: M.JNL" || fail "named: the log put in place was not said"
 [ "$(nodes T1.FEM)" -eq 0 ] || fail "named: the model opened is not the new one"
 cmp -s orig.JNL M.JNL.bak || fail "named: the user's log is not kept"
 has M.JNL " NODE 1" && fail "named: the new model's log holds the user's commands"

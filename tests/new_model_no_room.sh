@@ -77,12 +77,18 @@ cp "$orig/M.MOD" "$orig/M.JNL" .
 "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=WRI </dev/null >/dev/null 2>&1 ||
   fail "the file to read was not written"
 read_failed=0
-for n in 0 1 2; do
-  rm -f N.* .N.* M.MOD.bak M.JNL.bak
+for n in 0 1 2 3 4 5 6; do
+  rm -f N.* .N.* M.MOD.bak M.JNL.bak BELMOKAR.MLG*
   free "$n" || fail "room for $n cannot be set"
-  run read$n.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=READ
+  "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=M /COMMAND-FILE=READ </dev/null >"$orig/read$n.txt" 2>&1
+  code=$?
   free 1000000 || fail "the file system cannot be given its room back"
+  cp "$orig/read$n.txt" read$n.txt
+  keep_log read$n.txt
   [ "$code" -eq 0 ] && continue
+  # No room for the run's own files (its message log, the model before
+  # READ): it never came to READ.
+  grep -qx 'READ' read$n.txt || continue
   read_failed=1
   [ "$code" -eq 1 ] || fail "READ with room for $n: exit code $code"
   has read$n.txt "AN ANSWER WAS NOT ACCEPTED" && fail "READ with room for $n: told as a refused name"

@@ -223,6 +223,12 @@ bool settle_marks(const std::string& model, bool replacing) {
       earlier.push_back(path);
     } else if (m.kind == kNewMade) {
       finish_naming(model, m);
+      // Its model still under its private name never took the name: the
+      // files at the names are the user's, and the mark guards nothing.
+      if (!m.private_model.empty() && exists(m.private_model) && file_number(model) != m.model_number) {
+        std::remove(path.c_str());
+        continue;
+      }
       if (!replacing) continue;
       const std::vector<std::string> files = still_kept(model, m);
       // What it kept has been moved away: nothing left to keep.

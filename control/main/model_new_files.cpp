@@ -16,6 +16,7 @@
 #include "control/vocab/vocab.h"
 #include "modeldb/engine/engine.h"
 #include "platform/fio/fio.h"
+#include "platform/fio/rawfile.h"
 #include "platform/fio/runfiles.h"
 #include "platform/sys/sys.h"
 #include "runtime/messages/messages.h"
@@ -172,7 +173,16 @@ bool give_new_names() {
   f.private_model.clear();
   sys::kill_point("new-model-named");
   // Its rollback file holds nothing at this save point: the model is whole
-  // without it, should the run die before it follows.
+  // without it, should the run die before it follows. One left at that name
+  // (empty: it rolled nothing back into the model replaced) is set aside.
+  if (const std::string left = rollback_name(f.model); exists(left)) {
+    std::string aside;
+    if (fio::set_aside(left, ".SET-ASIDE", aside) == 0) {
+      MSGPUT("A ROLLBACK FILE LEFT BESIDE THE MODEL FILE IS SET ASIDE AS:");
+      MSGPUT(aside);
+      MSGUSE(0);
+    }
+  }
   if ((status = follow_model_name(unit)) != 0) {
     tell_naming_failure(rollback_name(f.model), status, true);
     // Left for the next opening to put in place.

@@ -579,11 +579,12 @@ void OPNMOD(std::int32_t MODE, std::int32_t& SUPNO, std::int32_t& IFFORM, std::i
     st.made = NewFiles{};
     // The marks before the sweep: a log a new model left under its private
     // name is put in place first.
-    if (!settle_marks(model, is_new)) {
+    const bool marks_settled = settle_marks(model, is_new);
+    remove_left_temporaries(model);
+    if (!marks_settled) {
       if (refused(-1)) continue;
       return;
     }
-    remove_left_temporaries(model);
     const bool model_existed = file_exists(model);
     if (is_new && model_existed && !settle_old_model(prefix, name, log_choice, model)) {
       if (refused(-1)) continue;

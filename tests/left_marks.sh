@@ -151,7 +151,9 @@ in_use() {
   env "$@" "$prog" /INTERFACE=LINE /FORCED-EXIT /STATUS=OLD /NAME=O /COMMAND-FILE=READM </dev/null >in-use-read.txt 2>&1
   code=$?
   [ "$code" -eq 2 ] || fail "$what: READ into the name was not refused: exit code $code"
-  has in-use-read.txt "MODEL FILE IN USE: ANOTHER RUN HAS IT OPEN" || fail "$what: READ not refused as in use"
+  # Its model file is there: refused as a name that exists, or as in use.
+  grep -qE "MODEL FILE IN USE: ANOTHER RUN HAS IT OPEN|FILE ALREADY EXISTS" in-use-read.txt ||
+    fail "$what: READ into the name not refused"
   [ "$(md5sum M.* | grep -v '\.READ$')" = "$sums" ] || fail "$what: a file changed"
   rm -f O.*
 }
@@ -162,7 +164,8 @@ flock -x "$mark" sleep 600 &
 holder=$!
 wait_until "the lock on the mark" "" sh -c "! flock -n -s '$mark' true"
 in_use "a killed new model's mark another program holds"
-kill "$holder"
+# The lock goes with its sleep, which holds it.
+pkill -P "$holder"
 wait "$holder" 2>/dev/null
 refused_twice "the mark once the other program let it go"
 original

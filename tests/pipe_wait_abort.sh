@@ -89,4 +89,58 @@ rm -f M.* BELMOKAR.MLG
 run replay.txt /INTERFACE=LINE /FORCED-EXIT /STATUS=NEW /NAME=M /COMMAND-FILE=ONE
 [ "$code" -eq 0 ] || fail "inside: the log does not replay (exit code $code)"
 grep -qx ' NODE 1 0.0 0.0 0.0' M.JNL || fail "inside: the replay lost node 1"
+
+# At a terminal the abort is asked for first. NODE waits for its next node
+# from the pipe when Ctrl+C comes (sent once the run waits there, as the
+# terminal sends it). After NO the wait goes on, and a termination request
+# then ends the run on its own road; after YES the file stops and the
+# terminal takes over (EXIT: exit code 2, the file cut short).
+command -v python3 >/dev/null || fail "python3 is needed to drive a pseudo-terminal"
+# at_terminal NAME STEPS: a session of STEPS (see terminal_session.py) of a
+# run whose command file is the pipe PIPE.JNL, NODE 1 written to it and the
+# pipe then held open; SIGINT once the run waits for the next line. The
+# transcript in NAME.txt, the exit code in $code.
+at_terminal() {
+  rm -f M.* BELMOKAR.MLG gate PIPE.JNL
+  mkfifo gate PIPE.JNL
+  { printf 'NODE 1 0 0 0\n%% all written\n'; read -r go <gate; } >PIPE.JNL &
+  writer=$!
+  printf '%s\n' "$2" >"$1.steps"
+  python3 "$here/terminal_session.py" "$hang_bound" "$1.txt" \
+    "$prog" /INTERFACE=LINE /STATUS=NEW /NAME=M /COMMAND-FILE=PIPE <"$1.steps" &
+  local session=$!
+  # The driver may start through helpers of its own: the program is found by
+  # its name.
+  local name
+  name=$(basename "$prog")
+  wait_until "$1: the program started" "$session" pgrep -x -P "$session" "$name" >/dev/null
+  program=$(pgrep -x -P "$session" "$name")
+  wait_for M.JNL "ALL WRITTEN" "$program"
+  wait_until "$1: the wait for the pipe's next line" "$program" waiting "$program"
+  kill -INT "$program"
+  wait "$session"
+  code=$?
+  program=0
+  echo go >gate
+  wait "$writer"
+}
+
+at_terminal terminal-no $'expect Enter YES to abort command, NO to continue
+type NO
+signal TERM'
+[ "$code" -eq 1 ] || fail "terminal-no: exit code $code"
+has terminal-no.txt "READING OF COMMAND INPUT FILE STOPPED: THE RUN IS BEING TERMINATED" ||
+  fail "terminal-no: not stopped by the request"
+has terminal-no.txt "CONTROL-C OR <SHIFT><ESC> WAS PRESSED" && fail "terminal-no: stopped by the key answered NO"
+has terminal-no.txt "TERMINATED BY CONTROL-C" && fail "terminal-no: NODE abandoned by the key answered NO"
+
+at_terminal terminal-yes $'expect Enter YES to abort command, NO to continue
+type YES
+expect  #
+type EXIT'
+[ "$code" -eq 2 ] || fail "terminal-yes: exit code $code"
+has terminal-yes.txt "READING OF COMMAND INPUT FILE STOPPED: CONTROL-C OR <SHIFT><ESC> WAS PRESSED" ||
+  fail "terminal-yes: no stop report"
+has terminal-yes.txt "TERMINATED BY CONTROL-C OR <SHIFT><ESC>" || fail "terminal-yes: NODE not abandoned"
+grep -qx ' NODE 1 0.0 0.0 0.0' M.JNL || fail "terminal-yes: node 1 lost"
 echo "PASS"

@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <utility>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -226,17 +228,23 @@ TEST_F(WindupTest, TheExitCodeIsSettledOnceAsTheProcessEnds) {
     hooks.ExitCode = settle_exit_code;
     install_control_seam(hooks);
   };
-  EXPECT_EXIT(
-      {
-        settled();
-        sigset_t held;
-        sigemptyset(&held);
-        sigaddset(&held, SIGHUP);
-        ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
-        ::raise(SIGHUP);
-        ENDRUN(0);
-      },
-      ::testing::ExitedWithCode(1), "TERMINAL CLOSED \\(SIGNAL   1\\): PROGRAM TERMINATED");
+  const std::pair<int, const char*> held_requests[] = {
+      {SIGHUP, "TERMINAL CLOSED \\(SIGNAL   1\\): PROGRAM TERMINATED"},
+      {SIGTERM, "TERMINATION REQUESTED \\(SIGNAL  15\\): PROGRAM TERMINATED"},
+  };
+  for (const auto& [signal, told] : held_requests) {
+    EXPECT_EXIT(
+        {
+          settled();
+          sigset_t held;
+          sigemptyset(&held);
+          sigaddset(&held, signal);
+          ::pthread_sigmask(SIG_BLOCK, &held, nullptr);
+          ::raise(signal);
+          ENDRUN(0);
+        },
+        ::testing::ExitedWithCode(1), told);
+  }
   EXPECT_EXIT(
       {
         settled();

@@ -25,7 +25,9 @@ row() {
   # The lines told, in order, each right after the one before it.
   local expected
   expected=$(printf '%s\n' "$@")
-  sed 's/^[ *]*//' "$name/out.txt" | grep -F -x -A"$(($# - 1))" -- "$1" | head -n "$#" >"$name/told.txt"
+  # A new model is made under its private name until its first save point:
+  # a failure before then names that file.
+  sed -e 's/^[ *]*//' -e 's/^FILE: \.M\.MOD\.[0-9]*-1\.blmtmp$/FILE: M.MOD/' "$name/out.txt" | grep -F -x -A"$(($# - 1))" -- "$1" | head -n "$#" >"$name/told.txt"
   [ "$(cat "$name/told.txt")" = "$expected" ] ||
     fail "$name: told $(cat "$name/told.txt"), not $expected: $(tail -n 20 "$name/out.txt")"
 }

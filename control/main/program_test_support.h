@@ -100,6 +100,11 @@ class ProgramTest : public ::testing::Test {
   // library's set-up. The terminal reads "terminal.txt" (see type()), the
   // standard output goes to "stdout.txt".
   void start(std::string_view options) {
+    // Each start is a run of its own on a fresh name: a mark that an
+    // earlier run of the test left (a death test's child keeps its new
+    // model's mark, as any run that does not end well does) goes first.
+    for (const auto& e : std::filesystem::directory_iterator(dir_))
+      if (e.path().extension() == ".READ") std::filesystem::remove(e.path());
     write_lines(path("terminal.txt"), typed_);
     open_unit(fio::kStdIn, "terminal.txt", "OLD");
     open_unit(fio::kStdOut, "stdout.txt", "REPLACE");

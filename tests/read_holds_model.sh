@@ -44,7 +44,7 @@ BLM_SIGNAL_AT_CARD="$(kill -l STOP) 3" "$prog" /INTERFACE=LINE /STATUS=OLD /NAME
 reader=$!
 stopped() { [ "$(awk '{print $3}' "/proc/$reader/stat" 2>/dev/null)" = T ]; }
 wait_until "the READ stopped in its reading" "$reader" stopped
-[ -e NEW.MOD ] || fail "the READ stopped before it made its new model"
+ls -A | grep -q "^\.NEW\.MOD\.[0-9]*-1\.blmtmp$" || fail "the READ stopped before it made its new model: $(ls -A)"
 
 # Second runs on M, as an old model and as a new one.
 printf 'NODE 7 7 7 7\nEND\nEND\n' >MORE.JNL
